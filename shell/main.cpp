@@ -8,6 +8,7 @@
 #include "purlins/ui/registerwindows.h"
 #include "reports/frmPreview.h"
 #include "shell/startup.h"
+#include "snow/ui/registersnow.h"
 
 int main(int argc, char** argv) {
   QApplication app(argc, argv);
@@ -19,6 +20,7 @@ int main(int argc, char** argv) {
   reports::RegisterPreview();
   purlins::RegisterUdlCalculator();
   purlins::RegisterPurlinWindows();
+  snow::RegisterSnowDriftWindows();
   members::RegisterEavesAndFloorWindows();
   members::RegisterSideRailWindow();
   auto window = modMain::Main();

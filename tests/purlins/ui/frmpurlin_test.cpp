@@ -384,22 +384,24 @@ TEST_F(PurlinWindowTest, EditReplacesTheEntryThroughTheProjectWindow) {
   main.MSFlexGrid1->SetRow(2);
 
   QStringList seen;
-  ModalDriver driver([&](QWidget* modal) {
-    auto* w = qobject_cast<frmPurlin*>(modal);
-    if (!w) return false;
-    seen = {w->Text2[0]->text(), w->Text2[1]->text(), w->Text2[4]->text(), w->Text1[0]->text(),
-            w->Text1[1]->text(), w->cboSystem->currentText(), w->Text1[2]->text(), w->Text1[3]->text(),
-            w->cboSags->currentText(), w->Text1[4]->text(), w->Text1[5]->text(), w->Text1[6]->text(),
-            w->Text1[7]->text(), QString::number(w->Frame1->Shape()), w->Frame1->Text3->text(),
-            w->Text2[2]->text()};
-    testenv::Grab(w, "frmPurlin_edit");
-    w->Text2[0]->setText("25");
-    w->Text2[1]->setText("Moved");
-    w->SSCommand1[1]->click();
-    return true;
-  });
-  main.SectionEdit();
-  ASSERT_EQ(driver.handled, 1);
+  {  // the driver stops with its block, so it leaves the next window alone
+    ModalDriver driver([&](QWidget* modal) {
+      auto* w = qobject_cast<frmPurlin*>(modal);
+      if (!w) return false;
+      seen = {w->Text2[0]->text(), w->Text2[1]->text(), w->Text2[4]->text(), w->Text1[0]->text(),
+              w->Text1[1]->text(), w->cboSystem->currentText(), w->Text1[2]->text(), w->Text1[3]->text(),
+              w->cboSags->currentText(), w->Text1[4]->text(), w->Text1[5]->text(), w->Text1[6]->text(),
+              w->Text1[7]->text(), QString::number(w->Frame1->Shape()), w->Frame1->Text3->text(),
+              w->Text2[2]->text()};
+      testenv::Grab(w, "frmPurlin_edit");
+      w->Text2[0]->setText("25");
+      w->Text2[1]->setText("Moved");
+      w->SSCommand1[1]->click();
+      return true;
+    });
+    main.SectionEdit();
+    ASSERT_EQ(driver.handled, 1);
+  }
   EXPECT_EQ(seen, QStringList({"20", "Second", "01/02/2024", "7.200", "1.200", "Butted", "12.00", "200", "2",
                                "0.200", "0.100", "0.750", "0.500", "1", "30.00", "Z30525"}));
   ASSERT_EQ(SectionCount(), 3);

@@ -8,6 +8,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QTest>
+#include <QPointer>
 #include <QTimer>
 #include <functional>
 
@@ -114,7 +115,8 @@ class ModalDriver {
     if (act_(modal)) ++handled;
   }
   std::function<bool(QWidget*)> act_;
-  QWidget* last_ = nullptr;
+  // Cleared when that window goes, so a new one at the same address counts.
+  QPointer<QWidget> last_;
   QTimer timer_;
 };
 

@@ -1,0 +1,119 @@
+#include <QComboBox>
+#include <QLabel>
+#include <cmath>
+
+#include "snow/ui/frmLongitudinal.h"
+#include "tests/snow/ui/snow_window_util.h"
+
+namespace {
+
+using namespace snow;
+using namespace snowtest;
+
+class LongitudinalWindowTest : public DriftWindowTest {
+ protected:
+  void SetUp() override {
+    DriftWindowTest::SetUp();
+    DriftLength = 7.0f;
+    DriftCoefficient = 1.2346f;  // x So 0.5 = 0.6173, shown and used as 0.617
+    snow::DriftSpanRatio = 1.1f;
+  }
+  const modMain::BayFactorRow factors{1.1f, 0.0554f, 0.0346f, 0.0092f, 0.0025f};
+
+  static QStringList Entries(const QComboBox* list) {
+    QStringList out;
+    for (int i = 0; i < list->count(); ++i) out << list->itemText(i);
+    return out;
+  }
+};
+
+TEST_F(LongitudinalWindowTest, HeavyEndBayDesign) {
+  Design(2, "Z17020", "Z17014");
+  frmLongitudinal w(nullptr, 3, factors);
+  EXPECT_EQ(w.windowTitle(), "Longitudinal Snow Loading");
+  EXPECT_EQ(w.Label2[0]->text(), "Drift Length  ls = 7.000 m.");
+  EXPECT_EQ(w.Label2[1]->text(), QString::fromUtf8("Snow Load  Sd = 0.617 kN/m\xC2\xB2"));
+  EXPECT_EQ(w.Label2[2]->text(), QString::fromUtf8("Dead Load = 0.150 kN/m\xC2\xB2"));
+  EXPECT_EQ(w.Label2[3]->text(), QString::fromUtf8("Service Load = 0.100 kN/m\xC2\xB2"));
+  EXPECT_EQ(w.Sd, 0.617f);
+  EXPECT_EQ(w.Label3[1]->text(), "HEAVY END BAY SYSTEM RESTRAINED BY CLADDING");
+  // Every section of the depth, passed or not; the inner section in bays 2 and 3.
+  for (QComboBox* list : w.Combo1) EXPECT_EQ(Entries(list), (QStringList{"Z17012", "Z17014", "Z17020"}));
+  EXPECT_EQ(w.Combo1[0]->currentText(), "Z17020");
+  EXPECT_EQ(w.Combo1[1]->currentText(), "Z17014");
+  EXPECT_EQ(w.Combo1[2]->currentText(), "Z17014");
+  EXPECT_EQ(w.Label3[0]->text(), QString(kContinuityNote));
+  EXPECT_EQ(w.Text1[2]->text(), "6.000");
+  EXPECT_EQ(w.Text2[0]->text(), "1.500");
+
+  // Bay 1 by hand: g = 5 x 9.812 / 1000 / 1.5 = 0.032707;
+  // M = 1.5 x 36 x (0.0554 x 0.617 x 1.05 + 0.086 x 0.282707 x 1.4) = 3.77615 kNm against Mcxx 15.
+  EXPECT_EQ(w.lblApplied[0]->text(), "3.776");
+  EXPECT_EQ(w.lblCapacity[0]->text(), "15.000");
+  EXPECT_EQ(w.lblStatus[0]->text(), "PASS");
+  EXPECT_EQ(w.lblStatus[0]->palette().color(QPalette::WindowText), QColor(0, 128, 0));
+  testenv::Grab(&w, "longitudinal_heavy_end_bay");
+}
+
+TEST_F(LongitudinalWindowTest, OneSpacingForAllBays) {
+  frmLongitudinal w(nullptr, 4, factors);
+  ASSERT_TRUE(ShowActive(w));
+  const QString before = w.lblApplied[0]->text();
+  TypeAndLeave(w.Text2[2], "1.2", w.Text3);
+  for (auto* box : w.Text2) EXPECT_EQ(box->text(), "1.200");
+  EXPECT_NE(w.lblApplied[0]->text(), before);
+  // A span changes its own bay.
+  const QString bay2 = w.lblApplied[1]->text();
+  TypeAndLeave(w.Text1[0], "9", w.Text3);
+  EXPECT_EQ(w.Text1[0]->text(), "9.000");
+  EXPECT_EQ(w.lblApplied[1]->text(), bay2);
+  // Bay 1 on 9 m: 1.2 x 81 x (0.0554 x 0.617 x 1.05 + 0.086 x (0.25 + 0.040883) x 1.4) = 6.89277 kNm.
+  EXPECT_EQ(w.lblApplied[0]->text(), "6.893");
+}
+
+TEST_F(LongitudinalWindowTest, ButtedAndUnlistedSections) {
+  // Butted: every passing section, any depth; no continuity.
+  Design(1, "Z17020");
+  frmLongitudinal butted(nullptr, 3, {1.1f, 0.09f, 0.07f, 0.05f, 0.004f});
+  EXPECT_EQ(Entries(butted.Combo1[0]), (QStringList{"Z17012", "Z17020", "Z20020"}));
+  EXPECT_TRUE(butted.Label3[0]->text().isEmpty());
+  EXPECT_EQ(butted.MomentCoeff, 0.125f);
+
+  // A design whose section is not listed (it failed) leaves the bays without one.
+  Design(0, "Z17014");
+  frmLongitudinal w(nullptr, 3, factors);
+  EXPECT_EQ(w.Combo1[0]->currentIndex(), -1);
+  EXPECT_EQ(w.lblApplied[0]->text(), "-");
+  EXPECT_EQ(w.lblStatus[0]->text(), "FAIL");
+  EXPECT_TRUE(w.Label3[0]->text().isEmpty());
+  w.AssignParameters();
+  EXPECT_EQ(LongitudinalReport.BaySection[1], "          ");
+  EXPECT_TRUE(std::isnan(LongitudinalReport.RequiredMoment[1]));
+  EXPECT_EQ(LongitudinalReport.BayStatus[1], "Fail");
+  // Choosing a section checks the bay and the continuity.
+  w.Combo1[0]->setCurrentIndex(1);
+  w.Combo1[1]->setCurrentIndex(0);
+  EXPECT_EQ(w.lblStatus[0]->text(), "PASS");
+  EXPECT_EQ(w.Label3[0]->text(), QString(kContinuityNote));
+}
+
+TEST_F(LongitudinalWindowTest, PrintHandsTheCheckToTheReport) {
+  frmLongitudinal w(nullptr, 4, factors);
+  w.Text3->setText("  Gable A  ");
+  w.SSCommand1[0]->click();
+  ASSERT_EQ(printed, std::vector<std::string>{"Longitudinal"});
+  const LongitudinalReportRecord& r = LongitudinalReport;
+  EXPECT_EQ(r.CaseIndex, 4);
+  EXPECT_EQ(r.Sd, 0.617f);
+  EXPECT_EQ(r.Ls, 7.0f);
+  EXPECT_FLOAT_EQ(r.Fsd, 1.05f);
+  EXPECT_FLOAT_EQ(r.Fdl, 1.4f);
+  EXPECT_EQ(r.BaySection[1], "Z17020    ");
+  EXPECT_EQ(r.BaySpacing[3], 1.5f);
+  EXPECT_NEAR(r.RequiredMoment[1], 3.77615f, 1e-4);
+  EXPECT_EQ(r.SuppliedMoment[2], 15.0f);
+  EXPECT_EQ(r.BayStatus[3], "Pass");
+  EXPECT_EQ(r.Reference, "Gable A");
+}
+
+}  // namespace

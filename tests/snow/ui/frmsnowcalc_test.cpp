@@ -1,0 +1,175 @@
+#include <QLabel>
+#include <QListWidget>
+
+#include "snow/ui/frmLongitudinal.h"
+#include "snow/ui/frmSnowCalc.h"
+#include "snow/ui/frmTransverse.h"
+#include "snow/ui/frmTransverseDialog.h"
+#include "snow/ui/snowdiagrams.h"
+#include "tests/snow/ui/snow_window_util.h"
+
+namespace {
+
+using namespace snow;
+using namespace snowtest;
+
+class SnowCalcTest : public DriftWindowTest {
+ protected:
+  // Types the dimensions into the boxes, in order, leaving each.
+  static void Enter(frmSnowCalc& w, std::initializer_list<std::pair<int, const char*>> values) {
+    for (const auto& [box, text] : values) TypeAndLeave(w.Text1[static_cast<std::size_t>(box)], text, w.List1);
+  }
+  static std::vector<int> Visible(const frmSnowCalc& w) {
+    std::vector<int> shown;
+    for (int i = 0; i < kResultCount; ++i)
+      if (!w.Label4[static_cast<std::size_t>(i)]->isHidden()) shown.push_back(i);
+    return shown;
+  }
+};
+
+TEST_F(SnowCalcTest, OpensOnTheFirstCaseWithTheProjectsSnow) {
+  frmSnowCalc w;
+  EXPECT_EQ(w.windowTitle(), "Calculate Snow Drift Loads");
+  ASSERT_EQ(w.List1->count(), kDriftCaseCount);
+  EXPECT_EQ(w.CaseIndex(), 0);
+  EXPECT_EQ(w.Text2[0]->text(), "120");
+  EXPECT_EQ(w.Text2[1]->text(), "0.45");
+  EXPECT_EQ(w.Text2[2]->text(), "0.5");
+  // Valleys: b1, b2, b3, alpha and beta; h, ls1, ls2, mu1 and Sd1, all empty.
+  for (int i : {DimB1, DimB2, DimB3, DimAlpha, DimBeta}) EXPECT_TRUE(w.Text1[static_cast<std::size_t>(i)]->isEnabled()) << i;
+  for (int i : {DimHo1, DimHo2}) EXPECT_FALSE(w.Text1[static_cast<std::size_t>(i)]->isEnabled()) << i;
+  EXPECT_EQ(w.Text1[DimB1]->palette().color(QPalette::Base), QColor(255, 255, 192));
+  EXPECT_EQ(w.Text1[DimHo1]->palette().color(QPalette::Base), QColor(224, 224, 224));
+  EXPECT_EQ(Visible(w), (std::vector<int>{ResH, ResLs1, ResLs2, ResMu1, ResSd1}));
+  for (QLabel* value : w.Label4) EXPECT_TRUE(value->text().isEmpty());
+  EXPECT_TRUE(w.SSCommand1[1]->isHidden());
+  EXPECT_FALSE(w.SSCommand1[2]->isHidden());
+  EXPECT_EQ(w.SSCommand1[1]->toolTip(), "Check snow load ALONG the purlins");
+  EXPECT_EQ(w.Picture1->pixmap().cacheKey(), DriftFigure(0).cacheKey());
+}
+
+TEST_F(SnowCalcTest, LeavingABoxWorksTheCaseOut) {
+  frmSnowCalc w;
+  ASSERT_TRUE(ShowActive(w));
+  w.SelectCase(10);
+  // Canopy: ls1 = 4, mu1 = 6 limited to 5, then to 2 x 6 / 4 = 3; Sd1 = 1.5.
+  Enter(w, {{DimB1, "4"}, {DimB2, "6"}, {DimHo1, "1.5"}});
+  EXPECT_EQ(w.Text1[DimB1]->text(), "4.00");
+  EXPECT_EQ(w.Label4[ResLs1]->text(), "4.000");
+  EXPECT_EQ(w.Label4[ResMu1]->text(), "3.000");
+  EXPECT_EQ(w.Label4[ResSd1]->text(), "1.500");
+  EXPECT_EQ(Visible(w), (std::vector<int>{ResLs1, ResMu1, ResSd1}));
+  testenv::Grab(&w, "snowcalc_case10");
+
+  // Another case starts empty.
+  w.SelectCase(2);
+  EXPECT_TRUE(w.Text1[DimB1]->text().isEmpty());
+  EXPECT_TRUE(w.Label4[ResLs1]->text().isEmpty());
+  EXPECT_EQ(w.Results.mu1, 0.0f);
+  EXPECT_FALSE(w.SSCommand1[1]->isHidden());
+  EXPECT_TRUE(w.SSCommand1[2]->isHidden());
+  Enter(w, {{DimB1, "10"}, {DimB2, "20"}, {DimHo1, "1.2"}, {DimAlpha, "20"}});
+  // mu1 = min(2.4 / 0.5, 40 / 6) = 4.8; mu4 = 4.8 x 10 / 15, mu5 = 4.8.
+  EXPECT_EQ(w.Label4[ResMu4]->text(), "3.200");
+  EXPECT_EQ(w.Label4[ResSd5]->text(), "2.400");
+}
+
+TEST_F(SnowCalcTest, LongitudinalNeedsAWorkingRatioAndItsBayFactors) {
+  frmSnowCalc w;
+  ASSERT_TRUE(ShowActive(w));
+  modMain::CurrentSection.Params[1] = 4.0f;
+  w.SelectCase(3);
+  // Straight after choosing a case everything handed on is 0.
+  w.SSCommand1[1]->click();
+  ASSERT_EQ(ui.shown.size(), 1u);
+  EXPECT_EQ(ui.shown[0].prompt, "Drift length to span ratio out of working range");
+  // ls1 = 3.75 on 4 m: 0.9.
+  Enter(w, {{DimB1, "3.75"}, {DimB2, "10"}, {DimHo1, "1"}});
+  w.SSCommand1[1]->click();
+  ASSERT_EQ(ui.shown.size(), 2u);
+  EXPECT_EQ(snow::DriftSpanRatio, 0.9f);
+  EXPECT_EQ(DriftGeometry[DimB1], 3.75f);
+  EXPECT_EQ(DriftGeometry[DimB3], 0.0f);
+
+  // 4.8 m on 4 m is 1.2: no row in the table, so no check on factors of 0.
+  Enter(w, {{DimB1, "4.8"}});
+  w.SSCommand1[1]->click();
+  ASSERT_EQ(ui.shown.size(), 3u);
+  EXPECT_EQ(ui.shown[2].prompt, "No bay factors for this ratio (1.2) in the sleeved bay factor table");
+
+  // 4 m on 4 m is 1.0: the check opens with the larger drift.
+  Enter(w, {{DimB1, "4"}});
+  QString ls;
+  ModalDriver driver([&](QWidget* modal) {
+    auto* check = qobject_cast<frmLongitudinal*>(modal);
+    if (!check) return false;
+    ls = check->Label2[0]->text();
+    check->SSCommand1[1]->click();
+    return true;
+  });
+  w.SSCommand1[1]->click();
+  EXPECT_EQ(driver.handled, 1);
+  EXPECT_EQ(ui.shown.size(), 3u);
+  EXPECT_EQ(ls, "Drift Length  ls = 4.000 m.");
+  EXPECT_EQ(DriftLength, 4.0f);
+  EXPECT_EQ(DriftCoefficient, 4.0f);  // min(2 / 0.5, 20 / 4)
+  EXPECT_EQ(snow::DriftSpanRatio, 1.0f);
+}
+
+TEST_F(SnowCalcTest, TransverseAsksTheSideOfAnObstruction) {
+  frmSnowCalc w;
+  ASSERT_TRUE(ShowActive(w));
+  w.SelectCase(8);
+  Enter(w, {{DimB1, "3"}, {DimB2, "10"}, {DimHo1, "1"}, {DimHo2, "0.5"}});
+  int dialogs = 0, layouts = 0;
+  ModalDriver driver([&](QWidget* modal) {
+    if (auto* side = qobject_cast<frmTransverseDialog*>(modal)) {
+      ++dialogs;
+      EXPECT_TRUE(side->Option1[0]->Value());
+      side->Option1[1]->SetValue(true);
+      side->SSCommand1->click();
+      return true;
+    }
+    if (auto* layout = qobject_cast<frmTransverse*>(modal)) {
+      ++layouts;
+      layout->SSCommand1[1]->click();
+      return true;
+    }
+    return false;
+  });
+  w.SSCommand1[2]->click();
+  EXPECT_EQ(dialogs, 1);
+  EXPECT_EQ(layouts, 1);
+  EXPECT_EQ(DriftSide, 2);
+  EXPECT_EQ(DriftLength, 2.5f);  // min(10, 5 x 0.5) on the right
+  EXPECT_EQ(DriftCoefficient, 2.0f);
+  EXPECT_EQ(DriftSlope, 10.0f);  // the purlin design's roof
+
+  // Valleys take the slope beta.
+  ASSERT_TRUE(ShowActive(w));
+  w.SelectCase(0);
+  Enter(w, {{DimB1, "6"}, {DimB2, "6"}, {DimB3, "12"}, {DimAlpha, "10"}, {DimBeta, "15"}});
+  w.SSCommand1[2]->click();
+  EXPECT_EQ(layouts, 2);
+  EXPECT_EQ(DriftSlope, 15.0f);
+  EXPECT_EQ(DriftLength, 6.0f);
+}
+
+TEST_F(SnowCalcTest, KeyboardAndScreenReaders) {
+  frmSnowCalc w;
+  ASSERT_TRUE(ShowActive(w));
+  const int tabs = ui.tabsSent;
+  w.Text1[DimB1]->setFocus(Qt::TabFocusReason);
+  QTest::keyClick(w.Text1[DimB1], Qt::Key_Return);
+  EXPECT_EQ(ui.tabsSent, tabs + 1);
+  EXPECT_EQ(w.Text1[DimAlpha]->accessibleName(), "alpha");
+  EXPECT_EQ(w.Text2[2]->accessibleName(), "So");
+  EXPECT_EQ(w.List1->accessibleName(), "Drift case");
+  // The case list answers the arrow keys.
+  w.List1->setFocus();
+  QTest::keyClick(w.List1, Qt::Key_Down);
+  EXPECT_EQ(w.CaseIndex(), 1);
+  EXPECT_TRUE(w.Text1[DimHo1]->isEnabled());
+}
+
+}  // namespace
