@@ -211,6 +211,7 @@ TEST_F(DriftReportTest, CaseAndSystemCaptions) {
     // A long caption is the whole line, never wrapped.
     EXPECT_EQ(TextIn(Draw("Longitudinal"), 1, 0, 210, 80, 85), "Case: " + caption) << index;
     ExpectTitle(*surface, "Case: " + caption, 80);
+    if (index == 2) SavePage(*surface, 1, "report_longitudinal_long_case");
     EXPECT_EQ(TextIn(Draw("Transverse"), 1, 0, 210, 70, 75), "Case: " + caption) << index;
     ExpectTitle(*surface, "Case: " + caption, 70);
   }
