@@ -256,6 +256,8 @@ void FillTransverse(int purlins) {
 TEST_F(DriftReportTest, TransversePage) {
   FillTransverse(3);
   snow::TransversePurlins[3].Utilisation = 1.234f;
+  // A section without capacity: the window's utilisation is infinite.
+  snow::TransversePurlins[2].Utilisation = std::numeric_limits<float>::infinity();
   modMain::CurrentSection.Params[11] = 12.5f;
   Boxes()[6] = "";
   ReportSurface& s = Draw("Transverse");
@@ -286,7 +288,7 @@ TEST_F(DriftReportTest, TransversePage) {
                {AlignRight, AlignRight, AlignRight, AlignRight, AlignRight, AlignCentre},
                {{"Purlin No.", "Centres (m.)", "Running (m.)", "Purlin Loading (kN/m2)", "% Loaded", "Section"},
                 {"1", "0.500", "0.500", "6.600", "52.00", "Z17016"},
-                {"2", "1.020", "1.520", "7.200", "54.00", "Z17020"},
+                {"2", "1.020", "1.520", "7.200", "-", "Z17020"},
                 {"3", "1.030", "2.550", "7.800", "123.40", "Z17016"}}});
   EXPECT_FALSE(Run(s, 1, "Purlin No.").style.bold);
 }
