@@ -6,6 +6,7 @@
 #include "platform/controls.h"
 #include "platform/numtext.h"
 #include "reports/drawings.h"
+#include "reports/driftreports.h"
 #include "reports/purlinreports.h"
 #include "shell/frmMain.h"
 #include "shell/modMain.h"
@@ -29,6 +30,8 @@ std::map<std::string, ReportBuilder>& Builders() {
       {modMain::kProductEaves, ReportEaves},
       {modMain::kProductSideRail, ReportSideRail},
       {modMain::kProductFloor, ReportFloor},
+      {"Longitudinal", ReportLongitudinal},
+      {"Transverse", ReportTransverse},
   };
   return builders;
 }

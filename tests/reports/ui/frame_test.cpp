@@ -103,10 +103,11 @@ TEST_F(FrameTest, AllPrintsEverySectionOnItsOwnPage) {
   modMain::CompanyName = "Northern Frames Ltd";
   modMain::ProjectSections = {modMain::SectionRecord{}, ShallowPurlin("1"), SteepPurlin("2"), ShallowPurlin("3")};
   bool driftDrawn = false;
+  const reports::ReportBuilder longitudinal = reports::FindReportBuilder("Longitudinal");
   reports::SetReportBuilder("Longitudinal", [&](ReportSurface&, const modMain::SectionRecord&) { driftDrawn = true; });
   ReportSurface s;
   const auto outcome = reports::PrintReport(s, "All");
-  reports::SetReportBuilder("Longitudinal", {});
+  reports::SetReportBuilder("Longitudinal", longitudinal);
   EXPECT_FALSE(driftDrawn);
   EXPECT_TRUE(outcome.problems.empty());
   ASSERT_EQ(s.PageTotal(), 3);
@@ -132,13 +133,14 @@ TEST_F(FrameTest, AllPrintsEverySectionOnItsOwnPage) {
 TEST_F(FrameTest, AllGoesOnPastASectionThatCannotBeDrawn) {
   modMain::ProjectSections = {modMain::SectionRecord{}, ShallowPurlin("1"), ShallowPurlin("2"), ShallowPurlin("3")};
   modMain::ProjectSections[2].Product = modMain::kProductEaves;
+  const reports::ReportBuilder eaves = reports::FindReportBuilder(modMain::kProductEaves);
   reports::SetReportBuilder(modMain::kProductEaves, [](ReportSurface& s, const modMain::SectionRecord& r) {
     reports::PrintPageHeader(s, r);
     throw std::runtime_error("Division by zero");
   });
   ReportSurface s;
   const auto outcome = reports::PrintReport(s, "All");
-  reports::SetReportBuilder(modMain::kProductEaves, {});
+  reports::SetReportBuilder(modMain::kProductEaves, eaves);
   ASSERT_EQ(s.PageTotal(), 3);
   EXPECT_TRUE(Has(s, 3, "3         "));
   EXPECT_TRUE(Has(s, 3, "PURLIN DESIGN (UNIFORM LOAD) TO BS 5950"));
@@ -148,7 +150,7 @@ TEST_F(FrameTest, AllGoesOnPastASectionThatCannotBeDrawn) {
 
 TEST_F(FrameTest, KindsMatchExactly) {
   modMain::CurrentSection = ShallowPurlin();
-  for (const char* kind : {"z purlin (<=25 deg.)", "Z Purlin (<=25 deg.) ", "eaves beam", "Transverse", ""}) {
+  for (const char* kind : {"z purlin (<=25 deg.)", "Z Purlin (<=25 deg.) ", "eaves beam", "transverse", ""}) {
     ReportSurface s;
     reports::PrintReport(s, kind);
     EXPECT_EQ(s.PageTotal(), 1) << kind;

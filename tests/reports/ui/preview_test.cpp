@@ -7,6 +7,7 @@
 #include "platform/controls.h"
 #include "reports/frmPreview.h"
 #include "shell/frmMain.h"
+#include "snow/drifthandover.h"
 #include "tests/support/grab.h"
 #include "tests/support/qt_test_util.h"
 #include "tests/reports/ui/report_fixture.h"
@@ -44,6 +45,20 @@ TEST_F(PreviewTest, LoadsAtTheFirstPageWithItsStatus) {
   EXPECT_EQ(w->SSPanel4->Caption(), "  Zoom");
   EXPECT_TRUE(ui.shown.empty());
   testenv::Grab(w.get(), "preview_all");
+}
+
+TEST_F(PreviewTest, DrawsTheDriftReports) {
+  modMain::CurrentSection = ShallowPurlin();
+  snow::ResetDriftHandOver();
+  snow::TransverseReport.PurlinCount = 25;
+  for (int i = 1; i <= 25; ++i) snow::TransversePurlins[static_cast<std::size_t>(i)].SectionName = "Z17016    ";
+  auto w = Open("Transverse");
+  EXPECT_EQ(Status(*w), "Page 1 of 2");
+  EXPECT_TRUE(ui.shown.empty());
+  testenv::Grab(w.get(), "preview_transverse");
+  w = Open("Longitudinal");
+  EXPECT_EQ(Status(*w), "Page 1 of 1");
+  EXPECT_TRUE(w->vsPrinter1->Surface().FindText(1, "LONGITUDINAL SNOW LOAD PURLIN CHECK"));
 }
 
 TEST_F(PreviewTest, PageButtonsAndKeys) {
@@ -139,12 +154,13 @@ TEST_F(PreviewTest, PrintingAndItsErrorMessage) {
 TEST_F(PreviewTest, ALoadErrorIsShownAndThePagesDrawnSoFarStay) {
   modMain::CurrentSection = ShallowPurlin();
   modMain::CurrentSection.Product = modMain::kProductFloor;
+  const reports::ReportBuilder floor = reports::FindReportBuilder(modMain::kProductFloor);
   reports::SetReportBuilder(modMain::kProductFloor, [](platform::ReportSurface& s, const modMain::SectionRecord& r) {
     reports::PrintPageHeader(s, r);
     throw std::runtime_error("Overflow");
   });
   auto w = Open(modMain::kProductFloor);
-  reports::SetReportBuilder(modMain::kProductFloor, {});
+  reports::SetReportBuilder(modMain::kProductFloor, floor);
   ASSERT_EQ(ui.shown.size(), 1u);
   EXPECT_EQ(ui.shown[0].prompt, "Overflow");
   EXPECT_EQ(ui.shown[0].title, modMain::kAppTitle);
