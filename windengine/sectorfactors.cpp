@@ -115,8 +115,8 @@ void ShFromFile(const CalcContext& c) {
       f.Sh[s] = *sh;
       continue;
     }
-    ReportError("SetSh: Unable to interpolate He[" + std::to_string(s) + "] = " + platform::FormatPattern(f.He[s], "0.0") +
-                " in " + name);
+    ReportError("SetSh: Unable to interpolate He[" + std::to_string(s) +
+                "] = " + platform::FormatPattern(f.He[s], "0.0") + " in " + name);
     ReportError("SetSh: Maximum value Sh=0.6 adopted");
     f.Sh[s] = kShFallback;
   }

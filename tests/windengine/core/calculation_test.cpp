@@ -92,7 +92,7 @@ TEST_F(Calculation, OneSectorWorkedByHand) {
   ExpectRelative(f.Sh[s], Sh, "Sh");
   // Sc at 1 km from the sea, 10 m: sea-to-country fetch factor
   // d = 1.122430; country 1.003877 x d = 1.126781; sea
-  // 1.091430 x 1.211 x 1.835 / 1.829649 = 1.218432: the smaller.
+  // 1.003203 x 1.211 x 1.835 / 1.829649 = 1.218432; Sc the smaller.
   const double Sc = 1.126781;
   ExpectRelative(f.Sc[s], Sc, "Sc");
   // St: means Mc = 1.126781, Ms = 1.214878; one-second gusts
@@ -102,7 +102,7 @@ TEST_F(Calculation, OneSectorWorkedByHand) {
   EXPECT_EQ(f.Tc[s], 1.0f);
   EXPECT_EQ(f.Tt[s], 1.0f);
   // gt = 0.42 ln(20000 Sc(30 km, 10 m) / a), Sc(30 km, 10 m) = 1.055663:
-  // 3.56 for a = 5 m, held at 3.44; 2.9240080 for a = 20 m.
+  // 3.51 for a = 5 m, held at 3.44; 2.9240080 for a = 20 m.
   const double gt5 = 3.44, gt20 = 0.42 * std::log(20000 * 1.055663 / 20);
   ExpectRelative(f.gt[s], gt20, "gt");
   const double Sb5 = Sc * (gt5 * St + 1 + Sh), Sb20 = Sc * (gt20 * St + 1 + Sh);
@@ -139,8 +139,8 @@ TEST_F(Calculation, OneSectorWorkedByHand) {
   // Calt Sd ENukV = 1.0385677 x 0.74 x 23.3 = 17.90699 m/s.
   const double en = Calt * 0.74 * 23.3;
   const double mean = en * (1 + Sh) * Cr;
-  ExpectRelative(r.ENMean[s], mean, "ENMean");                                  // 22.32630
-  ExpectRelative(r.ENTurb[s], mean * Iv / (1 + Sh), "ENTurb");                  // 3.37671
+  ExpectRelative(r.ENMean[s], mean, "ENMean");                                       // 22.32630
+  ExpectRelative(r.ENTurb[s], mean * Iv / (1 + Sh), "ENTurb");                       // 3.37671
   ExpectRelative(r.ENGust[s], std::sqrt(Ce) * en * (1 + Sh + 0.6) / 1.6, "ENGust");  // 32.31834
 
   EXPECT_TRUE(Logged().empty());
@@ -177,11 +177,12 @@ TEST_F(Calculation, DefaultSiteAllSectors) {
   const TWindResults& r = Results();
   for (int s = 0; s < kSectors; ++s) {
     const Row& e = rows[s];
-    const float got[] = {r.BSMean[s],   r.BSTurb[s],   r.BSGust[s],   r.BSDirVal[s], r.ENMean[s],  r.ENTurb[s],
-                         r.ENGust[s],   r.BSDGMean[s], r.BSDGGust[s], r.BSDGVal[s],  r.ENDGVal[s]};
-    const float want[] = {e.BSMean,   e.BSTurb,   e.BSGust,   e.BSDirVal, e.ENMean, e.ENTurb,
-                          e.ENGust,   e.BSDGMean, e.BSDGGust, e.BSDGVal,  e.ENDGVal};
-    for (std::size_t k = 0; k < std::size(got); ++k) EXPECT_NEAR(got[k], want[k], 1e-4f) << "sector " << s << " value " << k;
+    const float got[] = {r.BSMean[s], r.BSTurb[s],   r.BSGust[s],   r.BSDirVal[s], r.ENMean[s], r.ENTurb[s],
+                         r.ENGust[s], r.BSDGMean[s], r.BSDGGust[s], r.BSDGVal[s],  r.ENDGVal[s]};
+    const float want[] = {e.BSMean, e.BSTurb,   e.BSGust,   e.BSDirVal, e.ENMean, e.ENTurb,
+                          e.ENGust, e.BSDGMean, e.BSDGGust, e.BSDGVal,  e.ENDGVal};
+    for (std::size_t k = 0; k < std::size(got); ++k)
+      EXPECT_NEAR(got[k], want[k], 1e-4f) << "sector " << s << " value " << k;
     EXPECT_EQ(r.CsZone[s], 'B');
     EXPECT_NEAR(r.BSGust[s] / UKDirectionFactors[s], rows[8].BSGust, 1e-3f);
   }
@@ -193,35 +194,38 @@ TEST_F(Calculation, DefaultSiteAllSectors) {
 // A refused or failed calculation leaves the results, the factors and the
 // distances as the last successful one left them.
 TEST_F(Calculation, FailuresLeaveTheLastResults) {
+  using Edit = std::function<void(TSiteRecord&, TCalcOptions&)>;
   struct Case {
     const char* what;
-    std::function<void(TSiteRecord&, TCalcOptions&)> edit;
+    Edit edit;
     float a, H;
     std::vector<std::string> messages;
   };
-  auto none = [](TSiteRecord&, TCalcOptions&) {};
+  const Edit none = [](TSiteRecord&, TCalcOptions&) {};
+  const Edit noBaseV = [](TSiteRecord& s, TCalcOptions&) { s.BaseV = -99; };
+  const Edit noENukV = [](TSiteRecord& s, TCalcOptions&) { s.ENukV = -99; };
+  const Edit season = [](TSiteRecord&, TCalcOptions& o) { o.Season = 7; };
+  const Edit month = [](TSiteRecord&, TCalcOptions& o) {
+    o.Season = 3;
+    o.StartMonth = 12;
+  };
+  const Edit cliff = [](TSiteRecord& s, TCalcOptions&) {
+    s.CrestHt[2] = 10;
+    s.UpwLen[2] = 0;
+  };
   const float nan = std::numeric_limits<float>::quiet_NaN();
+  const std::string notBuilt = "ArxCalculate: Failed to build full parameters (101)";
+  const std::string floatingPoint = "ArxCalculate: Exception - Invalid floating point operation (104)";
   const Case cases[] = {
       {"negative height", none, 5, -0.1f, {"ArxCalculate: Height negative (31)"}},
       {"zero diagonal", none, 0, 10, {"ArxCalculate: Diagonal dimension zero or negative (32)"}},
       {"negative diagonal", none, -3, 10, {"ArxCalculate: Diagonal dimension zero or negative (32)"}},
-      {"BS speed of a site file without it", [](TSiteRecord& s, TCalcOptions&) { s.BaseV = -99; }, 5, 10,
-       {"ArxCalculate: Basic wind speed zero or negative (33)"}},
-      {"EN speed of a site file without it", [](TSiteRecord& s, TCalcOptions&) { s.ENukV = -99; }, 5, 10,
-       {"ArxCalculate: Basic wind speed zero or negative (33)"}},
-      {"season", [](TSiteRecord&, TCalcOptions& o) { o.Season = 7; }, 5, 10,
-       {"BuildFullParams : Season out of range (101)", "ArxCalculate: Failed to build full parameters (101)"}},
-      {"start month", [](TSiteRecord&, TCalcOptions& o) {
-         o.Season = 3;
-         o.StartMonth = 12;
-       }, 5, 10,
-       {"BuildFullParams : Start month out of range (101)", "ArxCalculate: Failed to build full parameters (101)"}},
-      {"hill without an upwind slope", [](TSiteRecord& s, TCalcOptions&) {
-         s.CrestHt[2] = 10;
-         s.UpwLen[2] = 0;
-       },
-       5, 10, {"ArxCalculate: Exception - Invalid floating point operation (104)"}},
-      {"height not a number", none, 5, nan, {"ArxCalculate: Exception - Invalid floating point operation (104)"}},
+      {"BS speed of a site file without it", noBaseV, 5, 10, {"ArxCalculate: Basic wind speed zero or negative (33)"}},
+      {"EN speed of a site file without it", noENukV, 5, 10, {"ArxCalculate: Basic wind speed zero or negative (33)"}},
+      {"season", season, 5, 10, {"BuildFullParams : Season out of range (101)", notBuilt}},
+      {"start month", month, 5, 10, {"BuildFullParams : Start month out of range (101)", notBuilt}},
+      {"hill without an upwind slope", cliff, 5, 10, {floatingPoint}},
+      {"height not a number", none, 5, nan, {floatingPoint}},
   };
   Engine().DGmode = true;
   Site().ObsHt.fill(5);
@@ -270,8 +274,8 @@ TEST_F(Calculation, DesignGuideValuesOnlyInDesignGuideMode) {
   ASSERT_TRUE(ArxCalculate(Diagonal(10), Height(10)));
   const TWindResults& r = Results();
   const TCalcFactors& f = Factors();
-  for (const auto* values : {&r.BSDGMean, &r.BSDGTurb, &r.BSDGGust, &r.BSDGVal, &r.ENDGMean, &r.ENDGTurb,
-                             &r.ENDGGust, &r.ENDGVal, &f.DGMeanFac, &f.DGGustFac, &f.DGTurbFac})
+  for (const auto* values : {&r.BSDGMean, &r.BSDGTurb, &r.BSDGGust, &r.BSDGVal, &r.ENDGMean, &r.ENDGTurb, &r.ENDGGust,
+                             &r.ENDGVal, &f.DGMeanFac, &f.DGGustFac, &f.DGTurbFac})
     for (float v : *values) EXPECT_EQ(v, 0.0f);
   EXPECT_EQ(f.DGDuration, with.DGDuration);
   EXPECT_EQ(f.DGStep, with.DGStep);
@@ -295,11 +299,14 @@ TEST_F(Calculation, DynamicPressures) {
   auto pa = [](float v) { return 0.613f * v * v; };
   EXPECT_FLOAT_EQ(q.BSStdVal, pa(speeds.BSStdVal));
   const std::pair<const PerSector<float> TWindResults::*, const char*> arrays[] = {
-      {&TWindResults::BSMean, "BSMean"},     {&TWindResults::BSTurb, "BSTurb"},     {&TWindResults::BSGust, "BSGust"},
-      {&TWindResults::BSDirVal, "BSDirVal"}, {&TWindResults::ENMean, "ENMean"},     {&TWindResults::ENTurb, "ENTurb"},
-      {&TWindResults::ENGust, "ENGust"},     {&TWindResults::BSDGMean, "BSDGMean"}, {&TWindResults::BSDGTurb, "BSDGTurb"},
-      {&TWindResults::BSDGGust, "BSDGGust"}, {&TWindResults::BSDGVal, "BSDGVal"},   {&TWindResults::ENDGMean, "ENDGMean"},
-      {&TWindResults::ENDGTurb, "ENDGTurb"}, {&TWindResults::ENDGGust, "ENDGGust"}, {&TWindResults::ENDGVal, "ENDGVal"},
+      {&TWindResults::BSMean, "BSMean"},     {&TWindResults::BSTurb, "BSTurb"},
+      {&TWindResults::BSGust, "BSGust"},     {&TWindResults::BSDirVal, "BSDirVal"},
+      {&TWindResults::ENMean, "ENMean"},     {&TWindResults::ENTurb, "ENTurb"},
+      {&TWindResults::ENGust, "ENGust"},     {&TWindResults::BSDGMean, "BSDGMean"},
+      {&TWindResults::BSDGTurb, "BSDGTurb"}, {&TWindResults::BSDGGust, "BSDGGust"},
+      {&TWindResults::BSDGVal, "BSDGVal"},   {&TWindResults::ENDGMean, "ENDGMean"},
+      {&TWindResults::ENDGTurb, "ENDGTurb"}, {&TWindResults::ENDGGust, "ENDGGust"},
+      {&TWindResults::ENDGVal, "ENDGVal"},
   };
   for (const auto& [array, name] : arrays)
     for (int s = 0; s < kSectors; ++s) EXPECT_FLOAT_EQ((q.*array)[s], pa((speeds.*array)[s])) << name << " " << s;
@@ -378,11 +385,11 @@ TEST_F(Calculation, SizeEffectFactors) {
     double k;
   };
   const Case cases[] = {
-      {10, 4, 10, 50, 0.48},   // town curve 14.7 m
-      {10, 0, 10, 50, 0.40},   // sea curve 21.3 m
-      {10, 4, 30, 50, 0.33},   // above both
-      {0, 0, 2, 50, 0.33},     // at the sea's edge
-      {10, 4, 10, 5, 0},       // a diagonal up to 5 m: 1
+      {10, 4, 10, 50, 0.48},  // town curve 14.7 m
+      {10, 0, 10, 50, 0.40},  // sea curve 21.3 m
+      {10, 4, 30, 50, 0.33},  // above both
+      {0, 0, 2, 50, 0.33},    // at the sea's edge
+      {10, 4, 10, 5, 0},      // a diagonal up to 5 m: 1
       {10, 4, 10, 1000, 0.48},
   };
   EngineState& engine = Engine();
@@ -411,13 +418,23 @@ TEST_F(Calculation, FormatValueTexts) {
   };
   const float inf = std::numeric_limits<float>::infinity();
   const Case cases[] = {
-      {5, true, 1.234f, "1.23"},   {5, true, 12.34f, "12.3"},   {5, true, 123.4f, "123"},
-      {5, false, 1.234f, " 1.23"}, {6, false, 0, " 0.000"},      {6, false, 9.9996f, "10.000"},
-      {6, false, 45.678f, " 45.68"}, {6, false, 456.78f, " 456.8"}, {6, false, 4567.8f, "  4568"},
-      {6, false, 123456, "123456"}, {6, false, 1234567, "1.23457e+06"},
+      {5, true, 1.234f, "1.23"},
+      {5, true, 12.34f, "12.3"},
+      {5, true, 123.4f, "123"},
+      {5, false, 1.234f, " 1.23"},
+      {6, false, 0, " 0.000"},
+      {6, false, 9.9996f, "10.000"},
+      {6, false, 45.678f, " 45.68"},
+      {6, false, 456.78f, " 456.8"},
+      {6, false, 4567.8f, "  4568"},
+      {6, false, 123456, "123456"},
+      {6, false, 1234567, "1.23457e+06"},
       {6, false, -3.7f, "    -4"},  // a negative value gets no decimals
-      {2, false, 1.5f, " 2"},      {6, false, inf, ""},         {6, true, -inf, ""},
-      {6, false, std::numeric_limits<float>::quiet_NaN(), ""},  {6, false, 1e30f, ""},
+      {2, false, 1.5f, " 2"},
+      {6, false, inf, ""},
+      {6, true, -inf, ""},
+      {6, false, std::numeric_limits<float>::quiet_NaN(), ""},
+      {6, false, 1e30f, ""},
   };
   for (const Case& c : cases) EXPECT_EQ(FormatValue(c.width, c.trim, c.v), c.text) << c.v;
   FormatValue(6, false, 1);

@@ -80,12 +80,12 @@ TEST_F(SectorFactors, AltitudeFactorsAndTheirEnValue) {
   site.BaseAlt.fill(40);
   const float above10 = 1 + 0.1f * std::pow(0.5f, 0.2f);
   const Case cases[] = {
-      {0, 0, 10, 1.1f, 1.1f},        // no hill: the site altitude
-      {0, 0.5f, 10, 1.1f, 1.1f},     // a crest below 1 m is no hill
-      {0, 1, 10, 1.04f, 1.04f},      // a hill: its base altitude
-      {2, 30, 10, 1.1f, 1.1f},       // altitude only, whatever the hill
-      {2, 0, 5, 1.1f, 1.1f},         // Calt = Sa up to 10 m
-      {2, 0, 20, 1.1f, above10},     // 1 + (Sa - 1)(10 / H)^0.2
+      {0, 0, 10, 1.1f, 1.1f},     // no hill: the site altitude
+      {0, 0.5f, 10, 1.1f, 1.1f},  // a crest below 1 m is no hill
+      {0, 1, 10, 1.04f, 1.04f},   // a hill: its base altitude
+      {2, 30, 10, 1.1f, 1.1f},    // altitude only, whatever the hill
+      {2, 0, 5, 1.1f, 1.1f},      // Calt = Sa up to 10 m
+      {2, 0, 20, 1.1f, above10},  // 1 + (Sa - 1)(10 / H)^0.2
   };
   for (const Case& c : cases) {
     options.TopogMode = c.mode;
@@ -113,10 +113,10 @@ TEST_F(SectorFactors, ProbabilityDirectionAndSeasonFactors) {
     std::int32_t month;
     float ss;
   };
+  // The last: the month only counts for a period of months.
   const Case cases[] = {
-      {0, 0, 1.0f},  {1, 5, 1.0f},  {2, 0, 0.84f}, {2, 11, 0.84f}, {3, 5, 0.83f},
-      {3, 9, 1.0f},  {4, 6, 0.71f}, {5, 0, 0.98f}, {5, 11, 0.94f},
-      {0, 99, 1.0f},  // the month only counts for a period of months
+      {0, 0, 1.0f}, {1, 5, 1.0f},  {2, 0, 0.84f}, {2, 11, 0.84f}, {3, 5, 0.83f},
+      {3, 9, 1.0f}, {4, 6, 0.71f}, {5, 0, 0.98f}, {5, 11, 0.94f}, {0, 99, 1.0f},
   };
   for (const Case& c : cases) {
     options.Season = c.season;
@@ -206,7 +206,7 @@ TEST_F(SectorFactors, TopographicIncrementOfTheSiteHills) {
   site.UpwLen.fill(200);
   site.DnwLen.fill(1000);
   site.CrestX.fill(-50);
-  site.CrestHt[2] = 0;  // no hill: no increment
+  site.CrestHt[2] = 0;   // no hill: no increment
   site.DnwLen[4] = -10;  // no downwind slope: behind the crest as an escarpment
   site.CrestX[4] = 100;
   ASSERT_TRUE(Build(10));
@@ -369,9 +369,9 @@ TEST_F(SectorFactors, TerrainFactorsByDistance) {
 TEST_F(SectorFactors, EnFactorsAndTheirRange) {
   dist.ToSea.fill(150);  // beyond the charts: read at 100 km
   dist.InTown.fill(0);
-  dist.InTown[1] = 30;   // read at 20 km
+  dist.InTown[1] = 30;  // read at 20 km
   f.He.fill(10);
-  f.He[2] = 250;         // above the charts
+  f.He[2] = 250;  // above the charts
   Engine().ErrorCode = 114;
   const PerSector<bool> inside = SetENFactors({site, options, dist, f});
   EXPECT_TRUE(inside[0]);
