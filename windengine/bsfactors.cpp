@@ -57,6 +57,9 @@ double Gust(double h, double z0, double z, double t) { return 1 + 0.42 * Iu(h, z
 
 // The sea-to-country fetch factor d of Sc and St.
 double SeaFetch(double x) {
+  // From 100 km the blend below reaches 1 exactly; the fetch need not be
+  // worked out (the town factors ask for it at 100 km every time).
+  if (x >= 100000) return 1.0;
   const double xc = std::clamp(x, 100.0, 30000.0);
   double d = Fetch(kSeaTerrain.h, kSeaTerrain.z0, kCountryTerrain.h, kCountryTerrain.z0, xc);
   if (x > 30000) d = x > 100000 ? 1.0 : d + (1 - d) * (x - 30000) / 70000;

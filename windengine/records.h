@@ -79,6 +79,7 @@ struct TSectorDistances {
   PerSector<float> InTown{};
   PerSector<std::int16_t> FetchBeforeSea{};
   PerSector<std::int16_t> FetchOfTown{};
+  bool operator==(const TSectorDistances&) const = default;
 };
 
 struct TCalcFactors {
@@ -108,6 +109,7 @@ struct TCalcFactors {
   float NearestToSea = 0;
   float BiggestHe = 0;
   float BiggestSa = 0;
+  bool operator==(const TCalcFactors&) const = default;
 };
 
 struct TWindResults {
@@ -122,6 +124,7 @@ struct TWindResults {
   PerSector<char> CsZone{};
   PerSector<float> He{};
   ShortString<255> StdSite;
+  bool operator==(const TWindResults&) const = default;
 };
 
 // Sector s of dist from the site's fetch steps.

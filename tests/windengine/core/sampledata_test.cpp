@@ -11,6 +11,7 @@
 #include <sstream>
 
 #include "fixtures.h"
+#include "windengine/calculation.h"
 #include "windengine/ngr.h"
 
 namespace {
@@ -49,17 +50,23 @@ class SampleData : public enginetest::EngineTest {
     return t[s.n / 10][s.e / 10] - 40;
   }
 
-  // Km to the first sea cell of the 1-km map walking towards a bearing.
-  static double KmToSea(const Site& s, double bearing) {
+  // Km to the first cell of the 1-km map walking towards a bearing whose
+  // category passes `found` (outside the covered squares is sea); 999 when
+  // none within 200 km.
+  template <typename Found>
+  static double KmTo(const Site& s, double bearing, Found found) {
     const double e0 = 100.0 * SquareOrigin[s.square].e + s.e / 10.0;
     const double n0 = 100.0 * SquareOrigin[s.square].n + s.n / 10.0;
     const double b = bearing * std::numbers::pi / 180;
     for (double d = 0; d <= 200; d += 0.5) {
       const double e = e0 + d * std::sin(b), n = n0 + d * std::cos(b);
       const std::uint8_t sq = SquareAt(int(e) / 100, int(n) / 100);
-      if (sq == kNoSquare || GBCat(sq, int(e) % 100, int(n) % 100) == 0) return d;
+      if (found(sq == kNoSquare ? 0 : GBCat(sq, int(e) % 100, int(n) % 100))) return d;
     }
     return 999;
+  }
+  static double KmToSea(const Site& s, double bearing) {
+    return KmTo(s, bearing, [](int category) { return category == 0; });
   }
 };
 
@@ -72,6 +79,43 @@ TEST_F(SampleData, CentralLondon) {
   const double east = KmToSea(site, 90);
   EXPECT_GE(east, 20);
   EXPECT_LE(east, 90);
+}
+
+// A site built from the sample maps around central London: town to its
+// edge in each direction, then country to the sea (or 200 km), with the
+// sample's standard obstructions of town. Published worked examples for a
+// London site give dynamic pressures of several hundred Pa at 10 m.
+TEST_F(SampleData, CentralLondonDynamicPressures) {
+  ASSERT_TRUE(StartEngine(kSample));
+  const Site at = Parse("TQ301802");
+  TSiteRecord& site = Engine().CurrentSite;
+  site.BaseV = Bs(at);
+  site.ENukV = En(at);
+  site.SiteAlt = 10.0f * float(TopAt(at));
+  for (int s = 0; s < kSectors; ++s) {
+    const double bearing = 30.0 * s;
+    const double town = KmTo(at, bearing, [](int category) { return category != 4 && category != 5; });
+    site.Categories[s].fill(0);
+    site.Fetches[s].fill(200);
+    site.Categories[s][0] = 4;
+    site.Fetches[s][0] = float(town);
+    site.Categories[s][1] = 2;
+    site.Fetches[s][1] = float(std::min(KmToSea(at, bearing), 200.0));
+    site.ObsHt[s] = Engine().StdObsHeight[4];
+    site.ObsSep[s] = Engine().StdObsSeparation[4];
+  }
+  Engine().EngineOptions.Units = 1;
+  ASSERT_TRUE(ArxCalculate(Diagonal(5), Height(10)));
+  const TWindResults& r = Engine().Results;
+  EXPECT_TRUE(r.StdSite.str().starts_with("Site is in town")) << r.StdSite.str();
+  EXPECT_GE(r.BSStdVal, 300.0f);
+  EXPECT_LE(r.BSStdVal, 900.0f);
+  for (int s = 0; s < kSectors; ++s) {
+    EXPECT_GE(r.BSDirVal[s], 200.0f) << s;
+    EXPECT_LE(r.BSDirVal[s], 900.0f) << s;
+    EXPECT_GE(r.ENGust[s], 200.0f) << s;
+    EXPECT_LE(r.ENGust[s], 900.0f) << s;
+  }
 }
 
 TEST_F(SampleData, WestCoastOfScotland) {

@@ -1,0 +1,366 @@
+#include "windengine/sectorfactors.h"
+
+#include <algorithm>
+#include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <optional>
+#include <stdexcept>
+#include <string_view>
+
+#include "platform/numtext.h"
+#include "windengine/bsfactors.h"
+#include "windengine/entables.h"
+#include "windengine/errorsink.h"
+#include "windengine/inifile.h"
+
+namespace windengine {
+
+namespace {
+
+constexpr float kFarField = 199.9f;    // km: the step reaching it is the far field
+constexpr float kShFallback = 0.6f;    // the largest increment the standard allows
+constexpr std::size_t kMaxLine = 255;  // a topography-factor file's line
+constexpr std::size_t kShfDataLine = 5;
+
+// A range error instead of reading past a table when a category was set
+// to a value no roughness exists for.
+std::uint8_t CheckedCategory(std::uint8_t category) {
+  if (category >= ZeroTable.size()) throw std::out_of_range("Roughness category out of range");
+  return category;
+}
+float Z0(std::uint8_t category) { return ZeroTable[CheckedCategory(category)]; }
+
+// The first n values of a line separated by blanks, 0 past its last value;
+// nothing when one of them is not a number.
+template <std::size_t N>
+std::optional<std::array<float, N>> ReadValues(std::string_view line) {
+  std::array<float, N> values{};
+  std::size_t pos = 0;
+  for (std::size_t k = 0; k < N; ++k) {
+    pos = line.find_first_not_of(" \t", pos);
+    if (pos == std::string_view::npos) break;
+    const std::size_t end = std::min(line.find_first_of(" \t", pos), line.size());
+    const auto v = ParseReal(std::string(line.substr(pos, end - pos)));
+    if (!v) return std::nullopt;
+    values[k] = float(*v);
+    pos = end;
+  }
+  return values;
+}
+
+bool Blank(std::string_view line) { return line.find_first_not_of(" \t") == std::string_view::npos; }
+
+void FillFromSiteAltitude(const CalcContext& c) { c.Factors.Sa.fill(float(1 + 0.001 * double(c.Site.SiteAlt))); }
+
+// Sa from line 4 of the site's topography-factor file, falling back to the
+// site altitude when the file cannot be read or the line is not an "SA" line.
+void AltitudeFactorsFromFile(const CalcContext& c) {
+  const std::string name = c.Site.ShFile.str();
+  std::vector<std::string> lines;
+  if (!OpenSHF(name, lines)) {
+    ReportError("BuildFullParams : Unable to read from " + name);
+  } else {
+    const std::string line = platform::ToUpperAscii(lines.size() > 3 ? lines[3] : std::string());
+    const auto values = line.starts_with("SA") ? ReadValues<kSectors>(std::string_view(line).substr(2)) : std::nullopt;
+    if (values) {
+      std::copy(values->begin(), values->end(), c.Factors.Sa.begin());
+      return;
+    }
+    ReportError("BuildFullParams: Bad read of altitudes in" + name);
+  }
+  ReportError("BuildFullParams : Reverting to site altitude");
+  FillFromSiteAltitude(c);
+}
+
+// Sh of one sector at height he from the data rows, linear in ln z between
+// the rows around he (below the first row, from the first two); nothing
+// when a row is not numbers or no row lies at or above he.
+std::optional<float> InterpolateSh(const std::vector<std::string_view>& rows, int s, float he) {
+  if (rows.empty()) return std::nullopt;
+  const auto first = ReadValues<kSectors + 1>(rows[0]);
+  if (!first) return std::nullopt;
+  double zlo = (*first)[0], below = (*first)[std::size_t(s) + 1];
+  for (std::size_t i = 1; i < rows.size(); ++i) {
+    const auto row = ReadValues<kSectors + 1>(rows[i]);
+    if (!row) return std::nullopt;
+    const double zhi = (*row)[0], above = (*row)[std::size_t(s) + 1];
+    if (zhi < he) {
+      zlo = zhi;
+      below = above;
+      continue;
+    }
+    if (!(zlo > 0 && zhi > 0 && he > 0) || zhi == zlo) return std::nullopt;
+    const float sh = float(below + (above - below) * (std::log(he) - std::log(zlo)) / (std::log(zhi) - std::log(zlo)));
+    if (!std::isfinite(sh)) return std::nullopt;
+    return sh;
+  }
+  return std::nullopt;
+}
+
+void ShFromFile(const CalcContext& c) {
+  TCalcFactors& f = c.Factors;
+  const std::string name = c.Site.ShFile.str();
+  std::vector<std::string> lines;
+  if (!OpenSHF(name, lines)) {
+    f.Sh.fill(kShFallback);
+    ReportError("SetSh: SHFile not accessible - Maximum value Sh=0.6 adopted");
+    return;
+  }
+  std::vector<std::string_view> rows;
+  for (std::size_t i = kShfDataLine; i < lines.size(); ++i)
+    if (!Blank(lines[i])) rows.push_back(lines[i]);
+  for (int s = 0; s < kSectors; ++s) {
+    if (const auto sh = InterpolateSh(rows, s, f.He[s])) {
+      f.Sh[s] = *sh;
+      continue;
+    }
+    ReportError("SetSh: Unable to interpolate He[" + std::to_string(s) +
+                "] = " + platform::FormatPattern(f.He[s], "0.0") + " in " + name);
+    ReportError("SetSh: Maximum value Sh=0.6 adopted");
+    f.Sh[s] = kShFallback;
+  }
+}
+
+// Product of the roughness-change factors from each step out to the far
+// field; both terrains of a change take the far field's boundary layer.
+void FillDGTable(const CalcContext& c, int s) {
+  TCalcFactors& f = c.Factors;
+  auto& row = f.DGTable[s];
+  const int far = f.FarStep[s];
+  const float zg = f.Zg[s];
+  row.fill(1.0);
+  for (int k = 0; k < far; ++k)
+    row[k] = FetchChangeFactor(zg, Z0(c.Site.Categories[s][k + 1]), zg, Z0(c.Site.Categories[s][k]),
+                               c.Site.Fetches[s][k] * 1000);
+  for (int k = kSteps - 2; k >= 0; --k) row[k] *= row[k + 1];
+}
+
+// The option values the tables have entries for; anything else is refused
+// rather than read past a table or left over from an earlier site.
+void CheckOptions(const TCalcOptions& o) {
+  if (o.Season > 5) throw std::out_of_range("Season out of range");
+  if (o.Season >= 3 && (o.StartMonth < 0 || o.StartMonth > 11)) throw std::out_of_range("Start month out of range");
+  if (o.TopogMode > 2) throw std::out_of_range("Topography mode out of range");
+}
+
+float SeasonFactor(const TCalcOptions& o) {
+  switch (o.Season) {
+    case 2:
+      return 0.84f;
+    case 3:
+      return SeasonalFactors[std::size_t(o.StartMonth)][kFourMonths];
+    case 4:
+      return SeasonalFactors[std::size_t(o.StartMonth)][kTwoMonths];
+    case 5:
+      return SeasonalFactors[std::size_t(o.StartMonth)][kOneMonth];
+    default:
+      return 1.0f;
+  }
+}
+
+}  // namespace
+
+bool OpenSHF(const std::string& file, std::vector<std::string>& lines) {
+  std::error_code ec;
+  if (!std::filesystem::exists(file, ec)) {
+    ReportError("OpenSHF: " + file + " File not found");
+    return false;
+  }
+  std::ifstream in(file, std::ios::binary);
+  if (!in || std::filesystem::is_directory(file, ec)) {
+    ReportError("OpenSHF: Unable to open " + file);
+    return false;
+  }
+  lines.clear();
+  std::string line;
+  while (std::getline(in, line)) {
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    if (line.size() > kMaxLine) line.resize(kMaxLine);
+    lines.push_back(line);
+  }
+  if (in.bad()) {
+    ReportError("OpenSHF: Unable to open " + file);
+    return false;
+  }
+  return true;
+}
+
+bool BuildFullParams(const CalcContext& c, Height H) {
+  const TSiteRecord& site = c.Site;
+  TCalcFactors& f = c.Factors;
+  try {
+    CheckOptions(c.Options);
+  } catch (const std::out_of_range& e) {
+    ReportError(std::string("BuildFullParams : ") + e.what());
+    return false;
+  }
+  try {
+    f.Sp = ProbabilityFactor(site.Risk);
+    f.Ss = SeasonFactor(c.Options);
+    for (int s = 0; s < kSectors; ++s) {
+      f.Sd[s] = c.Options.UKSd ? UKDirectionFactors[s] : 1.0f;
+      const float zd = 1.2f * site.ObsHt[s] - 0.2f * site.ObsSep[s];
+      f.Zd[s] = std::max(0.0f, std::min(zd, 0.8f * site.ObsHt[s]));
+      const auto& fetches = site.Fetches[s];
+      const auto far = std::find_if(fetches.begin(), fetches.end(), [](float x) { return x >= kFarField; });
+      if (far == fetches.end()) throw std::out_of_range("no far field");
+      f.FarStep[s] = std::uint8_t(far - fetches.begin());
+      f.Zg[s] = ZgTable[CheckedCategory(site.Categories[s][f.FarStep[s]])];
+      FillDGTable(c, s);
+    }
+    switch (c.Options.TopogMode) {
+      case 0:
+        for (int s = 0; s < kSectors; ++s)
+          f.Sa[s] = float(1 + 0.001 * double(site.CrestHt[s] >= 1 ? site.BaseAlt[s] : site.SiteAlt));
+        break;
+      case 1:
+        AltitudeFactorsFromFile(c);
+        break;
+      default:
+        FillFromSiteAltitude(c);
+        break;
+    }
+    for (int s = 0; s < kSectors; ++s)
+      f.Calt[s] = H.m <= 10 ? f.Sa[s] : float(1 + (double(f.Sa[s]) - 1) * std::pow(10.0 / double(H.m), 0.2));
+    return true;
+  } catch (...) {
+    ReportError("BuildFullParams : Exception");
+    return false;
+  }
+}
+
+void SetEffectiveHeights(const CalcContext& c, Height H) {
+  TCalcFactors& f = c.Factors;
+  const float h = std::max(H.m, 2.0f);
+  for (int s = 0; s < kSectors; ++s) {
+    float he = h;
+    if (c.Options.Obstructions) {
+      he = h - f.Zd[s];
+      if (he < 0.4f * h) he = 0.4f * h;
+      if (he < 2) he = 2;
+    }
+    f.He[s] = he;
+  }
+}
+
+void SetSh(const CalcContext& c) {
+  const TSiteRecord& site = c.Site;
+  TCalcFactors& f = c.Factors;
+  switch (c.Options.TopogMode) {
+    case 0:
+      // With no downwind slope the ground stays up behind the crest, as
+      // behind an escarpment.
+      for (int s = 0; s < kSectors; ++s)
+        f.Sh[s] = float(double(TopographicLocationFactor(site.DnwLen[s], site.UpwLen[s], site.CrestHt[s],
+                                                         site.CrestX[s], f.He[s], FeatureShape::Escarpment)) *
+                        2 * double(EffectiveSlope(site.UpwLen[s], site.CrestHt[s])));
+      break;
+    case 1:
+      ShFromFile(c);
+      break;
+    case 2:
+      f.Sh.fill(0);
+      break;
+    default:
+      break;
+  }
+}
+
+void SelectDGSteps(const CalcContext& c) {
+  TCalcFactors& f = c.Factors;
+  for (int s = 0; s < kSectors; ++s) {
+    const float z = f.He[s], T = f.DGDuration[s], h = f.Zg[s];
+    const auto& categories = c.Site.Categories[s];
+    auto G = [&](int k) {
+      const float z0 = Z0(categories[k]);
+      return double(RoughnessRatio(h, z0)) * MeanProfile(h, z0, z) * (double(GustFactor(h, z0, z, T)) + f.Sh[s]) *
+             f.DGTable[s][k];
+    };
+    // The far field goes on beyond the last step: when no pair of steps
+    // stops the search, the last step is the one chosen.
+    double ga = G(0);
+    int k = 1;
+    for (; k < kSteps; ++k) {
+      const double gb = G(k);
+      if (Z0(categories[k - 1]) < Z0(categories[k]) ? ga >= gb : ga <= gb) break;
+      ga = gb;
+    }
+    f.DGStep[s] = std::uint8_t(k - 1);
+    f.DGGustFac[s] = float(ga);
+  }
+}
+
+void SetDGFactors(const CalcContext& c) {
+  TCalcFactors& f = c.Factors;
+  f.DGDuration.fill(3600);
+  SelectDGSteps(c);
+  f.DGMeanStep = f.DGStep;
+  f.DGMeanFac = f.DGGustFac;
+  f.DGDuration.fill(1);
+  SelectDGSteps(c);
+  for (int s = 0; s < kSectors; ++s) f.DGTurbFac[s] = (f.DGGustFac[s] - f.DGMeanFac[s]) / float(kGustPeak);
+}
+
+void SetDGDurations(const CalcContext& c, Diagonal a) {
+  TCalcFactors& f = c.Factors;
+  for (int s = 0; s < kSectors; ++s) {
+    // The gust duration for the diagonal at the sector's mean speed.
+    const double mean = double(f.DGMeanFac[s]) * f.Sp * f.Ss * f.Sa[s] * f.Sd[s] * c.Site.BaseV;
+    f.DGDuration[s] = float(4.5 * a.m / mean);
+  }
+}
+
+void SetFetchFactors(const CalcContext& c) {
+  TCalcFactors& f = c.Factors;
+  for (int s = 0; s < kSectors; ++s) {
+    const float xs = c.Distances.ToSea[s] * 1000, xt = c.Distances.InTown[s] * 1000;
+    f.Sc[s] = ScFactor(xs, f.He[s]);
+    f.Tc[s] = TcFactor(xt, f.He[s]);
+    f.St[s] = StFactor(xs, f.He[s]);
+    f.Tt[s] = TtFactor(xt, f.He[s]);
+  }
+}
+
+void SetGustPeakFactors(const CalcContext& c, Diagonal x) {
+  for (int s = 0; s < kSectors; ++s) c.Factors.gt[s] = GustPeakFactor(c.Factors.He[s], x.m);
+}
+
+void SetTerrainFactors(const CalcContext& c) {
+  TCalcFactors& f = c.Factors;
+  for (int s = 0; s < kSectors; ++s) {
+    const double fetch = double(f.Sc[s]) * f.Tc[s];
+    f.Sb[s] = float(fetch * (double(f.gt[s]) * f.St[s] * f.Tt[s] + 1 + f.Sh[s]));
+    f.BSMeanFac[s] = float(fetch * (1 + double(f.Sh[s])));
+    f.BSTurbFac[s] = float(fetch * f.St[s] * f.Tt[s]);
+  }
+}
+
+PerSector<bool> SetENFactors(const CalcContext& c) {
+  TCalcFactors& f = c.Factors;
+  PerSector<bool> inside{};
+  int outside = 0;  // the range codes met, as bits
+  for (int s = 0; s < kSectors; ++s) {
+    const float xs = std::min(c.Distances.ToSea[s] * 1000, 100000.0f);
+    const float xt = std::min(c.Distances.InTown[s] * 1000, 20000.0f);
+    const float z = f.He[s];
+    f.Cr[s] = ENCr(xs, z);
+    f.CrT[s] = ENCrT(xt, z);
+    f.Iv[s] = ENIv(xs, z);
+    f.kIT[s] = ENkIT(xt, z);
+    bool changes = false;
+    f.Ce[s] = ENCe(changes, xs, z);
+    f.CeT[s] = ENCeT(changes, xt, z);
+    if (f.CeT[s] >= 0.9969f) f.CeT[s] = 1;
+    f.CsZone[s] = ' ';
+    ENCsZone(f.CsZone[s], xt, xs, z);
+    const int range = ENRangeCheck(xt, xs, z);
+    inside[s] = range == 0;
+    outside |= -range;
+  }
+  if (outside & -kENHeightOutOfRange) ReportError("SetENFactors : Height out of range - EN values set to 0");
+  if (outside & ~-kENHeightOutOfRange) ReportError("SetENFactors : Distance out of range - EN values set to 0");
+  return inside;
+}
+
+}  // namespace windengine
