@@ -68,9 +68,15 @@ class DriftReportTest : public ReportTest {
             << "row " << r + 1 << " column " << c + 1;
         if (runs.size() == 1) {
           const auto& run = runs[0];
-          if (t.aligns[c] == AlignLeft) EXPECT_NEAR(run.x, x + 1, 1e-6) << run.text;
-          if (t.aligns[c] == AlignRight) EXPECT_NEAR(run.x + run.width, x1 - 1, 1e-6) << run.text;
-          if (t.aligns[c] == AlignCentre) EXPECT_NEAR(run.x + run.width / 2, (x + x1) / 2, 1e-6) << run.text;
+          if (t.aligns[c] == AlignLeft) {
+            EXPECT_NEAR(run.x, x + 1, 1e-6) << run.text;
+          }
+          if (t.aligns[c] == AlignRight) {
+            EXPECT_NEAR(run.x + run.width, x1 - 1, 1e-6) << run.text;
+          }
+          if (t.aligns[c] == AlignCentre) {
+            EXPECT_NEAR(run.x + run.width / 2, (x + x1) / 2, 1e-6) << run.text;
+          }
           EXPECT_EQ(run.style.size, 9) << run.text;
           EXPECT_EQ(run.style.colour, platform::kBlack) << run.text;
         }
@@ -280,7 +286,9 @@ TEST_F(DriftReportTest, TransversePage) {
                 {"Service Load", "0.100 kN/m2", "", ""},
                 {"Active Length", "3.100 m.", "", ""}}});
   for (const auto& run : s.TextRuns(1))
-    if (run.y > 77 && run.y < 126.5) EXPECT_FALSE(run.style.bold) << run.text;
+    if (run.y > 77 && run.y < 126.5) {
+      EXPECT_FALSE(run.style.bold) << run.text;
+    }
 
   // Column 4 is the span times the load per metre; column 5 per cent.
   ExpectTable(s, 1,
@@ -317,7 +325,9 @@ TEST_F(DriftReportTest, TransverseContinuation) {
       for (const auto& run : s.TextRuns(p))
         if (run.x >= 35 && run.x < 59 && run.text == std::to_string(next)) ++next;
       for (const auto& item : s.Page(p).items)
-        if (const auto* r = std::get_if<platform::RectItem>(&item)) EXPECT_LE(r->y2, 270.0 + 1e-6) << purlins;
+        if (const auto* r = std::get_if<platform::RectItem>(&item)) {
+          EXPECT_LE(r->y2, 270.0 + 1e-6) << purlins;
+        }
     }
     EXPECT_EQ(next, purlins + 1);
     if (purlins == 0) {
