@@ -23,6 +23,7 @@
 #include "shell/modMain.h"
 #include "shell/project.h"
 #include "snow/drifthandover.h"
+#include "snow/ui/printclosebar.h"
 
 namespace snow {
 
@@ -131,24 +132,7 @@ void frmTransverse::Build() {
   MSFlexGrid1->installEventFilter(this);
   Combo1->installEventFilter(this);
 
-  auto* bar = new platform::SSPanel(this);
-  auto* buttons = new QHBoxLayout(bar);
-  buttons->setContentsMargins(X(90), X(60), X(90), X(60));
-  buttons->addStretch();
-  const char* names[2] = {"Print", "Close"};
-  const char* tips[2] = {"Print this calculation", "Quit this screen"};
-  for (int i = 0; i < 2; ++i) {
-    auto*& b = SSCommand1[static_cast<std::size_t>(i)];
-    b = new platform::SSCommand(names[i], bar);
-    b->setObjectName(QString("SSCommand1(%1)").arg(i));
-    b->setToolTip(tips[i]);
-    b->setAutoDefault(false);
-    b->setMinimumWidth(X(1200));
-    buttons->addWidget(b);
-  }
-  SSCommand1[0]->setEnabled(static_cast<bool>(frmMain::PreviewOpener()));
-  connect(SSCommand1[0], &platform::SSCommand::Click, this, &frmTransverse::Print);
-  connect(SSCommand1[1], &platform::SSCommand::Click, this, &QDialog::accept);
+  platform::SSPanel* bar = BuildPrintCloseBar(this, SSCommand1, [this] { Print(); });
 
   auto* layout = new QVBoxLayout(this);
   layout->setContentsMargins(0, 0, 0, 0);
