@@ -147,7 +147,11 @@ TEST_F(TransverseWindowTest, UniformSnowGovernsAndSetUpFailures) {
 }
 
 TEST_F(TransverseWindowTest, PrintHandsTheLayoutToTheReport) {
+  // A steep roof shows its wind pressure input.
+  modMain::CurrentSection.Product = modMain::kProductSteep;
+  modMain::CurrentSection.Params[18] = 0.45f;
   frmTransverse w(nullptr, 5);
+  EXPECT_EQ(w.Label3[6]->text(), "0.450");
   boxes[8] = "0.7";  // read again when printing
   w.SSCommand1[0]->click();
   ASSERT_EQ(printed, std::vector<std::string>{"Transverse"});
