@@ -60,121 +60,108 @@ std::string VersionTagText() {
 
 // ---- Records ----
 
-std::string SectionRecord::Encode() const {
+namespace {
+
+// Each layout is written once, as a walk over its fields: storing them into
+// a record's bytes or loading them back.
+struct Storer {
+  char* p;
+  template <std::size_t N>
+  void Text(const platform::FixedText<N>& f, int at) { f.Store(p + at); }
+  void Int16(std::int16_t v, int at) { PutInt16(p + at, v); }
+  void Single(float v, int at) { PutSingle(p + at, v); }
+  template <std::size_t N>
+  void Raw(const std::array<char, N>& a, int at) { std::memcpy(p + at, a.data(), N); }
+};
+
+struct Loader {
+  const char* p;
+  template <std::size_t N>
+  void Text(platform::FixedText<N>& f, int at) { f.Load(p + at); }
+  void Int16(std::int16_t& v, int at) { v = GetInt16(p + at); }
+  void Single(float& v, int at) { v = GetSingle(p + at); }
+  template <std::size_t N>
+  void Raw(std::array<char, N>& a, int at) { std::memcpy(a.data(), p + at, N); }
+};
+
+// Both section layouts: the texts, the parameter slots from 1, then the
+// revision date and the reserved text after the last slot.
+template <class Record, class Io>
+void SectionFields(Record& r, Io io) {
+  io.Text(r.SheetNo, 0);
+  io.Text(r.Description, 10);
+  io.Text(r.SectionName, 60);
+  io.Text(r.Product, 70);
+  io.Text(r.InnerSection, 110);
+  const int slots = static_cast<int>(r.Params.size()) - 1;
+  for (int k = 1; k <= slots; ++k) io.Single(r.Params[static_cast<std::size_t>(k)], 120 + 4 * (k - 1));
+  const int end = 120 + 4 * slots;
+  io.Text(r.RevisionDate, end);
+  io.Text(r.Reserved, end + 10);
+}
+
+// The job fields both header layouts share, from `at` on (the current
+// layout puts its version tag before them).
+template <class Header, class Io>
+void HeaderFields(Header& h, Io io, int at) {
+  io.Text(h.JobNo, at + 0);
+  io.Text(h.JobDate, at + 50);
+  io.Text(h.Customer, at + 60);
+  io.Text(h.ProjectSite, at + 160);
+  io.Text(h.Designer, at + 360);
+  io.Int16(h.Altitude, at + 460);
+  io.Single(h.BasicSnowLoad, at + 462);
+  io.Single(h.BasicWindSpeed, at + 466);
+  io.Int16(h.SectionCount, at + 470);
+  io.Raw(h.Reserved, at + 472);
+}
+
+template <class Record>
+std::string Encoded(const Record& r, void (*fields)(const Record&, Storer)) {
   std::string out(kRecordSize, ' ');
-  char* p = out.data();
-  SheetNo.Store(p + 0);
-  Description.Store(p + 10);
-  SectionName.Store(p + 60);
-  Product.Store(p + 70);
-  InnerSection.Store(p + 110);
-  for (int k = 1; k <= 49; ++k) PutSingle(p + 120 + 4 * (k - 1), Params[k]);
-  RevisionDate.Store(p + 316);
-  Reserved.Store(p + 326);
+  fields(r, Storer{out.data()});
   return out;
 }
 
+}  // namespace
+
+std::string SectionRecord::Encode() const { return Encoded<SectionRecord>(*this, SectionFields); }
+
 SectionRecord SectionRecord::Decode(const char* p) {
   SectionRecord r;
-  r.SheetNo.Load(p + 0);
-  r.Description.Load(p + 10);
-  r.SectionName.Load(p + 60);
-  r.Product.Load(p + 70);
-  r.InnerSection.Load(p + 110);
-  for (int k = 1; k <= 49; ++k) r.Params[k] = GetSingle(p + 120 + 4 * (k - 1));
-  r.RevisionDate.Load(p + 316);
-  r.Reserved.Load(p + 326);
+  SectionFields(r, Loader{p});
   return r;
 }
 
 std::string ProjectHeader::Encode() const {
-  std::string out(kRecordSize, ' ');
-  char* p = out.data();
-  VersionTag.Store(p + 0);
-  JobNo.Store(p + 20);
-  JobDate.Store(p + 70);
-  Customer.Store(p + 80);
-  ProjectSite.Store(p + 180);
-  Designer.Store(p + 380);
-  PutInt16(p + 480, Altitude);
-  PutSingle(p + 482, BasicSnowLoad);
-  PutSingle(p + 486, BasicWindSpeed);
-  PutInt16(p + 490, SectionCount);
-  std::memcpy(p + 492, Reserved.data(), Reserved.size());
-  return out;
+  return Encoded<ProjectHeader>(*this, [](const ProjectHeader& h, Storer io) {
+    io.Text(h.VersionTag, 0);
+    HeaderFields(h, io, 20);
+  });
 }
 
 ProjectHeader ProjectHeader::Decode(const char* p) {
   ProjectHeader h;
-  h.VersionTag.Load(p + 0);
-  h.JobNo.Load(p + 20);
-  h.JobDate.Load(p + 70);
-  h.Customer.Load(p + 80);
-  h.ProjectSite.Load(p + 180);
-  h.Designer.Load(p + 380);
-  h.Altitude = GetInt16(p + 480);
-  h.BasicSnowLoad = GetSingle(p + 482);
-  h.BasicWindSpeed = GetSingle(p + 486);
-  h.SectionCount = GetInt16(p + 490);
-  std::memcpy(h.Reserved.data(), p + 492, h.Reserved.size());
+  h.VersionTag.Load(p);
+  HeaderFields(h, Loader{p}, 20);
   return h;
 }
 
 std::string OldProjectHeader::Encode() const {
-  std::string out(kRecordSize, ' ');
-  char* p = out.data();
-  JobNo.Store(p + 0);
-  JobDate.Store(p + 50);
-  Customer.Store(p + 60);
-  ProjectSite.Store(p + 160);
-  Designer.Store(p + 360);
-  PutInt16(p + 460, Altitude);
-  PutSingle(p + 462, BasicSnowLoad);
-  PutSingle(p + 466, BasicWindSpeed);
-  PutInt16(p + 470, SectionCount);
-  std::memcpy(p + 472, Reserved.data(), Reserved.size());
-  return out;
+  return Encoded<OldProjectHeader>(*this, [](const OldProjectHeader& h, Storer io) { HeaderFields(h, io, 0); });
 }
 
 OldProjectHeader OldProjectHeader::Decode(const char* p) {
   OldProjectHeader h;
-  h.JobNo.Load(p + 0);
-  h.JobDate.Load(p + 50);
-  h.Customer.Load(p + 60);
-  h.ProjectSite.Load(p + 160);
-  h.Designer.Load(p + 360);
-  h.Altitude = GetInt16(p + 460);
-  h.BasicSnowLoad = GetSingle(p + 462);
-  h.BasicWindSpeed = GetSingle(p + 466);
-  h.SectionCount = GetInt16(p + 470);
-  std::memcpy(h.Reserved.data(), p + 472, h.Reserved.size());
+  HeaderFields(h, Loader{p}, 0);
   return h;
 }
 
-std::string OldSectionRecord::Encode() const {
-  std::string out(kRecordSize, ' ');
-  char* p = out.data();
-  SheetNo.Store(p + 0);
-  Description.Store(p + 10);
-  SectionName.Store(p + 60);
-  Product.Store(p + 70);
-  InnerSection.Store(p + 110);
-  for (int k = 1; k <= 47; ++k) PutSingle(p + 120 + 4 * (k - 1), Params[k]);
-  RevisionDate.Store(p + 308);
-  Reserved.Store(p + 318);
-  return out;
-}
+std::string OldSectionRecord::Encode() const { return Encoded<OldSectionRecord>(*this, SectionFields); }
 
 OldSectionRecord OldSectionRecord::Decode(const char* p) {
   OldSectionRecord r;
-  r.SheetNo.Load(p + 0);
-  r.Description.Load(p + 10);
-  r.SectionName.Load(p + 60);
-  r.Product.Load(p + 70);
-  r.InnerSection.Load(p + 110);
-  for (int k = 1; k <= 47; ++k) r.Params[k] = GetSingle(p + 120 + 4 * (k - 1));
-  r.RevisionDate.Load(p + 308);
-  r.Reserved.Load(p + 318);
+  SectionFields(r, Loader{p});
   return r;
 }
 
