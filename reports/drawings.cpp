@@ -31,32 +31,6 @@ void DrawLogo(QPainter& p) {
   p.drawPath(z);
 }
 
-void Arrow(QPainter& p, QPointF tip, QPointF from) {
-  const QPointF d = tip - from;
-  const double len = std::hypot(d.x(), d.y());
-  if (len <= 0) return;
-  const QPointF u = d / len, n(-u.y(), u.x());
-  const double a = 1.3, w = 0.45;
-  p.drawPolygon(QPolygonF({tip, tip - u * a + n * w, tip - u * a - n * w}));
-}
-
-// A dimension line between a and b with arrow heads at both ends.
-void Dimension(QPainter& p, QPointF a, QPointF b) {
-  p.drawLine(a, b);
-  Arrow(p, a, b);
-  Arrow(p, b, a);
-}
-
-void Letter(QPainter& p, const QString& text, QPointF centre) {
-  QFont f("Arial");
-  f.setPointSizeF(platform::PicturePointSize(p, 3.0));
-  f.setHintingPreference(QFont::PreferNoHinting);
-  p.setFont(f);
-  p.setPen(Qt::black);
-  const QRectF box(centre.x() - 5, centre.y() - 2, 10, 4);
-  p.drawText(box, Qt::AlignCenter, text);
-}
-
 void DrawZPurlin(QPainter& p) {
   // Web at x 28, depth from y 10 to 53.5; top flange to the right with its
   // lip turned down, bottom flange to the left with its lip turned up.
@@ -86,11 +60,11 @@ void DrawZPurlin(QPainter& p) {
   Dimension(p, {b2, 59.5}, {web, 59.5});
   Dimension(p, {10, bottom - lip}, {10, bottom});
 
-  Letter(p, "D", {6.2, (top + bottom) / 2});
-  Letter(p, "B1", {(web + b1) / 2, 2.0});
-  Letter(p, "L1", {47.6, top + lip / 2});
-  Letter(p, "B2", {(b2 + web) / 2, 61.9});
-  Letter(p, "L2", {6.6, bottom - lip / 2});
+  Letter(p, "D", {6.2, (top + bottom) / 2}, 10);
+  Letter(p, "B1", {(web + b1) / 2, 2.0}, 10);
+  Letter(p, "L1", {47.6, top + lip / 2}, 10);
+  Letter(p, "B2", {(b2 + web) / 2, 61.9}, 10);
+  Letter(p, "L2", {6.6, bottom - lip / 2}, 10);
 }
 
 void DrawCChannel(QPainter& p) {
@@ -124,11 +98,11 @@ void DrawCChannel(QPainter& p) {
   Dimension(p, {web, 59.5}, {b2, 59.5});
   Dimension(p, {45.5, bottom - lip}, {45.5, bottom});
 
-  Letter(p, "D", {6.2, (top + bottom) / 2});
-  Letter(p, "B1", {(web + b1) / 2, 2.0});
-  Letter(p, "L1", {47.6, top + lip / 2});
-  Letter(p, "B2", {(web + b2) / 2, 61.9});
-  Letter(p, "L2", {47.6, bottom - lip / 2});
+  Letter(p, "D", {6.2, (top + bottom) / 2}, 10);
+  Letter(p, "B1", {(web + b1) / 2, 2.0}, 10);
+  Letter(p, "L1", {47.6, top + lip / 2}, 10);
+  Letter(p, "B2", {(web + b2) / 2, 61.9}, 10);
+  Letter(p, "L2", {47.6, bottom - lip / 2}, 10);
 }
 
 platform::PictureRef Vector(double w, double h, std::function<void(QPainter&)> draw) {

@@ -8,8 +8,6 @@
 
 namespace reports {
 
-namespace {
-
 void Arrow(QPainter& p, QPointF tip, QPointF from) {
   const QPointF d = tip - from;
   const double len = std::hypot(d.x(), d.y());
@@ -25,14 +23,16 @@ void Dimension(QPainter& p, QPointF a, QPointF b) {
   Arrow(p, b, a);
 }
 
-void Letter(QPainter& p, const QString& text, QPointF centre) {
+void Letter(QPainter& p, const QString& text, QPointF centre, double width) {
   QFont f("Arial");
   f.setPointSizeF(platform::PicturePointSize(p, 3.0));
   f.setHintingPreference(QFont::PreferNoHinting);
   p.setFont(f);
   p.setPen(Qt::black);
-  p.drawText(QRectF(centre.x() - 6, centre.y() - 2, 12, 4), Qt::AlignCenter, text);
+  p.drawText(QRectF(centre.x() - width / 2, centre.y() - 2, width, 4), Qt::AlignCenter, text);
 }
+
+namespace {
 
 QPen SectionPen() { return QPen(Qt::black, 0.7, Qt::SolidLine, Qt::FlatCap, Qt::MiterJoin); }
 

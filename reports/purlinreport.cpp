@@ -3,6 +3,7 @@
 
 #include "platform/numtext.h"
 #include "reports/drawings.h"
+#include "reports/driftreports.h"
 #include "reports/modReports.h"
 #include "reports/purlinreports.h"
 #include "reports/reportformat.h"
@@ -17,14 +18,6 @@ using platform::AlignCentre;
 using platform::AlignLeft;
 using platform::AlignRight;
 
-const char* SystemText(float code) {
-  if (code == 0.0f) return "SLEEVED (RESTRAINED)";
-  if (code == 1.0f) return "BUTTED (RESTRAINED)";
-  if (code == 2.0f) return "HEAVY END BAY (RESTRAINED)";
-  if (code == 3.0f) return "UNRESTRAINED (SLEEVED)";
-  return "";
-}
-
 // Row of ZSections whose trimmed name is the trimmed inner section; 0 (the
 // empty row) when there is none.
 std::size_t InnerRow(const SectionRecord& r) {
@@ -35,6 +28,33 @@ std::size_t InnerRow(const SectionRecord& r) {
 }
 
 }  // namespace
+
+void BeginInputTable(ReportSurface& s, const char* left, const char* top, const std::string& system, float span) {
+  s.TextSize(9);
+  s.TextAlignment(AlignLeft);
+  s.LeftMargin(left);
+  s.TextBold(false);
+  s.CursorY(top);
+  s.BeginTable();
+  s.CellProperty(1, 8);
+  s.CellProperty(2, 4);
+  s.CellProperty(7, "5.5mm");
+  s.CellProperty(13, 0, 1, "25.5mm");
+  s.CellProperty(13, 0, 2, "18mm");
+  s.CellProperty(13, 0, 3, "28mm");
+  s.CellProperty(13, 0, 4, "22mm");
+  s.CellProperty(19, AlignRight);
+  s.CellProperty(17, 1, 1, 4);
+  s.CellProperty(19, 1, 1, AlignCentre);
+  s.CellProperty(25, 1, 1, true);
+  s.CellProperty(17, 2, 2, 3);
+  s.CellProperty(19, 2, 2, AlignCentre);
+  s.CellProperty(18, 1, 1, "INPUT DATA");
+  s.CellProperty(18, 2, 1, "System");
+  s.CellProperty(18, 2, 2, system);
+  s.CellProperty(18, 3, 1, "Span");
+  s.CellProperty(18, 3, 2, Fmt(span, "0.##0") + " m.");
+}
 
 void ReportPurlin(ReportSurface& s, const SectionRecord& rec) {
   const auto& P = rec.Params;
@@ -69,30 +89,7 @@ void ReportPurlin(ReportSurface& s, const SectionRecord& rec) {
   auto cell = [&](int r, int c, const std::string& text) { s.CellProperty(18, r, c, text); };
 
   // Input data.
-  s.TextSize(9);
-  s.TextAlignment(AlignLeft);
-  s.LeftMargin("24mm");
-  s.TextBold(false);
-  s.CursorY("93mm");
-  s.BeginTable();
-  s.CellProperty(1, 8);
-  s.CellProperty(2, 4);
-  s.CellProperty(7, "5.5mm");
-  s.CellProperty(13, 0, 1, "25.5mm");
-  s.CellProperty(13, 0, 2, "18mm");
-  s.CellProperty(13, 0, 3, "28mm");
-  s.CellProperty(13, 0, 4, "22mm");
-  s.CellProperty(19, AlignRight);
-  s.CellProperty(17, 1, 1, 4);
-  s.CellProperty(19, 1, 1, AlignCentre);
-  s.CellProperty(25, 1, 1, true);
-  s.CellProperty(17, 2, 2, 3);
-  s.CellProperty(19, 2, 2, AlignCentre);
-  cell(1, 1, "INPUT DATA");
-  cell(2, 1, "System");
-  cell(2, 2, SystemText(P[10]));
-  cell(3, 1, "Span");
-  cell(3, 2, Fmt(P[1], "0.##0") + " m.");
+  BeginInputTable(s, "24mm", "93mm", PurlinSystemCaption(P[10]), P[1]);
   cell(3, 3, "Site Altitude");
   cell(3, 4, FmtText(HeaderBox(6), "0") + " m.");
   cell(4, 1, "Purlin Centres");

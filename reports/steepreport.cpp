@@ -54,30 +54,7 @@ void ReportSteepPurlin(ReportSurface& s, const SectionRecord& rec) {
   auto cell = [&](int r, int c, const std::string& text) { s.CellProperty(18, r, c, text); };
 
   // Input data.
-  s.TextSize(9);
-  s.TextAlignment(AlignLeft);
-  s.LeftMargin("25mm");
-  s.TextBold(false);
-  s.CursorY("83mm");
-  s.BeginTable();
-  s.CellProperty(1, 8);
-  s.CellProperty(2, 4);
-  s.CellProperty(7, "5.5mm");
-  s.CellProperty(13, 0, 1, "25.5mm");
-  s.CellProperty(13, 0, 2, "18mm");
-  s.CellProperty(13, 0, 3, "28mm");
-  s.CellProperty(13, 0, 4, "22mm");
-  s.CellProperty(19, AlignRight);
-  s.CellProperty(17, 1, 1, 4);
-  s.CellProperty(19, 1, 1, AlignCentre);
-  s.CellProperty(25, 1, 1, true);
-  s.CellProperty(17, 2, 2, 3);
-  s.CellProperty(19, 2, 2, AlignCentre);
-  cell(1, 1, "INPUT DATA");
-  cell(2, 1, "System");
-  cell(2, 2, SystemText(P[10]));
-  cell(3, 1, "Span");
-  cell(3, 2, Fmt(P[1], "0.##0") + " m.");
+  BeginInputTable(s, "25mm", "83mm", SystemText(P[10]), P[1]);
   cell(3, 3, "Basic Snow Load");
   cell(3, 4, FmtText(HeaderBox(7), "0.##0") + " kN/m2");
   cell(4, 1, "Purlin Centres");
