@@ -105,29 +105,9 @@ void ReportFloor(platform::ReportSurface& s, const modMain::SectionRecord& rec) 
   // "Section Details" heading.
   s.PlacePicture(frmDrawings().imgCChannel, "25mm", "152mm");
 
-  s.LeftMargin("25mm");
-  s.CursorY("218mm");
-  s.CursorX("0");
-  s.TextAlignment(AlignLeft);
-  s.TextUnderline(true);
-  s.WriteParagraph("Section Details");
-  s.TextUnderline(false);
-  s.CursorY("225mm");
-  s.LeftMargin("23.5mm");
-  s.BeginTable();
-  s.CellProperty(1, 5);
-  s.CellProperty(2, 2);
-  s.CellProperty(7, "5.5mm");
-  s.CellProperty(13, "35mm");
-  s.CellProperty(19, AlignLeft);
-  const char* labels[5] = {"Depth (D)", "Flange Width (W)", "Top Lip (L1)", "Bottom Lip (L2)", "Thickness"};
-  const float values[5] = {P[3], P[4], P[6], P[7], P[8]};
-  for (int i = 0; i < 5; ++i) {
-    cell(i + 1, 1, labels[i]);
-    cell(i + 1, 2, Fmt(values[i], i == 4 ? "0.0" : "0") + " mm.");
-  }
-  s.TableBorder(platform::BorderNone);
-  s.EndTable();
+  PrintSectionDetails(s, "218mm", "225mm",
+                      {{"Depth (D)", P[3]}, {"Flange Width (W)", P[4]}, {"Top Lip (L1)", P[6]}, {"Bottom Lip (L2)", P[7]},
+                       {"Thickness", P[8]}});
 
   s.LeftMargin("80mm");
   s.CursorY("152mm");

@@ -37,4 +37,30 @@ void BeginTitledTable(platform::ReportSurface& s, int rows, const std::string& t
   s.CellProperty(18, 1, 1, title);
 }
 
+void PrintSectionDetails(platform::ReportSurface& s, const char* headingY, const char* tableY,
+                         const std::vector<std::pair<const char*, float>>& dimensions) {
+  s.LeftMargin("25mm");
+  s.CursorY(headingY);
+  s.CursorX("0");
+  s.TextAlignment(platform::AlignLeft);
+  s.TextUnderline(true);
+  s.WriteParagraph("Section Details");
+  s.TextUnderline(false);
+  s.CursorY(tableY);
+  s.LeftMargin("23.5mm");
+  s.BeginTable();
+  s.CellProperty(1, static_cast<int>(dimensions.size()));
+  s.CellProperty(2, 2);
+  s.CellProperty(7, "5.5mm");
+  s.CellProperty(13, "35mm");
+  s.CellProperty(19, platform::AlignLeft);
+  for (std::size_t i = 0; i < dimensions.size(); ++i) {
+    const int row = static_cast<int>(i) + 1;
+    s.CellProperty(18, row, 1, dimensions[i].first);
+    s.CellProperty(18, row, 2, Fmt(dimensions[i].second, i + 1 == dimensions.size() ? "0.0" : "0") + " mm.");
+  }
+  s.TableBorder(platform::BorderNone);
+  s.EndTable();
+}
+
 }  // namespace reports

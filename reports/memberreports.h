@@ -2,6 +2,8 @@
 #pragma once
 
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "platform/reportsurface.h"
 #include "shell/project.h"
@@ -18,5 +20,11 @@ void PrintMemberTitle(platform::ReportSurface& surface, const std::string& title
 // A table of two columns (45 and 30 mm, rows 7 mm) whose first row is a
 // centred bold title across both.
 void BeginTitledTable(platform::ReportSurface& surface, int rows, const std::string& title);
+
+// The underlined "Section Details" heading at `headingY` (left margin 25 mm)
+// and, from `tableY` at 23.5 mm, its dimensions in two 35 mm columns of
+// 5.5 mm rows: whole millimetres, the last (the thickness) to one decimal.
+void PrintSectionDetails(platform::ReportSurface& surface, const char* headingY, const char* tableY,
+                         const std::vector<std::pair<const char*, float>>& dimensions);
 
 }  // namespace reports

@@ -137,31 +137,11 @@ void ReportSideRail(ReportSurface& s, const SectionRecord& rec) {
   s.PlacePicture(P[20] != 0.0f ? frmDrawings().imgCChannel : frmDrawings().imgZPurlin, "25mm", "152mm");
 
   // Section details.
-  s.LeftMargin("25mm");
-  s.CursorY("228mm");
-  s.CursorX("0");
-  s.TextAlignment(AlignLeft);
   s.TextSize(9);
   s.TextBold(false);
-  s.TextUnderline(true);
-  s.WriteParagraph("Section Details");
-  s.TextUnderline(false);
-  s.LeftMargin("23.5mm");
-  s.CursorY("235mm");
-  s.BeginTable();
-  s.CellProperty(1, 6);
-  s.CellProperty(2, 2);
-  s.CellProperty(7, "5.5mm");
-  s.CellProperty(13, 0, 0, "35mm");
-  s.CellProperty(19, AlignLeft);
-  const char* labels[6] = {"Depth (D)", "Top Flange (B1)", "Bottom Flange (B2)", "Top Lip (L1)", "Bottom Lip (L2)",
-                           "Thickness"};
-  for (int i = 0; i < 6; ++i) {
-    cell(i + 1, 1, labels[i]);
-    cell(i + 1, 2, Fmt(P[3 + i], i == 5 ? "0.0" : "0") + " mm.");
-  }
-  s.TableBorder(platform::BorderNone);
-  s.EndTable();
+  PrintSectionDetails(s, "228mm", "235mm",
+                      {{"Depth (D)", P[3]}, {"Top Flange (B1)", P[4]}, {"Bottom Flange (B2)", P[5]}, {"Top Lip (L1)", P[6]},
+                       {"Bottom Lip (L2)", P[7]}, {"Thickness", P[8]}});
 
   // Restraints beside the drawing.
   s.CursorX("0");

@@ -2,6 +2,7 @@
 #include <cmath>
 
 #include "reports/drawings.h"
+#include "reports/memberreports.h"
 #include "reports/modReports.h"
 #include "reports/purlinreports.h"
 #include "reports/reportformat.h"
@@ -108,30 +109,9 @@ void ReportSteepPurlin(ReportSurface& s, const SectionRecord& rec) {
 
   s.PlacePicture(frmDrawings().imgZPurlin, "25mm", "152mm");
 
-  // Section details.
-  s.LeftMargin("25mm");
-  s.CursorY("222mm");
-  s.CursorX("0");
-  s.TextAlignment(AlignLeft);
-  s.TextUnderline(true);
-  s.WriteParagraph("Section Details");
-  s.TextUnderline(false);
-  s.CursorY("227mm");
-  s.LeftMargin("23.5mm");
-  s.BeginTable();
-  s.CellProperty(1, 6);
-  s.CellProperty(2, 2);
-  s.CellProperty(7, "5.5mm");
-  s.CellProperty(13, "35mm");
-  s.CellProperty(19, AlignLeft);
-  const char* labels[] = {"Depth (D)",    "Top Flange (B1)", "Bottom Flange (B2)",
-                          "Top Lip (L1)", "Bottom Lip (L2)", "Thickness"};
-  for (int i = 0; i < 6; ++i) {
-    cell(i + 1, 1, labels[i]);
-    cell(i + 1, 2, Fmt(P[3 + i], i == 5 ? "0.0" : "0") + " mm.");
-  }
-  s.TableBorder(platform::BorderNone);
-  s.EndTable();
+  PrintSectionDetails(s, "222mm", "227mm",
+                      {{"Depth (D)", P[3]}, {"Top Flange (B1)", P[4]}, {"Bottom Flange (B2)", P[5]}, {"Top Lip (L1)", P[6]},
+                       {"Bottom Lip (L2)", P[7]}, {"Thickness", P[8]}});
 
   // Load cases, worked out again with the factors read above.
   const float a = P[11];
