@@ -10,6 +10,10 @@
 namespace entables {
 namespace {
 
+using windengine::kCountryTerrain;
+using windengine::kSeaTerrain;
+using windengine::kTownTerrain;
+
 // Monotone cubic Hermite interpolation (Fritsch and Carlson): no
 // overshoot, flat where neighbouring knots are equal.
 class Pchip {
@@ -52,13 +56,14 @@ class Pchip {
   std::vector<double> x_, y_, d_;
 };
 
-// The published points: heights 2, 10, 20, 100 and 200 m on rows 0.1 km and
-// 100 km, and 10 m on rows 1 km and 10 km.
-struct Points {
-  double near[5];   // row 0
-  double far[5];    // row 100
-  double r33, r66;  // column 35
-};
+// Straight lines between knots, constant beyond the ends.
+double Polyline(const std::vector<double>& x, const std::vector<double>& y, double v) {
+  if (v <= x.front()) return y.front();
+  if (v >= x.back()) return y.back();
+  size_t k = 0;
+  while (v > x[k + 1]) ++k;
+  return y[k] + (v - x[k]) * (y[k + 1] - y[k]) / (x[k + 1] - x[k]);
+}
 
 const Points kCe{{1.9124, 2.8196, 3.2097, 3.9844, 4.2607}, {1.4068, 2.3285, 2.7792, 3.8104, 4.1947}, 2.7431, 2.4940};
 const Points kCeT{{0.8822, 1.0010, 1.0010, 1.0010, 1.0010}, {0.5506, 0.7239, 0.7857, 0.9225, 0.9730}, 0.9219, 0.7984};
@@ -67,7 +72,6 @@ const Points kCrT{{0.6741, 0.9016, 0.9650, 1.0010, 1.0010}, {0.5326, 0.7123, 0.7
 const Points kIv{{0.2130, 0.1447, 0.1211, 0.0842, 0.0636}, {0.2130, 0.1731, 0.1597, 0.1200, 0.0957}, 0.1731, 0.1731};
 const Points kKIT{{2.0088, 1.3192, 1.1118, 1.0000, 1.0000}, {2.0088, 1.5688, 1.5019, 1.5015, 1.5633}, 1.5688, 1.5688};
 
-constexpr int kColumns[5] = {0, 35, 50, 85, 100};
 constexpr int kRow33 = 33, kRow66 = 66, kCol10 = 35;
 
 // The town charts' plateau where the town has not yet reached the height: the
@@ -75,121 +79,110 @@ constexpr int kRow33 = 33, kRow66 = 66, kCol10 = 35;
 // test takes it for 1 all the way to the plateau's edge.
 constexpr double kTownPlateau = 1.0010;
 
-// Internal-layer warp: the distance over which the upwind terrain still shows
-// grows with height (the internal boundary layer grows about as x^0.8), so a
-// height z sees the distance fraction s as s^gamma, gamma = 10^(k (lz - 1)).
-constexpr double kLayerWarp = 0.35;
+double Height(int i) { return std::pow(10.0, HeightBreak(i)); }
+double Distance(int j) { return 1000 * std::pow(10.0, DistanceBreak(j)); }  // m; row 0 is 0.1 km
 
-double Fraction(int j) { return j / 100.0; }  // log-distance fraction, 0.1 km .. 100 km
-
-double Warp(double s, double lz) { return std::pow(s, std::pow(10.0, kLayerWarp * (lz - 1.0))); }
-
-// The Deaves and Harris shapes of the BS 6399-2 counterparts carry the height
-// profile between the published heights.
-using Base = double (*)(double x, double z);
-double BaseCr(double x, double z) { return windengine::ScFactor(float(x), float(z)); }
-double BaseIv(double x, double z) { return windengine::StFactor(float(x), float(z)); }
-double BaseCrT(double x, double z) { return windengine::TcFactor(float(x), float(z)); }
-double BaseCe(double x, double z) {
-  const double iv = windengine::StFactor(float(x), float(z));
-  return std::pow(windengine::ScFactor(float(x), float(z)) * (1 + 3 * iv), 2);
-}
-// The town's exposure correction: (cr,T (1 + 3 kI,T Iv) / (1 + 3 Iv))^2 with
-// the country Iv far from the sea.
-double BaseCeT(double x, double z) {
-  const double iv = windengine::StFactor(100000.0f, float(z));
-  const double kit = windengine::TtFactor(float(x), float(z));
-  return std::pow(windengine::TcFactor(float(x), float(z)) * (1 + 3 * kit * iv) / (1 + 3 * iv), 2);
-}
-// The annex's far-town turbulence profile is not of the Deaves and Harris
-// shape (it turns up again above 100 m): plain monotone interpolation.
-double Flat(double, double) { return 1.0; }
-
-std::vector<double> KnotHeights() {
-  std::vector<double> v;
-  for (int c : kColumns) v.push_back(HeightBreak(c));
-  return v;
+double Profile(const windengine::Terrain& t, double z) { return windengine::MeanProfile(float(t.h), float(t.z0), float(z)); }
+double Fetch(const windengine::Terrain& from, const windengine::Terrain& to, double x) {
+  return windengine::FetchChangeFactor(float(from.h), float(from.z0), float(to.h), float(to.z0), float(std::max(x, 100.0)));
 }
 
-// Height profile of one edge row: the base times a monotone interpolation of
-// the published-to-base ratios in log height.
-std::array<double, 101> EdgeRow(Base base, double x, const double* values) {
-  std::vector<double> ratio;
-  for (int k = 0; k < 5; ++k) ratio.push_back(values[k] / base(x, std::pow(10.0, HeightBreak(kColumns[k]))));
-  const Pchip r(KnotHeights(), ratio);
+// Mean speed: the Deaves and Harris roughness change, its fetch factor taken
+// relative to its value 100 km from the change (the annex's far edge), so the
+// country far from the sea is the plain country profile. Near the shore the
+// mean speed cannot exceed the sea profile's, nor in town the country's.
+double SeaFetch(double x) { return Fetch(kSeaTerrain, kCountryTerrain, x) / Fetch(kSeaTerrain, kCountryTerrain, 100000); }
+double TownFetch(double x) {
+  return Fetch(kCountryTerrain, kTownTerrain, x) / Fetch(kCountryTerrain, kTownTerrain, 100000);
+}
+
+// Height profile shaped like a Deaves and Harris profile between published
+// heights: the shape times a monotone interpolation in log height of the
+// published-to-shape ratios (constant beyond the first and last knot).
+using Shape = double (*)(double z);
+std::array<double, 101> Shaped(Shape shape, const std::vector<double>& knotZ, const std::vector<double>& values) {
+  std::vector<double> lz, ratio;
+  for (size_t k = 0; k < knotZ.size(); ++k) {
+    lz.push_back(std::log10(knotZ[k]));
+    ratio.push_back(values[k] / shape(knotZ[k]));
+  }
   std::array<double, 101> row{};
   for (int i = 0; i < 101; ++i) {
-    const double lz = HeightBreak(i);
-    row[i] = base(x, std::pow(10.0, lz)) * r(lz);
+    const double l = HeightBreak(i);
+    const double r = lz.size() >= 3 ? Pchip(lz, ratio)(std::clamp(l, lz.front(), lz.back())) : Polyline(lz, ratio, l);
+    row[i] = shape(Height(i)) * r;
   }
   return row;
 }
 
-// A chart: the two edge rows blended by a weight falling monotonically from 1
-// at 0.1 km to 0 at 100 km, fitted at 10 m to the 1-km and 10-km values.
-// The town charts are capped at their plateau before the blend, so the
-// blend of two monotone rows stays monotone.
-Table Chart(Base base, const Points& p, double cap = HUGE_VAL) {
-  auto nearRow = EdgeRow(base, 100.0, p.near);
-  auto farRow = EdgeRow(base, 100000.0, p.far);
-  for (double& v : nearRow) v = std::min(v, cap);
-  for (double& v : farRow) v = std::min(v, cap);
-  const double span = nearRow[kCol10] - farRow[kCol10];
-  const double w33 = span == 0 ? 0 : (p.r33 - farRow[kCol10]) / span;
-  const double w66 = span == 0 ? 0 : (p.r66 - farRow[kCol10]) / span;
-  const Pchip weight({0.0, Fraction(kRow33), Fraction(kRow66), 1.0}, {1.0, w33, w66, 0.0});
-  Table t{};
-  for (int j = 0; j < 101; ++j)
-    for (int i = 0; i < 101; ++i) {
-      const double w = j == 0 ? 1.0 : weight(Warp(Fraction(j), HeightBreak(i)));
-      t[j][i] = farRow[i] + (nearRow[i] - farRow[i]) * w;
-    }
-  return t;
+double KnotZ(int k) { return Height(kColumns[k]); }
+std::vector<double> AllKnotZ() { return {KnotZ(0), KnotZ(1), KnotZ(2), KnotZ(3), KnotZ(4)}; }
+
+double CountryIu(double z) { return windengine::TurbulenceIntensity(float(kCountryTerrain.h), float(kCountryTerrain.z0), float(z)); }
+double SeaIu(double z) { return windengine::TurbulenceIntensity(float(kSeaTerrain.h), float(kSeaTerrain.z0), float(z)); }
+double CountryMean(double z) { return Profile(kCountryTerrain, z); }
+double SeaMean(double z) { return windengine::kSeaSpeedRatio * Profile(kSeaTerrain, z); }
+double TownMean(double z) { return windengine::kTownSpeedRatio * Profile(kTownTerrain, z); }
+double TownToCountryIu(double z) {
+  z = std::min(z, 10.0);
+  return windengine::TurbulenceIntensity(float(kTownTerrain.h), float(kTownTerrain.z0), float(z)) / CountryIu(z);
 }
 
-// An exposure chart. Its edge rows are its own (exact at the published
-// heights); along distance it follows, as a fraction of the way from the
-// 0.1-km row to the 100-km row, the lesser of
-// - the fraction that the annex's relation gives from the roughness and
-//   turbulence charts, held within 0..1 and made to fall monotonically, so the
-//   charts agree where the relation behaves (low down, where the engine uses
-//   ce), and
-// - the chart's own blend weight (as in Chart), which takes over high up
-//   where turbulence changes sooner than the mean speed and the relation
-//   overshoots;
-// then scaled along distance to meet the 1-km and 10-km values at 10 m.
-Table Exposure(const Table& derived, Base base, const Points& p, double cap = HUGE_VAL) {
-  auto nearRow = EdgeRow(base, 100.0, p.near);
-  auto farRow = EdgeRow(base, 100000.0, p.far);
-  for (double& v : nearRow) v = std::min(v, cap);
-  for (double& v : farRow) v = std::min(v, cap);
-  const Table own = Chart(base, p, cap);
-  Table f{};
-  for (int i = 0; i < 101; ++i) {
-    const double span = derived[0][i] - derived[100][i];
-    const double ownSpan = nearRow[i] - farRow[i];
-    f[0][i] = 1;
-    for (int j = 1; j < 101; ++j) {
-      const double rel = span == 0 ? 0 : (derived[j][i] - derived[100][i]) / span;
-      const double mine = ownSpan == 0 ? 0 : (own[j][i] - farRow[i]) / ownSpan;
-      f[j][i] = std::min({std::clamp(rel, 0.0, 1.0), std::clamp(mine, 0.0, 1.0), f[j - 1][i]});
-    }
-    f[100][i] = 0;
+// The published values are four-decimal readings and over-determine the
+// model by a rounding step here and there; a residual factor within a few
+// parts in 10^4 makes each table meet them exactly. It is a function of how
+// far the value has gone from the 100-km edge towards the 0.1-km edge at its
+// height, so a stretch that is flat along distance stays flat, plus a bump
+// that meets the 1-km and 10-km values at 10 m.
+void Calibrate(Table& t, const Points& p) {
+  std::vector<double> lz, nearR, farR;
+  for (int k = 0; k < 5; ++k) {
+    lz.push_back(HeightBreak(kColumns[k]));
+    nearR.push_back(std::log(p.near[k] / t[0][kColumns[k]]));
+    farR.push_back(std::log(p.far[k] / t[100][kColumns[k]]));
   }
-  const double span10 = nearRow[kCol10] - farRow[kCol10];
-  const double k33 = (p.r33 - farRow[kCol10]) / span10 / f[kRow33][kCol10];
-  const double k66 = (p.r66 - farRow[kCol10]) / span10 / f[kRow66][kCol10];
-  const Pchip scale({0.0, Fraction(kRow33), Fraction(kRow66), 1.0}, {1.0, k33, k66, 1.0});
-  Table t{};
-  for (int i = 0; i < 101; ++i) {
-    double previous = 1;
-    for (int j = 0; j < 101; ++j) {
-      const double w = std::min({f[j][i] * scale(Fraction(j)), 1.0, previous});
-      previous = w;
-      t[j][i] = std::min(farRow[i] + (nearRow[i] - farRow[i]) * w, cap);
+  auto share = [&](int j, int i) {
+    const double span = t[0][i] - t[100][i];
+    return std::fabs(span) < 1e-12 ? 0.0 : std::clamp((t[j][i] - t[100][i]) / span, 0.0, 1.0);
+  };
+  auto edges = [&](double w, int i) {
+    return w * Polyline(lz, nearR, HeightBreak(i)) + (1 - w) * Polyline(lz, farR, HeightBreak(i));
+  };
+  std::vector<double> bx{0.0}, by{0.0};
+  for (auto [row, value] : {std::pair{kRow66, p.r66}, std::pair{kRow33, p.r33}}) {
+    const double w = share(row, kCol10);
+    const double b = std::log(value / t[row][kCol10]) - edges(w, kCol10);
+    if (w > bx.back() + 1e-9) {
+      bx.push_back(w);
+      by.push_back(b);
     }
   }
-  return t;
+  bx.push_back(1.0);
+  by.push_back(0.0);
+  const Table model = t;
+  for (int j = 0; j < 101; ++j)
+    for (int i = 0; i < 101; ++i) {
+      const double w = share(j, i);
+      const double bump = bx.size() >= 3 ? Polyline(bx, by, w) : 0.0;
+      t[j][i] = model[j][i] * std::exp(edges(w, i) + bump);
+    }
+}
+
+// Cumulative limit along distance, for tables that must not rise (sign -1)
+// or fall (sign +1) away from the shore or the town's edge: a guard against
+// the residual factors tilting a flat stretch.
+void HoldMonotone(Table& t, int sign) {
+  for (int i = 0; i < 101; ++i)
+    for (int j = 1; j < 101; ++j)
+      t[j][i] = sign < 0 ? std::min(t[j][i], t[j - 1][i]) : std::max(t[j][i], t[j - 1][i]);
+}
+
+// The annex's identities: ce = (cr (1 + 3 Iv))^2 and, with the turbulence of
+// the country far from the sea, ce,T = (cr,T (1 + 3 kI,T Iv) / (1 + 3 Iv))^2.
+double CeIdentity(const Tables& t, int j, int i) { return std::pow(t.cr[j][i] * (1 + 3 * t.iv[j][i]), 2); }
+double CeTIdentity(const Tables& t, int j, int i) {
+  const double iv = t.iv[100][i];
+  return std::pow(t.crT[j][i] * (1 + 3 * t.kIT[j][i] * iv) / (1 + 3 * iv), 2);
 }
 
 }  // namespace
@@ -197,27 +190,153 @@ Table Exposure(const Table& derived, Base base, const Points& p, double cap = HU
 double HeightBreak(int i) { return i == 100 ? 2.3011 : 0.30 + 0.02 * i; }
 double DistanceBreak(int j) { return j == 0 ? -1.001 : -1 + 0.03 * j; }
 
+const Points& Published(Chart c) {
+  switch (c) {
+    case Chart::Ce: return kCe;
+    case Chart::CeT: return kCeT;
+    case Chart::Cr: return kCr;
+    case Chart::CrT: return kCrT;
+    case Chart::Iv: return kIv;
+    case Chart::KIT: return kKIT;
+  }
+  return kCe;
+}
+
 Tables BuildTables() {
+  // Profiles in height, each through the published values it carries.
+  std::vector<double> farCr, farIv, townMean, townIv;
+  for (int k = 0; k < 5; ++k) {
+    farCr.push_back(kCr.far[k]);
+    farIv.push_back(kIv.far[k]);
+  }
+  const auto country = Shaped(CountryMean, AllKnotZ(), farCr);  // mean, country far from the sea
+  const auto countryIv = Shaped(CountryIu, AllKnotZ(), farIv);  // its turbulence
+  for (int k = 0; k < 5; ++k) {
+    townMean.push_back(kCrT.far[k] * kCr.far[k]);
+    townIv.push_back(kKIT.far[k]);
+  }
+  const auto town = Shaped(TownMean, AllKnotZ(), townMean);  // mean, 100 km inside town
+  // Town turbulence relative to the country's: the Deaves and Harris shape
+  // low down; from 10 m the published values are nearly flat up to 100 m and
+  // turn up again above, which no Deaves and Harris profile does, so there
+  // they are interpolated directly.
+  const auto townRatio = Shaped(TownToCountryIu, AllKnotZ(), townIv);
+  std::array<double, 101> townIvRow{};
+  for (int i = 0; i < 101; ++i) townIvRow[i] = townRatio[i] * countryIv[i];
+
+  // Next to the shore the mean and the gust cannot exceed the sea's: the
+  // published 0.1-km values where they lie below the country's fetch-boosted
+  // profile fix the sea profiles.
+  auto countryGustAt = [&](int k, double x) {
+    return country[kColumns[k]] * SeaFetch(x) * (1 + 3 * countryIv[kColumns[k]]);
+  };
+  std::vector<double> seaMeanZ, seaMean, seaGustZ, seaGust;
+  for (int k = 0; k < 5; ++k) {
+    if (kCr.near[k] < country[kColumns[k]] * SeaFetch(100) * (1 - 1e-4)) {
+      seaMeanZ.push_back(KnotZ(k));
+      seaMean.push_back(kCr.near[k]);
+    }
+    if (std::sqrt(kCe.near[k]) < countryGustAt(k, 100) * (1 - 1e-4)) {
+      seaGustZ.push_back(KnotZ(k));
+      seaGust.push_back(std::sqrt(kCe.near[k]));
+    }
+  }
+  const auto seaM = Shaped(SeaMean, seaMeanZ, seaMean);
+  // The sea gust has the shape of the sea profile with its own turbulence.
+  std::vector<double> seaIvAtKnots;
+  for (size_t k = 0; k < seaGustZ.size(); ++k) {
+    const int i = int(std::lround((std::log10(seaGustZ[k]) - 0.30) / 0.02));
+    seaIvAtKnots.push_back((seaGust[k] / seaM[i] - 1) / 3);
+  }
+  const auto seaIv = Shaped(SeaIu, seaGustZ, seaIvAtKnots);
+
   Tables t;
-  t.cr = Chart(BaseCr, kCr);
-  t.crT = Chart(BaseCrT, kCrT, kTownPlateau);
-  t.iv = Chart(BaseIv, kIv);
-  t.kIT = Chart(Flat, kKIT);
+  for (int j = 0; j < 101; ++j) {
+    const double xs = Distance(j);
+    for (int i = 0; i < 101; ++i) {
+      // Country near the sea: the lesser of the country's (boosted by the
+      // fetch from the shore) and the sea's mean and gust.
+      const double mc = country[i] * SeaFetch(xs), ms = seaM[i];
+      const double gc = mc * (1 + 3 * countryIv[i]), gs = ms * (1 + 3 * seaIv[i]);
+      const double m = std::min(mc, ms), g = std::min(gc, gs);
+      t.cr[j][i] = m;
+      t.ce[j][i] = g * g;
+      t.iv[j][i] = (g - m) / (3 * m);
+      // Town: the lesser of the town's (boosted by the fetch from its edge)
+      // and the country's mean and gust, relative to the country far from the
+      // sea.
+      const double mt = town[i] * TownFetch(xs), gt = mt * (1 + 3 * townIvRow[i]);
+      const double gcf = country[i] * (1 + 3 * countryIv[i]);
+      const double tm = std::min(mt, country[i]), tg = std::min(gt, gcf);
+      t.crT[j][i] = mt >= country[i] ? kTownPlateau : tm / country[i];
+      t.ceT[j][i] = gt >= gcf ? kTownPlateau : (tg / gcf) * (tg / gcf);
+      t.kIT[j][i] = (tg - tm) / (3 * tm) / countryIv[i];
+    }
+  }
+
+  Calibrate(t.cr, kCr);
+  Calibrate(t.iv, kIv);
+  Calibrate(t.ce, kCe);
+  Calibrate(t.crT, kCrT);
+  Calibrate(t.kIT, kKIT);
+  Calibrate(t.ceT, kCeT);
+  for (auto* town : {&t.crT, &t.ceT})
+    for (auto& row : *town)
+      for (double& v : row) v = std::min(v, kTownPlateau);
   for (auto& row : t.kIT)
     for (double& v : row) v = std::max(v, 1.0);
+  HoldMonotone(t.cr, -1);
+  HoldMonotone(t.ce, -1);
+  HoldMonotone(t.crT, -1);
+  HoldMonotone(t.ceT, -1);
+  HoldMonotone(t.iv, 1);
+  HoldMonotone(t.kIT, 1);
+  return t;
+}
 
-  // ce = (cr (1 + 3 Iv))^2; ce,T = (cr,T (1 + 3 kI,T Iv) / (1 + 3 Iv))^2 with
-  // the country Iv far from the sea.
-  Table ce{}, ceT{};
+Table Rounded(const Table& t) {
+  Table r{};
+  for (int j = 0; j < 101; ++j)
+    for (int i = 0; i < 101; ++i) r[j][i] = std::round(t[j][i] * 10000.0) / 10000.0;
+  return r;
+}
+
+Deviations Check(const Tables& raw) {
+  Tables t{Rounded(raw.ce), Rounded(raw.ceT), Rounded(raw.cr), Rounded(raw.crT), Rounded(raw.iv), Rounded(raw.kIT)};
+  Deviations d;
+  const std::pair<Chart, const Table*> charts[] = {{Chart::Ce, &t.ce}, {Chart::CeT, &t.ceT}, {Chart::Cr, &t.cr},
+                                                    {Chart::CrT, &t.crT}, {Chart::Iv, &t.iv}, {Chart::KIT, &t.kIT}};
+  for (const auto& [chart, table] : charts) {
+    const Points& p = Published(chart);
+    auto note = [&](double v, double q) { d.published = std::max(d.published, std::fabs(v / q - 1)); };
+    for (int k = 0; k < 5; ++k) {
+      note((*table)[0][kColumns[k]], p.near[k]);
+      note((*table)[100][kColumns[k]], p.far[k]);
+    }
+    note((*table)[kRow33][kCol10], p.r33);
+    note((*table)[kRow66][kCol10], p.r66);
+  }
   for (int j = 0; j < 101; ++j)
     for (int i = 0; i < 101; ++i) {
-      ce[j][i] = std::pow(t.cr[j][i] * (1 + 3 * t.iv[j][i]), 2);
-      const double iv = t.iv[100][i];
-      ceT[j][i] = std::pow(t.crT[j][i] * (1 + 3 * t.kIT[j][i] * iv) / (1 + 3 * iv), 2);
+      d.ceIdentity = std::max(d.ceIdentity, std::fabs(t.ce[j][i] / CeIdentity(t, j, i) - 1));
+      if (t.ceT[j][i] < kTownPlateau)
+        d.ceTIdentity = std::max(d.ceTIdentity, std::fabs(t.ceT[j][i] / CeTIdentity(t, j, i) - 1));
     }
-  t.ce = Exposure(ce, BaseCe, kCe);
-  t.ceT = Exposure(ceT, BaseCeT, kCeT, kTownPlateau);
-  return t;
+  // The two routes to the peak pressure above 50 m: qb ce ce,T against
+  // (cr cr,T (1 + 3 Iv kI,T))^2 qb, for every town distance up to the sea
+  // distance (a town lies between its sites and the sea).
+  for (int i = 0; i < 101; ++i) {
+    if (Height(i) < 50) continue;
+    for (int js = 0; js < 101; ++js)
+      for (int jt = 0; jt <= js; ++jt) {
+        if (Distance(jt) > 20000) break;
+        const double ceT = t.ceT[jt][i] >= 0.9969 ? 1.0 : t.ceT[jt][i];
+        const double a = t.ce[js][i] * ceT;
+        const double b = std::pow(t.cr[js][i] * t.crT[jt][i] * (1 + 3 * t.iv[js][i] * t.kIT[jt][i]), 2);
+        d.routes = std::max(d.routes, std::fabs(b / a - 1));
+      }
+  }
+  return d;
 }
 
 std::string DataFileText(const Tables& t) {
@@ -229,12 +348,10 @@ std::string DataFileText(const Tables& t) {
     out += name;
     out += "[101][101] = {\n";
     char buf[32];
-    for (const auto& row : tab) {
+    for (const auto& row : Rounded(tab)) {
       out += "    {";
       for (int i = 0; i < 101; ++i) {
-        // Round half away from zero at four decimals, independent of printf.
-        const double v = std::round(row[i] * 10000.0) / 10000.0;
-        std::snprintf(buf, sizeof buf, i ? ",%.4ff" : "%.4ff", v);
+        std::snprintf(buf, sizeof buf, i ? ",%.4ff" : "%.4ff", row[i]);
         out += buf;
       }
       out += "},\n";

@@ -118,28 +118,55 @@ TEST(ENTables, MonotonicAlongTheAxes) {
   check("kIT", kITTable, 1, -1, 85);
 }
 
-// ce = (cr (1 + 3 Iv))^2 and ce,T = (cr,T (1 + 3 kI,T Iv) / (1 + 3 Iv))^2 at
-// the published points, the relation the annex's charts are built on.
+// ce = (cr (1 + 3 Iv))^2 and ce,T = (cr,T (1 + 3 kI,T Iv) / (1 + 3 Iv))^2
+// (Iv of the country far from the sea), the relations the annex's charts are
+// built on, hold over the whole grid to the tables' four decimals.
 TEST(ENTables, ExposureFromRoughnessAndTurbulence) {
   auto ce = [](int j, int i) { return std::pow(CrTable[j][i] * (1 + 3 * IvTable[j][i]), 2); };
   auto ceT = [](int j, int i) {
     const double iv = IvTable[100][i];
     return std::pow(CrTTable[j][i] * (1 + 3 * kITTable[j][i] * iv) / (1 + 3 * iv), 2);
   };
-  for (int row : {0, 100})
-    for (int i : kCheckColumns) {
-      EXPECT_NEAR(ce(row, i) / CeTable[row][i], 1, 5e-4) << row << " " << i;
-      if (CeTTable[row][i] < 1) {
-        EXPECT_NEAR(ceT(row, i) / CeTTable[row][i], 1, 5e-4) << row << " " << i;
+  for (int j = 0; j < kENGridSize; ++j)
+    for (int i = 0; i < kENGridSize; ++i) {
+      ASSERT_NEAR(ce(j, i) / CeTable[j][i], 1, 6e-4) << j << " " << i;
+      if (CeTTable[j][i] < 1) {
+        ASSERT_NEAR(ceT(j, i) / CeTTable[j][i], 1, 6e-4) << j << " " << i;
       }
     }
-  for (int row : {33, 66}) {
-    EXPECT_NEAR(ce(row, 35) / CeTable[row][35], 1, 5e-4) << row;
-    EXPECT_NEAR(ceT(row, 35) / CeTTable[row][35], 1, 5e-4) << row;
-  }
-  // Low down the modelled charts keep the relation between the points too.
-  for (int j = 0; j < kENGridSize; ++j)
-    for (int i = 0; i <= 20; ++i) EXPECT_NEAR(ce(j, i) / CeTable[j][i], 1, 2e-3) << j << " " << i;
+}
+
+// Above 50 m the gust comes from mean and turbulence; both routes to the peak
+// pressure give the same within 2 %, for any town distance up to the distance
+// to the sea (the town lies between the site and the shore).
+TEST(ENTables, PeakPressureRoutesAgreeAbove50m) {
+  bool changes = false;
+  for (float z : {50.0f, 70.0f, 100.0f, 150.0f, 200.0f})
+    for (float sea : {100.0f, 300.0f, 1000.0f, 3000.0f, 10000.0f, 30000.0f, 100000.0f})
+      for (float town : {0.0f, 100.0f, 300.0f, 1000.0f, 3000.0f, 10000.0f, 20000.0f}) {
+        if (town > sea) continue;
+        const double a = double(ENCe(changes, sea, z)) * ENCeT(changes, town, z);
+        const double b = std::pow(ENCr(sea, z) * ENCrT(town, z) * (1 + 3 * ENIv(sea, z) * ENkIT(town, z)), 2);
+        EXPECT_NEAR(b / a, 1, 0.02) << "z " << z << " sea " << sea << " town " << town;
+      }
+}
+
+// Readings of the annex's Figures NA.7 and NA.8 between the published points.
+TEST(ENTables, AnnexFigureReadings) {
+  bool changes = false;
+  EXPECT_NEAR(ENCe(changes, 2000, 2) / 1.60, 1, 0.015);
+  EXPECT_NEAR(ENCe(changes, 300, 5) / 2.40, 1, 0.015);
+  EXPECT_NEAR(ENCeT(changes, 300, 5) / 0.92, 1, 0.015);
+}
+
+// The generator's own check: every published value met and the identities
+// and routes within their bounds on the rounded tables.
+TEST(ENTables, GeneratorCheck) {
+  const auto d = entables::Check(entables::BuildTables());
+  EXPECT_EQ(d.published, 0);
+  EXPECT_LT(d.ceIdentity, 6e-4);
+  EXPECT_LT(d.ceTIdentity, 6e-4);
+  EXPECT_LT(d.routes, 0.02);
 }
 
 // Far from the sea the roughness factor is the BS country profile.
