@@ -30,6 +30,31 @@ float SizeEffect(float a, float toSea, float inTown, float z) {
   return float(1 - (std::log(double(a)) - std::log(5.0)) * k / (std::log(1000.0) - std::log(5.0)));
 }
 
+// v in fixed point with `decimals` decimals, halves rounded away from zero
+// on v's exact binary value (0.125 gives "0.13"), as the original's
+// fixed-point text does; to_chars alone would round the tie to even.
+std::string FixedHalfAway(double v, int decimals) {
+  char buffer[400];
+  // Exact: a single-precision value has at most 150 decimals.
+  const auto out = std::to_chars(buffer, buffer + sizeof buffer, std::fabs(v), std::chars_format::fixed, 160);
+  if (out.ec != std::errc()) return "";
+  std::string digits(buffer, out.ptr);
+  const std::size_t point = digits.find('.');
+  std::string kept = digits.substr(0, point) + digits.substr(point + 1, std::size_t(decimals));
+  if (digits[point + 1 + std::size_t(decimals)] >= '5') {
+    int k = int(kept.size()) - 1;
+    for (; k >= 0 && kept[std::size_t(k)] == '9'; --k) kept[std::size_t(k)] = '0';
+    if (k < 0)
+      kept.insert(kept.begin(), '1');
+    else
+      ++kept[std::size_t(k)];
+  }
+  std::string text = std::signbit(v) ? "-" : "";
+  text += kept.substr(0, kept.size() - std::size_t(decimals));
+  if (decimals > 0) text += "." + kept.substr(kept.size() - std::size_t(decimals));
+  return text;
+}
+
 // The working copies of one calculation, committed only when it succeeds.
 struct Working {
   TCalcFactors f{};
@@ -71,7 +96,8 @@ bool Calculate(Working& w, Diagonal a, Height H) {
   PerSector<double> bs{}, en{};
   for (int s = 0; s < kSectors; ++s) {
     bs[s] = P * f.Sa[s] * f.Sd[s] * site.BaseV;
-    en[s] = P * f.Calt[s] * f.Sd[s] * site.ENukV;
+    // No EN speed: every EN and EN design-guide value is 0.
+    en[s] = site.ENukV > 0 ? P * f.Calt[s] * f.Sd[s] * site.ENukV : 0.0;
   }
   // EN (10-minute mean) to BS (hourly mean) basic speed.
   constexpr double kENBasicRatio = 1.06;
@@ -203,13 +229,18 @@ bool ArxCalculate(Diagonal a, Height H) {
     ReportError("ArxCalculate: Diagonal dimension zero or negative");
     return false;
   }
-  // A site file without its basic speeds reads them as -99; no method has
-  // a meaning for them.
+  // A site file without its basic speeds reads them as -99; no BS method has
+  // a meaning without one. A site without an EN speed (the map has none for
+  // square HP) still gets its BS values, with the EN ones unavailable.
   EngineState& engine = Engine();
-  if (!(engine.CurrentSite.BaseV > 0) || !(engine.CurrentSite.ENukV > 0)) {
+  if (!(engine.CurrentSite.BaseV > 0)) {
     Stage(33);
     ReportError("ArxCalculate: Basic wind speed zero or negative");
     return false;
+  }
+  if (!(engine.CurrentSite.ENukV > 0)) {
+    Stage(33);
+    ReportError("ArxCalculate: EN basic wind speed zero or negative - EN values set to 0");
   }
   auto work = std::make_unique<Working>();
   try {
@@ -247,14 +278,16 @@ std::string FormatValue(int width, bool trim, float v) {
   const int precision = std::clamp(width, 1, 17);
   const double magnitude = std::fabs(double(v));
   const int integerDigits = magnitude < 1 ? 1 : int(std::floor(std::log10(magnitude))) + 1;
-  char buffer[64];
-  std::to_chars_result out{};
-  if (integerDigits > precision)
-    out = std::to_chars(buffer, buffer + sizeof buffer, double(v), std::chars_format::scientific, precision - 1);
-  else
-    out = std::to_chars(buffer, buffer + sizeof buffer, double(v), std::chars_format::fixed, decimals);
-  if (out.ec != std::errc()) return "";
-  std::string text(buffer, out.ptr);
+  std::string text;
+  if (integerDigits > precision) {
+    char buffer[64];
+    const auto out = std::to_chars(buffer, buffer + sizeof buffer, double(v), std::chars_format::scientific, precision - 1);
+    if (out.ec != std::errc()) return "";
+    text.assign(buffer, out.ptr);
+  } else {
+    text = FixedHalfAway(double(v), decimals);
+    if (text.empty()) return "";
+  }
   Stage(302);
   if (trim)
     text.erase(0, text.find_first_not_of(' '));

@@ -31,6 +31,7 @@ std::string EngineWriteFolder(const std::string& dataFolder) {
 
 bool StartEngine(const std::string& dataFolder) {
   EngineState& engine = Engine();
+  if (engine.Started) return true;
   try {
     engine.DefaultSite = DefaultSite();
     engine.CurrentSite = engine.DefaultSite;
@@ -44,6 +45,7 @@ bool StartEngine(const std::string& dataFolder) {
   engine.DataPath = folder.substr(0, 255);
   SetMapDataPath(engine.DataPath);
   if (!LoadDefaults()) platform::MsgBox("Aerix failed to load standard obstructions", platform::OKOnly);
+  engine.Started = true;
   return true;
 }
 
@@ -52,6 +54,7 @@ void ShutdownEngine() {
   engine.DataPath.clear();
   engine.DataFolder.clear();
   engine.Topography.TopoDataFolder.clear();
+  engine.Started = false;
 }
 
 }  // namespace windengine

@@ -48,6 +48,8 @@ struct EngineState {
   TCalcFactors Factors{};
   // The topography analysis.
   TopographyState Topography{};
+  // StartEngine has run (and ShutdownEngine not since).
+  bool Started = false;
 };
 
 // The one instance of the process.
@@ -58,7 +60,8 @@ void ResetEngine();
 
 // Start-up of the loaded library on a data folder (EngineDataFolder() when
 // empty): default site and options, data folder, "defaults.ini". False when
-// the default site could not be filled (the host should terminate).
+// the default site could not be filled (the host should terminate). Every
+// host of the process shares the engine: a second start changes nothing.
 bool StartEngine(const std::string& dataFolder = "");
 // Shut-down: releases the engine's strings; writes nothing.
 void ShutdownEngine();

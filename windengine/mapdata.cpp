@@ -61,13 +61,15 @@ bool ReadRecord(std::ifstream& in, std::size_t recordSize, std::size_t record, c
   return in.gcount() == std::streamsize(recordSize);
 }
 
-std::uint8_t NationalCell(const NationalCategoryMap& map, int e10, int n10) {
+}  // namespace
+
+std::uint8_t UK10CatCell(const NationalCategoryMap& map, int e10, int n10) {
   const int row = n10 + 40, column = e10 + 20;
   if (row < 0 || row >= 170 || column < 0 || column >= 110) return '0';
   return map[std::size_t(row)][std::size_t(column)];
 }
 
-}  // namespace
+std::uint8_t CategoryOfByte(std::uint8_t byte) { return byte >= '0' && byte <= '5' ? std::uint8_t(byte - '0') : kNoCategory; }
 
 // ---------------------------------------------------------------- folders
 
@@ -244,12 +246,12 @@ std::uint8_t GBCat(int square, int easting, int northing) {
     return kNoCategory;
   }
   const std::uint8_t byte = (*tile)[std::size_t(northing)][std::size_t(easting)];
-  // Only "0".."5" are categories; anything else would index past the tables.
-  if (byte < '0' || byte > '5') {
+  const std::uint8_t category = CategoryOfByte(byte);
+  if (category == kNoCategory) {
     Fail(10, "GBCat: Failed to read category at " + SquareLetters(square) + std::to_string(100 * easting + northing));
     return kNoCategory;
   }
-  return std::uint8_t(byte - '0');
+  return category;
 }
 
 bool UK10Cat(NationalCategoryMap& buffer) {
@@ -332,7 +334,7 @@ bool CentreCKmBytes(KmTile& window, int kind, int square, int easting, int north
       }
       for (int y = 0; y < 100; ++y)
         for (int x = 0; x < 100; ++x)
-          (*tile)[std::size_t(y)][std::size_t(x)] = NationalCell(*national, 10 * xn + x / 10, 10 * yn + y / 10);
+          (*tile)[std::size_t(y)][std::size_t(x)] = UK10CatCell(*national, 10 * xn + x / 10, 10 * yn + y / 10);
       ShiftCopy(dx, dy, *tile, window);
     }
   }

@@ -75,6 +75,13 @@ float ENukV50(int square, int easting10, int northing10);
 float GBV50(int square, int easting10, int northing10);
 std::uint8_t GBCat(int square, int easting, int northing);
 bool UK10Cat(NationalCategoryMap& buffer);
+// The category byte ('0'..'5') of the 10-km cell at easting and northing
+// indices e10, n10 (10-km units from the grid's origin); '0' (sea) outside
+// the map.
+std::uint8_t UK10CatCell(const NationalCategoryMap& map, int e10, int n10);
+// Category 0..5 of a map byte '0'..'5'; kNoCategory for any other byte, which
+// would index past the obstruction and roughness tables.
+std::uint8_t CategoryOfByte(std::uint8_t byte);
 // kind 1 reads the topography file, every other kind the category file.
 bool GBCkmBytes(KmTile& buffer, int kind, int square);
 // A 100 x 100 km window centred on cell (easting, northing) of the square.

@@ -76,7 +76,10 @@ int ParseNGR(std::string_view reference, std::uint8_t& square, std::int16_t& eas
   square = kNoSquare;
   easting = -1;
   northing = -1;
-  if (ref.size() != 8) return 3;
+  // Only blanks may follow: a ten-figure reference read as its first eight
+  // characters would land kilometres from the place meant.
+  const bool tail = reference.size() > 8 && reference.find_first_not_of(' ', 8) != std::string_view::npos;
+  if (ref.size() != 8 || tail) return 3;
   if (!IsGridSquare(ref)) return 2;
   square = GridSquareIndex(ref);
   if (!ThreeDigits(std::string_view(ref).substr(2, 3), easting)) return 1;

@@ -31,7 +31,7 @@ bool IsGridSquare(std::string_view text);
 std::uint8_t GridSquareIndex(std::string_view text);
 
 // 0 accepted, 1 a digit group is not three decimal digits, 2 not a covered
-// square, 3 not 8 characters. Failure values: square 53, easting and
+// square, 3 not 8 characters (blanks may follow). Failure values: square 53, easting and
 // northing -1.
 int ParseNGR(std::string_view reference, std::uint8_t& square, std::int16_t& easting, std::int16_t& northing);
 std::string FormatNGR(int square, int easting, int northing);

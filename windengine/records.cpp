@@ -30,6 +30,25 @@ const TSiteRecord& DefaultSite() {
   return site;
 }
 
+bool ValidateSite(const TSiteRecord& site) {
+  for (int s = 0; s < kSectors; ++s) {
+    for (std::uint8_t c : site.Categories[s])
+      if (c > 5) return false;
+    float previous = 0;
+    bool far = false;
+    for (float edge : site.Fetches[s]) {
+      if (!(edge >= previous)) return false;  // also NaN
+      if (IsFarField(edge)) {
+        far = true;
+        break;
+      }
+      previous = edge;
+    }
+    if (!far) return false;
+  }
+  return true;
+}
+
 void SectorDistances(TSectorDistances& dist, const TSiteRecord& site, int s) {
   std::array<int, kSteps> c{};
   std::array<float, kSteps> f{};
@@ -54,7 +73,7 @@ void SectorDistances(TSectorDistances& dist, const TSiteRecord& site, int s) {
     } else {
       ++i;
     }
-  } while (f[i] <= 199.9f && i + 1 < count);
+  } while (!IsFarField(f[i]) && i + 1 < count);
 
   float inTown = 0;
   if (c[0] == 4) {

@@ -62,6 +62,16 @@ struct TSiteRecord {
 // 1 km of typical country on every side, then sea out to 200 km.
 const TSiteRecord& DefaultSite();
 
+// The first fetch step whose edge reaches this far (km) is the far field
+// that ends a sector's list.
+inline constexpr float kFarField = 199.9f;
+constexpr bool IsFarField(float km) { return km >= kFarField; }
+
+// The terrain every site must keep to be read, calculated or written:
+// categories 0..5 in every step, and in every sector fetch edges that
+// ascend from 0 up to a far-field step.
+bool ValidateSite(const TSiteRecord& site);
+
 struct TCalcOptions {
   std::uint8_t Season = 0;
   std::int32_t StartMonth = 0;

@@ -18,7 +18,6 @@ namespace windengine {
 
 namespace {
 
-constexpr float kFarField = 199.9f;    // km: the step reaching it is the far field
 constexpr float kShFallback = 0.6f;    // the largest increment the standard allows
 constexpr std::size_t kMaxLine = 255;  // a topography-factor file's line
 constexpr std::size_t kShfDataLine = 5;
@@ -196,6 +195,7 @@ bool BuildFullParams(const CalcContext& c, Height H) {
     return false;
   }
   try {
+    if (!ValidateSite(site)) throw std::invalid_argument("terrain");
     f.Sp = ProbabilityFactor(site.Risk);
     f.Ss = SeasonFactor(c.Options);
     for (int s = 0; s < kSectors; ++s) {
@@ -203,7 +203,7 @@ bool BuildFullParams(const CalcContext& c, Height H) {
       const float zd = 1.2f * site.ObsHt[s] - 0.2f * site.ObsSep[s];
       f.Zd[s] = std::max(0.0f, std::min(zd, 0.8f * site.ObsHt[s]));
       const auto& fetches = site.Fetches[s];
-      const auto far = std::find_if(fetches.begin(), fetches.end(), [](float x) { return x >= kFarField; });
+      const auto far = std::find_if(fetches.begin(), fetches.end(), IsFarField);
       if (far == fetches.end()) throw std::out_of_range("no far field");
       f.FarStep[s] = std::uint8_t(far - fetches.begin());
       f.Zg[s] = ZgTable[CheckedCategory(site.Categories[s][f.FarStep[s]])];
@@ -358,8 +358,9 @@ PerSector<bool> SetENFactors(const CalcContext& c) {
     inside[s] = range == 0;
     outside |= -range;
   }
+  // Distances come from validated fetch steps and are held to the tables'
+  // ends above, so only the height can lie outside them.
   if (outside & -kENHeightOutOfRange) ReportError("SetENFactors : Height out of range - EN values set to 0");
-  if (outside & ~-kENHeightOutOfRange) ReportError("SetENFactors : Distance out of range - EN values set to 0");
   return inside;
 }
 

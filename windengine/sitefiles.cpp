@@ -26,8 +26,6 @@ constexpr const char* kDnwLen = "Downwind length";
 constexpr const char* kDefaultCategories = "2,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0";
 constexpr const char* kDefaultFetches =
     "0.1,200,200,200,200,200,200,200,200,200,200,200,200,200,200,200,200,200,200,200";
-// A step reaching this far is the far field the distances end on.
-constexpr float kFarField = 199.9f;
 
 float Real(const IniFile& ini, const char* section, const std::string& key, double def) {
   return float(ini.ReadReal(section, key, def));
@@ -39,13 +37,15 @@ std::int16_t Int16(const IniFile& ini, const char* section, const char* key, lon
   return std::int16_t(v);
 }
 
+// The fields of a comma list as the delimited-text reader gives them: empty
+// fields ("2,,0", a trailing comma) are skipped.
 std::vector<std::string> SplitList(const std::string& text) {
   std::vector<std::string> parts;
   std::size_t pos = 0;
-  while (true) {
-    const std::size_t comma = text.find(',', pos);
-    parts.push_back(text.substr(pos, comma == std::string::npos ? std::string::npos : comma - pos));
-    if (comma == std::string::npos) break;
+  while (pos <= text.size()) {
+    const std::size_t comma = std::min(text.find(',', pos), text.size());
+    const std::string field = text.substr(pos, comma - pos);
+    if (field.find_first_not_of(" \t") != std::string::npos) parts.push_back(field);
     pos = comma + 1;
   }
   return parts;
@@ -67,7 +67,6 @@ void ReadSector(const IniFile& ini, TSiteRecord& site, int s) {
     site.Categories[s][k] = std::uint8_t(*v);
   }
   const auto fetches = SplitList(ini.ReadString(kFetches, key, kDefaultFetches));
-  bool farField = false;
   for (int k = 0; k < kSteps; ++k) {
     if (k >= int(fetches.size())) {
       site.Fetches[s][k] = 0;
@@ -76,9 +75,7 @@ void ReadSector(const IniFile& ini, TSiteRecord& site, int s) {
     const auto v = ParseReal(fetches[std::size_t(k)]);
     if (!v) throw std::invalid_argument("fetch");
     site.Fetches[s][k] = float(*v);
-    if (site.Fetches[s][k] > kFarField) farField = true;
   }
-  if (!farField) throw std::invalid_argument("no far field");
   site.CrestHt[s] = Real(ini, kCrestHt, key, 1000.0);
   site.CrestX[s] = Real(ini, kCrestX, key, 0);
   site.UpwLen[s] = Real(ini, kUpwLen, key, 3000.0);
@@ -125,6 +122,7 @@ bool ReadKwo(const std::string& path) {
     site.SiteLo = Int16(ini, kParameters, "SiteLo", 0);
     for (int s = 0; s < kSectors; ++s) ReadSector(ini, site, s);
     site.ShFile = ini.ReadString(kParameters, "ShFile", "");
+    if (!ValidateSite(site)) throw std::invalid_argument("terrain");
   } catch (...) {
     ReportError("ReadKwo : Exception ");
     return false;
@@ -135,15 +133,18 @@ bool ReadKwo(const std::string& path) {
   TopographyState& topo = engine.Topography;
   topo.Record.SiteID = engine.CurrentSite.SiteID.str();
   topo.TopoDataFolder = EngineWriteFolder(engine.DataPath);
+  // Only a grid reference names a cache file (TopoCacheExists checks it).
   if (TopoCacheExists()) engine.UDDRun = ReadTopoCache();
   return true;
 }
 
 bool WriteArx(const std::string& path) {
   try {
+    const TSiteRecord& site = Engine().CurrentSite;
+    // A site that would not load again is not written.
+    if (!ValidateSite(site)) throw std::invalid_argument("terrain");
     std::error_code ec;
     IniFile ini = std::filesystem::exists(path, ec) ? IniFile::Load(path) : IniFile();
-    const TSiteRecord& site = Engine().CurrentSite;
     ini.Write(kParameters, "SiteID", OneLine(site.SiteID));
     ini.Write(kParameters, "Title", OneLine(site.Title));
     ini.Write(kParameters, "BaseV", Real(site.BaseV));

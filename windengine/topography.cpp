@@ -402,7 +402,7 @@ int RunTopography(const std::string& siteID, float range) {
   std::uint8_t square;
   std::int16_t easting, northing;
   // A reference that does not parse leaves the record of the last site.
-  const int parsed = ParseNGR(id, square, easting, northing);
+  const int parsed = ParseNGR(siteID, square, easting, northing);
   if (parsed != 0) return parsed;
   const TUDDRecord previous = t.Record;
   t.Record.Range = range;
@@ -413,27 +413,27 @@ int RunTopography(const std::string& siteID, float range) {
       t.Record = previous;
       return 3;
     }
-    return RecomputeTopography(range);
+    // A cached site is not analysed again; a failed re-evaluation leaves the
+    // stored stages as they were read.
+    RecomputeTopography(range);
+    return 0;
   }
   t.FromCache = false;
   int result = 0;
+  TUDDRecord r;
+  r.SiteID = id;
+  r.Range = range;
   try {
-    TUDDRecord r;
-    r.SiteID = id;
-    r.Range = range;
     HeightWindow window;
     const int E = 1000 * SquareOrigin[square].e + easting, N = 1000 * SquareOrigin[square].n + northing;
     if (!LoadHeightWindow(E, N, window)) throw std::runtime_error("terrain heights unreadable");
     AnalyseWindow(window, r);
-    t.Record = r;
   } catch (...) {
-    // No half-analysed record: only the site and range are kept.
-    TUDDRecord empty;
-    empty.SiteID = id;
-    empty.Range = range;
-    t.Record = empty;
+    // The record keeps what was analysed so far; with result 1 no caller
+    // applies it and it is never cached.
     result = 1;
   }
+  t.Record = r;
   AltitudeRange(t.Record);
   ClassifyTopography(t.Record, t.SaMax, t.SaMin);
   if (result == 0 && !WriteTopoCache()) result = 4;
@@ -486,14 +486,25 @@ void SetSiteRange(std::int32_t v) { Topo().SiteRangeValue = std::clamp(v, 0, kMa
 
 std::string TopoCachePath() { return CachePath(Topo()); }
 
+namespace {
+// A cache file exists only for a site named by a grid reference in a data
+// folder: a site identifier read from a file must not steer the path.
+bool CacheNamed() {
+  const TopographyState& t = Topo();
+  std::uint8_t square;
+  std::int16_t easting, northing;
+  return !t.TopoDataFolder.empty() && ParseNGR(t.Record.SiteID.str(), square, easting, northing) == 0;
+}
+}  // namespace
+
 bool TopoCacheExists() {
-  if (Topo().TopoDataFolder.empty()) return false;
+  if (!CacheNamed()) return false;
   std::error_code ec;
   return std::filesystem::is_regular_file(TopoCachePath(), ec);
 }
 
 bool ReadTopoCache() {
-  if (Topo().TopoDataFolder.empty()) return false;
+  if (!CacheNamed()) return false;
   try {
     TUDDRecord r;
     if (!DeserializeUdd(platform::ReadWholeFile(TopoCachePath()), r)) return false;
@@ -506,7 +517,7 @@ bool ReadTopoCache() {
 
 bool WriteTopoCache() {
   // No data folder yet: never a cache in the working directory.
-  if (Topo().TopoDataFolder.empty()) return false;
+  if (!CacheNamed()) return false;
   try {
     const std::string path = TopoCachePath();
     std::error_code ec;

@@ -90,7 +90,9 @@ void ClassifyTopography(TUDDRecord& record, float saMax, float saMin);
 
 // 0 done; 1 failure during the analysis (terrain unreadable) or digits not
 // numbers; 2 square not covered; 3 not 8 characters or the cache unreadable;
-// 4 analysed but the cache could not be written.
+// 4 analysed but the cache could not be written. A cached site is read, not
+// analysed again, and gives 0. Only 0 and 4 leave a result to apply: after
+// 1 the record holds what was analysed before the failure.
 int RunTopography(const std::string& siteID, float range);
 // 0 done; 1 failure; 2 the record is the empty "NullSite" record.
 int RecomputeTopography(float range);

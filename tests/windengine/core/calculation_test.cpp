@@ -203,7 +203,11 @@ TEST_F(Calculation, FailuresLeaveTheLastResults) {
   };
   const Edit none = [](TSiteRecord&, TCalcOptions&) {};
   const Edit noBaseV = [](TSiteRecord& s, TCalcOptions&) { s.BaseV = -99; };
-  const Edit noENukV = [](TSiteRecord& s, TCalcOptions&) { s.ENukV = -99; };
+  const Edit descending = [](TSiteRecord& s, TCalcOptions&) {
+    s.Fetches[4][0] = 5;
+    s.Fetches[4][1] = 3;
+  };
+  const Edit category9 = [](TSiteRecord& s, TCalcOptions&) { s.Categories[7][0] = 9; };
   const Edit season = [](TSiteRecord&, TCalcOptions& o) { o.Season = 7; };
   const Edit month = [](TSiteRecord&, TCalcOptions& o) {
     o.Season = 3;
@@ -221,7 +225,8 @@ TEST_F(Calculation, FailuresLeaveTheLastResults) {
       {"zero diagonal", none, 0, 10, {"ArxCalculate: Diagonal dimension zero or negative (32)"}},
       {"negative diagonal", none, -3, 10, {"ArxCalculate: Diagonal dimension zero or negative (32)"}},
       {"BS speed of a site file without it", noBaseV, 5, 10, {"ArxCalculate: Basic wind speed zero or negative (33)"}},
-      {"EN speed of a site file without it", noENukV, 5, 10, {"ArxCalculate: Basic wind speed zero or negative (33)"}},
+      {"fetch edges not ascending", descending, 5, 10, {"BuildFullParams : Exception (101)", notBuilt}},
+      {"category past the tables", category9, 5, 10, {"BuildFullParams : Exception (101)", notBuilt}},
       {"season", season, 5, 10, {"BuildFullParams : Season out of range (101)", notBuilt}},
       {"start month", month, 5, 10, {"BuildFullParams : Start month out of range (101)", notBuilt}},
       {"hill without an upwind slope", cliff, 5, 10, {floatingPoint}},
@@ -251,6 +256,27 @@ TEST_F(Calculation, FailuresLeaveTheLastResults) {
   Site() = site;
   ASSERT_TRUE(ArxCalculate(Diagonal(10), Height(10)));
   EXPECT_EQ(Engine().CurrentDistances.ToSea[0], 1.0f);
+}
+
+// Square HP has no EN basic speed (the map keeps -999.9 there): the BS
+// methods still calculate, the EN ones are reported once and are 0.
+TEST_F(Calculation, SiteWithoutAnENSpeed) {
+  Engine().DGmode = true;
+  ASSERT_TRUE(ArxCalculate(Diagonal(10), Height(10)));
+  const TWindResults with = Results();
+  BuiltInErrorLog().lines.clear();
+  Site().ENukV = -999.9f;
+  ASSERT_TRUE(ArxCalculate(Diagonal(10), Height(10)));
+  EXPECT_EQ(Logged(), std::vector<std::string>{"ArxCalculate: EN basic wind speed zero or negative - EN values set to 0 (33)"});
+  const TWindResults& r = Results();
+  for (int s = 0; s < kSectors; ++s) {
+    for (const auto* en : {&r.ENMean, &r.ENTurb, &r.ENGust, &r.ENDGMean, &r.ENDGTurb, &r.ENDGGust, &r.ENDGVal})
+      EXPECT_EQ((*en)[s], 0.0f) << s;
+    EXPECT_EQ(r.BSMean[s], with.BSMean[s]);
+    EXPECT_EQ(r.BSGust[s], with.BSGust[s]);
+    EXPECT_EQ(r.BSDGVal[s], with.BSDGVal[s]);
+  }
+  EXPECT_EQ(r.BSStdVal, with.BSStdVal);
 }
 
 TEST_F(Calculation, HeightAndDiagonalAtTheirLimits) {
@@ -431,6 +457,16 @@ TEST_F(Calculation, FormatValueTexts) {
       {6, false, 1234567, "1.23457e+06"},
       {6, false, -3.7f, "    -4"},  // a negative value gets no decimals
       {2, false, 1.5f, " 2"},
+      // Exact halves round away from zero; a float just below a half does not.
+      {5, true, 0.125f, "0.13"},
+      {5, true, 2.5f, "2.50"},
+      {4, true, 2.5f, "2.5"},
+      {3, true, 0.5f, "1"},
+      {3, true, 2.5f, "3"},
+      {5, true, 0.145f, "0.14"},
+      {5, true, 9.995f, "9.99"},
+      {5, true, 9.99951f, "10.00"},
+      {3, false, -2.5f, " -3"},
       {6, false, inf, ""},
       {6, true, -inf, ""},
       {6, false, std::numeric_limits<float>::quiet_NaN(), ""},

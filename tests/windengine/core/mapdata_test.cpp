@@ -75,6 +75,18 @@ TEST_F(MapReaders, UK10CatOneCellBothOrientations) {
   EXPECT_EQ((*map)[0][0], '0');
 }
 
+// The roughness analysis reads the 10-km cells and the 1-km bytes itself.
+TEST_F(MapReaders, TenKmCellsAndCategoryBytes) {
+  enginetest::WriteNationalMap(folder, 30, 60, '4', '2');
+  auto map = std::make_unique<NationalCategoryMap>();
+  ASSERT_TRUE(UK10Cat(*map));
+  EXPECT_EQ(UK10CatCell(*map, 30, 60), '4');
+  EXPECT_EQ(UK10CatCell(*map, -21, 60), '0');
+  EXPECT_EQ(UK10CatCell(*map, 30, 130), '0');
+  for (char c = '0'; c <= '5'; ++c) EXPECT_EQ(CategoryOfByte(std::uint8_t(c)), c - '0');
+  for (int b : {0, int('/'), int('6'), int('9'), int('A'), int('('), 255}) EXPECT_EQ(CategoryOfByte(std::uint8_t(b)), kNoCategory) << b;
+}
+
 TEST_F(MapReaders, CategoryBytesOutsideZeroToFiveFail) {
   // Only "0".."5" are categories: a larger byte would index past the tables.
   for (char bad : {'7', '/', 'A'}) {

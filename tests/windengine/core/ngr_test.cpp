@@ -68,7 +68,12 @@ TEST(ParseNGR, Table) {
       {"sv000000", 0, 0, 0, 0},
       {"SV00000", 3, 53, -1, -1},
       {"", 3, 53, -1, -1},
-      {"TQ3018021", 0, 10, 301, 802},
+      // Anything but blanks after the eighth character: a ten-figure
+      // reference read as eight would land 20 km away.
+      {"TQ3018021", 3, 53, -1, -1},
+      {"NN1665071250", 3, 53, -1, -1},
+      {"NN166712", 0, 37, 166, 712},
+      {"TQ301802  ", 0, 10, 301, 802},
       {"TQ301802", 0, 10, 301, 802},
       {"TW000000", 2, 53, -1, -1},
       {"XX123456", 2, 53, -1, -1},

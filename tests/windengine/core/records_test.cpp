@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include <vector>
 
 #include "fixtures.h"
@@ -115,6 +117,38 @@ TEST(SectorDistances, SectorWithoutFarFieldEndsAtItsLastStep) {
   SectorDistances(dist, SiteWith(std::vector<int>(kSteps, 4), edges), 0);
   EXPECT_FLOAT_EQ(dist.InTown[0], 20.0f);
   EXPECT_EQ(dist.FetchOfTown[0], 19);
+}
+
+TEST(ValidateSite, TerrainRules) {
+  EXPECT_TRUE(ValidateSite(DefaultSite()));
+  struct Case {
+    const char* what;
+    std::vector<int> categories;
+    std::vector<float> fetches;
+    bool valid;
+  };
+  const Case cases[] = {
+      {"far field reached", {2, 4, 0}, {1, 3, 200}, true},
+      {"far field at exactly 199.9", {2, 0}, {1, 199.9f}, true},
+      {"steps after the far field are free", {2, 0, 0}, {1, 200, 5}, true},
+      {"a step of no width", {2, 4, 0}, {1, 1, 200}, true},
+      {"no far field", {2, 0}, std::vector<float>(kSteps, 199.8f), false},
+      {"edges descend", {2, 4, 0}, {3, 1, 200}, false},
+      {"negative first edge", {2, 0}, {-1, 200}, false},
+      {"edge not a number", {2, 4, 0}, {1, std::numeric_limits<float>::quiet_NaN(), 200}, false},
+      {"category past the tables", {6, 0}, {1, 200}, false},
+  };
+  for (const auto& c : cases) {
+    TSiteRecord site = DefaultSite();
+    const TSiteRecord sector = SiteWith(c.categories, c.fetches);
+    site.Categories[7] = sector.Categories[0];
+    site.Fetches[7] = sector.Fetches[0];
+    EXPECT_EQ(ValidateSite(site), c.valid) << c.what;
+  }
+  // A category past the tables beyond the far field is refused as well.
+  TSiteRecord site = DefaultSite();
+  site.Categories[3][19] = 9;
+  EXPECT_FALSE(ValidateSite(site));
 }
 
 using UpdateDistances = EngineTest;

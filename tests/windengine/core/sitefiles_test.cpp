@@ -169,7 +169,8 @@ TEST_F(SiteFiles, BadValuesAreRefusedAndChangeNothing) {
                            "[Site parameters]\nSiteID=TQ301802\n[Categories]\n5=2,7\n",
                            "[Site parameters]\nSiteID=TQ301802\n[Categories]\n5=-1\n",
                            "[Site parameters]\nSiteID=TQ301802\n[Fetches]\n5=0.1,y,200\n",
-                           "[Site parameters]\nSiteID=TQ301802\n[Fetches]\n5=0.1,50\n"}) {
+                           "[Site parameters]\nSiteID=TQ301802\n[Fetches]\n5=0.1,50\n",
+                           "[Site parameters]\nSiteID=TQ301802\n[Fetches]\n5=5,3,200\n"}) {
     BuiltInErrorLog().lines.clear();
     Engine().ErrorCode = 7;
     EXPECT_FALSE(ReadKwo(Write("bad.Kwo", text))) << text;
@@ -177,6 +178,55 @@ TEST_F(SiteFiles, BadValuesAreRefusedAndChangeNothing) {
     EXPECT_EQ(Logged()[0], "ReadKwo : Exception  (7)");
     EXPECT_EQ(Engine().CurrentSite, DefaultSite()) << text;
   }
+}
+
+// The lists are read as delimited text: empty fields are skipped.
+TEST_F(SiteFiles, EmptyListFieldsAreSkipped) {
+  ASSERT_TRUE(ReadKwo(Write("gaps.Kwo", "[Site parameters]\nSiteID=TQ301802\n[Categories]\n2=2,,4,\n5=2,0,\n"
+                                        "[Fetches]\n2=1,,3,200\n5=0.5,,200,\n")));
+  const TSiteRecord& site = Engine().CurrentSite;
+  EXPECT_EQ(site.Categories[2][0], 2);
+  EXPECT_EQ(site.Categories[2][1], 4);
+  EXPECT_EQ(site.Categories[2][2], 0);
+  EXPECT_EQ(site.Fetches[2][1], 3.0f);
+  EXPECT_EQ(site.Fetches[2][2], 200.0f);
+  EXPECT_EQ(site.Fetches[5][1], 200.0f);
+  EXPECT_EQ(Engine().CurrentDistances.ToSea[5], 0.5f);
+}
+
+// No edit can save a site that would not load or calculate.
+TEST_F(SiteFiles, InvalidSiteIsNotWritten) {
+  Engine().CurrentSite.Fetches[6][0] = 250;
+  Engine().CurrentSite.Fetches[6][1] = 10;
+  Engine().CurrentSite.Categories[6][1] = 4;
+  Engine().CurrentSite.Fetches[6][2] = 200;
+  ASSERT_TRUE(ValidateSite(Engine().CurrentSite));  // the far field ends the list
+  Engine().CurrentSite.Fetches[6][0] = 20;
+  ASSERT_FALSE(ValidateSite(Engine().CurrentSite));
+  Engine().ErrorCode = 0;
+  EXPECT_FALSE(WriteArx(folder + "bad.Kwo"));
+  EXPECT_EQ(Logged(), std::vector<std::string>{"WriteArx : Exception (0)"});
+  EXPECT_FALSE(fs::exists(folder + "bad.Kwo"));
+}
+
+// A site identifier read from a file never steers the cache path: only a
+// grid reference names a cache file.
+TEST_F(SiteFiles, SiteIDThatIsNoReferenceReadsNoCache) {
+  GetDataPath();
+  TUDDRecord planted;
+  planted.SiteID = "TQ301802";
+  planted.MaxAlt = 99.0f;
+  fs::create_directories(folder + "Vault");
+  enginetest::WriteBytes(folder + "x.kwp", SerializeUdd(planted));
+  enginetest::WriteBytes(folder + "Vault/..kwp", SerializeUdd(planted));
+  for (const char* id : {"../x", "..", "TQ30/../"}) {
+    ASSERT_TRUE(ReadKwo(Write("odd.Kwo", std::string("[Site parameters]\nSiteID=") + id + "\n"))) << id;
+    EXPECT_FALSE(Engine().UDDRun) << id;
+    EXPECT_NE(Engine().Topography.Record.MaxAlt, 99.0f) << id;
+    EXPECT_FALSE(TopoCacheExists()) << id;
+    EXPECT_FALSE(WriteTopoCache()) << id;
+  }
+  EXPECT_FALSE(fs::exists(folder + "Vault/TQ30/"));
 }
 
 TEST_F(SiteFiles, MissingFileReturnsFalse) {
@@ -277,6 +327,26 @@ TEST_F(Defaults, StartUpWithoutSettings) {
   EXPECT_EQ(e.Topography.SaMax, 1.01f);
   ShutdownEngine();
   EXPECT_EQ(Engine().DataPath, "");
+}
+
+// The control, the flat library and the hosts may each start the engine
+// of the process: a second start keeps the current site and folder.
+TEST_F(Defaults, SecondStartChangesNothing) {
+  Write("defaults.ini", "[UDD]\nRange=200\n");
+  ASSERT_TRUE(StartEngine(folder));
+  Engine().CurrentSite.SiteID = "TQ301802";
+  Engine().CurrentSite.BaseV = 23;
+  const std::string other = folder + "other/";
+  fs::create_directories(other);
+  ASSERT_TRUE(StartEngine(other));
+  EXPECT_EQ(Engine().CurrentSite.SiteID, "TQ301802");
+  EXPECT_EQ(Engine().CurrentSite.BaseV, 23.0f);
+  EXPECT_EQ(Engine().DataPath, folder);
+  EXPECT_TRUE(ui.shown.empty());
+  // After a shut-down the engine starts afresh.
+  ShutdownEngine();
+  ASSERT_TRUE(StartEngine(folder));
+  EXPECT_EQ(Engine().CurrentSite, DefaultSite());
 }
 
 TEST_F(Defaults, SampleSettingsLoad) {
