@@ -1,10 +1,56 @@
 #include "windengine/bsfactors.h"
 
 #include <algorithm>
+#include <array>
+#include <bit>
 #include <cmath>
+#include <cstdint>
+#include <cstring>
 
 namespace windengine {
 namespace {
+
+// Values of a pure function remembered for the life of a FactorMemo scope:
+// a calculation asks for the same fetch factors, profiles and intensities
+// many times over (every sector, every method). Keys compare bit for bit, so
+// a remembered value is exactly the one the function gives.
+thread_local int memoDepth = 0;
+thread_local std::uint32_t memoGeneration = 1;
+
+template <std::size_t N>
+class Memo {
+ public:
+  using Key = std::array<double, N>;
+  template <class Compute>
+  double Get(const Key& key, Compute compute) {
+    if (memoDepth == 0) return compute();
+    std::uint64_t h = 1469598103934665603ull;
+    for (double k : key) h = (h ^ std::bit_cast<std::uint64_t>(k)) * 1099511628211ull;
+    std::size_t i = std::size_t(h ^ (h >> 29)) & (kSlots - 1);
+    for (int probe = 0; probe < 8; ++probe, i = (i + 1) & (kSlots - 1)) {
+      Slot& s = slots_[i];
+      if (s.generation != memoGeneration) {
+        const double v = compute();  // a throw stores nothing
+        s = {key, v, memoGeneration};
+        return v;
+      }
+      if (std::memcmp(s.key.data(), key.data(), sizeof(Key)) == 0) return s.value;
+    }
+    return compute();
+  }
+
+ private:
+  static constexpr std::size_t kSlots = 512;
+  struct Slot {
+    Key key{};
+    double value = 0;
+    std::uint32_t generation = 0;
+  };
+  std::array<Slot, kSlots> slots_{};
+};
+
+double Ratio(double h, double z0);
+double Profile(double h, double z0, double z);
 
 // Guards that raise where the arithmetic would: a logarithm of zero or less,
 // a division by zero, and any non-finite value.
@@ -30,27 +76,44 @@ float Out(double v) {
 
 double Sp(double q) { return std::sqrt(Div(5 - Ln(-Ln(1 - q)), 5 - std::log(-std::log(0.98)))); }
 
-double Ratio(double h, double z0) {
+double RatioOf(double h, double z0) {
   return Div(Ln(10 / z0) * (std::log(85000.0) + 2.79), (Ln(Div(h, z0)) + 2.79) * std::log(333.33333333333333));
 }
 
-double Profile(double h, double z0, double z) {
+double ProfileOf(double h, double z0, double z) {
   const double d = Div(z, h);
   return Div(Ln(Div(z, z0)) + 5.75 * d - 1.875 * d * d - 4 * d * d * d / 3 + d * d * d * d / 4, Ln(Div(10, z0)));
 }
 
-double Fetch(double h1, double z01, double h2, double z02, double x) {
+double FetchOf(double h1, double z01, double h2, double z02, double x) {
   double g = Div(x / 10, z02);
   for (int k = 0; k < 10; ++k) g = Div(0.32 * x / z02, Ln(g) - 1);
   return Ratio(h1, z01) * Div(Ln(Div(10, z02)), Ln(Div(10, z01))) * (1 - Div(Ln(Div(z01, z02)), Ln(g) + 0.42)) /
          Ratio(h2, z02);
 }
 
-double Iu(double h, double z0, double z) {
+double IuOf(double h, double z0, double z) {
   const double eta = 1 - Div(z, h);
   const double base = 0.538 + 0.09 * Ln(Div(z, z0));
   const double num = 3 * eta * Finite(std::pow(base, std::pow(eta, 16)));
   return Div(num, (1 + 0.156 * Ln(Div(6 * h, z0))) * Ln(Div(10, z0)) * Profile(h, z0, z));
+}
+
+thread_local Memo<2> ratioMemo;
+thread_local Memo<3> profileMemo, iuMemo;
+thread_local Memo<5> fetchMemo;
+
+double Ratio(double h, double z0) {
+  return ratioMemo.Get({h, z0}, [&] { return RatioOf(h, z0); });
+}
+double Profile(double h, double z0, double z) {
+  return profileMemo.Get({h, z0, z}, [&] { return ProfileOf(h, z0, z); });
+}
+double Fetch(double h1, double z01, double h2, double z02, double x) {
+  return fetchMemo.Get({h1, z01, h2, z02, x}, [&] { return FetchOf(h1, z01, h2, z02, x); });
+}
+double Iu(double h, double z0, double z) {
+  return iuMemo.Get({h, z0, z}, [&] { return IuOf(h, z0, z); });
 }
 
 double Gust(double h, double z0, double z, double t) { return 1 + 0.42 * Iu(h, z0, z) * Ln(Div(3600, t)); }
@@ -112,6 +175,11 @@ double Tt(double x, double z) {
 }
 
 }  // namespace
+
+FactorMemo::FactorMemo() {
+  if (memoDepth++ == 0 && ++memoGeneration == 0) memoGeneration = 1;
+}
+FactorMemo::~FactorMemo() { --memoDepth; }
 
 float ProbabilityFactor(float q) { return Out(Sp(q)); }
 float RoughnessRatio(float h, float z0) { return Out(Ratio(h, z0)); }

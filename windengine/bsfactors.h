@@ -29,6 +29,17 @@ inline constexpr double kGustPeak = 3.44;
 
 enum class FeatureShape { HillOrRidge, Escarpment };
 
+// While one lives on a thread, the formulas below remember the values they
+// worked out (exactly as worked out) and give them again for the same
+// arguments; a calculation opens one around its stages.
+class FactorMemo {
+ public:
+  FactorMemo();
+  ~FactorMemo();
+  FactorMemo(const FactorMemo&) = delete;
+  FactorMemo& operator=(const FactorMemo&) = delete;
+};
+
 float ProbabilityFactor(float q);
 float RoughnessRatio(float h, float z0);
 float MeanProfile(float h, float z0, float z);

@@ -243,6 +243,7 @@ bool ArxCalculate(Diagonal a, Height H) {
     ReportError("ArxCalculate: EN basic wind speed zero or negative - EN values set to 0");
   }
   auto work = std::make_unique<Working>();
+  const FactorMemo memo;
   try {
     if (!Calculate(*work, a, H)) return false;
   } catch (const std::exception& e) {

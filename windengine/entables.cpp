@@ -1,5 +1,6 @@
 #include "windengine/entables.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "windengine/bsfactors.h"
@@ -13,10 +14,20 @@ namespace {
 constexpr float kTownUnity = 0.9969f;  // the town plateau reads as exactly 1
 
 // The first index whose break is at least v, minus 1, kept inside the grid
-// so a value off the grid extrapolates from the end interval.
-int Interval(const float (&breaks)[kENGridSize], double v) {
-  int k = 0;
-  while (k < kENGridSize && !(breaks[k] >= v)) ++k;
+// so a value off the grid extrapolates from the end interval. The breaks
+// are evenly spaced from `origin` by `step` but for the ends: the spacing
+// gives the place, the breaks themselves the exact answer.
+int Interval(const float (&breaks)[kENGridSize], double v, double origin, double step) {
+  int k;
+  if (!(v > breaks[0])) {
+    k = breaks[0] >= v ? 0 : kENGridSize;  // at or below the first break; NaN
+  } else if (!(v <= breaks[kENGridSize - 1])) {
+    k = kENGridSize;
+  } else {
+    k = std::clamp(int(std::ceil((v - origin) / step)), 1, kENGridSize - 1);
+    while (breaks[k - 1] >= v) --k;
+    while (!(breaks[k] >= v)) ++k;
+  }
   k -= 1;
   if (k < 0) return 0;
   if (k > kENGridSize - 2) return kENGridSize - 2;
@@ -61,10 +72,10 @@ int ENRangeCheck(float town, float sea, float z) {
 
 float ENTableLookup(const ENTable& table, float distance, float z, bool& changes) {
   const double lz = std::log10(double(z));
-  const int i = Interval(HeightBreaks, lz);
+  const int i = Interval(HeightBreaks, lz, 0.30, 0.02);
   const double d = distance < 100 ? 100.0 : double(distance);
   const double lx = std::log10(d / 1000);
-  const int j = Interval(DistanceBreaks, lx);
+  const int j = Interval(DistanceBreaks, lx, -1.0, 0.03);
   auto along = [&](int row) {
     const double a = table[row][i], b = table[row][i + 1];
     return a + (lz - HeightBreaks[i]) * (b - a) / (HeightBreaks[i + 1] - HeightBreaks[i]);

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include <cmath>
 #include <limits>
 
@@ -192,6 +194,36 @@ TEST(BsFactors, NonFiniteResultsRaise) {
   EXPECT_THROW(StandardSb(false, 1000, kNaN), FloatingPointError);
   EXPECT_THROW(TopographicLocationFactor(100, 0, 20, 0, 10, FeatureShape::HillOrRidge), FloatingPointError);
   EXPECT_THROW(TopographicLocationFactor(100, 200, 20, kNaN, 10, FeatureShape::HillOrRidge), FloatingPointError);
+}
+
+// Inside a memo scope the formulas give exactly what they give outside it,
+// and a new scope starts afresh.
+TEST(FactorMemo, SameValuesInAndOutOfScope) {
+  std::vector<float> outside, inside;
+  auto all = [](std::vector<float>& out) {
+    for (float x : {100.0f, 950.0f, 30000.0f, 100000.0f})
+      for (float z : {2.0f, 7.5f, 48.0f}) {
+        out.push_back(ScFactor(x, z));
+        out.push_back(StFactor(x, z));
+        out.push_back(TcFactor(x, z));
+        out.push_back(TtFactor(x, z));
+        out.push_back(GustFactor(2550, 0.03f, z, 3));
+        out.push_back(StandardSb(x > 1000, x, z));
+      }
+  };
+  all(outside);
+  {
+    const FactorMemo memo;
+    all(inside);
+    inside.clear();
+    all(inside);  // now from the memo
+  }
+  EXPECT_EQ(inside, outside);
+  {
+    const FactorMemo memo;
+    EXPECT_THROW(MeanProfile(2550, 0.03f, 0), FloatingPointError);
+    EXPECT_THROW(MeanProfile(2550, 0.03f, 0), FloatingPointError);  // a failure is not remembered
+  }
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
@@ -9,6 +10,7 @@
 #include <limits>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "windengine/bsfactors.h"
 
@@ -206,6 +208,35 @@ TEST(ENTables, LookupAtGridPointsAndEnds) {
   const float z = std::pow(10.0f, (HeightBreaks[40] + HeightBreaks[41]) / 2);
   EXPECT_NEAR(ENTableLookup(CeTable, 100000, z, changes), (CeTable[100][40] + CeTable[100][41]) / 2, 2e-5f);
   EXPECT_NEAR(ENCr(1000, 10), 1.09f, 0.002f);
+}
+
+// The lookup places a value by the breaks' spacing; it must land on the same
+// interval as a scan of the breaks, on the breaks themselves and between.
+TEST(ENTables, LookupAgreesWithAScanOfTheBreaks) {
+  auto scan = [](const float (&b)[kENGridSize], double v) {
+    int k = 0;
+    while (k < kENGridSize && !(b[k] >= v)) ++k;
+    return std::clamp(k - 1, 0, kENGridSize - 2);
+  };
+  auto reference = [&](const ENTable& t, float x, float z) {
+    const double lz = std::log10(double(z)), lx = std::log10((x < 100 ? 100.0 : double(x)) / 1000);
+    const int i = scan(HeightBreaks, lz), j = scan(DistanceBreaks, lx);
+    auto along = [&](int r) {
+      return t[r][i] + (lz - HeightBreaks[i]) * (t[r][i + 1] - t[r][i]) / (HeightBreaks[i + 1] - HeightBreaks[i]);
+    };
+    const double va = along(j), vb = along(j + 1);
+    return float(va + (lx - DistanceBreaks[j]) * (vb - va) / (DistanceBreaks[j + 1] - DistanceBreaks[j]));
+  };
+  std::vector<float> heights{1.0f, 1.99f, 2.0f, 199.99f, 200.0f, 201.0f, 1e5f}, distances{0, 99, 100, 1e5f, 2e5f};
+  for (int k = 0; k < kENGridSize; ++k) {
+    for (float d : {-1e-6f, 0.0f, 1e-6f}) {
+      heights.push_back(std::pow(10.0f, HeightBreaks[k] + d));
+      distances.push_back(1000 * std::pow(10.0f, DistanceBreaks[k] + d));
+    }
+  }
+  bool changes = false;
+  for (float z : heights)
+    for (float x : distances) ASSERT_EQ(ENTableLookup(CeTable, x, z, changes), reference(CeTable, x, z)) << x << " " << z;
 }
 
 TEST(ENTables, LookupGuardsItsIndices) {
