@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdint>
 #include <cstring>
 #include <filesystem>
 #include <vector>
@@ -29,15 +30,34 @@ void WriteAll(int fd, const std::string& data, const std::string& path) {
   }
 }
 
+// The file a chain of symbolic links ends on (the path itself when it is no
+// link), so a save replaces that file and keeps the links.
+std::string LinkTarget(const std::string& path) {
+  std::filesystem::path p = path;
+  for (int hops = 0; hops < 40; ++hops) {
+    std::error_code ec;
+    if (!std::filesystem::is_symlink(p, ec)) return p.string();
+    const std::filesystem::path target = std::filesystem::read_symlink(p, ec);
+    if (ec) Fail(ec.value(), "Cannot write", path);
+    p = target.is_absolute() ? target : p.parent_path() / target;
+  }
+  Fail(ELOOP, "Cannot write", path);
+}
+
 }  // namespace
 
-void WriteFileAtomically(const std::string& path, const std::string& data) {
+void WriteFileAtomically(const std::string& requested, const std::string& data) {
+  const std::string path = LinkTarget(requested);
   // A replaced file keeps its permissions; a new one gets the usual ones.
   mode_t mode = 0666;
   struct stat st {};
   const bool existed = ::stat(path.c_str(), &st) == 0;
   if (existed) {
     if (S_ISDIR(st.st_mode)) Fail(EISDIR, "Cannot write", path);
+    // The rename needs only the folder: a file marked read-only (even for
+    // the superuser, who could write it) is refused, not replaced.
+    if (!S_ISREG(st.st_mode) || ::access(path.c_str(), W_OK) != 0 || (st.st_mode & 0222) == 0)
+      Fail(S_ISREG(st.st_mode) ? EACCES : EINVAL, "Cannot write", path);
     mode = st.st_mode & 07777;
   }
   std::vector<char> name(path.begin(), path.end());
@@ -75,13 +95,20 @@ void WriteFileAtomically(const std::string& path, const std::string& data) {
   }
 }
 
-std::string ReadWholeFile(const std::string& path) {
-  int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+std::string ReadWholeFile(const std::string& path, std::size_t maxBytes) {
+  // Non-blocking open: a FIFO must not hold the program up before it is
+  // refused below.
+  int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
   if (fd < 0) Fail(errno, "Cannot open", path);
   struct stat st {};
-  if (::fstat(fd, &st) == 0 && S_ISDIR(st.st_mode)) {
+  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+    const int err = S_ISDIR(st.st_mode) ? EISDIR : EINVAL;
     ::close(fd);
-    Fail(EISDIR, "Cannot open", path);
+    Fail(err, "Cannot open", path);
+  }
+  if (static_cast<std::uint64_t>(st.st_size) > maxBytes) {
+    ::close(fd);
+    Fail(EFBIG, "Cannot open", path);
   }
   std::string data;
   char buf[65536];
@@ -95,6 +122,10 @@ std::string ReadWholeFile(const std::string& path) {
     }
     if (n == 0) break;
     data.append(buf, static_cast<std::size_t>(n));
+    if (data.size() > maxBytes) {  // grew while being read
+      ::close(fd);
+      Fail(EFBIG, "Cannot read", path);
+    }
   }
   ::close(fd);
   return data;

@@ -3,6 +3,7 @@
 // A failure at any point leaves the old file as it was.
 #pragma once
 
+#include <cstddef>
 #include <stdexcept>
 #include <string>
 
@@ -17,10 +18,13 @@ class FileError : public std::runtime_error {
   int number_;
 };
 
-// Throws FileError with a readable description naming the path.
+// Throws FileError with a readable description naming the path. A path that
+// is a symbolic link writes the file it points to; a file without write
+// permission (or not a regular file) is refused and left as it is.
 void WriteFileAtomically(const std::string& path, const std::string& data);
 
-// The whole file; throws FileError when it cannot be read.
-std::string ReadWholeFile(const std::string& path);
+// The whole of a regular file; throws FileError when it cannot be read, is
+// not a regular file (a device, a FIFO) or is larger than maxBytes.
+std::string ReadWholeFile(const std::string& path, std::size_t maxBytes = std::size_t(-1));
 
 }  // namespace platform

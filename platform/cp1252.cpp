@@ -108,6 +108,22 @@ std::string Utf8ToCp1252(std::string_view utf8) {
   return out;
 }
 
+std::string Cp1252Misfits(std::string_view utf8) {
+  std::string misfits;
+  std::size_t i = 0;
+  while (i < utf8.size()) {
+    const std::size_t start = i;
+    const char32_t cp = NextCodePoint(utf8, i);
+    const std::string_view text = utf8.substr(start, i - start);
+    bool fits = cp < 0x80 || (cp >= 0xA0 && cp <= 0xFF);
+    for (int k = 0; k < 32 && !fits; ++k) fits = kHigh[k] != 0 && kHigh[k] == cp;
+    // A byte that is no UTF-8 is stored as "?" too: name it by U+FFFD.
+    const std::string shown = cp == 0xFFFD ? std::string("\xEF\xBF\xBD") : std::string(text);
+    if (!fits && misfits.find(shown) == std::string::npos) misfits += shown;
+  }
+  return misfits;
+}
+
 void WriteFixedText(char* field, std::size_t width, std::string_view utf8) {
   const std::string bytes = Utf8ToCp1252(utf8);
   const std::size_t n = bytes.size() < width ? bytes.size() : width;

@@ -10,6 +10,9 @@ namespace platform {
 
 // UTF-8 to Windows-1252; a character the code page lacks becomes '?'.
 std::string Utf8ToCp1252(std::string_view utf8);
+// The characters of a UTF-8 text that Windows-1252 lacks (each once, in
+// order of appearance, as UTF-8); empty when the whole text fits.
+std::string Cp1252Misfits(std::string_view utf8);
 // Windows-1252 to UTF-8; the five unassigned bytes map to U+FFFD.
 std::string Cp1252ToUtf8(std::string_view cp1252);
 

@@ -215,6 +215,10 @@ std::optional<std::string> ReadValue(std::uint32_t root, const std::string& keyP
 
 void WriteValue(std::uint32_t root, const std::string& keyPath, const std::string& valueName,
                 const std::string& text) {
+  WriteValues(root, {{keyPath, valueName, text}});
+}
+
+void WriteValues(std::uint32_t root, const std::vector<ValueWrite>& writes) {
   const std::string path = SettingsFilePath();
   const fs::path dir = fs::path(path).parent_path();
   if (!dir.empty()) {
@@ -224,16 +228,18 @@ void WriteValue(std::uint32_t root, const std::string& keyPath, const std::strin
   }
   FileLock lock(path);
   Store store = Load(path);
-  const std::string full = FullPath(root, keyPath);
-  Key* key = FindKey(store, full);
-  if (!key) {
-    store.push_back({full, {}});
-    key = &store.back();
-  }
-  if (Value* v = FindValue(*key, valueName)) {
-    v->text = text;
-  } else {
-    key->values.push_back({valueName, text});
+  for (const ValueWrite& w : writes) {
+    const std::string full = FullPath(root, w.keyPath);
+    Key* key = FindKey(store, full);
+    if (!key) {
+      store.push_back({full, {}});
+      key = &store.back();
+    }
+    if (Value* v = FindValue(*key, w.valueName)) {
+      v->text = w.text;
+    } else {
+      key->values.push_back({w.valueName, w.text});
+    }
   }
   try {
     platform::WriteFileAtomically(path, Serialise(store));

@@ -12,6 +12,7 @@
 #include <optional>
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 namespace platform::registry {
 
@@ -38,5 +39,13 @@ std::optional<std::string> ReadValue(std::uint32_t root, const std::string& keyP
 // Creates the key path when needed. Throws RegistryError.
 void WriteValue(std::uint32_t root, const std::string& keyPath, const std::string& valueName,
                 const std::string& text);
+
+// One value to write below the root.
+struct ValueWrite {
+  std::string keyPath, valueName, text;
+};
+// All the values in one replacement of the file: either every one is
+// written or (RegistryError) none is.
+void WriteValues(std::uint32_t root, const std::vector<ValueWrite>& writes);
 
 }  // namespace platform::registry

@@ -71,9 +71,10 @@ void frmLoadFactors::Reformat(int index) { Text1[index]->setText(TwoDecimals(Num
 
 void frmLoadFactors::WriteCurrent() {
   const std::string key = modMain::LoadFactorsKey(true);
+  std::vector<platform::registry::ValueWrite> writes;
   for (int i = 0; i < 5; ++i)
-    modRegistry::SetRegValue(modMain::RegistryRoot, key, modMain::kLoadFactorNames[i],
-                             platform::ShortestText(NumberOf(Text1[i])));
+    writes.push_back({key, modMain::kLoadFactorNames[i], platform::ShortestText(NumberOf(Text1[i]))});
+  modRegistry::SetRegValues(modMain::RegistryRoot, writes);
 }
 
 void frmLoadFactors::Ok() {

@@ -566,6 +566,7 @@ void frmMain::CommitRenumber() {
   if (wanted.empty()) return;
   const int row = MSFlexGrid1->Row();
   if (row < 1 || row > SectionCount()) return;
+  if (!ConfirmStoredText({{"Sheet No.", wanted}}, "Renumber Sheet")) return;
   ProjectSections[row].SheetNo = text;
   SortSections();
   DisplaySections();
@@ -675,6 +676,13 @@ bool frmMain::WriteProject(const std::string& path) {
   header.Altitude = AltitudeOf(platform::LeadingNumber(S(Text1[6]->text())));
   header.BasicSnowLoad = platform::ToSingle(platform::LeadingNumber(S(Text1[7]->text())));
   header.BasicWindSpeed = platform::ToSingle(platform::LeadingNumber(S(Text1[9]->text())));
+  if (!ConfirmStoredText({{"Job No.", header.JobNo},
+                          {"Date", header.JobDate},
+                          {"Customer", header.Customer},
+                          {"Project/Site", header.ProjectSite},
+                          {"Designer", header.Designer}},
+                         "Save Project"))
+    return false;
   try {
     WriteProjectFile(path, header, ProjectSections);
   } catch (const std::exception& e) {
@@ -741,12 +749,15 @@ bool frmMain::OpenProject(const std::string& path) {
   Text1[7]->setText(Q(platform::FormatPattern(file.header.BasicSnowLoad, "0.#0")));
   Text1[9]->setText(Q(platform::FormatPattern(file.header.BasicWindSpeed, "0.0")));
   CalcSiteSnow();
+  const int missing = file.missing;
+  const std::string missingText = missing > 0 ? MissingSectionsText(path, file) : "";
   ProjectSections = std::move(file.sections);
   DisplaySections();
   AddRecent(path);
   SaveRecent();
   BuildRecent();
   ProjectDirty = 0;
+  if (missing > 0) platform::MsgBox(missingText, platform::OKOnly | platform::Exclamation, "Open Project");
   return true;
 }
 

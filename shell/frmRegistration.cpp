@@ -56,8 +56,8 @@ void frmRegistration::Continue() {
   modMain::CompanyName = platform::Trim(Text1[0]->text().toStdString());
   modMain::CompanyDetails = platform::Trim(Text1[1]->text().toStdString());
   const std::string key = modRegistry::SubKey("Registration");
-  modRegistry::SetRegValue(RegistryRoot, key, "Company Name", modMain::CompanyName);
-  modRegistry::SetRegValue(RegistryRoot, key, "Company Details", modMain::CompanyDetails);
+  modRegistry::SetRegValues(RegistryRoot, {{key, "Company Name", modMain::CompanyName},
+                                           {key, "Company Details", modMain::CompanyDetails}});
   leaving_ = true;
   accept();
 }

@@ -35,6 +35,16 @@ bool SetRegValue(std::uint32_t root, const std::string& keyPath, const std::stri
   }
 }
 
+bool SetRegValues(std::uint32_t root, const std::vector<platform::registry::ValueWrite>& writes) {
+  try {
+    platform::registry::WriteValues(root, writes);
+    return true;
+  } catch (const platform::registry::RegistryError& e) {
+    ShowError(e);
+    return false;
+  }
+}
+
 std::string SubKey(const std::string& below) { return std::string(kRootKey) + "\\" + below; }
 
 }  // namespace modRegistry

@@ -3,6 +3,9 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
+
+#include "platform/registry.h"
 
 namespace modRegistry {
 
@@ -17,6 +20,11 @@ std::string GetRegValue(std::uint32_t root, const std::string& keyPath, const st
 // returns false.
 bool SetRegValue(std::uint32_t root, const std::string& keyPath, const std::string& valueName,
                  const std::string& text);
+
+// A group of values that belong together (the preferences, the load
+// factors, the recent files), written in one replacement of the settings:
+// a failure writes none of them and shows the message once.
+bool SetRegValues(std::uint32_t root, const std::vector<platform::registry::ValueWrite>& writes);
 
 // Key path below the program's key: SubKey("Settings\\PDF").
 std::string SubKey(const std::string& below);

@@ -6,6 +6,8 @@
 #include <ctime>
 
 #include "platform/atomicfile.h"
+#include "platform/cp1252.h"
+#include "platform/ui_services.h"
 #include "platform/numtext.h"
 #include "shell/modMain.h"
 #include "shell/modRegistry.h"
@@ -208,8 +210,10 @@ void SortSections() {
 
 ProjectFile ReadProjectFile(const std::string& path) {
   const std::string data = platform::ReadWholeFile(path);
-  std::string first = data.substr(0, std::min(data.size(), kRecordSize));
-  first.resize(kRecordSize, '\0');  // a short file reads as a blank header
+  // Both layouts start with a whole header record: an empty or shorter file
+  // is no project at all.
+  if (data.size() < kRecordSize) throw platform::FileError(0, "The file " + path + " is not a Purlex project file.");
+  const std::string first = data.substr(0, kRecordSize);
   ProjectFile file;
   const ProjectHeader header = ProjectHeader::Decode(first.data());
   file.currentLayout = header.VersionTag.Trimmed() == VersionTagText();
@@ -227,10 +231,12 @@ ProjectFile ReadProjectFile(const std::string& path) {
                    old.BasicSnowLoad,         old.BasicWindSpeed};
   }
   if (count < 0) Damaged(path, "its section count is " + std::to_string(count) + ".");
-  const std::size_t held = data.size() >= kRecordSize ? data.size() / kRecordSize - 1 : 0;
-  if (held < static_cast<std::size_t>(count))
-    Damaged(path, "its header lists " + std::to_string(count) + " sections but the file holds " +
-                      std::to_string(held) + ".");
+  // A file cut short keeps the sections it holds open to the user.
+  const std::size_t held = data.size() / kRecordSize - 1;
+  if (held < static_cast<std::size_t>(count)) {
+    file.missing = count - static_cast<int>(held);
+    count = static_cast<std::int16_t>(held);
+  }
   file.sections.reserve(static_cast<std::size_t>(count) + 1);
   file.sections.emplace_back();
   for (int i = 1; i <= count; ++i) {
@@ -239,6 +245,27 @@ ProjectFile ReadProjectFile(const std::string& path) {
                                                : ConvertedSection(OldSectionRecord::Decode(record)));
   }
   return file;
+}
+
+std::string MissingSectionsText(const std::string& path, const ProjectFile& file) {
+  const int held = file.sections.empty() ? 0 : static_cast<int>(file.sections.size()) - 1;
+  return "The project file " + path + " is damaged: its header lists " + std::to_string(held + file.missing) +
+         " sections but the file holds " + std::to_string(held) + ".\n" + std::to_string(file.missing) +
+         (file.missing == 1 ? " section is" : " sections are") +
+         " missing; the sections it holds are open. The file is not changed until you save the project.";
+}
+
+bool ConfirmStoredText(const std::vector<std::pair<std::string, std::string>>& fields, const std::string& title) {
+  std::string list;
+  for (const auto& [caption, text] : fields) {
+    const std::string misfits = platform::Cp1252Misfits(text);
+    if (!misfits.empty()) list += caption + ": " + misfits + "\n";
+  }
+  if (list.empty()) return true;
+  return platform::MsgBox("These characters cannot be kept in a project file and will be stored as \"?\":\n\n" +
+                              list + "\nStore the text anyway?",
+                          platform::YesNo | platform::Exclamation | platform::DefaultButton2,
+                          title) == platform::ResultYes;
 }
 
 std::string EncodeProjectFile(const JobHeader& job, const std::vector<SectionRecord>& sections) {
@@ -392,8 +419,9 @@ void AddRecent(const std::string& path) {
 
 void SaveRecent() {
   RecentFileList.resize(6);
-  for (int n = 1; n <= 5; ++n)
-    modRegistry::SetRegValue(RegistryRoot, RecentKey(), "Recent" + std::to_string(n), RecentFileList[n]);
+  std::vector<platform::registry::ValueWrite> writes;
+  for (int n = 1; n <= 5; ++n) writes.push_back({RecentKey(), "Recent" + std::to_string(n), RecentFileList[n]});
+  modRegistry::SetRegValues(RegistryRoot, writes);
 }
 
 std::string RecentCaption(const std::string& path) {

@@ -131,14 +131,25 @@ struct ProjectFile {
   bool currentLayout = true;
   JobHeader header;
   std::vector<SectionRecord> sections;  // entry 0 empty, upgraded when needed
+  // Sections the header counts that the file does not hold (a file cut
+  // short); the ones it holds are read.
+  int missing = 0;
 };
 
 // Reads a project file whole. Throws platform::FileError with a readable
-// description for a file that cannot be read or is damaged (a negative
-// section count, or fewer records than the header says). A file shorter than
-// one record reads as a blank header (so an empty file is of the earlier
-// layout with no sections).
+// description for a file that cannot be read, is shorter than one record
+// (no project file of either layout) or is damaged (a negative section
+// count). A file with fewer records than its header counts reads the ones it
+// holds and says how many are missing.
 ProjectFile ReadProjectFile(const std::string& path);
+// The message that tells how many sections a short file lacks.
+std::string MissingSectionsText(const std::string& path, const ProjectFile& file);
+
+// Texts that the project file's 8-bit character set cannot hold are stored
+// with "?" in their place. Given the fields about to be stored (caption,
+// text), asks whether to go on when any of them would change; true when none
+// would or the user says Yes. `title` names the operation.
+bool ConfirmStoredText(const std::vector<std::pair<std::string, std::string>>& fields, const std::string& title);
 
 // The file's bytes: the tagged header and every section.
 std::string EncodeProjectFile(const JobHeader& header, const std::vector<SectionRecord>& sections);

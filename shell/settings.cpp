@@ -50,10 +50,12 @@ void ReadPreferences() {
 }
 
 void SavePreferences() {
+  std::vector<platform::registry::ValueWrite> writes;
   for (std::size_t i = 0; i < kPreferenceSettings.size(); ++i) {
     const auto& s = kPreferenceSettings[i];
-    SetRegValue(RegistryRoot, PreferenceKey(s), s.valueName, platform::ShortestText(Preferences[i]));
+    writes.push_back({PreferenceKey(s), s.valueName, platform::ShortestText(Preferences[i])});
   }
+  modRegistry::SetRegValues(RegistryRoot, writes);
 }
 
 float& LoadFactorSet::operator[](int i) {
@@ -88,12 +90,14 @@ void ReadLoadFactors() { ReportLoadFactors = ReadLoadFactorSet(true); }
 void ResetCurrentLoadFactors() {
   const LoadFactorSet defaults = ReadLoadFactorSet(false);
   const std::string current = LoadFactorsKey(true);
+  std::vector<platform::registry::ValueWrite> writes;
   for (int i = 0; i < 5; ++i) {
     // Two decimals, as the load-factor dialog shows them.
     const float twoDecimals =
         platform::ToSingle(platform::LeadingNumber(platform::FormatPattern(defaults[i], "0.#0")));
-    SetRegValue(RegistryRoot, current, kLoadFactorNames[i], platform::ShortestText(twoDecimals));
+    writes.push_back({current, kLoadFactorNames[i], platform::ShortestText(twoDecimals)});
   }
+  modRegistry::SetRegValues(RegistryRoot, writes);
 }
 
 }  // namespace modMain

@@ -24,6 +24,19 @@ bool SameName(const std::string& a, const std::string& b) {
   return true;
 }
 
+// The text of a value that Get reads back as `value`: a line break would
+// end the line, so it becomes a blank; blanks at either end, a carriage
+// return, or quotes at both ends are kept by quoting the whole value, whose
+// outer pair the reader takes off.
+std::string Encoded(const std::string& value) {
+  std::string text = value;
+  for (char& c : text)
+    if (c == '\n') c = ' ';
+  const bool quoted = text.size() >= 2 && text.front() == '"' && text.back() == '"';
+  if (quoted || Trim(text) != text || text.find('\r') != std::string::npos) return '"' + text + '"';
+  return text;
+}
+
 }  // namespace
 
 IniFile IniFile::Parse(const std::string& text) {
@@ -114,7 +127,7 @@ void IniFile::Write(const std::string& section, const std::string& key, const st
   for (Line& line : s->lines)
     if (!line.key.empty() && SameName(line.key, key)) {
       line.text.erase(line.text.find('=') + 1);
-      line.text += value;
+      line.text += Encoded(value);
       return;
     }
   // After the section's last non-blank line.
@@ -122,7 +135,7 @@ void IniFile::Write(const std::string& section, const std::string& key, const st
   while (at > 0 && Trim(s->lines[at - 1].text).empty()) --at;
   Line added{key, key};
   added.text += '=';
-  added.text += value;
+  added.text += Encoded(value);
   s->lines.insert(s->lines.begin() + std::ptrdiff_t(at), added);
 }
 

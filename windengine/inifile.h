@@ -28,6 +28,8 @@ class IniFile {
   // A point as decimal separator whatever the locale.
   double ReadReal(const std::string& section, const std::string& key, double def) const;
 
+  // Replaces the key or appends it; the value is written so that Get reads
+  // it back unchanged (quoted when needed; a line feed becomes a blank).
   void Write(const std::string& section, const std::string& key, const std::string& value);
 
   std::string Text() const;

@@ -3,11 +3,11 @@
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
-#include <fstream>
 #include <optional>
 #include <stdexcept>
 #include <string_view>
 
+#include "platform/atomicfile.h"
 #include "platform/numtext.h"
 #include "windengine/bsfactors.h"
 #include "windengine/entables.h"
@@ -21,6 +21,7 @@ namespace {
 constexpr float kShFallback = 0.6f;    // the largest increment the standard allows
 constexpr std::size_t kMaxLine = 255;  // a topography-factor file's line
 constexpr std::size_t kShfDataLine = 5;
+constexpr std::size_t kMaxShfBytes = 1 << 20;  // far beyond any real table
 
 // A range error instead of reading past a table when a category was set
 // to a value no roughness exists for.
@@ -166,21 +167,24 @@ bool OpenSHF(const std::string& file, std::vector<std::string>& lines) {
     ReportError("OpenSHF: " + file + " File not found");
     return false;
   }
-  std::ifstream in(file, std::ios::binary);
-  if (!in || std::filesystem::is_directory(file, ec)) {
+  // Only a regular file of a size a table can have: a device or a FIFO
+  // named in a site file would be read without end or block.
+  std::string text;
+  try {
+    text = platform::ReadWholeFile(file, kMaxShfBytes);
+  } catch (const platform::FileError&) {
     ReportError("OpenSHF: Unable to open " + file);
     return false;
   }
   lines.clear();
-  std::string line;
-  while (std::getline(in, line)) {
+  std::size_t pos = 0;
+  while (pos < text.size()) {
+    const std::size_t end = std::min(text.find('\n', pos), text.size());
+    std::string line = text.substr(pos, end - pos);
     if (!line.empty() && line.back() == '\r') line.pop_back();
     if (line.size() > kMaxLine) line.resize(kMaxLine);
     lines.push_back(line);
-  }
-  if (in.bad()) {
-    ReportError("OpenSHF: Unable to open " + file);
-    return false;
+    pos = end + 1;
   }
   return true;
 }

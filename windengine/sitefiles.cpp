@@ -84,12 +84,6 @@ void ReadSector(const IniFile& ini, TSiteRecord& site, int s) {
 
 std::string Real(float v) { return FormatReal(double(v)); }
 
-// A line break would end the value and start a line of its own.
-std::string OneLine(std::string text) {
-  for (char& c : text)
-    if (c == '\r' || c == '\n') c = ' ';
-  return text;
-}
 
 }  // namespace
 
@@ -145,8 +139,8 @@ bool WriteArx(const std::string& path) {
     if (!ValidateSite(site)) throw std::invalid_argument("terrain");
     std::error_code ec;
     IniFile ini = std::filesystem::exists(path, ec) ? IniFile::Load(path) : IniFile();
-    ini.Write(kParameters, "SiteID", OneLine(site.SiteID));
-    ini.Write(kParameters, "Title", OneLine(site.Title));
+    ini.Write(kParameters, "SiteID", site.SiteID.str());
+    ini.Write(kParameters, "Title", site.Title.str());
     ini.Write(kParameters, "BaseV", Real(site.BaseV));
     ini.Write(kParameters, "ENukV", Real(site.ENukV));
     ini.Write(kParameters, "Risk", Real(site.Risk));
@@ -165,7 +159,7 @@ bool WriteArx(const std::string& path) {
       ini.Write(kUpwLen, key, Real(site.UpwLen[s]));
       ini.Write(kDnwLen, key, Real(site.DnwLen[s]));
     }
-    ini.Write(kParameters, "ShFile", OneLine(site.ShFile));
+    ini.Write(kParameters, "ShFile", site.ShFile.str());
     ini.Save(path);
     return true;
   } catch (...) {

@@ -544,6 +544,10 @@ void DesignWindow::OkClicked() {
     return;
   }
   if (!MayStore()) return;
+  if (!modMain::ConfirmStoredText({{S(sheetBox_->accessibleName()), platform::Trim(S(sheetBox_->text()))},
+                                   {S(descriptionBox_->accessibleName()), platform::Trim(S(descriptionBox_->text()))}},
+                                  S(windowTitle())))
+    return;
   AssignParameters();
   StoreSection();
   accept();

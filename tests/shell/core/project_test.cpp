@@ -145,37 +145,59 @@ TEST_F(ProjectTest, TheTagTestIsExact) {
   EXPECT_TRUE(ReadProjectFile(WriteBytes("jobno.pxj", old)).currentLayout);
 }
 
-TEST_F(ProjectTest, EmptyFileIsAnEarlierProjectWithoutSections) {
-  const ProjectFile file = ReadProjectFile(WriteBytes("empty.pxj", ""));
-  EXPECT_FALSE(file.currentLayout);
-  EXPECT_EQ(file.sections.size(), 1u);
+// Both layouts begin with a whole header record: an empty or shorter file is
+// no project, and no upgrade question is asked of it.
+TEST_F(ProjectTest, FileShorterThanAHeaderIsNoProject) {
+  for (std::size_t size : {0u, 100u, 511u}) {
+    const std::string path = WriteBytes("empty.pxj", CurrentGolden().substr(0, size));
+    try {
+      ReadProjectFile(path);
+      ADD_FAILURE() << size << " bytes read";
+    } catch (const platform::FileError& e) {
+      EXPECT_EQ(std::string(e.what()), "The file " + path + " is not a Purlex project file.");
+    }
+  }
 }
 
 TEST_F(ProjectTest, DamagedFilesFailWithAClearMessage) {
+  std::string bytes = CurrentGolden();
+  I16(bytes, 490, -3);
+  const std::string path = WriteBytes("negative.pxj", bytes);
+  try {
+    ReadProjectFile(path);
+    ADD_FAILURE() << "read";
+  } catch (const platform::FileError& e) {
+    EXPECT_NE(std::string(e.what()).find("section count is -3"), std::string::npos) << e.what();
+    EXPECT_NE(std::string(e.what()).find(path), std::string::npos);
+  }
+  EXPECT_THROW(ReadProjectFile(testenv::TempDir() + "/projects/none.pxj"), platform::FileError);
+}
+
+// A file cut short keeps the sections it holds open to the user.
+TEST_F(ProjectTest, ShortFileOpensTheSectionsItHolds) {
   struct Case {
-    const char* name;
     int count;
     std::size_t cut;  // bytes kept
-    const char* expect;
+    int held;
+    const char* text;
   } cases[] = {
-      {"negative.pxj", -3, 1024, "section count is -3"},
-      {"huge.pxj", 30000, 1024, "lists 30000 sections but the file holds 1"},
-      {"short.pxj", 1, 800, "lists 1 sections but the file holds 0"},
+      {30000, 1024, 1, "its header lists 30000 sections but the file holds 1.\n29999 sections are missing"},
+      {1, 800, 0, "its header lists 1 sections but the file holds 0.\n1 section is missing"},
   };
+  const ProjectFile whole = ReadProjectFile(WriteBytes("whole.pxj", CurrentGolden()));
   for (const auto& c : cases) {
     std::string bytes = CurrentGolden();
     I16(bytes, 490, c.count);
     bytes.resize(c.cut);
-    const std::string path = WriteBytes(c.name, bytes);
-    try {
-      ReadProjectFile(path);
-      ADD_FAILURE() << c.name << " read";
-    } catch (const platform::FileError& e) {
-      EXPECT_NE(std::string(e.what()).find(c.expect), std::string::npos) << e.what();
-      EXPECT_NE(std::string(e.what()).find(path), std::string::npos);
-    }
+    const std::string path = WriteBytes("short.pxj", bytes);
+    const ProjectFile file = ReadProjectFile(path);
+    ASSERT_EQ(file.sections.size(), std::size_t(c.held) + 1);
+    EXPECT_EQ(file.missing, c.count - c.held);
+    if (c.held > 0) EXPECT_EQ(file.sections[1].Encode(), whole.sections[1].Encode());
+    const std::string text = MissingSectionsText(path, file);
+    EXPECT_EQ(text.find("The project file " + path + " is damaged: "), 0u) << text;
+    EXPECT_NE(text.find(c.text), std::string::npos) << text;
   }
-  EXPECT_THROW(ReadProjectFile(testenv::TempDir() + "/projects/none.pxj"), platform::FileError);
 }
 
 TEST_F(ProjectTest, AFailedSaveLeavesTheOldFileWhole) {

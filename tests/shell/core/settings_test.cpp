@@ -1,9 +1,11 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <filesystem>
 
 #include "platform/apppath.h"
+#include "platform/atomicfile.h"
 #include "platform/registry.h"
 #include "platform/ui_services.h"
 #include "shell/modMain.h"
@@ -104,6 +106,22 @@ TEST_F(SettingsTest, PreferencesReadTheirLeadingNumberAndSaveShortest) {
   EXPECT_EQ(GetRegValue(HKEY_LOCAL_MACHINE, purlin, "Default Dead Load", ""), "0.13");
   EXPECT_EQ(GetRegValue(HKEY_LOCAL_MACHINE, "SOFTWARE\\Purlex\\Settings\\Configuration\\Side Rail",
                         "Default Cladding Self-weight", ""), "0.1");
+}
+
+// The twenty preferences are one write: a settings file that cannot be
+// written shows one message and keeps every old value.
+TEST_F(SettingsTest, PreferencesAreWrittenWholeOrNotAtAll) {
+  ReadPreferences();
+  SavePreferences();
+  const std::string before = platform::ReadWholeFile(platform::registry::SettingsFilePath());
+  for (float& p : Preferences) p += 1;
+  const std::string settings = platform::registry::SettingsFilePath();
+  ASSERT_EQ(::chmod(settings.c_str(), 0444), 0);
+  SavePreferences();
+  ::chmod(settings.c_str(), 0644);
+  ASSERT_EQ(ui.shown.size(), 1u);
+  EXPECT_EQ(ui.shown[0].prompt.rfind("ERROR # 13 : Cannot write ", 0), 0u) << ui.shown[0].prompt;
+  EXPECT_EQ(platform::ReadWholeFile(settings), before);
 }
 
 TEST_F(SettingsTest, LongValuesComeBackWhole) {

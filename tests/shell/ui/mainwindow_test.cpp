@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <QAction>
 #include <QApplication>
@@ -280,6 +281,72 @@ TEST_F(MainWindowTest, AFailedOpenIsReportedAndLeavesACleanProject) {
   EXPECT_EQ(Box(1), "");
   EXPECT_EQ(SectionCount(), 0);
   EXPECT_EQ(ProjectDirty, 0);
+}
+
+// An empty file is no project: no upgrade question, not a recent file.
+TEST_F(MainWindowTest, EmptyFileIsNoProject) {
+  const std::string path = Dir() + "/empty.pxj";
+  platform::WriteFileAtomically(path, "");
+  EXPECT_FALSE(window->OpenProject(path));
+  ASSERT_EQ(ui.shown.size(), 1u);
+  EXPECT_EQ(ui.shown[0].prompt, "The file " + path + " is not a Purlex project file.");
+  EXPECT_EQ(ui.shown[0].title, "Open Project");
+  EXPECT_EQ(RecentFileList[1], "");
+  EXPECT_EQ(Box(0), "Untitled.pxj");
+}
+
+// A file cut short opens the sections it holds and says how many are
+// missing; the file itself is left alone.
+TEST_F(MainWindowTest, ShortFileOpensWhatItHolds) {
+  std::vector<SectionRecord> sections{SectionRecord{}, Section("1", kProductPurlin, 6), Section("2", kProductEaves, 4)};
+  std::string bytes = EncodeProjectFile(JobHeader{"J7", "", "", "", "", 0, 0, 0}, sections);
+  bytes.resize(bytes.size() - 512);  // the second section lost
+  const std::string path = Dir() + "/short.pxj";
+  platform::WriteFileAtomically(path, bytes);
+  EXPECT_TRUE(window->OpenProject(path));
+  EXPECT_EQ(SectionCount(), 1);
+  EXPECT_EQ(ProjectSections[1].SheetNo.Trimmed(), "1");
+  EXPECT_EQ(Box(1), "J7");
+  ASSERT_EQ(ui.shown.size(), 1u);
+  EXPECT_NE(ui.shown[0].prompt.find("lists 2 sections but the file holds 1"), std::string::npos) << ui.shown[0].prompt;
+  EXPECT_EQ(ProjectDirty, 0);
+  EXPECT_EQ(platform::ReadWholeFile(path), bytes);
+}
+
+// Text that the file's character set cannot hold is named before saving;
+// No keeps the project unsaved, Yes saves it with "?".
+TEST_F(MainWindowTest, TextTheFileCannotHoldIsNamedBeforeSaving) {
+  window->Text1[3]->setText(QString::fromUtf8("T\xC5\xB7 Newydd"));
+  window->Text1[5]->setText(QString::fromUtf8("Zo\xC3\xAB"));  // fits the code page
+  ProjectDirty = -1;
+  const std::string path = Dir() + "/welsh.pxj";
+  ui.msgBoxAnswers = {platform::ResultNo};
+  EXPECT_FALSE(window->WriteProject(path));
+  ASSERT_EQ(ui.shown.size(), 1u);
+  EXPECT_EQ(ui.shown[0].prompt, "These characters cannot be kept in a project file and will be stored as \"?\":\n\n"
+                                "Customer: \xC5\xB7\n\nStore the text anyway?");
+  EXPECT_EQ(ui.shown[0].title, "Save Project");
+  EXPECT_FALSE(std::filesystem::exists(path));
+  EXPECT_EQ(ProjectDirty, -1);
+  ui.msgBoxAnswers = {platform::ResultYes};
+  EXPECT_TRUE(window->WriteProject(path));
+  EXPECT_EQ(ReadProjectFile(path).header.Customer, "T? Newydd");
+  EXPECT_EQ(ReadProjectFile(path).header.Designer, "Zo\xC3\xAB");
+}
+
+// A settings file that cannot be written is reported once for a group of
+// values (the recent files after an open), and nothing of it is written.
+TEST_F(MainWindowTest, FailedSettingsWriteIsReportedOnce) {
+  const std::string path = Dir() + "/fine.pxj";
+  WriteProjectFile(path, JobHeader{}, std::vector<SectionRecord>(1));
+  modRegistry::SetRegValue(HKEY_LOCAL_MACHINE, "SOFTWARE\\Purlex\\Settings", "Seed", "1");
+  const std::string settings = platform::registry::SettingsFilePath();
+  ASSERT_EQ(::chmod(settings.c_str(), 0444), 0);
+  EXPECT_TRUE(window->OpenProject(path));
+  ::chmod(settings.c_str(), 0644);
+  ASSERT_EQ(ui.shown.size(), 1u);
+  EXPECT_EQ(ui.shown[0].prompt.rfind("ERROR # ", 0), 0u) << ui.shown[0].prompt;
+  EXPECT_EQ(Reg("Settings\\RecentFiles", "Recent1"), "<none>");
 }
 
 TEST_F(MainWindowTest, SectionCommandsOnTheGrid) {

@@ -1,6 +1,7 @@
 #include "windengine/sectorfactors.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <algorithm>
 #include <cmath>
@@ -303,6 +304,31 @@ TEST_F(SectorFactors, TopographyFactorFileFaults) {
   EXPECT_EQ(Logged(), (std::vector<std::string>{"OpenSHF: Unable to open " + maps + " (101)",
                                                 "BuildFullParams : Unable to read from " + maps + " (101)",
                                                 "BuildFullParams : Reverting to site altitude (101)"}));
+}
+
+// A site file may name any path as its topography-factor file: a device, a
+// FIFO or a file far larger than any table is refused at once, not read
+// without end or waited on.
+TEST_F(SectorFactors, TopographyFactorFileMustBeARegularTable) {
+  options.TopogMode = 1;
+  const std::string fifo = testenv::TempDir() + "/shf.fifo";
+  std::filesystem::remove(fifo);
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+  const std::string big = testenv::TempDir() + "/big.shf";
+  {
+    std::ofstream out(big);
+    out << std::string((1 << 20) + 1, ' ');
+  }
+  for (const std::string& path : {std::string("/dev/zero"), fifo, big}) {
+    site.ShFile = path;
+    BuiltInErrorLog().lines.clear();
+    ASSERT_TRUE(Build(10)) << path;
+    EXPECT_EQ(Logged().front(), "OpenSHF: Unable to open " + path + " (101)");
+    f.He.fill(7);
+    SetSh(Context());
+    for (float sh : f.Sh) EXPECT_EQ(sh, 0.6f) << path;
+  }
+  std::filesystem::remove(fifo);
 }
 
 TEST_F(SectorFactors, DesignGuideStepSearch) {

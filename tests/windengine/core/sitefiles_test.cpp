@@ -229,6 +229,28 @@ TEST_F(SiteFiles, SiteIDThatIsNoReferenceReadsNoCache) {
   EXPECT_FALSE(fs::exists(folder + "Vault/TQ30/"));
 }
 
+// Text values come back as they were written: quotes at both ends, blanks
+// at the ends and a carriage return survive; a line feed becomes a blank.
+TEST_F(SiteFiles, TextValuesRoundTrip) {
+  const std::string path = folder + "texts.Kwo";
+  for (const std::string& title : {std::string("\"North\" and \"South\""), std::string("  padded  "),
+                                   std::string("cr\rinside"), std::string("ends with cr\r"), std::string("\""),
+                                   std::string("\"\""), std::string("plain")}) {
+    Engine().CurrentSite.Title = title;
+    ASSERT_TRUE(WriteArx(path));
+    for (int pass = 0; pass < 2; ++pass) {
+      Engine().CurrentSite.Title = "";
+      ASSERT_TRUE(ReadKwo(path));
+      EXPECT_EQ(Engine().CurrentSite.Title.str(), title);
+      ASSERT_TRUE(WriteArx(path));  // and again over the file just read
+    }
+  }
+  Engine().CurrentSite.Title = "two\nlines";
+  ASSERT_TRUE(WriteArx(path));
+  ASSERT_TRUE(ReadKwo(path));
+  EXPECT_EQ(Engine().CurrentSite.Title.str(), "two lines");
+}
+
 TEST_F(SiteFiles, MissingFileReturnsFalse) {
   EXPECT_FALSE(ReadKwo(folder + "nowhere.Kwo"));
   EXPECT_EQ(Engine().CurrentSite, DefaultSite());
