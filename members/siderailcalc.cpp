@@ -103,6 +103,8 @@ SideRailDesign DesignSideRails(const SideRailInputs& in, const modMain::SectionT
   const int n = std::clamp<int>(in.Count, 1, 3);
   d.PointCount = static_cast<std::int16_t>(n);
   d.Ratio = RailRatio(in.Ratio);
+  // A ratio the box could not read is no licence to skip the check.
+  const bool ratioUnreadable = !Finite(in.Ratio);
   const double R = d.Ratio;
   const double limit = R > 0 ? L / R * 1000.0 : 0.0;
   d.DeflectionLimit = static_cast<float>(limit);
@@ -184,7 +186,7 @@ SideRailDesign DesignSideRails(const SideRailInputs& in, const modMain::SectionT
       // Without a limit the percentage has nothing to refer to: it stays 0.
       if (R > 0) res.Values[rail::DeflectionPercent] = static_cast<float>(deflection / limit * 100.0);
     }
-    res.Pass = usable && deflectionOk && pressureOk && suctionOk ? -1 : 0;
+    res.Pass = usable && !ratioUnreadable && deflectionOk && pressureOk && suctionOk ? -1 : 0;
   }
   return d;
 }

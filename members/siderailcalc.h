@@ -21,7 +21,8 @@ struct SideRailInputs {
   float Pressure = 0.1f;       // p, kN/m2, unfactored
   float Suction = 0.1f;        // s, kN/m2, unfactored
   float CladdingWeight = 0.1f; // w, kN/m2; vertical cladding only
-  float Ratio = 150;           // the ratio box's number; 0 or less: no deflection check
+  float Ratio = 150;           // the ratio box's number; 0 or less: no deflection check;
+                               // not a number (a text the box refuses): nothing passes
   std::int16_t Count = 1;      // n: pairs of sag bars or point loads, 1 to 3
   bool ZSection = true;        // which table, and the buckling shape factor
 };

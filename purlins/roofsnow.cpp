@@ -10,10 +10,11 @@ using platform::ToSingle;
 RoofSnowResult RoofSnow(const RoofSnowInputs& in) {
   RoofSnowResult out;
   const float sb = in.BasicSnowLoad;
-  // The site snow load without the header's floor at 0.
+  // The site snow load, never below 0 (a low site without a basic snow
+  // load has none).
   const float k = ToSingle(0.1 * sb + 0.09);
   const float s0 = ToSingle(sb + (static_cast<double>(in.Altitude) - 100.0) / 100.0 * k);
-  out.SiteSnowLoad = s0;
+  out.SiteSnowLoad = s0 < 0 ? 0.0f : s0;
 
   const float a = in.Slope;
   float delta = in.EavesAngle;
@@ -41,8 +42,8 @@ RoofSnowResult RoofSnow(const RoofSnowInputs& in) {
   }
   out.AsymCoeff = asym;
 
-  out.UniformLoad = ToSingle(static_cast<double>(mu) * s0);
-  for (int i = 0; i < 3; ++i) out.AsymLoad[i] = ToSingle(static_cast<double>(asym[i]) * s0);
+  out.UniformLoad = ToSingle(static_cast<double>(mu) * out.SiteSnowLoad);
+  for (int i = 0; i < 3; ++i) out.AsymLoad[i] = ToSingle(static_cast<double>(asym[i]) * out.SiteSnowLoad);
   // + 0 turns the -0 of a negative s0 times a zero coefficient into 0.
   out.Load = modMain::MaxOf(out.UniformLoad, out.AsymLoad[0], out.AsymLoad[1], out.AsymLoad[2]) + 0.0f;
   return out;

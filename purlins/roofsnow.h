@@ -28,7 +28,7 @@ struct RoofSnowInputs {
 
 // What the frame shows. Coefficients a shape does not use are 0.
 struct RoofSnowResult {
-  float SiteSnowLoad = 0;                 // s0, kN/m2; not held at 0
+  float SiteSnowLoad = 0;                 // s0, kN/m2; never below 0
   float UniformCoeff = 0;                 // mu1 of the uniform case
   float UniformLoad = 0;                  // mu1 x s0
   std::array<float, 3> AsymCoeff{};       // mu1..mu3 of the asymmetric case

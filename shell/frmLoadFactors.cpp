@@ -5,7 +5,10 @@
 #include <QLabel>
 #include <QVBoxLayout>
 
+#include <cmath>
+
 #include "platform/controls.h"
+#include "platform/ui_services.h"
 #include "platform/numtext.h"
 #include "shell/modMain.h"
 #include "shell/modRegistry.h"
@@ -17,6 +20,14 @@ float NumberOf(const platform::TextBox* box) {
   return platform::ToSingle(platform::LeadingNumber(box->text().toStdString()));
 }
 }  // namespace
+
+std::optional<float> frmLoadFactors::FactorIn(const QString& text) {
+  const std::optional<double> v = platform::TryLeadingNumber(text.toStdString());
+  if (!v || !std::isfinite(*v)) return std::nullopt;
+  const float f = platform::ToSingle(*v);
+  if (!(f > 0) || !std::isfinite(f)) return std::nullopt;
+  return f;
+}
 
 frmLoadFactors::frmLoadFactors(QWidget* parent) : QDialog(parent) {
   setObjectName("frmLoadFactors");
@@ -39,7 +50,13 @@ frmLoadFactors::frmLoadFactors(QWidget* parent) : QDialog(parent) {
     label->setBuddy(Text1[i]);
     grid->addWidget(label, i, 0);
     grid->addWidget(Text1[i], i, 1);
-    connect(Text1[i], &platform::TextBox::LostFocus, this, [this, i] { Reformat(i); });
+    connect(Text1[i], &platform::TextBox::LostFocus, this, [this, i] {
+      if (!refusing_) {
+        refusing_ = true;  // the message box takes the focus away again
+        Reformat(i);
+        refusing_ = false;
+      }
+    });
   }
 
   const char* captions[3] = {"OK", "Cancel", "Default"};
@@ -63,11 +80,29 @@ frmLoadFactors::frmLoadFactors(QWidget* parent) : QDialog(parent) {
   layout->setSizeConstraint(QLayout::SetFixedSize);
 
   const modMain::LoadFactorSet current = modMain::ReadLoadFactorSet(true);
-  for (int i = 0; i < 5; ++i) Text1[i]->setText(TwoDecimals(current[i]));
+  for (int i = 0; i < 5; ++i) {
+    Text1[i]->setText(TwoDecimals(current[i]));
+    accepted_[static_cast<std::size_t>(i)] = Text1[i]->text();
+  }
 }
 
-// No range check: any factor the engineer types is taken.
-void frmLoadFactors::Reformat(int index) { Text1[index]->setText(TwoDecimals(NumberOf(Text1[index]))); }
+// A factor of 0 or less, or text that is no number, would turn loads round
+// or away: it is refused and the box gets back its last factor.
+bool frmLoadFactors::Reformat(int index) {
+  platform::TextBox* box = Text1[static_cast<std::size_t>(index)];
+  const std::optional<float> factor = FactorIn(box->text());
+  if (!factor) {
+    box->setText(accepted_[static_cast<std::size_t>(index)]);
+    platform::MsgBox(std::string("The ") + modMain::kLoadFactorNames[index] +
+                         " load factor must be a number greater than 0.",
+                     platform::OKOnly | platform::Exclamation, "Load Factors");
+    box->setFocus();
+    return false;
+  }
+  box->setText(TwoDecimals(*factor));
+  accepted_[static_cast<std::size_t>(index)] = box->text();
+  return true;
+}
 
 void frmLoadFactors::WriteCurrent() {
   const std::string key = modMain::LoadFactorsKey(true);
@@ -78,6 +113,8 @@ void frmLoadFactors::WriteCurrent() {
 }
 
 void frmLoadFactors::Ok() {
+  for (int i = 0; i < 5; ++i)
+    if (!Reformat(i)) return;
   WriteCurrent();
   modMain::LoadFactorsModified = -1;
   accept();

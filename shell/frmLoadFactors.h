@@ -2,7 +2,9 @@
 #pragma once
 
 #include <QDialog>
+#include <QString>
 #include <array>
+#include <optional>
 
 namespace platform {
 class SSCommand;
@@ -19,9 +21,14 @@ class frmLoadFactors : public QDialog {
   std::array<platform::TextBox*, 5> Text1{};
   std::array<platform::SSCommand*, 3> SSCommand1{};  // OK, Cancel, Default
 
+ // A factor the window takes: a number greater than 0.
+  static std::optional<float> FactorIn(const QString& text);
+
  private:
-  void Reformat(int index);
+  bool Reformat(int index);
   void WriteCurrent();
   void Ok();
   void Defaults();
+  std::array<QString, 5> accepted_;  // each box's last accepted text
+  bool refusing_ = false;
 };

@@ -404,6 +404,13 @@ void frmMain::HeaderGotFocus(int index) { enterText_[index] = Text1[index]->text
 void frmMain::HeaderLostFocus(int index) {
   platform::TextBox* box = Text1[index];
   const std::string text = S(box->text());
+  // Values no UK site has (an altitude of 99999, a snow load of 25) or a
+  // date that is none are refused: the box gets back what it held.
+  if (const std::string refusal = HeaderRefusal(index, text); !refusal.empty()) {
+    box->setText(enterText_[index]);
+    platform::MsgBox(refusal, platform::OKOnly | platform::Exclamation, kAppTitle);
+    return;
+  }
   switch (index) {
     case 2:
       box->setText(Q(FormatDate(text)));
@@ -807,7 +814,9 @@ void frmMain::ShowHelp() {
 void frmMain::LoadWebSite() {
   const std::string address = modRegistry::GetRegValue(RegistryRoot, modRegistry::SubKey("Settings"), "Web Site",
                                                        "https://www.purlex.example/");
-  platform::Ui().ShellExecute({"OPEN", address, ""});
+  if (!platform::Ui().ShellExecute({"OPEN", address, ""}))
+    platform::MsgBox("No web browser could be started for " + address + ".", platform::OKOnly | platform::Exclamation,
+                     kAppTitle);
 }
 
 void frmMain::BuildRecent() {

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <bit>
 #include <cstring>
+#include <cstdio>
 #include <ctime>
 
 #include "platform/atomicfile.h"
@@ -320,6 +321,35 @@ std::string DateText(int d, int m, int y) {
 }
 
 }  // namespace
+
+bool IsDateText(const std::string& text) {
+  const std::string date = FormatDate(text);
+  int d = 0, m = 0, y = 0;
+  char a = 0, b = 0;
+  if (date.size() != 10 || std::sscanf(date.c_str(), "%2d%c%2d%c%4d", &d, &a, &m, &b, &y) != 5) return false;
+  return a == '/' && b == '/' && ValidDate(d, m, y);
+}
+
+std::string HeaderRefusal(int box, const std::string& text) {
+  const std::string t = platform::Trim(text);
+  if (t.empty()) return "";
+  const std::optional<double> v = platform::TryLeadingNumber(t);
+  switch (box) {
+    case 2:
+      return IsDateText(t) ? "" : "The date must be a date in the form dd/mm/yyyy.";
+    case 6:
+      if (v && *v >= kMinAltitude && *v <= kMaxAltitude) return "";
+      return "The altitude must be a number from -5 to 1345 m.";
+    case 7:
+      if (v && *v >= 0 && *v <= kMaxBasicSnowLoad) return "";
+      return "The basic snow load must be a number from 0 to 1.5 kN/m\xC2\xB2.";
+    case 9:
+      if (v && (*v == 0 || (*v >= kMinBasicWindSpeed && *v <= kMaxBasicWindSpeed))) return "";
+      return "The basic wind speed must be a number from 20 to 32 m/s, or 0 when it is not given.";
+    default:
+      return "";
+  }
+}
 
 std::string FormatDate(const std::string& text) {
   const std::string t = platform::Trim(text);

@@ -165,6 +165,17 @@ std::int16_t AltitudeOf(double number);
 // A date text in the pattern "dd/mm/yyyy"; a text that is not a date stays
 // as it is.
 std::string FormatDate(const std::string& text);
+// True for a text FormatDate turns into a real calendar date.
+bool IsDateText(const std::string& text);
+
+// What the UK maps hold, and the header boxes take: altitude (m), basic snow
+// load (kN/m2) and basic wind speed (m/s; 0 for none given).
+inline constexpr double kMinAltitude = -5, kMaxAltitude = 1345;
+inline constexpr double kMaxBasicSnowLoad = 1.5;
+inline constexpr double kMinBasicWindSpeed = 20, kMaxBasicWindSpeed = 32;
+// The message for a header box's text (6 altitude, 7 basic snow load, 9
+// basic wind speed, 2 date) that the box refuses; empty when it takes it.
+std::string HeaderRefusal(int box, const std::string& text);
 std::string TodayText();
 
 // The section grid's "System" text of an entry.

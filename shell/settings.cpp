@@ -1,5 +1,7 @@
 #include "shell/settings.h"
 
+#include <cmath>
+
 #include "platform/numtext.h"
 #include "shell/modMain.h"
 #include "shell/modRegistry.h"
@@ -79,8 +81,10 @@ LoadFactorSet ReadLoadFactorSet(bool current) {
   const std::string key = LoadFactorsKey(current);
   for (int i = 0; i < 5; ++i) {
     const std::string text = GetRegValue(RegistryRoot, key, kLoadFactorNames[i], kLoadFactorDefaults[i]);
-    const double value = platform::TryLeadingNumber(text).value_or(platform::LeadingNumber(kLoadFactorDefaults[i]));
-    set[i] = platform::ToSingle(value);
+    // A stored factor of 0 or less would turn the loads round: the default.
+    const double fallback = platform::LeadingNumber(kLoadFactorDefaults[i]);
+    const double value = platform::TryLeadingNumber(text).value_or(fallback);
+    set[i] = platform::ToSingle(std::isfinite(value) && platform::ToSingle(value) > 0 ? value : fallback);
   }
   return set;
 }

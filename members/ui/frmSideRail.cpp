@@ -10,8 +10,10 @@
 #include <QVBoxLayout>
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 #include "platform/numtext.h"
+#include "platform/ui_services.h"
 #include "purlins/udlcalc.h"
 #include "purlins/ui/udlhandover.h"
 #include "purlins/ui/udlopener.h"
@@ -225,6 +227,7 @@ void frmSideRail::BuildInputPanel() {
   connect(cboSags, &QComboBox::currentIndexChanged, this, &frmSideRail::SagsClicked);
   connect(cboDeflection, &QComboBox::activated, this, [this] {
     ratioChanged_ = false;
+    lastRatioText_ = cboDeflection->currentText();
     RequestRun();
   });
   for (platform::SSOption* o : optPointLoads)
@@ -299,9 +302,12 @@ void frmSideRail::Open() {
     });
   }
   OpeningStep([this] { Recalculate(); });
+  // The stored section stays chosen while it still passes.
+  if (editing) OpeningStep([&] { ChooseStoredSection(stored.SectionName.Trimmed()); });
   OpeningStep([this] { SpanOnEntry = Number(Text1[0]); });
   EndOpening();
   ratioChanged_ = false;
+  lastRatioText_ = cboDeflection->currentText();
   spanTyped_ = false;
 }
 
@@ -369,14 +375,31 @@ void frmSideRail::SpanFollowUp() {
   if (typed != SpanOnEntry) SetSags(SagIndexForSpan(typed));
 }
 
+std::optional<float> frmSideRail::RatioIn(const QString& text) {
+  if (text.trimmed().isEmpty()) return 0.0f;  // the empty entry: no deflection check
+  const std::optional<double> value = platform::TryLeadingNumber(S(text));
+  if (!value || !std::isfinite(*value)) return std::nullopt;
+  if (*value < 0) return 0.0f;  // a negative ratio also means no check
+  if (*value < 1) return std::nullopt;
+  return static_cast<float>(std::min(*value, 999.0));
+}
+
 void frmSideRail::RatioLeft() {
   if (FormLoading != 0 || !ratioChanged_) return;
-  const std::optional<double> value = platform::TryLeadingNumber(S(cboDeflection->currentText()));
-  if (value && *value < 0)
-    cboDeflection->setEditText("");
-  else if (value && *value > 999)
-    cboDeflection->setEditText("999");
   ratioChanged_ = false;
+  const std::optional<double> value = platform::TryLeadingNumber(S(cboDeflection->currentText()));
+  if (!RatioIn(cboDeflection->currentText())) {
+    // "l50" or "0.5": no ratio an engineer means, and read as 0 it would
+    // drop the deflection check.
+    cboDeflection->setEditText(lastRatioText_);
+    platform::MsgBox("Enter a deflection ratio from 1 to 999, or choose the empty entry for no deflection check.",
+                     platform::OKOnly | platform::Exclamation, S(windowTitle()));
+  } else if (value && *value < 0) {
+    cboDeflection->setEditText("");
+  } else if (value && *value > 999) {
+    cboDeflection->setEditText("999");
+  }
+  lastRatioText_ = cboDeflection->currentText();
   RequestRun();
 }
 
@@ -416,7 +439,7 @@ SideRailInputs frmSideRail::ReadInputs() const {
   in.Pressure = Number(Text1[2]);
   in.Suction = Number(Text1[3]);
   in.CladdingWeight = in.Cladding == RailVertical ? Number(Text1[4]) : 0.0f;
-  in.Ratio = purlins::NumberIn(cboDeflection->currentText());
+  in.Ratio = RatioIn(cboDeflection->currentText()).value_or(std::numeric_limits<float>::quiet_NaN());
   in.Count = ChosenPointCount();
   in.ZSection = IsZSection;
   return in;

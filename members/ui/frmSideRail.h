@@ -3,6 +3,8 @@
 // or an edited one of the project.
 #pragma once
 
+#include <optional>
+
 #include <array>
 
 #include "members/siderailcalc.h"
@@ -60,6 +62,11 @@ class frmSideRail : public purlins::DesignWindow {
   std::array<QLabel*, 2> lblDTA{};  // 0 the angle, 1 its caption
   platform::MSFlexGrid* MSFlexGrid1 = nullptr;
 
+  // The ratio the box's text gives: 0 (no deflection check) for the empty
+  // entry or a negative number, 1 to 999 otherwise; nothing for a text the
+  // box refuses.
+  static std::optional<float> RatioIn(const QString& text);
+
  protected:
   modMain::ManualPage ManualPageSetting() const override;
   bool eventFilter(QObject* watched, QEvent* event) override;
@@ -81,6 +88,7 @@ class frmSideRail : public purlins::DesignWindow {
   std::int16_t ChosenPointCount() const;
 
   bool ratioChanged_ = false;
+  QString lastRatioText_;  // the ratio box's last accepted text
   bool sagsQuiet_ = false;
   bool spanTyped_ = false;
   float typedSpan_ = 0;

@@ -6,7 +6,12 @@
 #include <QPalette>
 #include <QVBoxLayout>
 
+#include <algorithm>
+#include <cmath>
+#include <optional>
+
 #include "platform/controls.h"
+#include "platform/ui_services.h"
 #include "platform/numtext.h"
 #include "purlins/udlcalc.h"
 #include "purlins/ui/udldiagram.h"
@@ -24,6 +29,7 @@ const char* const kPressureUnit = "kN/m \xC2\xB2";
 
 QString Formatted(double value, const char* pattern) { return QString::fromStdString(FormatPattern(value, pattern)); }
 double NumberOf(const TextBox* box) { return platform::LeadingNumber(box->text().toStdString()); }
+std::string S(const QString& text) { return text.toStdString(); }
 
 QLabel* Caption(const QString& text, QWidget* parent, TextBox* buddy = nullptr) {
   auto* label = new QLabel(text, parent);
@@ -174,7 +180,7 @@ void frmUDL::BuildEntries() {
     grid->addWidget(Caption(QString("Load %1").arg(i), SSPanel1, txtLoad[i]), 0, col);
     grid->addWidget(txtLoad[i], 0, col + 1);
     grid->addWidget(Caption(kPressureUnit, SSPanel1), 0, col + 2);
-    connect(txtLoad[i], &TextBox::LostFocus, this, [this, i] { EntryLeft(txtLoad[i], false); });
+    connect(txtLoad[i], &TextBox::LostFocus, this, [this, i] { EntryLeft(txtLoad[i], 0); });
   }
   for (int i = 1; i <= 2; ++i) {
     txtDistance[i] = entry(QString("txtDistance(%1)").arg(i), QString("Distance %1").arg(i));
@@ -182,7 +188,7 @@ void frmUDL::BuildEntries() {
     grid->addWidget(Caption(QString("Distance %1").arg(i), SSPanel1, txtDistance[i]), 1, col);
     grid->addWidget(txtDistance[i], 1, col + 1);
     grid->addWidget(Caption("m.", SSPanel1), 1, col + 2);
-    connect(txtDistance[i], &TextBox::LostFocus, this, [this, i] { EntryLeft(txtDistance[i], i == 1); });
+    connect(txtDistance[i], &TextBox::LostFocus, this, [this, i] { EntryLeft(txtDistance[i], i); });
   }
   grid->setColumnMinimumWidth(3, 16);
   grid->setColumnMinimumWidth(7, 16);
@@ -277,13 +283,35 @@ void frmUDL::FillFromHandOver() {
   }
 }
 
-// Entries are held to the range the method is made for: no negative load
-// or length, and Distance 1 within the span.
-void frmUDL::EntryLeft(TextBox* box, bool isDistance1) {
-  double value = NumberOf(box);
-  if (isDistance1 && value > Span) value = Span;
-  if (value < 0) value = 0;
-  box->setText(Formatted(value, "0.000"));
+std::string frmUDL::EntryRefusal(int distance, const QString& text, double span, double other) {
+  const std::optional<double> value = platform::TryLeadingNumber(text.trimmed().isEmpty() ? "0" : S(text));
+  auto metres = [](double v) { return platform::FormatPattern(v, "0.000"); };
+  const bool number = value && std::isfinite(*value) && *value >= 0;
+  if (distance == 0) return number ? "" : "A load must be a number of 0 or more.";
+  // Distance 1 lies on the end bay; the two together on the two spans.
+  constexpr double kSame = 1e-5;  // entries to three decimals against a single-precision span
+  if (distance == 1 && !(number && *value <= span + kSame))
+    return "Distance 1 must be from 0 to the span, " + metres(span) + " m.";
+  if (distance == 2 && !(number && *value <= std::max(0.0, 2 * span - other) + kSame))
+    return "Distance 2 must be from 0 to " + metres(std::max(0.0, 2 * span - other)) +
+           " m, what is left of the two spans.";
+  if (*value + other > 2 * span + kSame)
+    return "Distance 1 and Distance 2 together must stay within the two spans, " + metres(2 * span) + " m.";
+  return "";
+}
+
+// Entries the method is not made for (a negative load, a length off the
+// spans) are refused with a message and the box gets back its last value.
+void frmUDL::EntryLeft(TextBox* box, int distance) {
+  const double other = distance == 1 ? NumberOf(txtDistance[2]) : distance == 2 ? NumberOf(txtDistance[1]) : 0.0;
+  const std::string refusal = EntryRefusal(distance, box->text(), Span, other);
+  if (!refusal.empty()) {
+    box->setText(accepted_.value(box, Formatted(0, "0.000")));
+    platform::MsgBox(refusal, platform::OKOnly | platform::Exclamation, "UDL Calculator");
+  } else {
+    box->setText(Formatted(NumberOf(box), "0.000"));
+    accepted_[box] = box->text();
+  }
   Calculate();
 }
 
@@ -294,12 +322,9 @@ void frmUDL::Calculate() {
   e.load1 = NumberOf(txtLoad[1]);
   e.load2 = NumberOf(txtLoad[2]);
   e.load3 = NumberOf(txtLoad[3]);
-  if (Load3Locked(Span, e.distance1, e.distance2)) {
-    txtLoad[3]->setText(Formatted(e.load2, "0.000"));
-    txtLoad[3]->setEnabled(false);
-  } else {
-    txtLoad[3]->setEnabled(true);
-  }
+  // The entries stay within the two spans, so Load 3 is never locked to
+  // Load 2 here; should the method lock it, the user's value is kept.
+  txtLoad[3]->setEnabled(!Load3Locked(Span, e.distance1, e.distance2));
 
   const int system = UdlSystemHandled(Mode, System) ? System : -1;
   const UdlResult r = CalculateUdl(Span, Centres, system, e);

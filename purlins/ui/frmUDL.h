@@ -5,6 +5,8 @@
 #pragma once
 
 #include <QDialog>
+#include <QHash>
+#include <string>
 #include <array>
 #include <cstdint>
 
@@ -64,13 +66,21 @@ class frmUDL : public QDialog {
   std::array<platform::SSCommand*, 2> sscmdAdopt{};
   platform::SSCommand* sscmd = nullptr;  // "Close"
 
+ // The message for an entry the calculator refuses (distance 0: a load; 1
+  // or 2: that distance, given the span and the other distance); empty when
+  // taken. Loads are 0 or more; Distance 1 lies on the end bay and the two
+  // distances together on the two spans.
+  static std::string EntryRefusal(int distance, const QString& text, double span, double other);
+
  private:
   void BuildDesignDetail();
   void BuildLoading();
   void BuildEntries();
   void BuildResults();
   void FillFromHandOver();
-  void EntryLeft(platform::TextBox* box, bool isDistance1);
+  // distance: 0 for a load box, 1 or 2 for Distance 1 or 2.
+  void EntryLeft(platform::TextBox* box, int distance);
+  QHash<const platform::TextBox*, QString> accepted_;  // each entry's last accepted text
   void Adopt(int index);
 };
 

@@ -178,7 +178,7 @@ TEST_F(SideRailCalcTest, MomentRatiosAndCoefficients) {
 }
 
 TEST_F(SideRailCalcTest, NoRatioMeansNoDeflectionCheck) {
-  for (float ratio : {0.0f, -20.0f, std::numeric_limits<float>::quiet_NaN()}) {
+  for (float ratio : {0.0f, -20.0f}) {
     SideRailInputs in = Inputs(true, RailHorizontal, RailSleeved, 2, 0.3f, 0.4f);
     in.Ratio = ratio;
     const SideRailDesign d = RecalculateSideRails(in);
@@ -187,6 +187,17 @@ TEST_F(SideRailCalcTest, NoRatioMeansNoDeflectionCheck) {
     EXPECT_EQ(modMain::SectionResults[1].Values[rail::Deflection], -1.0f);
     EXPECT_EQ(modMain::SectionResults[1].Values[rail::DeflectionPercent], 0.0f);
     EXPECT_NE(modMain::SectionResults[1].Pass, 0);
+  }
+}
+
+// A ratio the window could not read ("l50") is no licence to skip the
+// deflection check: nothing passes.
+TEST_F(SideRailCalcTest, UnreadableRatioPassesNothing) {
+  for (const int cladding : {RailVertical, RailHorizontal}) {
+    SideRailInputs in = Inputs(true, static_cast<std::int16_t>(cladding), RailSleeved, 2, 0.3f, 0.4f);
+    in.Ratio = std::numeric_limits<float>::quiet_NaN();
+    RecalculateSideRails(in);
+    for (std::size_t i = 1; i < modMain::SectionResults.size(); ++i) EXPECT_EQ(modMain::SectionResults[i].Pass, 0) << i;
   }
 }
 

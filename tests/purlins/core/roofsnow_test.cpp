@@ -25,12 +25,13 @@ TEST(RoofSnowLoad, SiteSnowLoadFromAltitude) {
   EXPECT_FLOAT_EQ(RoofSnow(Snow(0, 0.5f, 10, FlatMonopitch)).SiteSnowLoad, 0.36f);
   // Altitude 300, sb 0.4: k = 0.13, s0 = 0.4 + 2 x 0.13 = 0.66.
   EXPECT_FLOAT_EQ(RoofSnow(Snow(300, 0.4f, 10, FlatMonopitch)).SiteSnowLoad, 0.66f);
-  // Not held at 0: altitude 0, sb 0 gives -0.09; a flat roof shows -0.072
-  // but the roof snow load is 0.
+  // Never below 0: altitude 0 without a basic snow load would give -0.09 and
+  // a flat roof -0.072; both are 0.
   const RoofSnowResult r = RoofSnow(Snow(0, 0, 20, FlatMonopitch));
-  EXPECT_FLOAT_EQ(r.SiteSnowLoad, -0.09f);
+  EXPECT_EQ(r.SiteSnowLoad, 0.0f);
   EXPECT_FLOAT_EQ(r.UniformCoeff, 0.8f);
-  EXPECT_FLOAT_EQ(r.UniformLoad, -0.072f);
+  EXPECT_EQ(r.UniformLoad, 0.0f);
+  EXPECT_FALSE(std::signbit(r.UniformLoad));
   EXPECT_EQ(r.Load, 0.0f);
   EXPECT_FALSE(std::signbit(r.Load));
   EXPECT_FALSE(CheckSnow(SnowWindow::UpTo25, r, 20, 0.6, true).Critical);

@@ -166,12 +166,8 @@ TEST_F(FrmUdlTest, LeavingAnEntryFormatsItHoldsItAndWorksOut) {
   UdlInputs.SystemIndex = 1;  // Butted
   frmUDL w;
   ASSERT_TRUE(ShowActive(w));
-  TypeAndLeave(w.txtLoad[1], "abc", w.txtDistance[1]);
-  EXPECT_EQ(w.txtLoad[1]->text(), "0.000");
-  TypeAndLeave(w.txtLoad[2], "-0.4", w.txtDistance[2]);
-  EXPECT_EQ(w.txtLoad[2]->text(), "0.000");
-  TypeAndLeave(w.txtDistance[1], "7.5", w.txtLoad[2]);
-  EXPECT_EQ(w.txtDistance[1]->text(), "6.000");  // within the span
+  TypeAndLeave(w.txtLoad[1], "1.25", w.txtDistance[1]);
+  EXPECT_EQ(w.txtLoad[1]->text(), "1.250");
 
   Enter(w, "1", "1", ".8", "2", "0.5");
   EXPECT_EQ(w.txtLoad[2]->text(), "0.800");
@@ -209,16 +205,47 @@ TEST_F(FrmUdlTest, TabRunsThroughTheEntriesThenEachResultAndItsAdopt) {
                                 "sscmdAdopt(0)", "lblInnerBayUDL", "sscmdAdopt(1)", "sscmd"}));
 }
 
-TEST_F(FrmUdlTest, Load3FollowsLoad2PastBothSpansAndKeepsTheValueAfter) {
-  frmUDL w;
+// What cannot lie on the two spans, and negative loads, are refused with a
+// message; the box gets back its last value and nothing else changes.
+TEST_F(FrmUdlTest, EntriesOffTheSpansAreRefused) {
+  frmUDL w;  // span 6 m
   ASSERT_TRUE(ShowActive(w));
-  Enter(w, "1", "5", "0.8", "8", "");
-  EXPECT_EQ(w.txtLoad[3]->text(), "0.800");
-  EXPECT_FALSE(w.txtLoad[3]->isEnabled());
-  testenv::Grab(&w, "frmUDL_locked");
-  TypeAndLeave(w.txtDistance[2], "1", w.txtLoad[1]);
+  Enter(w, "1", "2", "0.8", "3", "0.5");
+  const QString end = w.lblEndBayUDL->text();
+  struct Case {
+    int box;  // 1, 2: loads 1, 2; 3, 4: distances 1, 2
+    const char* typed;
+    const char* message;
+  };
+  const Case cases[] = {
+      {1, "abc", "A load must be a number of 0 or more."},
+      {2, "-0.4", "A load must be a number of 0 or more."},
+      {3, "7.5", "Distance 1 must be from 0 to the span, 6.000 m."},
+      {3, "-1", "Distance 1 must be from 0 to the span, 6.000 m."},
+      {4, "1e9", "Distance 2 must be from 0 to 10.000 m, what is left of the two spans."},
+      {4, "10.5", "Distance 2 must be from 0 to 10.000 m, what is left of the two spans."},
+  };
+  for (const Case& c : cases) {
+    platform::TextBox* box = c.box <= 2 ? w.txtLoad[c.box] : w.txtDistance[c.box - 2];
+    const QString before = box->text();
+    ui.shown.clear();
+    TypeAndLeave(box, c.typed, c.box == 1 ? w.txtLoad[2] : w.txtLoad[1]);
+    ASSERT_EQ(ui.shown.size(), 1u) << c.typed;
+    EXPECT_EQ(ui.shown[0].prompt, c.message);
+    EXPECT_EQ(box->text(), before) << c.typed;
+    EXPECT_EQ(w.lblEndBayUDL->text(), end) << c.typed;
+  }
+  // Distance 2 reaching the end of both spans is taken; then Distance 1 may
+  // not grow past what that leaves.
+  ui.shown.clear();
+  TypeAndLeave(w.txtDistance[2], "10", w.txtLoad[1]);
+  EXPECT_TRUE(ui.shown.empty());
+  TypeAndLeave(w.txtDistance[1], "3", w.txtLoad[1]);
+  ASSERT_EQ(ui.shown.size(), 1u);
+  EXPECT_EQ(ui.shown[0].prompt, "Distance 1 and Distance 2 together must stay within the two spans, 12.000 m.");
+  EXPECT_EQ(w.txtDistance[1]->text(), "2.000");
   EXPECT_TRUE(w.txtLoad[3]->isEnabled());
-  EXPECT_EQ(w.txtLoad[3]->text(), "0.800");
+  EXPECT_EQ(w.txtLoad[3]->text(), "0.500");  // the user's own value
 }
 
 TEST_F(FrmUdlTest, AdoptWritesTheResultIntoTheCallersBox) {
@@ -333,15 +360,7 @@ TEST_F(FrmUdlTest, DiagramWithEveryEntryEmpty) {
                                              "0.000kN", "6.000", "0.000kN"}));
 }
 
-TEST_F(FrmUdlTest, LockedLoad3ReadsNegativeInTheInnerBay) {
-  frmUDL w;
-  ASSERT_TRUE(ShowActive(w));
-  Enter(w, "1", "5", "0.8", "8", "");
-  const auto texts = Texts(w);
-  // b3 = 6 - 7 = -1, W3b = 1.2 x -1.
-  EXPECT_EQ(texts[texts.size() - 2].text, "-1.000");
-  EXPECT_EQ(texts.back().text, "-1.200kN");
-}
+
 
 TEST_F(FrmUdlTest, RegisteredOpenerShowsTheCalculatorModally) {
   SetUdlCalculatorOpener({});

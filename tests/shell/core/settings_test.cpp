@@ -84,11 +84,13 @@ TEST_F(SettingsTest, StartResetsCurrentFactorsFromTheDefaultsToTwoDecimals) {
 TEST_F(SettingsTest, ReadLoadFactorsFallsBackOnANonNumber) {
   SetRegValue(HKEY_LOCAL_MACHINE, kCurrent, "Dead", "abc");
   SetRegValue(HKEY_LOCAL_MACHINE, kCurrent, "Wind", "2.5xyz");
-  SetRegValue(HKEY_LOCAL_MACHINE, kCurrent, "Superimposed", "0");
+  SetRegValue(HKEY_LOCAL_MACHINE, kCurrent, "Superimposed", "0");  // a factor of 0 or less: the default too
+  SetRegValue(HKEY_LOCAL_MACHINE, kCurrent, "Dead Restraining Uplift", "-1");
   ReadLoadFactors();
   EXPECT_EQ(ReportLoadFactors.Dead, 1.4f);
   EXPECT_EQ(ReportLoadFactors.Wind, 2.5f);
-  EXPECT_EQ(ReportLoadFactors.Superimposed, 0.0f);
+  EXPECT_EQ(ReportLoadFactors.Superimposed, 1.6f);
+  EXPECT_EQ(ReportLoadFactors.DeadRestrainingUplift, 1.0f);
   EXPECT_EQ(ReportLoadFactors.RedistributedSnow, 1.05f);
 }
 

@@ -69,8 +69,41 @@ TEST_F(DialogsTest, LoadFactorsShowCurrentFactorsWithTwoDecimals) {
 
   TypeAndLeave(dialog.Text1[0], "1.234", dialog.Text1[1]);
   EXPECT_EQ(dialog.Text1[0]->text(), "1.23");
-  TypeAndLeave(dialog.Text1[1], "-3", dialog.Text1[2]);  // no range check
-  EXPECT_EQ(dialog.Text1[1]->text(), "-3.00");
+}
+
+// A factor of 0 or less, or a text that is no number, would turn loads
+// round: refused with a message, the box gets its factor back, and OK
+// writes nothing while a box holds one.
+TEST_F(DialogsTest, LoadFactorsRefuseNonsense) {
+  frmLoadFactors dialog;
+  ASSERT_TRUE(ShowActive(dialog));
+  struct Case {
+    int box;
+    const char* typed;
+    const char* message;
+  };
+  const Case cases[] = {
+      {0, "0", "The Dead load factor must be a number greater than 0."},
+      {2, "-1.6", "The Superimposed load factor must be a number greater than 0."},
+      {4, "abc", "The Wind load factor must be a number greater than 0."},
+      {3, "1e-60", "The Redistributed Snow load factor must be a number greater than 0."},
+  };
+  for (const Case& c : cases) {
+    const QString before = dialog.Text1[c.box]->text();
+    ui.shown.clear();
+    TypeAndLeave(dialog.Text1[c.box], c.typed, dialog.Text1[c.box == 0 ? 1 : 0]);
+    ASSERT_EQ(ui.shown.size(), 1u) << c.typed;
+    EXPECT_EQ(ui.shown[0].prompt, c.message);
+    EXPECT_EQ(dialog.Text1[c.box]->text(), before);
+  }
+  // Typed and OK pressed at once: refused, nothing written, still open.
+  SetRegValue(HKEY_LOCAL_MACHINE, kCurrent, "Wind", "1.5");
+  dialog.Text1[4]->setText("-2");
+  ui.shown.clear();
+  dialog.SSCommand1[0]->click();
+  EXPECT_EQ(ui.shown.size(), 1u);
+  EXPECT_NE(dialog.result(), QDialog::Accepted);
+  EXPECT_EQ(Current("Wind"), "1.5");
 }
 
 TEST_F(DialogsTest, LoadFactorsOkWritesAndFlagsEvenUnchanged) {

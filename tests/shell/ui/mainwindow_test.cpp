@@ -7,6 +7,7 @@
 #include <QMenu>
 #include <QTest>
 #include <filesystem>
+#include <tuple>
 
 #include "platform/atomicfile.h"
 #include "platform/controls.h"
@@ -135,8 +136,51 @@ TEST_F(MainWindowTest, HeaderFieldsReformatAndMarkChanges) {
   EXPECT_EQ(Box(6), "0");
   EXPECT_EQ(ProjectDirty, -1);
   EXPECT_EQ(Box(8), "0.27");  // k = 0.13: 0.4 - 1 x 0.13
-  Type(6, "99999");  // held to what the file can store
-  EXPECT_EQ(Box(6), "32767");
+}
+
+// Values no UK site has, and dates that are none, are refused with a
+// message; the box keeps what it held and nothing is marked changed.
+TEST_F(MainWindowTest, HeaderValuesOutsideTheMapsAreRefused) {
+  ASSERT_TRUE(ShowActive(*window));
+  Type(6, "350");
+  Type(7, "0.4");
+  Type(9, "22");
+  Type(2, "14/12/2026");
+  struct Case {
+    int box;
+    const char* typed;
+    const char* message;
+  };
+  const Case cases[] = {
+      {6, "99999", "The altitude must be a number from -5 to 1345 m."},
+      {6, "-20", "The altitude must be a number from -5 to 1345 m."},
+      {6, "abc", "The altitude must be a number from -5 to 1345 m."},
+      {7, "25", "The basic snow load must be a number from 0 to 1.5 kN/m\xC2\xB2."},
+      {7, "-0.1", "The basic snow load must be a number from 0 to 1.5 kN/m\xC2\xB2."},
+      {9, "1e9", "The basic wind speed must be a number from 20 to 32 m/s, or 0 when it is not given."},
+      {9, "12", "The basic wind speed must be a number from 20 to 32 m/s, or 0 when it is not given."},
+      {2, "31/02/2026", "The date must be a date in the form dd/mm/yyyy."},
+      {2, "yesterday", "The date must be a date in the form dd/mm/yyyy."},
+  };
+  for (const Case& c : cases) {
+    const QString before = Box(c.box), snow = Box(8);
+    ProjectDirty = 0;
+    ui.shown.clear();
+    Type(c.box, QString::fromUtf8(c.typed));
+    ASSERT_EQ(ui.shown.size(), 1u) << c.typed;
+    EXPECT_EQ(ui.shown[0].prompt, c.message);
+    EXPECT_EQ(Box(c.box), before) << c.typed;
+    EXPECT_EQ(Box(8), snow) << c.typed;
+    EXPECT_EQ(ProjectDirty, 0) << c.typed;
+  }
+  // The ends of the ranges are taken.
+  for (auto [box, typed, shown] : {std::tuple{6, "1345", "1345"}, std::tuple{6, "-5", "-5"}, std::tuple{7, "1.5", "1.50"},
+                                   std::tuple{9, "0", "0.0"}, std::tuple{9, "32", "32.0"}, std::tuple{2, "29/02/2024", "29/02/2024"}}) {
+    ui.shown.clear();
+    Type(box, typed);
+    EXPECT_TRUE(ui.shown.empty()) << typed;
+    EXPECT_EQ(Box(box), shown);
+  }
 }
 
 TEST_F(MainWindowTest, SaveReopenAndRecentFiles) {
