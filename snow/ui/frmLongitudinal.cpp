@@ -7,10 +7,12 @@
 #include <QVBoxLayout>
 #include <cmath>
 #include <limits>
+#include <optional>
 
 #include "platform/controls.h"
 #include "platform/fixedtext.h"
 #include "platform/numtext.h"
+#include "platform/ui_services.h"
 #include "purlins/ui/designwindow.h"
 #include "reports/modReports.h"
 #include "shell/designresults.h"
@@ -32,6 +34,13 @@ namespace {
 QString Q(const std::string& s) { return QString::fromStdString(s); }
 QString Fmt(float v, const char* pattern) { return Q(FormatPattern(v, pattern)); }
 float NumberOf(const TextBox* box) { return static_cast<float>(platform::LeadingNumber(box->text().toStdString())); }
+
+// The purlin windows' bounds: a bay of the check is one of their spans.
+constexpr double kMinSpan = 3, kMaxSpan = 9.5, kMinCentres = 0.5, kMaxCentres = 2.5;
+bool Within(const QString& text, double lo, double hi) {
+  const std::optional<double> v = platform::TryLeadingNumber(text.toStdString());
+  return v && *v >= lo && *v <= hi;
+}
 
 const char* const kPressure = " kN/m\xC2\xB2";
 
@@ -158,12 +167,28 @@ platform::SSPanel* frmLongitudinal::BuildBay(int k) {
   for (TextBox* box : {Text1[i], Text2[i]})
     connect(box, &TextBox::KeyPress, this,
             [](int& key) { key = modMain::EnterToTab(static_cast<std::int16_t>(key)); });
+  // A span or spacing the purlin windows would not take is refused: a bay of
+  // 0 m would pass with nothing applied.
+  connect(Text1[i], &TextBox::GotFocus, this, [this, i] { entered_ = Text1[i]->text(); });
+  connect(Text2[i], &TextBox::GotFocus, this, [this, i] { entered_ = Text2[i]->text(); });
   connect(Text1[i], &TextBox::LostFocus, this, [this, i] {
+    if (!Within(Text1[i]->text(), kMinSpan, kMaxSpan)) {
+      Text1[i]->setText(entered_);
+      platform::MsgBox("Enter a span from 3 to 9.5 m.", platform::OKOnly | platform::Exclamation,
+                       windowTitle().toStdString());
+      return;
+    }
     Text1[i]->setText(Fmt(NumberOf(Text1[i]), "0.##0"));
     RecalcBays();
   });
   // One spacing for the whole run.
   connect(Text2[i], &TextBox::LostFocus, this, [this, i] {
+    if (!Within(Text2[i]->text(), kMinCentres, kMaxCentres)) {
+      Text2[i]->setText(entered_);
+      platform::MsgBox("Enter purlin centres from 0.5 to 2.5 m", platform::OKOnly | platform::Exclamation,
+                       windowTitle().toStdString());
+      return;
+    }
     const QString text = Fmt(NumberOf(Text2[i]), "0.##0");
     for (TextBox* box : Text2) box->setText(text);
     RecalcBays();

@@ -63,6 +63,7 @@ class frmLongitudinal : public QDialog {
 
  private:
   platform::SSPanel* BuildBay(int k);
+  QString entered_;  // the text of the box being edited, as it was entered
   void GetLoadFactors();
   void Print();
   std::int16_t ChosenRow(int k) const;

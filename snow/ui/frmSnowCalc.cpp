@@ -5,6 +5,8 @@
 #include <QLabel>
 #include <QListWidget>
 #include <QVBoxLayout>
+#include <cmath>
+#include <optional>
 
 #include "platform/controls.h"
 #include "platform/numtext.h"
@@ -31,6 +33,7 @@ const QColor kDisabledBack(224, 224, 224);
 const QColor kEnabledBack(255, 255, 192);
 
 QString Q(const std::string& s) { return QString::fromStdString(s); }
+std::string S(const QString& s) { return s.toStdString(); }
 
 void SetBackColour(QWidget* box, const QColor& colour) {
   QPalette palette = box->palette();
@@ -219,6 +222,7 @@ void frmSnowCalc::DisableAll() {
     lblInput[i]->setEnabled(false);
     lblUnit[i]->setEnabled(false);
     Text1[i]->clear();
+    accepted_[i].clear();
     Text1[i]->setEnabled(false);
     SetBackColour(Text1[i], kDisabledBack);
   }
@@ -249,11 +253,47 @@ void frmSnowCalc::showEvent(QShowEvent* event) {
   CentrePicture();
 }
 
+namespace {
+const char* const kDimensionNames[5] = {"b1", "b2", "b3", "ho1", "ho2"};
+}  // namespace
+
+std::string frmSnowCalc::DimensionRefusal(int index, const QString& text) {
+  if (index < 0 || index > DimHo2 || text.trimmed().isEmpty()) return "";
+  const std::optional<double> v = platform::TryLeadingNumber(text.toStdString());
+  if (v && std::isfinite(*v) && *v > 0) return "";
+  return std::string("Enter ") + kDimensionNames[index] + " greater than 0 m.";
+}
+
+// A width or height of 0 or less is no roof: refused with a message (a
+// height of -3 m would give a drift 15 m long the wrong way).
 void frmSnowCalc::InputLeft(int index) {
   TextBox* box = Text1[static_cast<std::size_t>(index)];
   if (!box->isEnabled()) return;
+  if (const std::string refusal = DimensionRefusal(index, box->text()); !refusal.empty()) {
+    box->setText(accepted_[static_cast<std::size_t>(index)]);
+    platform::MsgBox(refusal, platform::OKOnly | platform::Exclamation, S(windowTitle()));
+    return;
+  }
   box->setText(Q(platform::FormatPattern(platform::LeadingNumber(box->text().toStdString()), "0.#0")));
+  accepted_[static_cast<std::size_t>(index)] = box->text();
   Calculate();
+}
+
+bool frmSnowCalc::DimensionsGiven() {
+  const int index = CaseIndex();
+  if (index < 0 || index >= kDriftCaseCount) return false;
+  const DriftCaseInfo& info = DriftCases()[static_cast<std::size_t>(index)];
+  for (int i = 0; i <= DimHo2; ++i) {
+    const auto k = static_cast<std::size_t>(i);
+    if (!info.inputs[k]) continue;
+    const std::optional<double> v = platform::TryLeadingNumber(Text1[k]->text().toStdString());
+    if (v && std::isfinite(*v) && *v > 0) continue;
+    platform::MsgBox(std::string("Enter ") + kDimensionNames[i] + " greater than 0 m.",
+                     platform::OKOnly | platform::Exclamation, S(windowTitle()));
+    Text1[k]->setFocus();
+    return false;
+  }
+  return true;
 }
 
 float frmSnowCalc::SiteSnowLoad() const {
@@ -284,6 +324,8 @@ void frmSnowCalc::AssignParameters() {
 }
 
 void frmSnowCalc::LongitudinalClicked() {
+  if (!DimensionsGiven()) return;
+  Calculate();
   AssignParameters();
   const DriftChoice drift = LargerDrift(Results);
   DriftCoefficient = drift.coefficient;
@@ -306,6 +348,8 @@ void frmSnowCalc::LongitudinalClicked() {
 }
 
 void frmSnowCalc::TransverseClicked() {
+  if (!DimensionsGiven()) return;
+  Calculate();
   AssignParameters();
   const int index = CaseIndex();
   if (index == 8 || index == 9) {

@@ -6,6 +6,7 @@
 
 #include <QDialog>
 #include <array>
+#include <string>
 #include <cstdint>
 
 #include "snow/driftcases.h"
@@ -55,6 +56,11 @@ class frmSnowCalc : public QDialog {
   platform::SSFrame* FrameResults = nullptr;
   std::array<platform::SSCommand*, 3> SSCommand1{};  // Close, Longitudinal, Transverse
 
+ // The message for a dimension box's text that the window refuses: the
+  // widths b1, b2, b3 and heights ho1, ho2 (boxes 0 to 4) must be greater than
+  // 0 m; empty when taken (an empty box is not yet given).
+  static std::string DimensionRefusal(int index, const QString& text);
+
  protected:
   void resizeEvent(QResizeEvent* event) override;
   void showEvent(QShowEvent* event) override;
@@ -70,6 +76,10 @@ class frmSnowCalc : public QDialog {
   void LongitudinalClicked();
   void TransverseClicked();
   float SiteSnowLoad() const;
+  // A check needs every dimension of its case: false, told, when one is
+  // missing.
+  bool DimensionsGiven();
+  std::array<QString, 7> accepted_;  // each box's last accepted text
 };
 
 }  // namespace snow

@@ -1,6 +1,7 @@
 // The side rail window, driven as a user would.
 #include <QLabel>
 #include <QLineEdit>
+#include <cmath>
 #include <QSignalSpy>
 
 #include "members/siderailcalc.h"
@@ -176,6 +177,25 @@ TEST_F(SideRailWindowTest, TheRatioBox) {
   w->cboDeflection->setCurrentIndex(3);
   emit w->cboDeflection->activated(3);
   EXPECT_EQ(w->lblDeflectionLimit->text(), "14");  // 5000 / 360
+
+  // A text that is no ratio ("l50" for 150), or one below 1, is refused: read
+  // as 0 it would drop the deflection check and pass every section.
+  for (const char* typed : {"l50", "abc", "0.5"}) {
+    ui.shown.clear();
+    EnterRatio(*w, typed);
+    ASSERT_EQ(ui.shown.size(), 1u) << typed;
+    EXPECT_EQ(ui.shown[0].prompt,
+              "Enter a deflection ratio from 1 to 999, or choose the empty entry for no deflection check.");
+    EXPECT_EQ(w->cboDeflection->currentText(), "360") << typed;
+    EXPECT_EQ(w->lblDeflectionLimit->text(), "14");
+  }
+  // Read as it stands, an unreadable ratio passes nothing.
+  members::SideRailInputs in = w->ReadInputs();
+  w->cboDeflection->setEditText("l50");
+  EXPECT_TRUE(std::isnan(w->ReadInputs().Ratio));
+  in.Ratio = w->ReadInputs().Ratio;
+  members::RecalculateSideRails(in);
+  for (std::size_t i = 1; i < SectionResults.size(); ++i) EXPECT_EQ(SectionResults[i].Pass, 0);
 }
 
 TEST_F(SideRailWindowTest, AFailingRowCannotBeChosen) {

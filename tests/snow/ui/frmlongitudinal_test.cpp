@@ -71,6 +71,32 @@ TEST_F(LongitudinalWindowTest, OneSpacingForAllBays) {
   EXPECT_EQ(w.lblApplied[0]->text(), "6.893");
 }
 
+// A bay the purlin windows would not take is refused: a span of 0 would
+// pass with nothing applied, one of 99 m is no purlin.
+TEST_F(LongitudinalWindowTest, SpansAndCentresOutsideThePurlinBoundsAreRefused) {
+  frmLongitudinal w(nullptr, 4, factors);
+  ASSERT_TRUE(ShowActive(w));
+  const QString applied = w.lblApplied[0]->text();
+  for (const char* typed : {"0", "99", "-6", "abc", "2.9"}) {
+    ui.shown.clear();
+    TypeAndLeave(w.Text1[0], typed, w.Text3);
+    ASSERT_EQ(ui.shown.size(), 1u) << typed;
+    EXPECT_EQ(ui.shown[0].prompt, "Enter a span from 3 to 9.5 m.");
+    EXPECT_EQ(w.Text1[0]->text(), "6.000") << typed;
+    EXPECT_EQ(w.lblApplied[0]->text(), applied);
+  }
+  for (const char* typed : {"0", "3", "0.4"}) {
+    ui.shown.clear();
+    TypeAndLeave(w.Text2[1], typed, w.Text3);
+    ASSERT_EQ(ui.shown.size(), 1u) << typed;
+    EXPECT_EQ(ui.shown[0].prompt, "Enter purlin centres from 0.5 to 2.5 m");
+    for (auto* box : w.Text2) EXPECT_EQ(box->text(), "1.500") << typed;
+  }
+  ui.shown.clear();
+  TypeAndLeave(w.Text1[0], "9.5", w.Text3);
+  EXPECT_TRUE(ui.shown.empty());
+}
+
 TEST_F(LongitudinalWindowTest, ButtedAndUnlistedSections) {
   // Butted: every passing section, any depth; no continuity.
   Design(1, "Z17020");

@@ -79,14 +79,15 @@ TEST_F(SnowCalcTest, LongitudinalNeedsAWorkingRatioAndItsBayFactors) {
   ASSERT_TRUE(ShowActive(w));
   modMain::CurrentSection.Params[1] = 4.0f;
   w.SelectCase(3);
-  // Straight after choosing a case everything handed on is 0.
+  // Straight after choosing a case no dimension is given: no check.
   w.SSCommand1[1]->click();
   ASSERT_EQ(ui.shown.size(), 1u);
-  EXPECT_EQ(ui.shown[0].prompt, "Drift length to span ratio out of working range");
+  EXPECT_EQ(ui.shown[0].prompt, "Enter b1 greater than 0 m.");
   // ls1 = 3.75 on 4 m: 0.9.
   Enter(w, {{DimB1, "3.75"}, {DimB2, "10"}, {DimHo1, "1"}});
   w.SSCommand1[1]->click();
   ASSERT_EQ(ui.shown.size(), 2u);
+  EXPECT_EQ(ui.shown[1].prompt, "Drift length to span ratio out of working range");
   EXPECT_EQ(snow::DriftSpanRatio, 0.9f);
   EXPECT_EQ(DriftGeometry[DimB1], 3.75f);
   EXPECT_EQ(DriftGeometry[DimB3], 0.0f);
@@ -114,6 +115,43 @@ TEST_F(SnowCalcTest, LongitudinalNeedsAWorkingRatioAndItsBayFactors) {
   EXPECT_EQ(DriftLength, 4.0f);
   EXPECT_EQ(DriftCoefficient, 4.0f);  // min(2 / 0.5, 20 / 4)
   EXPECT_EQ(snow::DriftSpanRatio, 1.0f);
+}
+
+// Widths and heights of 0 or less are no roof: refused with a message, the
+// box keeps its value; a check needs every dimension of its case.
+TEST_F(SnowCalcTest, DimensionsMustBeGreaterThanZero) {
+  frmSnowCalc w;
+  ASSERT_TRUE(ShowActive(w));
+  w.SelectCase(8);  // obstruction: b1, b2, ho1, ho2
+  Enter(w, {{DimB1, "6"}, {DimB2, "4"}, {DimHo1, "1"}, {DimHo2, "0.5"}});
+  const QString ls1 = w.Label4[ResLs1]->text();
+  struct Case {
+    int box;
+    const char* typed;
+    const char* message;
+  };
+  const Case cases[] = {
+      {DimHo1, "-3", "Enter ho1 greater than 0 m."},
+      {DimB1, "0", "Enter b1 greater than 0 m."},
+      {DimB2, "abc", "Enter b2 greater than 0 m."},
+      {DimHo2, "-0.1", "Enter ho2 greater than 0 m."},
+  };
+  for (const Case& c : cases) {
+    auto* box = w.Text1[static_cast<std::size_t>(c.box)];
+    const QString before = box->text();
+    ui.shown.clear();
+    Enter(w, {{c.box, c.typed}});
+    ASSERT_EQ(ui.shown.size(), 1u) << c.typed;
+    EXPECT_EQ(ui.shown[0].prompt, c.message);
+    EXPECT_EQ(box->text(), before);
+    EXPECT_EQ(w.Label4[ResLs1]->text(), ls1);
+  }
+  // A box emptied is not yet given: the check asks for it.
+  w.Text1[DimHo2]->clear();
+  ui.shown.clear();
+  w.SSCommand1[2]->click();
+  ASSERT_EQ(ui.shown.size(), 1u);
+  EXPECT_EQ(ui.shown[0].prompt, "Enter ho2 greater than 0 m.");
 }
 
 TEST_F(SnowCalcTest, TransverseAsksTheSideOfAnObstruction) {
