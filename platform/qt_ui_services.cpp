@@ -1,5 +1,6 @@
 #include "platform/qt_ui_services.h"
 
+
 #include <QApplication>
 #include <QCoreApplication>
 #include <QDesktopServices>
@@ -11,11 +12,15 @@
 #include <QMessageBox>
 #include <QProcess>
 #include <QPushButton>
+#include <QStyleHints>
 #include <QUrl>
 #include <QWidget>
 #include <vector>
 
 namespace platform {
+
+void UseWindowsKeyboard() { QGuiApplication::styleHints()->setTabFocusBehavior(Qt::TabFocusAllControls); }
+
 
 namespace {
 

@@ -25,6 +25,11 @@ class QtUiServices : public UiServices {
   void Beep() override;
 };
 
+// The keyboard of the original's desktop, whatever the desktop's theme says:
+// Tab reaches every control, buttons included. Called once the application
+// object exists.
+void UseWindowsKeyboard();
+
 // Gives the box its text, title, icon, buttons, default and Escape button
 // for a MsgBox style. An empty title becomes the application's name.
 void SetUpMessageBox(QMessageBox& box, const std::string& prompt, int style,

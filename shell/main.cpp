@@ -14,6 +14,7 @@ int main(int argc, char** argv) {
   QApplication app(argc, argv);
   QApplication::setApplicationName("Purlex");
   QApplication::setApplicationDisplayName("Purlex Design Suite");
+  platform::UseWindowsKeyboard();
   platform::QtUiServices ui;
   platform::SetUi(&ui);
   // The windows the project window opens, as they are built.

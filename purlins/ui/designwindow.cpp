@@ -452,7 +452,8 @@ platform::SSPanel* DesignWindow::BuildSheetPanel(TextBox* sheetNo, TextBox* desc
 
 
 void DesignWindow::BuildButtonBar(platform::SSPanel* bar, bool loadFactors) {
-  const char* captions[5] = {"Print", "OK", "Cancel", "Manual", "Load Factors"};
+  // The letters after "&" work with Alt.
+  const char* captions[5] = {"&Print", "&OK", "&Cancel", "&Manual", "Load &Factors"};
   const char* tips[5] = {"Print this calculation", "Save this section in the project", "Quit this screen without update",
                          "View the design manual", "View'modify the load factors"};
   auto* row = new QHBoxLayout(bar);

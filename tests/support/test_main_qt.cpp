@@ -3,12 +3,14 @@
 #include <QApplication>
 #include <filesystem>
 
+#include "platform/qt_ui_services.h"
 #include "tests/support/test_env.h"
 
 int main(int argc, char** argv) {
   testenv::Prepare();
   ::testing::InitGoogleTest(&argc, argv);
   QApplication app(argc, argv);
+  platform::UseWindowsKeyboard();
   int rc = RUN_ALL_TESTS();
   std::error_code ec;
   std::filesystem::remove_all(testenv::TempDir(), ec);

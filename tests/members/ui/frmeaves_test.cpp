@@ -320,4 +320,17 @@ TEST_F(EavesWindowTest, KeyboardAndScreenReaders) {
   EXPECT_EQ(w->Text1[11]->nextInFocusChain(), w->Text1[12]);
 }
 
+// A keyboard user tabs from the sheet number past the grids to OK and
+// stores the design with it.
+TEST_F(EavesWindowTest, TabReachesOkAndStores) {
+  auto w = Open();
+  TypeAndLeave(w->Text2[0], "T1", w->Text2[1]);
+  const QStringList path = TabUntil(w->Text2[0], w->SSCommand1[1]);
+  ASSERT_EQ(QApplication::focusWidget(), w->SSCommand1[1]) << path.join(" ").toStdString();
+  EXPECT_LT(path.indexOf("MSFlexGrid1"), path.indexOf("SSCommand1(1)")) << path.join(" ").toStdString();
+  QTest::keyClick(w->SSCommand1[1], Qt::Key_Space);
+  EXPECT_EQ(w->result(), QDialog::Accepted);
+  EXPECT_EQ(modMain::SectionCount(), 1);
+}
+
 }  // namespace

@@ -416,13 +416,26 @@ TEST_F(SideRailWindowTest, KeyboardAndScreenReaders) {
   EXPECT_EQ(w->Text1[0]->accessibleName(), "Side Rail Span");
   EXPECT_EQ(w->cboDeflection->accessibleName(), "Deflection Ratio : Span /");
   EXPECT_EQ(w->MSFlexGrid1->accessibleName(), "Sections");
-  const QStringList captions = {"Print", "OK", "Cancel", "Manual"};
+  const QStringList captions = {"&Print", "&OK", "&Cancel", "&Manual"};
   for (int i = 0; i < 4; ++i) EXPECT_EQ(w->SSCommand1[i]->text(), captions[i]);
   EXPECT_EQ(w->sscmdUDL->toolTip(), "Wind UDL Calculator");
 
   QTest::keyClick(w->Text1[1], Qt::Key_Escape);
   EXPECT_EQ(w->result(), QDialog::Rejected);
   EXPECT_EQ(SectionCount(), 0);
+}
+
+// A keyboard user tabs from the sheet number past the grids to OK and
+// stores the design with it.
+TEST_F(SideRailWindowTest, TabReachesOkAndStores) {
+  auto w = Open();
+  TypeAndLeave(w->Text2[0], "T1", w->Text2[1]);
+  const QStringList path = TabUntil(w->Text2[0], w->SSCommand1[1]);
+  ASSERT_EQ(QApplication::focusWidget(), w->SSCommand1[1]) << path.join(" ").toStdString();
+  EXPECT_LT(path.indexOf("MSFlexGrid1"), path.indexOf("SSCommand1(1)")) << path.join(" ").toStdString();
+  QTest::keyClick(w->SSCommand1[1], Qt::Key_Space);
+  EXPECT_EQ(w->result(), QDialog::Accepted);
+  EXPECT_EQ(modMain::SectionCount(), 1);
 }
 
 }  // namespace

@@ -793,10 +793,11 @@ TEST_F(PurlinWindowTest, KeyboardAndScreenReaders) {
   EXPECT_EQ(w->Text2[2]->accessibleName(), "Selected Section");
   EXPECT_EQ(w->MSFlexGrid1->accessibleName(), "Sections");
   EXPECT_EQ(w->MSFlexGrid1->model()->headerData(2, Qt::Horizontal).toString(), "Ultimate Capacity +kN");
-  const QStringList captions = {"Print", "OK", "Cancel", "Manual", "Load Factors"};
+  const QStringList captions = {"&Print", "&OK", "&Cancel", "&Manual", "Load &Factors"};
+  const QStringList names = {"Print", "OK", "Cancel", "Manual", "Load Factors"};
   for (int i = 0; i < 5; ++i) {
     EXPECT_EQ(w->SSCommand1[i]->text(), captions[i]);
-    EXPECT_EQ(w->SSCommand1[i]->accessibleName(), captions[i]);
+    EXPECT_EQ(w->SSCommand1[i]->accessibleName(), names[i]);
   }
 
   // Escape closes without storing.
@@ -804,6 +805,41 @@ TEST_F(PurlinWindowTest, KeyboardAndScreenReaders) {
   EXPECT_EQ(w->result(), QDialog::Rejected);
   EXPECT_FALSE(w->isVisible());
   EXPECT_EQ(SectionCount(), 0);
+}
+
+// A keyboard user reaches every button by Tab after the grids, and the
+// captions' letters work with Alt.
+TEST_F(PurlinWindowTest, TabReachesOkAndAltShortcutsWork) {
+  auto w = Open();
+  TypeAndLeave(w->Text2[0], "12", w->Text2[1]);
+  const QStringList path = TabUntil(w->Text2[0], w->SSCommand1[1]);
+  ASSERT_EQ(QApplication::focusWidget(), w->SSCommand1[1]) << path.join(" ").toStdString();
+  EXPECT_LT(path.indexOf("MSFlexGrid1"), path.indexOf("SSCommand1(1)")) << path.join(" ").toStdString();
+  QTest::keyClick(w->SSCommand1[1], Qt::Key_Space);
+  EXPECT_EQ(w->result(), QDialog::Accepted);
+  EXPECT_EQ(SectionCount(), 1);
+
+  auto again = Open();
+  int factorsClicks = 0;
+  QObject::connect(again->SSCommand1[4], &QPushButton::clicked, [&] { ++factorsClicks; });
+  bool opened = false;
+  ModalDriver driver([&](QWidget* modal) {
+    if (modal == again.get()) return false;
+    opened = modal->objectName() == "frmLoadFactors";
+    static_cast<QDialog*>(modal)->reject();
+    return true;
+  });
+  again->Text1[0]->setFocus();
+  QApplication::processEvents();
+  QTest::keyClick(again->Text1[0], Qt::Key_F, Qt::AltModifier);
+  QTest::qWait(300);  // a mnemonic presses its button visibly first
+  EXPECT_EQ(factorsClicks, 1);
+  EXPECT_TRUE(opened);
+  ASSERT_TRUE(ShowActive(*again));
+  QTest::keyClick(again->Text1[0], Qt::Key_C, Qt::AltModifier);
+  QTest::qWait(300);
+  EXPECT_EQ(again->result(), QDialog::Rejected);
+  EXPECT_FALSE(again->isVisible());
 }
 
 TEST_F(PurlinWindowTest, NothingInTheWindowIsCutOff) {

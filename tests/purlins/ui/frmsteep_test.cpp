@@ -394,7 +394,7 @@ TEST_F(SteepWindowTest, ManualPagesAndAccessibleNames) {
   for (auto* list : w->findChildren<QComboBox*>())
     EXPECT_FALSE(list->accessibleName().isEmpty()) << list->objectName().toStdString();
   EXPECT_EQ(w->Text1[8]->accessibleName(), "Wind Pressure");
-  EXPECT_EQ(w->SSCommand1[4]->text(), "Load Factors");
+  EXPECT_EQ(w->SSCommand1[4]->text(), "Load &Factors");
 }
 
 TEST_F(SteepWindowTest, NothingInTheWindowIsCutOff) {
@@ -411,6 +411,19 @@ TEST_F(SteepWindowTest, NothingInTheWindowIsCutOff) {
     EXPECT_GE(button->width(), button->minimumSizeHint().width()) << button->text().toStdString();
   }
   testenv::Grab(w.get(), "frmSteep_curved");
+}
+
+// A keyboard user tabs from the sheet number past the grids to OK and
+// stores the design with it.
+TEST_F(SteepWindowTest, TabReachesOkAndStores) {
+  auto w = Open();
+  TypeAndLeave(w->Text2[0], "T1", w->Text2[1]);
+  const QStringList path = TabUntil(w->Text2[0], w->SSCommand1[1]);
+  ASSERT_EQ(QApplication::focusWidget(), w->SSCommand1[1]) << path.join(" ").toStdString();
+  EXPECT_LT(path.indexOf("MSFlexGrid1"), path.indexOf("SSCommand1(1)")) << path.join(" ").toStdString();
+  QTest::keyClick(w->SSCommand1[1], Qt::Key_Space);
+  EXPECT_EQ(w->result(), QDialog::Accepted);
+  EXPECT_EQ(modMain::SectionCount(), 1);
 }
 
 }  // namespace

@@ -134,6 +134,22 @@ inline int RowOf(const std::string& name) {
   return 0;
 }
 
+// Tabs from `first` through the window, as a keyboard user would, until the
+// focus reaches `target` (at most `limit` steps); the names on the way.
+inline QStringList TabUntil(QWidget* first, QWidget* target, int limit = 80) {
+  first->setFocus(Qt::TabFocusReason);
+  QApplication::processEvents();
+  QStringList path;
+  for (int i = 0; i < limit && QApplication::focusWidget() != target; ++i) {
+    QWidget* from = QApplication::focusWidget();
+    if (!from) break;
+    QTest::keyClick(from, Qt::Key_Tab);
+    QApplication::processEvents();
+    if (QApplication::focusWidget()) path << QApplication::focusWidget()->objectName();
+  }
+  return path;
+}
+
 inline QString Fmt(double value, const char* pattern) {
   return QString::fromStdString(platform::FormatPattern(value, pattern));
 }
