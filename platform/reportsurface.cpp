@@ -1,5 +1,8 @@
 #include "platform/reportsurface.h"
 
+#include <QScrollBar>
+#include <QStyle>
+
 #include <QFontMetricsF>
 #include <QPageLayout>
 #include <QPageSize>
@@ -598,7 +601,11 @@ void ReportView::ZoomPercent(double percent) {
 void ReportView::ZoomFit(int mode) {
   if (mode != 3 && mode != 4) return;
   const double perMmAt100 = logicalDpiX() / 25.4;
-  const QSize v = viewport()->size();
+  QSize v = viewport()->size();
+  // Fitted to the width, a portrait page runs below the view: leave room
+  // for the vertical scroll bar so no horizontal one is needed.
+  if (mode == 4 && !verticalScrollBar()->isVisible() && surface_.PageHeightMm() > surface_.PageWidthMm())
+    v.rwidth() -= style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, this);
   const double byWidth = (v.width() - 2.0 * kGap) / (surface_.PageWidthMm() * perMmAt100) * 100.0;
   const double byHeight = (v.height() - 2.0 * kGap) / (surface_.PageHeightMm() * perMmAt100) * 100.0;
   ZoomPercent(mode == 3 ? std::min(byWidth, byHeight) : byWidth);

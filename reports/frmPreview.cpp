@@ -7,6 +7,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QScreen>
+#include <algorithm>
 #include <QShortcut>
 #include <QSlider>
 #include <QStyle>
@@ -156,10 +157,20 @@ frmPreview::frmPreview(QWidget* parent) : QDialog(parent), printer_(reports::Mak
   setTabOrder(SSCommandZoom[0], SSCommandZoom[1]);
   setTabOrder(SSCommandZoom[1], SSCommandZoom[2]);
 
+  // Sized to the screen: as tall as it allows, wide enough for a portrait
+  // page, never smaller than the original's layout.
   const int menuH = MenuBar->sizeHint().height();
-  resize(Twips(11025), Twips(6690) + menuH);
-  if (QScreen* screen = QGuiApplication::primaryScreen())
-    move(screen->availableGeometry().center() - rect().center());
+  QSize size(Twips(11025), Twips(6690) + menuH);
+  if (QScreen* screen = QGuiApplication::primaryScreen()) {
+    const QRect available = screen->availableGeometry();
+    const int height = std::max(size.height(), available.height() * 9 / 10);
+    const int width = std::max(size.width(), std::min(available.width() * 9 / 10, height * 9 / 10));
+    size = QSize(std::min(width, available.width()), std::min(height, available.height()));
+    resize(size);
+    move(available.center() - rect().center());
+  } else {
+    resize(size);
+  }
   LayoutBars();
   vsPrinter1->setFocus();
 }
@@ -184,6 +195,15 @@ void frmPreview::resizeEvent(QResizeEvent* event) {
                           clientH - SSPanel1->height() - SSPanel2->height() - SSPanel4->height() - Twips(15));
 }
 
+void frmPreview::showEvent(QShowEvent* event) {
+  QDialog::showEvent(event);
+  // The page is read across its width from the start, not in a corner.
+  if (!fitted_) {
+    fitted_ = true;
+    Zoom(2);
+  }
+}
+
 void frmPreview::Load() {
   try {
     vsPrinter1->Surface().PageOrientation(0);
@@ -195,6 +215,8 @@ void frmPreview::Load() {
     vsPrinter1->ShownPage(vsPrinter1->Surface().PageTotal());
     vsPrinter1->ShownPage(1);
     UpdatePageStatus();
+    // Shown before its pages were drawn: fit again now that they are there.
+    if (isVisible()) Zoom(2);
     if (!outcome.problems.empty()) {
       std::string text;
       for (const auto& p : outcome.problems) text += (text.empty() ? "" : "\n") + p;

@@ -59,6 +59,7 @@ class frmPreview : public QDialog {
 
  protected:
   void resizeEvent(QResizeEvent* event) override;
+  void showEvent(QShowEvent* event) override;
 
  private:
   void Zoom(int index);
@@ -68,6 +69,7 @@ class frmPreview : public QDialog {
   std::unique_ptr<reports::PrinterAccess> printer_;
   bool busy_ = false;
   bool settingSlider_ = false;
+  bool fitted_ = false;  // the first showing fits the page width
 };
 
 namespace reports {

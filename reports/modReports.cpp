@@ -109,6 +109,11 @@ PrintOutcome PrintAllSections(ReportSurface& s) {
 
 void PrintPageHeader(ReportSurface& s, const SectionRecord& section) {
   s.PageOption(0);
+  // Every page's header starts from the same text state, whatever the
+  // previous page's footer left (navy, right-aligned).
+  s.TextColour(kBlack);
+  s.TextAlignment(platform::AlignLeft);
+  s.TextBold(false);
   if (!platform::Trim(modMain::CompanyName).empty()) {
     s.TextSize(8);
     s.TopMargin("10mm");

@@ -101,6 +101,7 @@ TEST_F(FrameTest, BlankCompanyNamePrintsNoCompanyLines) {
 
 TEST_F(FrameTest, AllPrintsEverySectionOnItsOwnPage) {
   modMain::CompanyName = "Northern Frames Ltd";
+  modMain::CompanyDetails = "2 Mill Lane, Leeds";
   modMain::ProjectSections = {modMain::SectionRecord{}, ShallowPurlin("1"), SteepPurlin("2"), ShallowPurlin("3")};
   bool driftDrawn = false;
   const reports::ReportBuilder longitudinal = reports::FindReportBuilder("Longitudinal");
@@ -120,14 +121,15 @@ TEST_F(FrameTest, AllPrintsEverySectionOnItsOwnPage) {
     EXPECT_TRUE(Has(s, p, titles[p - 1])) << p;
     EXPECT_TRUE(Has(s, p, reports::ReadMakerTexts().contacts[3])) << p;
   }
-  // Later pages take the company lines in the colour and alignment that the
-  // previous footer left.
-  const auto& first = Run(s, 1, "Registered User: Northern Frames Ltd");
-  EXPECT_EQ(first.style.colour, platform::kBlack);
-  EXPECT_DOUBLE_EQ(first.x, 22.0);
-  const auto& second = Run(s, 2, "Registered User: Northern Frames Ltd");
-  EXPECT_EQ(second.style.colour, platform::kNavy);
-  EXPECT_NEAR(second.x + second.width, 190.0, 1e-9);
+  // Every page's company lines look as the first page's: black, from the left.
+  for (int p = 1; p <= 3; ++p)
+    for (const std::string line : {std::string("Registered User: Northern Frames Ltd"), modMain::CompanyDetails}) {
+      const auto& run = Run(s, p, line);
+      EXPECT_EQ(run.style.colour, platform::kBlack) << p;
+      EXPECT_DOUBLE_EQ(run.x, 22.0) << p;
+      EXPECT_FALSE(run.style.bold) << p;
+      EXPECT_EQ(run.align, platform::AlignLeft) << p;
+    }
 }
 
 TEST_F(FrameTest, AllGoesOnPastASectionThatCannotBeDrawn) {

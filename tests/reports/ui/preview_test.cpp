@@ -41,7 +41,14 @@ TEST_F(PreviewTest, LoadsAtTheFirstPageWithItsStatus) {
   EXPECT_EQ(w->SSPanel3[1]->Caption(), " Office Laser on LPT1:");
   EXPECT_EQ(w->SSPanel3[2]->Caption(), "Portrait");
   EXPECT_EQ(w->SSPanel3[3]->Caption(), " 210 x 297 mm");
-  EXPECT_EQ(w->SSPanel5->Caption(), "100%");
+  // Opened at the page width of a window sized to the screen.
+  const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+  EXPECT_GE(w->height(), screen.height() * 9 / 10 - 1);
+  EXPECT_LE(w->height(), screen.height());
+  const double zoom = w->vsPrinter1->ZoomPercent();
+  w->SSCommandZoom[2]->click();
+  EXPECT_DOUBLE_EQ(w->vsPrinter1->ZoomPercent(), zoom);
+  EXPECT_EQ(w->SSPanel5->Caption().toStdString(), platform::FormatPattern(zoom, "#0") + "%");
   EXPECT_EQ(w->SSPanel4->Caption(), "  Zoom");
   EXPECT_TRUE(ui.shown.empty());
   testenv::Grab(w.get(), "preview_all");
@@ -78,9 +85,10 @@ TEST_F(PreviewTest, PageButtonsAndKeys) {
 
   QTest::keyClick(w.get(), Qt::Key_PageDown);
   EXPECT_EQ(Status(*w), "Page 2 of 3");
+  const int zoom = w->Slider1->value();
   QTest::keyClick(w->Slider1, Qt::Key_PageDown, Qt::ControlModifier);  // the window sees it first
   EXPECT_EQ(Status(*w), "Page 3 of 3");
-  EXPECT_EQ(w->Slider1->value(), 100);
+  EXPECT_EQ(w->Slider1->value(), zoom);
   QTest::keyClick(w.get(), Qt::Key_PageUp);
   EXPECT_EQ(Status(*w), "Page 2 of 3");
   QTest::keyClick(w.get(), Qt::Key_PageUp, Qt::ControlModifier);
