@@ -323,6 +323,38 @@ TEST_F(SideRailWindowTest, OkStoresTheDesignedRecord) {
   EXPECT_EQ(ProjectDirty, -1);
 }
 
+// An edited rail keeps its stored section while that still passes, as the
+// other design windows do; the lightest is only proposed.
+TEST_F(SideRailWindowTest, EditKeepsTheStoredSectionWhileItPasses) {
+  {
+    auto w = Open();
+    ASSERT_GT(w->OptimumRow, 0);
+  }
+  const std::vector<int> passing = RowsWhere(true);
+  ASSERT_GE(passing.size(), 2u);
+  const int heavier = passing.back();
+  SectionRecord stored;
+  stored.SheetNo = "60";
+  stored.SectionName = ZSections[heavier].SectionName;
+  stored.Product = kProductSideRail;
+  auto& P = stored.Params;
+  P[1] = 5;  // the preferences' design: span, centres, loads, ratio 150
+  P[2] = 1.5f;
+  P[11] = 0.5f;
+  P[12] = 0.5f;
+  P[13] = 150;
+  P[18] = 1;
+  P[22] = 0.1f;
+  ProjectSections = {SectionRecord{}, stored};
+  EditMode = 1;
+  EditIndex = 1;
+  auto w = Open();
+  ASSERT_TRUE(modMain::SectionResults[heavier].Pass != 0);
+  EXPECT_EQ(w->SelectedRow, heavier);
+  EXPECT_EQ(w->Text2[2]->text().toStdString(), ZSections[heavier].SectionName);
+  EXPECT_NE(w->OptimumRow, heavier);
+}
+
 TEST_F(SideRailWindowTest, EditReopensAHorizontalChannelThroughTheProjectWindow) {
   members::RegisterSideRailWindow();
   frmMain& main = Project();

@@ -496,6 +496,12 @@ TEST_F(MainWindowTest, HelpAndWebSiteOpenThroughTheShell) {
   ASSERT_EQ(ui.shellRequests.size(), 2u);
   EXPECT_NE(ui.shellRequests[0].file.find("help/index.html"), std::string::npos);
   EXPECT_EQ(ui.shellRequests[1].file.rfind("https://", 0), 0u);
+  EXPECT_TRUE(ui.shown.empty());
+  // No browser could be started: the user is told, not left waiting.
+  ui.shellResult = false;
+  window->LoadWebSite();
+  ASSERT_EQ(ui.shown.size(), 1u);
+  EXPECT_EQ(ui.shown[0].prompt, "No web browser could be started for https://www.purlex.example/.");
 }
 
 }  // namespace
