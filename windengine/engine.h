@@ -7,7 +7,9 @@
 #include <cstdint>
 #include <string>
 
+#include "windengine/pickers.h"
 #include "windengine/records.h"
+#include "windengine/roughness.h"
 #include "windengine/topography.h"
 
 namespace windengine {
@@ -48,6 +50,10 @@ struct EngineState {
   TCalcFactors Factors{};
   // The topography analysis.
   TopographyState Topography{};
+  // The roughness analysis's settings and working data.
+  RoughnessState Roughness{};
+  // The map selection dialogs' state.
+  PickerState Pickers{};
   // StartEngine has run (and ShutdownEngine not since).
   bool Started = false;
 };
