@@ -1,0 +1,163 @@
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QTest>
+
+#include "platform/ui_services.h"
+#include "tests/support/grab.h"
+#include "tests/support/qt_test_util.h"
+#include "windengine/engine.h"
+#include "windengine/errorsink.h"
+#include "windengine/ngr.h"
+#include "windengine/pickers.h"
+#include "windengine/ui/TOption2F.h"
+#include "windengine/ui/pickerdialogs.h"
+
+namespace {
+
+using namespace windengine;
+
+class PickerWindowTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ResetEngine();
+    platform::SetUi(&ui);
+    SetErrorMode(0);
+    SetMapDataPath(std::string(PURLEX_SOURCE_DIR) + "/data/engine/");
+  }
+  void TearDown() override {
+    platform::SetUi(nullptr);
+    ResetEngine();
+  }
+  platform::ScriptedUi ui;
+};
+
+TEST_F(PickerWindowTest, SquarePickerChoosesCoveredSquaresOnly) {
+  TGBSQ_dialog w;
+  ASSERT_TRUE(ShowActive(w));
+  EXPECT_EQ(w.windowTitle(), "Select square");
+  EXPECT_FALSE(w.Acceptbtn->isEnabled());
+  EXPECT_EQ(w.SqLbl->text(), "??");
+  testenv::Grab(&w, "picker_square");
+  w.PressAt(15, 345);  // the sea west of SV
+  EXPECT_EQ(w.SqLbl->text(), "??");
+  EXPECT_FALSE(w.Acceptbtn->isEnabled());
+  QTest::mouseClick(w.Image1, Qt::LeftButton, Qt::NoModifier, QPoint(165, 345));
+  EXPECT_EQ(w.SqLbl->text(), "TQ");
+  EXPECT_TRUE(w.Acceptbtn->isEnabled());
+  EXPECT_EQ(Pickers().SquareChoice, GridSquareIndex("TQ"));
+  w.PressAt(165, 391);  // under the picture
+  EXPECT_EQ(w.SqLbl->text(), "??");
+  // By keyboard: the arrows walk the squares.
+  w.Image1->setFocus();
+  QTest::keyClick(w.Image1, Qt::Key_Left);
+  EXPECT_EQ(w.SqLbl->text(), "SU");
+  QTest::keyClick(w.Image1, Qt::Key_Up);
+  EXPECT_EQ(w.SqLbl->text(), "SP");
+  // The picture shows land and sea: the Channel south of TQ is sea.
+  EXPECT_EQ(w.Picture().pixelColor(165, 389), QColor(205, 225, 255));
+  w.Acceptbtn->click();
+  EXPECT_EQ(w.result(), 1);
+}
+
+TEST_F(PickerWindowTest, PositionPickerFollowsTheMouseAndLocks) {
+  Pickers().PickerSquare = GridSquareIndex("TQ");
+  TCkmEN_dialog w;
+  ASSERT_TRUE(ShowActive(w));
+  EXPECT_TRUE(w.MapRead());
+  EXPECT_EQ(w.sqlbl->text(), "TQ");
+  EXPECT_FALSE(w.Accept->isEnabled());
+  w.MoveTo(0, 0);
+  EXPECT_EQ(w.EastLbl->text(), "000");
+  EXPECT_EQ(w.NorthLbl->text(), "999");
+  w.MoveTo(400, 200);
+  EXPECT_EQ(w.EastLbl->text(), "999");
+  EXPECT_EQ(w.NorthLbl->text(), "499");
+  const QImage before = w.Picture();
+  w.ClickAt(120, 280);  // lock at 300, 299
+  EXPECT_TRUE(Pickers().PickerLocked);
+  EXPECT_TRUE(w.Accept->isEnabled());
+  EXPECT_EQ(w.Picture().pixelColor(120, 280), QColor(Qt::white));  // the cross
+  testenv::Grab(&w, "picker_position");
+  w.MoveTo(10, 10);  // locked: nothing moves
+  EXPECT_EQ(w.EastLbl->text(), "300");
+  for (int i = 0; i < 3; ++i) w.EWup->click();
+  EXPECT_EQ(w.EastLbl->text(), "303");
+  w.ClickAt(5, 5);  // unlock: the cross goes, the position stays
+  EXPECT_FALSE(Pickers().PickerLocked);
+  EXPECT_EQ(w.EastLbl->text(), "303");
+  EXPECT_EQ(w.Picture(), before);
+  w.ClickAt(120, 280);
+  w.Accept->click();
+  EXPECT_EQ(Pickers().PickedEast, 300);
+  EXPECT_EQ(Pickers().PickedNorth, 299);
+}
+
+TEST_F(PickerWindowTest, SiteSelectorConvertsAndRefuses) {
+  Pickers().SelectedNGR = "TQ123456";
+  TArxSiteSelect2F w;
+  ASSERT_TRUE(ShowActive(w));
+  EXPECT_EQ(w.EastEd->value(), 512300);
+  EXPECT_EQ(w.NorthEd->value(), 145600);
+  testenv::Grab(&w, "site_selector");
+
+  w.EastEd->setValue(512350);
+  EXPECT_TRUE(w.EastLeft());
+  EXPECT_EQ(w.NGREd->text(), "TQ123456");
+  w.EastEd->setValue(750000);
+  EXPECT_FALSE(w.EastLeft());
+  ASSERT_EQ(ui.shown.size(), 1u);
+  EXPECT_EQ(ui.shown[0].prompt, "Invalid Easting");
+  EXPECT_EQ(w.PageControl1->currentIndex(), 1);
+
+  w.NGREd->setText("nu123456");
+  EXPECT_TRUE(w.NGRLeft());
+  w.NorthEd->setValue(1212300);  // row 12, column 4: HP
+  EXPECT_TRUE(w.NorthLeft());
+  EXPECT_EQ(w.NGREd->text(), "HP123123");
+
+  w.NGREd->setText("xx");
+  EXPECT_FALSE(w.NGRLeft());
+  EXPECT_EQ(ui.shown.back().prompt, "Invalid National Grid reference");
+  w.NGREd->setText("tq301802");
+  EXPECT_TRUE(w.OkClicked());
+  EXPECT_EQ(Pickers().SelectedNGR, "TQ301802");
+}
+
+TEST_F(PickerWindowTest, ReportingOptionsWriteAtOnceAndTheCloseBoxRestores) {
+  TOption2F w;
+  ASSERT_TRUE(ShowActive(w));
+  EXPECT_EQ(w.windowTitle(), "Aerix   Reporting options");
+  EXPECT_FALSE(w.StartMonth->isEnabled());
+  testenv::Grab(&w, "reporting_options");
+  // No topography file: "External file" is refused.
+  w.Topography->button(1)->click();
+  ASSERT_EQ(ui.shown.size(), 1u);
+  EXPECT_EQ(ui.shown[0].prompt, "External topography file not specified.\nSpecify on Topography page of Editor.");
+  EXPECT_TRUE(w.Topography->button(0)->isChecked());
+  EXPECT_EQ(Engine().EngineOptions.TopogMode, 0);
+
+  w.SeasonLength->button(3)->click();
+  EXPECT_TRUE(w.StartMonth->isEnabled());
+  w.StartMonth->setCurrentIndex(5);
+  emit w.StartMonth->activated(5);
+  w.SeasonLength->button(1)->click();
+  EXPECT_FALSE(w.StartMonth->isEnabled());
+  EXPECT_EQ(Engine().EngineOptions.Season, 1);
+  EXPECT_EQ(Engine().EngineOptions.StartMonth, 5);
+  w.Units->button(1)->click();
+  EXPECT_EQ(Engine().EngineOptions.Units, 1);
+  // The close box puts back what the window found.
+  w.reject();
+  EXPECT_EQ(w.result(), 2);
+  EXPECT_EQ(Engine().EngineOptions, DefaultOptions);
+
+  TOption2F again;
+  ASSERT_TRUE(ShowActive(again));
+  again.Units->button(1)->click();
+  again.Button1->click();
+  EXPECT_EQ(again.result(), 1);
+  EXPECT_EQ(Engine().EngineOptions.Units, 1);
+}
+
+}  // namespace
