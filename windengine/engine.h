@@ -11,6 +11,7 @@
 #include "windengine/records.h"
 #include "windengine/roughness.h"
 #include "windengine/topography.h"
+#include "windengine/wizard.h"
 
 namespace windengine {
 
@@ -54,6 +55,8 @@ struct EngineState {
   RoughnessState Roughness{};
   // The map selection dialogs' state.
   PickerState Pickers{};
+  // The new-site wizard's state.
+  WizardState Wizard{};
   // StartEngine has run (and ShutdownEngine not since).
   bool Started = false;
 };
