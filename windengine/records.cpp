@@ -135,13 +135,15 @@ struct SectorSteps {
     }
     if (beep && Engine().DGmode) platform::Ui().Beep();
   }
-  void InsertFront(std::uint8_t category, float edge) {
-    for (int j = kSteps - 1; j > 0; --j) {
+  void InsertFront(std::uint8_t category, float edge) { InsertAt(0, category, edge); }
+  void InsertAt(int k, std::uint8_t category, float edge) {
+    Check(k);
+    for (int j = kSteps - 1; j > k; --j) {
       C[j] = C[j - 1];
       F[j] = F[j - 1];
     }
-    C[0] = category;
-    F[0] = edge;
+    C[k] = category;
+    F[k] = edge;
   }
   float& Edge(int k) {
     Check(k);
@@ -198,6 +200,13 @@ void Updatedistances(TSiteRecord& site, const TSectorDistances& dist, int s) {
       if (fbs == -1) {
         st.InsertFront(2, toSea);
         return;
+      }
+      // The step before the sea is the town itself (the land between them
+      // ended inside the town): the country between town and sea is put
+      // back rather than the town stretched to the sea.
+      if (inTown > 0.01f && fbs == fot && toSea > inTown + 0.01f) {
+        st.InsertAt(fbs + 1, 2, toSea);
+        ++fbs;
       }
       st.Edge(fbs) = toSea;
       while (fbs > 0 && st.Edge(fbs - 1) >= st.Edge(fbs)) {

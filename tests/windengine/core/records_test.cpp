@@ -208,9 +208,16 @@ TEST_F(UpdateDistances, DeletionsBeepInDesignGuideMode) {
     dist.ToSea[0] = 6.0f;
     Updatedistances(site, dist, 0);
     EXPECT_EQ(ui.beeps, dg ? 2 : 0);
+    // The distances as given: 1.5 km of town, country to 6 km, then sea
+    // (the town is not stretched to the sea).
     EXPECT_EQ(site.Categories[0][0], 4);
-    EXPECT_FLOAT_EQ(site.Fetches[0][0], 6.0f);
-    EXPECT_EQ(site.Categories[0][1], 0);
+    EXPECT_FLOAT_EQ(site.Fetches[0][0], 1.5f);
+    EXPECT_EQ(site.Categories[0][1], 2);
+    EXPECT_FLOAT_EQ(site.Fetches[0][1], 6.0f);
+    EXPECT_EQ(site.Categories[0][2], 0);
+    SectorDistances(dist, site, 0);
+    EXPECT_FLOAT_EQ(dist.InTown[0], 1.5f);
+    EXPECT_FLOAT_EQ(dist.ToSea[0], 6.0f);
   }
 }
 

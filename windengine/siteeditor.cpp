@@ -1,0 +1,273 @@
+#include "windengine/siteeditor.h"
+
+#include <cctype>
+#include <cstdio>
+#include <cstdlib>
+
+#include "windengine/ngr.h"
+
+namespace windengine {
+
+namespace {
+
+const char* const kDistanceFormat = " Format entry as XXX.XX, where XXX.XX is distance to sea or in town";
+const char* const kFetchFormat = " Format entry as XXX.XX@Y, where XXX.XX is value of Fetch and Y is Category code";
+const char* const kCategoryRange = "Roughness category must be in range 0 to 5";
+const char* const kFetchRange = " Fetch value must be in the range 0.01 to 200.00 km";
+
+EntryCheck Hint(const std::string& m) { return {true, m, StatusStyle::Hint}; }
+EntryCheck Refused(const std::string& m, StatusStyle style = StatusStyle::Error) { return {false, m, style}; }
+EntryCheck Cleared() { return {true, "", StatusStyle::Plain}; }
+
+BoxEntry Box(const std::string& text, float& target, const char* format, const char* error, const char* prefix = "") {
+  if (const auto v = ConvertEntry(text)) {
+    target = float(*v);
+    return {Cleared(), prefix + Printf(format, target)};
+  }
+  return {Refused(error), text};
+}
+
+// The value must lie between the neighbouring steps' edges.
+EntryCheck FetchOrder(double value, int s, int j, const TSiteRecord& site) {
+  const auto& F = site.Fetches[std::size_t(s)];
+  if (!(value > 0) || value > 200) return Refused(kFetchRange);
+  const double previous = j > 0 ? F[std::size_t(j - 1)] : 0.0;
+  if (value < previous)
+    return Refused(" Fetch value must be greater than (or equal to) previous value of " + Printf("%6.2f", previous) +
+                   " km");
+  const double following = j + 1 < kSteps ? F[std::size_t(j + 1)] : 200.0;
+  if (value > following)
+    return Refused(" Fetch value must be less than (or equal to) following value of " + Printf("%6.2f", following) +
+                   " km");
+  return Cleared();
+}
+
+int FirstFarStep(const TSiteRecord& site, int s) {
+  for (int j = 0; j < kSteps; ++j)
+    if (IsFarField(site.Fetches[std::size_t(s)][std::size_t(j)])) return j;
+  return kSteps;
+}
+
+}  // namespace
+
+std::string KeepNumericChars(const std::string& text) {
+  std::string out;
+  for (char c : text)
+    if (c == '+' || c == '-' || c == '.' || (c >= '0' && c <= '9')) out.push_back(c);
+  return out;
+}
+
+std::optional<double> ConvertEntry(const std::string& text) {
+  const std::string clean = KeepNumericChars(text);
+  if (clean.empty()) return std::nullopt;
+  char* end = nullptr;
+  const double v = std::strtod(clean.c_str(), &end);
+  if (end != clean.c_str() + clean.size() || end == clean.c_str()) return std::nullopt;
+  return v;
+}
+
+std::string Printf(const char* format, double value) {
+  char buffer[64];
+  std::snprintf(buffer, sizeof buffer, format, value);
+  return buffer;
+}
+
+BoxEntry EditBaseV(const std::string& text, float& target) {
+  return Box(text, target, "%4.1f", "Error in BS basic wind speed value");
+}
+BoxEntry EditENukV(const std::string& text, float& target) {
+  return Box(text, target, "%4.1f", "Error in EN basic wind speed value");
+}
+BoxEntry EditRisk(const std::string& text, float& target) {
+  return Box(text, target, "%-10.5f", "Error in Annual risk value", " ");
+}
+BoxEntry EditSiteAlt(const std::string& text, float& target) {
+  return Box(text, target, "%7.1f", "Error in Site altitude value");
+}
+
+IdEntry EditSiteId(const std::string& text, TSiteRecord& site) {
+  std::string upper = text;
+  for (char& c : upper) c = char(std::toupper(static_cast<unsigned char>(c)));
+  if (upper.rfind('U', 0) == 0 || upper == "SV000000") return {IdEntry::Unknown, "UNKNOWN!"};
+  std::uint8_t square;
+  std::int16_t e, n;
+  if (ParseNGR(upper, square, e, n) != 0) return {IdEntry::Bad, text};
+  site.SiteID = FormatNGR(square, e, n);
+  return {IdEntry::Good, site.SiteID.str()};
+}
+
+std::string ShownSiteId(const TSiteRecord& site) {
+  return site.SiteID.str() == "SV000000" ? "UNKNOWN!" : site.SiteID.str();
+}
+
+EntryCheck CheckDistance(int row, int s, const std::string& text, TSectorDistances& dist) {
+  const auto v = text.size() > 2 ? ConvertEntry(text) : std::nullopt;
+  if (!v) return Refused(kDistanceFormat, StatusStyle::Hint);
+  if (*v < 0 || *v > 200) return Refused(" Distance must be in the range 0.01 to 200.00 km");
+  const auto k = std::size_t(s);
+  if ((row == 1 && *v < dist.InTown[k]) || (row == 2 && *v > dist.ToSea[k]))
+    return Refused(" Distance from sea must be greater or equal to distance in town");
+  (row == 1 ? dist.ToSea : dist.InTown)[k] = float(*v);
+  return Cleared();
+}
+
+void BringSectorInLine(TSiteRecord& site, TSectorDistances& dist, int s) {
+  Updatedistances(site, dist, s);
+  SectorDistances(dist, site, s);
+}
+
+bool FetchCellEmpty(const TSiteRecord& site, int s, int j) { return j > FirstFarStep(site, s); }
+
+std::string FetchCellText(const TSiteRecord& site, int s, int j) {
+  if (FetchCellEmpty(site, s, j)) return "";
+  return Printf("%6.2f", site.Fetches[std::size_t(s)][std::size_t(j)]) + "@" +
+         std::to_string(int(site.Categories[std::size_t(s)][std::size_t(j)]));
+}
+
+EntryCheck CheckFetchCell(int s, int j, const std::string& text, TSiteRecord& site, TSectorDistances& dist) {
+  const std::size_t n = text.size();
+  const auto value = n > 2 ? ConvertEntry(text.substr(0, n - 2)) : std::nullopt;
+  if (!value) return Refused(kFetchFormat, StatusStyle::Hint);
+  if (!(text[n - 1] >= '0' && text[n - 1] <= '5' && text[n - 2] == '@')) return Refused(kCategoryRange);
+  if (EntryCheck order = FetchOrder(*value, s, j, site); !order.valid) return order;
+  const auto k = std::size_t(s);
+  site.Fetches[k][std::size_t(j)] = float(*value);
+  site.Categories[k][std::size_t(j)] = std::uint8_t(text[n - 1] - '0');
+  if (j == dist.FetchBeforeSea[k]) dist.ToSea[k] = float(*value);
+  if (j == 0 && site.Categories[k][0] > 3) dist.InTown[k] = float(*value);
+  return Hint(kFetchFormat);
+}
+
+EntryCheck CheckFetchBox(int s, int j, const std::string& text, TSiteRecord& site, TSectorDistances& dist) {
+  const auto value = ConvertEntry(text);
+  if (!value) return Refused(kFetchFormat, StatusStyle::Hint);
+  if (EntryCheck order = FetchOrder(*value, s, j, site); !order.valid) return order;
+  const auto k = std::size_t(s);
+  site.Fetches[k][std::size_t(j)] = float(*value);
+  if (j == dist.FetchBeforeSea[k]) dist.ToSea[k] = float(*value);
+  if (j == 0 && site.Categories[k][0] > 3) dist.InTown[k] = float(*value);
+  return Cleared();
+}
+
+EntryCheck CheckCategoryBox(int s, int j, const std::string& text, TSiteRecord& site, TSectorDistances& dist) {
+  if (text.empty() || text[0] < '0' || text[0] > '5') return Refused(kCategoryRange);
+  const auto k = std::size_t(s);
+  site.Categories[k][std::size_t(j)] = std::uint8_t(text[0] - '0');
+  if (j == 0 && site.Categories[k][0] > 3) dist.InTown[k] = site.Fetches[k][0];
+  return Cleared();
+}
+
+bool InsertFetchStep(int s, int j, TSiteRecord& site, TSectorDistances& dist) {
+  // The last step lost by the shift must not be the sector's far field.
+  if (FirstFarStep(site, s) >= kSteps - 1 || j < 0 || j >= kSteps) return false;
+  auto& C = site.Categories[std::size_t(s)];
+  auto& F = site.Fetches[std::size_t(s)];
+  for (int k = kSteps - 1; k > j; --k) {
+    C[std::size_t(k)] = C[std::size_t(k - 1)];
+    F[std::size_t(k)] = F[std::size_t(k - 1)];
+  }
+  SectorDistances(dist, site, s);
+  return true;
+}
+
+void RemoveFetchStep(int s, int j, TSiteRecord& site, TSectorDistances& dist) {
+  if (j < 0 || j >= kSteps) return;
+  auto& C = site.Categories[std::size_t(s)];
+  auto& F = site.Fetches[std::size_t(s)];
+  for (int k = j; k < kSteps - 1; ++k) {
+    C[std::size_t(k)] = C[std::size_t(k + 1)];
+    F[std::size_t(k)] = F[std::size_t(k + 1)];
+  }
+  if (j == 0 && C[0] > 3) dist.InTown[std::size_t(s)] = F[0];
+  SectorDistances(dist, site, s);
+}
+
+std::string FetchGridRefusal(const TSiteRecord& site) {
+  if (ValidateSite(site)) return "";
+  for (int s = 0; s < kSectors; ++s) {
+    TSiteRecord one = DefaultSite();
+    one.Categories[0] = site.Categories[std::size_t(s)];
+    one.Fetches[0] = site.Fetches[std::size_t(s)];
+    if (!ValidateSite(one))
+      return " Sector " + std::to_string(30 * s) + "\xC2\xB0 must end with a fetch of 200 km, in ascending order";
+  }
+  return " Fetches must ascend to 200 km in every sector";
+}
+
+EntryCheck CheckTopography(int row, int s, const std::string& text, TSiteRecord& site) {
+  static const char* const invalid[6] = {"",
+                                         " Value of crest height is invalid",
+                                         " Value of site position downwind from crest is invalid",
+                                         " Value of upwind slope length is invalid",
+                                         " Value of downwind slope length is invalid",
+                                         " Value of base altitude is invalid"};
+  if (row < 1 || row > 5) return Cleared();
+  const auto v = ConvertEntry(text);
+  if (!v) return Refused(invalid[row]);
+  const auto k = std::size_t(s);
+  switch (row) {
+    case 1:
+      site.CrestHt[k] = float(*v);
+      return Hint(" Enter height of crest above base altitude datum");
+    case 2:
+      site.CrestX[k] = float(*v);
+      return Hint(" Enter distance of site from crest (downwind-positive, upwind-negative)");
+    case 3:
+      if (*v < 1.0) return Refused(" Length of upwind slope must be at least 1.0 m");
+      site.UpwLen[k] = float(*v);
+      return Hint(" Enter length of upwind slope");
+    case 4:
+      if (*v < 1.0) return Refused(" Length of downwind slope must be at least 1.0 m");
+      site.DnwLen[k] = float(*v);
+      return Hint(" Enter length of downwind slope");
+    default:
+      if (*v < 0) return Refused(" Base altitude must be positive");
+      site.BaseAlt[k] = float(*v);
+      return Hint(" Enter base altitude above sea level");
+  }
+}
+
+std::string TopographyCellText(const TSiteRecord& site, int row, int s) {
+  const auto k = std::size_t(s);
+  switch (row) {
+    case 1: return Printf("%6.1f", site.CrestHt[k]);
+    case 2: return Printf("%7.1f", site.CrestX[k]);
+    case 3: return Printf("%7.1f", site.UpwLen[k]);
+    case 4: return Printf("%7.1f", site.DnwLen[k]);
+    default: return Printf("%7.1f", site.BaseAlt[k]);
+  }
+}
+
+ShFileChoice ChooseShFile(const std::string& path, TSiteRecord& site) {
+  if (path.size() > 40) {
+    site.ShFile = "";
+    return {Refused("Maximum path length of 40 exceeded"), "Using internal data", false};
+  }
+  site.ShFile = path;
+  if (path.empty()) return {Cleared(), "Using internal data", false};
+  return {Cleared(), "Using : " + path, true};
+}
+
+bool StoreDirectionalValue(int mode, int row, int s, const std::string& text, TSiteRecord& site,
+                           TSectorDistances& dist) {
+  const auto v = ConvertEntry(text);
+  if (!v) return false;
+  const auto k = std::size_t(s);
+  switch (mode) {
+    case 1: dist.ToSea[k] = float(*v); break;
+    case 2: dist.InTown[k] = float(*v); break;
+    default: (row == 1 ? site.ObsHt : site.ObsSep)[k] = float(*v); break;
+  }
+  return true;
+}
+
+std::string DirectionalCellText(int mode, int row, int s, const TSiteRecord& site, const TSectorDistances& dist) {
+  const auto k = std::size_t(s);
+  switch (mode) {
+    case 1: return Printf("%6.2f", dist.ToSea[k]);
+    case 2: return Printf("%6.2f", dist.InTown[k]);
+    default: return row == 1 ? Printf("%6.2f", site.ObsHt[k]) : Printf("%6.1f", site.ObsSep[k]);
+  }
+}
+
+}  // namespace windengine
