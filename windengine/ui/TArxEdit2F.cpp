@@ -1,0 +1,524 @@
+#include "windengine/ui/TArxEdit2F.h"
+
+#include <QEvent>
+#include <QGridLayout>
+#include <QGuiApplication>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QScreen>
+#include <QShortcut>
+#include <QVBoxLayout>
+#include <algorithm>
+#include <cmath>
+
+#include "platform/ui_services.h"
+#include "windengine/engine.h"
+#include "windengine/help.h"
+#include "windengine/topography.h"
+#include "windengine/ui/TTopogF.h"
+
+namespace windengine {
+
+namespace {
+
+QString Q(const std::string& s) { return QString::fromStdString(s); }
+std::string S(const QString& s) { return s.toStdString(); }
+QString SectorTitle(int s) { return QString("  %1").arg(30 * s) + QString::fromUtf8("\xC2\xB0"); }
+QString StepLetter(int j) { return QString(QChar('a' + j)); }
+
+TSiteRecord& Site() { return Engine().EditorSite; }
+TSectorDistances& Dist() { return Engine().EditorDistances; }
+
+QLabel* Caption(const QString& text, QWidget* buddy, QWidget* parent) {
+  auto* label = new QLabel(text, parent);
+  label->setBuddy(buddy);
+  return label;
+}
+
+}  // namespace
+
+TArxEdit2F::TArxEdit2F(QWidget* parent) : QDialog(parent) {
+  setObjectName("ArxEdit2F");
+  setWindowTitle("Aerix Site Editor");
+  setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
+  setModal(true);
+  QFont font("Arial");
+  font.setPixelSize(11 * 4 / 3);
+  setFont(font);
+  auto* help = new QShortcut(QKeySequence(Qt::Key_F1), this);
+  connect(help, &QShortcut::activated, this, &TArxEdit2F::HelpForFocus);
+
+  PageControl1 = new QTabWidget(this);
+  PageControl1->setObjectName("PageControl1");
+  PageControl1->setDocumentMode(true);
+  PageControl1->addTab(BuildSitePage(), "Site details");
+  PageControl1->addTab(BuildFetchesPage(), "Fetches");
+  PageControl1->addTab(BuildTopographyPage(), "Topography");
+  PageControl1->setTabVisible(1, Engine().DGmode);
+
+  StatusPnl = new platform::SSPanel(this);
+  StatusPnl->setObjectName("StatusPnl");
+  StatusPnl->setMinimumHeight(22);
+  StatusPnl->SetAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+  StatusPnl->setAccessibleName("Status");
+  StatusPnl->setAutoFillBackground(true);
+
+  BtnUDD = new platform::SSCommand("Site range", this);
+  BtnUDD->setObjectName("BtnUDD");
+  BitBtn1 = new platform::SSCommand("&Adopt", this);
+  BitBtn1->setObjectName("BitBtn1");
+  BitBtn1->setDefault(true);
+  CancelBtn = new platform::SSCommand("Cancel", this);
+  CancelBtn->setObjectName("CancelBtn");
+  auto* buttons = new QHBoxLayout;
+  buttons->addWidget(BtnUDD);
+  buttons->addStretch();
+  buttons->addWidget(BitBtn1);
+  buttons->addWidget(CancelBtn);
+
+  auto* layout = new QVBoxLayout(this);
+  layout->addWidget(PageControl1, 1);
+  layout->addWidget(StatusPnl);
+  layout->addLayout(buttons);
+  setMinimumWidth(605);
+  resize(713, 355);
+  if (QScreen* screen = QGuiApplication::primaryScreen())
+    move(screen->availableGeometry().center() - rect().center());
+
+  connect(PageControl1, &QTabWidget::currentChanged, this, &TArxEdit2F::PageChanged);
+  connect(BitBtn1, &platform::SSCommand::Click, this, &TArxEdit2F::Adopt);
+  connect(CancelBtn, &platform::SSCommand::Click, this, [this] { done(2); });
+  connect(BtnUDD, &platform::SSCommand::Click, this, &TArxEdit2F::SiteRange);
+}
+
+QTableWidget* TArxEdit2F::Grid(const QString& name, int rows, const QStringList& rowTitles, const QString& hint) {
+  auto* grid = new QTableWidget(rows, kSectors);
+  grid->setObjectName(name);
+  grid->setAccessibleName(name);
+  grid->setToolTip(hint);
+  QStringList sectors;
+  for (int s = 0; s < kSectors; ++s) sectors << SectorTitle(s);
+  grid->setHorizontalHeaderLabels(sectors);
+  grid->setVerticalHeaderLabels(rowTitles);
+  grid->setTabKeyNavigation(false);
+  grid->installEventFilter(this);
+  connect(grid, &QTableWidget::itemChanged, this, [this, grid](QTableWidgetItem* item) { CellChanged(grid, item); });
+  return grid;
+}
+
+QWidget* TArxEdit2F::BuildSitePage() {
+  auto* page = new QWidget;
+  page->setObjectName("SiteSheet");
+  auto box = [page](const QString& name, const QString& hint) {
+    auto* e = new QLineEdit(page);
+    e->setObjectName(name);
+    e->setToolTip(hint);
+    return e;
+  };
+  TitleEdt = box("TitleEdt", "Enter/edit title for site data");
+  IDEdt = box("IDEdt", "Enter/edit 8-character National Grid reference  (or U if unknown)");
+  SiteAEdt = box("SiteAEdt", "Enter/edit site altitude (in metres above mean sea level)");
+  RiskEdt = box("RiskEdt", "Enter/edit annual risk (standard value 0.02)");
+  BaseVEdt = box("BaseVEdt", "Enter/edit basic wind speed (in m/s)");
+  ENVedit = box("ENVedit", "Enter/edit basic wind speed (in m/s)");
+  TitleEdt->setAccessibleName("Title");
+  IDEdt->setAccessibleName("NGR");
+  SiteAEdt->setAccessibleName("Site Altitude (m)");
+  RiskEdt->setAccessibleName("Annual risk");
+  BaseVEdt->setAccessibleName("BS base wind speed (m/s)");
+  ENVedit->setAccessibleName("EN base wind speed (m/s)");
+  for (QLineEdit* e : {TitleEdt, IDEdt, SiteAEdt, RiskEdt, BaseVEdt, ENVedit})
+    connect(e, &QLineEdit::editingFinished, this, [this, e] { BoxLeft(e); });
+
+  auto* top = new QGridLayout;
+  top->addWidget(Caption("&Title:", TitleEdt, page), 0, 0);
+  top->addWidget(TitleEdt, 0, 1, 1, 5);
+  top->addWidget(Caption("&NGR:", IDEdt, page), 1, 0);
+  top->addWidget(IDEdt, 1, 1);
+  top->addWidget(Caption("Site Altitude (m) :", SiteAEdt, page), 1, 2);
+  top->addWidget(SiteAEdt, 1, 3);
+  top->addWidget(Caption("Annual risk :", RiskEdt, page), 2, 0);
+  top->addWidget(RiskEdt, 2, 1);
+  top->addWidget(new QLabel("BS", page), 2, 3, Qt::AlignCenter);
+  top->addWidget(new QLabel("EN", page), 2, 4, Qt::AlignCenter);
+  top->addWidget(Caption("Base wind speed (m/s) :", BaseVEdt, page), 3, 2);
+  top->addWidget(BaseVEdt, 3, 3);
+  top->addWidget(ENVedit, 3, 4);
+
+  const QString fetchHint = "Edit roughness fetches for each wind direction";
+  Obst = Grid("Obst", 2, {"Height (m)", "Spacing (m)"}, fetchHint);
+  Obst->setAccessibleName("Obstructions");
+  BSDist = Grid("BSDist", 2, {"To sea (km)", "In town (km)"}, fetchHint);
+  BSDist->setAccessibleName("Fetches");
+  auto* layout = new QVBoxLayout(page);
+  layout->addLayout(top);
+  layout->addWidget(Obst);
+  layout->addWidget(BSDist);
+  return page;
+}
+
+QWidget* TArxEdit2F::BuildFetchesPage() {
+  auto* page = new QWidget;
+  page->setObjectName("FetchesSheet");
+  QStringList rows;
+  for (int j = 0; j < kSteps - 1; ++j) rows << "Fetch " + StepLetter(j);
+  Fetches = Grid("Fetches", kSteps - 1, rows, "Edit roughness fetches for each wind direction");
+  connect(Fetches, &QTableWidget::currentCellChanged, this,
+          [this](int row, int column, int previousRow, int previousColumn) {
+            if (filling_ || row < 0 || column < 0) return;
+            // Only a cell that holds a step can be moved onto.
+            if (FetchCellEmpty(Site(), column, row)) {
+              filling_ = true;
+              Fetches->setCurrentCell(previousRow, previousColumn);
+              filling_ = false;
+              return;
+            }
+            SelectFetch(row, column);
+          });
+  Insert = new platform::SSCommand("&Insert", page);
+  Insert->setObjectName("Insert");
+  Remove = new platform::SSCommand("&Remove", page);
+  Remove->setObjectName("Remove");
+  FetchLbl = new QLabel("Selected fetch is", page);
+  FetchLbl->setObjectName("FetchLbl");
+  FetchEd = new QLineEdit(page);
+  FetchEd->setObjectName("FetchEd");
+  FetchEd->setAccessibleName("Selected fetch (km)");
+  FetchLbl->setBuddy(FetchEd);
+  CatEd = new QLineEdit(page);
+  CatEd->setObjectName("CatEd");
+  CatEd->setAccessibleName("Category");
+  CatEd->setMaxLength(1);
+  auto* row = new QHBoxLayout;
+  row->addWidget(Insert);
+  row->addWidget(Remove);
+  row->addWidget(FetchLbl);
+  row->addWidget(FetchEd);
+  row->addWidget(new QLabel("km of Category ", page));
+  row->addWidget(CatEd);
+  row->addStretch();
+  auto* layout = new QVBoxLayout(page);
+  layout->addWidget(Fetches, 1);
+  layout->addLayout(row);
+
+  connect(Insert, &platform::SSCommand::Click, this, [this] {
+    const int s = Fetches->currentColumn(), j = Fetches->currentRow();
+    if (s < 0 || j < 0) return;
+    if (!InsertFetchStep(s, j, Site(), Dist())) {
+      ShowSiteStatus(" The last fetch of this sector is its far field: remove a step first", StatusStyle::Error);
+      return;
+    }
+    FillFetches();
+    FillDistances();
+  });
+  connect(Remove, &platform::SSCommand::Click, this, [this] {
+    const int s = Fetches->currentColumn(), j = Fetches->currentRow();
+    if (s < 0 || j < 0) return;
+    RemoveFetchStep(s, j, Site(), Dist());
+    FillFetches();
+    FillDistances();
+  });
+  connect(FetchEd, &QLineEdit::textEdited, this, [this](const QString& text) {
+    const EntryCheck c = CheckFetchBox(fetchSector_, fetchStep_, S(text), Site(), Dist());
+    ShowSiteStatus(c.message, c.style);
+    if (c.valid) {
+      FillFetches();
+      FillDistances();
+    }
+  });
+  connect(FetchEd, &QLineEdit::editingFinished, this, [this] {
+    FetchEd->setText(Q(Printf("%6.2f", Site().Fetches[std::size_t(fetchSector_)][std::size_t(fetchStep_)])));
+  });
+  connect(CatEd, &QLineEdit::textEdited, this, [this](const QString& text) {
+    const EntryCheck c = CheckCategoryBox(fetchSector_, fetchStep_, S(text), Site(), Dist());
+    ShowSiteStatus(c.message, c.style);
+    if (c.valid) {
+      FillFetches();
+      FillDistances();
+    }
+  });
+  return page;
+}
+
+QWidget* TArxEdit2F::BuildTopographyPage() {
+  auto* page = new QWidget;
+  page->setObjectName("TopogSheet");
+  Topog = Grid("Topog", 5,
+               {"Crest height (m)", "Site location (m)", "Upwind length (m)", "Dnwind length (m)", "Base altitude (m)"},
+               "Edit topographic dimensions for each wind direction");
+  Topog->setAccessibleName("Topography");
+  ShFileEdit = new QLineEdit(page);
+  ShFileEdit->setObjectName("ShFileEdit");
+  ShFileEdit->setReadOnly(true);
+  ShFileEdit->setToolTip("Select using Browse ... button");
+  ShFileEdit->setAccessibleName("Topography factor file path");
+  ShFileEdit->installEventFilter(this);
+  ShfBtn = new platform::SSCommand("Browse ...", page);
+  ShfBtn->setObjectName("ShfBtn");
+  auto* row = new QHBoxLayout;
+  row->addWidget(Caption("Topography factor file path :", ShFileEdit, page));
+  row->addWidget(ShFileEdit, 1);
+  row->addWidget(ShfBtn);
+  auto* layout = new QVBoxLayout(page);
+  layout->addWidget(Topog, 1);
+  layout->addLayout(row);
+  connect(ShfBtn, &platform::SSCommand::Click, this, &TArxEdit2F::BrowseShFile);
+  return page;
+}
+
+void TArxEdit2F::ShowSiteStatus(const std::string& message, StatusStyle style) {
+  style_ = message.empty() && style == StatusStyle::Plain ? StatusStyle::Plain : style;
+  StatusPnl->SetCaption(Q(message));
+  StatusPnl->setAccessibleDescription(Q(message));
+  QPalette p = palette();
+  QFont f = font();
+  switch (style_) {
+    case StatusStyle::Hint:
+      p.setColor(QPalette::Window, Qt::yellow);
+      p.setColor(QPalette::WindowText, Qt::black);
+      break;
+    case StatusStyle::Error:
+      p.setColor(QPalette::Window, Qt::red);
+      p.setColor(QPalette::WindowText, Qt::yellow);
+      f.setBold(true);
+      break;
+    default:
+      p.setColor(QPalette::WindowText, Qt::black);
+      break;
+  }
+  StatusPnl->setPalette(p);
+  StatusPnl->SetCaptionFont(f);
+}
+
+void TArxEdit2F::showEvent(QShowEvent* event) {
+  QDialog::showEvent(event);
+  for (int s = 0; s < kSectors; ++s) SectorDistances(Dist(), Site(), s);
+  const TSiteRecord& site = Site();
+  IDEdt->setText(Q(ShownSiteId(site)));
+  TitleEdt->setText(Q(site.Title.str()));
+  const ShFileChoice file = ChooseShFile(site.ShFile.str(), Site());
+  ShFileEdit->setText(Q(file.shown));
+  ShFileEdit->setEnabled(file.enabled);
+  BaseVEdt->setText(Q(Printf("%.1f", site.BaseV)));
+  ENVedit->setText(Q(Printf("%.1f", site.ENukV)));
+  RiskEdt->setText(Q(" " + Printf("%-10.5f", site.Risk)));
+  SiteAEdt->setText(Q(Printf("%.1f", site.SiteAlt)));
+  // Columns sized in the dialog's own font, wide enough for "200.00@0",
+  // and the dialog widened to show all twelve sectors where the screen allows.
+  int needed = 0;
+  for (QTableWidget* grid : {Obst, BSDist, Fetches, Topog}) {
+    const QFontMetrics metrics = grid->fontMetrics();
+    const int w = metrics.horizontalAdvance(grid == Fetches ? "200.00@0" : "-9999.99") + 14;
+    for (int s = 0; s < kSectors; ++s) grid->setColumnWidth(s, w);
+    grid->verticalHeader()->setDefaultSectionSize(metrics.height() + 6);
+    needed = std::max(needed, grid->verticalHeader()->sizeHint().width() + kSectors * w + 60);
+  }
+  if (QScreen* screen = QGuiApplication::primaryScreen())
+    needed = std::min(needed, screen->availableGeometry().width() * 95 / 100);
+  if (width() < needed) resize(needed, height());
+  FillAll();
+  SelectFetch(0, 0);
+  PageControl1->setCurrentIndex(0);
+  BtnUDD->hide();
+  TitleEdt->setFocus();
+}
+
+void TArxEdit2F::FillAll() {
+  FillObst();
+  FillDistances();
+  FillFetches();
+  FillTopography();
+}
+
+namespace {
+void SetCell(QTableWidget* grid, int row, int column, const std::string& text, bool editable = true) {
+  auto* item = new QTableWidgetItem(QString::fromStdString(text));
+  item->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
+  if (!editable) item->setFlags(item->flags() & ~Qt::ItemIsEditable);
+  grid->setItem(row, column, item);
+}
+}  // namespace
+
+void TArxEdit2F::FillObst() {
+  filling_ = true;
+  for (int s = 0; s < kSectors; ++s) {
+    SetCell(Obst, 0, s, Printf("%6.2f", Site().ObsHt[std::size_t(s)]));
+    SetCell(Obst, 1, s, Printf("%6.1f", Site().ObsSep[std::size_t(s)]));
+  }
+  filling_ = false;
+}
+
+void TArxEdit2F::FillDistances() {
+  filling_ = true;
+  for (int s = 0; s < kSectors; ++s) {
+    SetCell(BSDist, 0, s, Printf("%6.2f", Dist().ToSea[std::size_t(s)]));
+    SetCell(BSDist, 1, s, Printf("%6.2f", Dist().InTown[std::size_t(s)]));
+  }
+  filling_ = false;
+}
+
+void TArxEdit2F::FillFetches() {
+  filling_ = true;
+  for (int s = 0; s < kSectors; ++s)
+    for (int j = 0; j < kSteps - 1; ++j)
+      SetCell(Fetches, j, s, FetchCellText(Site(), s, j), !FetchCellEmpty(Site(), s, j));
+  filling_ = false;
+}
+
+void TArxEdit2F::FillTopography() {
+  filling_ = true;
+  for (int row = 1; row <= 5; ++row)
+    for (int s = 0; s < kSectors; ++s) SetCell(Topog, row - 1, s, TopographyCellText(Site(), row, s));
+  filling_ = false;
+}
+
+void TArxEdit2F::SelectFetch(int row, int column) {
+  fetchSector_ = column;
+  fetchStep_ = row;
+  FetchLbl->setText(QString::number(30 * column) + QString::fromUtf8("\xC2\xB0 : Fetch ") + StepLetter(row) + " is");
+  FetchEd->setText(Q(Printf("%6.2f", Site().Fetches[std::size_t(column)][std::size_t(row)])));
+  CatEd->setText(QString::number(Site().Categories[std::size_t(column)][std::size_t(row)]));
+}
+
+void TArxEdit2F::EnterCell(QTableWidget* grid, int row, int column, const QString& text) {
+  grid->setCurrentCell(row, column);
+  if (QTableWidgetItem* item = grid->item(row, column)) item->setText(text);
+}
+
+void TArxEdit2F::CellChanged(QTableWidget* grid, QTableWidgetItem* item) {
+  if (filling_ || !item) return;
+  const int row = item->row(), s = item->column();
+  const std::string text = S(item->text());
+  EntryCheck check;
+  if (grid == Obst) {
+    if (const auto v = ConvertEntry(text)) (row == 0 ? Site().ObsHt : Site().ObsSep)[std::size_t(s)] = float(*v);
+    FillObst();
+    return;
+  }
+  if (grid == BSDist) {
+    check = CheckDistance(row + 1, s, text, Dist());
+    ShowSiteStatus(check.message, check.style);
+    // The sector's steps follow its distances at once.
+    if (check.valid) BringSectorInLine(Site(), Dist(), s);
+    FillDistances();
+    FillFetches();
+  } else if (grid == Fetches) {
+    check = CheckFetchCell(s, row, text, Site(), Dist());
+    ShowSiteStatus(check.message, check.style);
+    FillFetches();
+    if (check.valid) {
+      FillDistances();
+      SelectFetch(row, s);
+    }
+  } else if (grid == Topog) {
+    check = CheckTopography(row + 1, s, text, Site());
+    ShowSiteStatus(check.message, check.style);
+    FillTopography();
+  }
+  // A refused entry keeps the cursor on its cell, shown from the stored value.
+  if (!check.valid) grid->setCurrentCell(row, s);
+}
+
+void TArxEdit2F::BoxLeft(QLineEdit* box) {
+  const std::string text = S(box->text());
+  if (box == TitleEdt) {
+    Site().Title = text.substr(0, 255);
+    return;
+  }
+  if (box == IDEdt) {
+    ShowSiteStatus("", StatusStyle::Plain);
+    const IdEntry id = EditSiteId(text, Site());
+    if (id.kind == IdEntry::Bad) {
+      ShowSiteStatus("Bad NGR String", StatusStyle::Error);
+      IDEdt->setFocus();
+      IDEdt->selectAll();
+      return;
+    }
+    if (id.kind == IdEntry::Unknown) platform::Ui().Beep();
+    IDEdt->setText(Q(id.shown));
+    return;
+  }
+  BoxEntry entry;
+  if (box == BaseVEdt) entry = EditBaseV(text, Site().BaseV);
+  else if (box == ENVedit) entry = EditENukV(text, Site().ENukV);
+  else if (box == RiskEdt) entry = EditRisk(text, Site().Risk);
+  else if (box == SiteAEdt) entry = EditSiteAlt(text, Site().SiteAlt);
+  else return;
+  if (!entry.check.valid) ShowSiteStatus(entry.check.message, entry.check.style);
+  else box->setText(Q(entry.shown));
+}
+
+bool TArxEdit2F::eventFilter(QObject* watched, QEvent* event) {
+  if (event->type() == QEvent::FocusOut) {
+    if (watched == Fetches) {
+      // Leaving the fetch grid with a sector that lost its far field.
+      const std::string refusal = FetchGridRefusal(Site());
+      if (!refusal.empty()) {
+        ShowSiteStatus(refusal, StatusStyle::Error);
+        QMetaObject::invokeMethod(Fetches, [this] { Fetches->setFocus(); }, Qt::QueuedConnection);
+      } else {
+        ShowSiteStatus("", StatusStyle::Plain);
+        for (int s = 0; s < kSectors; ++s) SectorDistances(Dist(), Site(), s);
+        FillFetches();
+        FillDistances();
+      }
+    } else if (watched == BSDist) {
+      for (int s = 0; s < kSectors; ++s) BringSectorInLine(Site(), Dist(), s);
+      FillFetches();
+      FillDistances();
+    } else if (watched == Topog) {
+      ShowSiteStatus("", StatusStyle::Plain);
+    }
+  }
+  if (watched == ShFileEdit && event->type() == QEvent::MouseButtonPress)
+    ShowSiteStatus("Use Browse|Open to select, Browse|Cancel to deselect", StatusStyle::Hint);
+  return QDialog::eventFilter(watched, event);
+}
+
+void TArxEdit2F::PageChanged(int index) {
+  const EngineState& e = Engine();
+  BtnUDD->setText("Site range = " + QString::number(std::lround(e.Topography.Record.Range)) + "m");
+  BtnUDD->setVisible(index == 2 && e.UDDRun && e.Topography.Record.SiteID.str() == e.CurrentSite.SiteID.str());
+}
+
+void TArxEdit2F::Adopt() {
+  // A site that would not load or calculate is not adopted.
+  const std::string refusal = FetchGridRefusal(Site());
+  if (!refusal.empty()) {
+    ShowSiteStatus(refusal, StatusStyle::Error);
+    return;
+  }
+  done(1);
+}
+
+void TArxEdit2F::BrowseShFile() {
+  platform::FileDialogRequest request;
+  request.title = "Topography factor file";
+  request.filter = "Topography factor files|*.SHF";
+  request.defaultExt = "SHF";
+  request.mustExist = true;
+  const auto chosen = platform::Ui().OpenFileDialog(request);
+  const ShFileChoice choice = ChooseShFile(chosen ? *chosen : std::string(), Site());
+  ShowSiteStatus(choice.check.message, choice.check.style);
+  ShFileEdit->setText(Q(choice.shown));
+  ShFileEdit->setEnabled(choice.enabled);
+}
+
+void TArxEdit2F::SiteRange() {
+  ShowTopographyDisplay(true, 0, this);
+  try {
+    ApplyTopography(Site());
+  } catch (...) {
+  }
+  BtnUDD->setText("Site range = " + QString::number(GetSiteRange()) + "m");
+  FillTopography();
+}
+
+void TArxEdit2F::HelpForFocus() {
+  QWidget* focus = focusWidget();
+  const bool frame = focus == PageControl1 || focus == BitBtn1 || focus == CancelBtn || focus == nullptr;
+  static const int pages[3] = {kHelpEditorDetails, kHelpEditorFetches, kHelpEditorTopography};
+  ShowHelpTopic(frame ? kHelpEditor : pages[std::clamp(PageControl1->currentIndex(), 0, 2)]);
+}
+
+}  // namespace windengine

@@ -1,0 +1,78 @@
+// "Aerix Site Editor": the full editor of one site, working on the engine's
+// EditorSite and EditorDistances only. Every entry is checked by the rules
+// of windengine/siteeditor.h as it is made; problems show in the status line.
+#pragma once
+
+#include <QDialog>
+#include <QLabel>
+#include <QLineEdit>
+#include <QTabWidget>
+#include <QTableWidget>
+
+#include "platform/controls.h"
+#include "windengine/siteeditor.h"
+
+namespace windengine {
+
+class TArxEdit2F : public QDialog {
+  Q_OBJECT
+ public:
+  explicit TArxEdit2F(QWidget* parent = nullptr);
+
+  QTabWidget* PageControl1 = nullptr;
+  QLineEdit* TitleEdt = nullptr;
+  QLineEdit* IDEdt = nullptr;
+  QLineEdit* SiteAEdt = nullptr;
+  QLineEdit* RiskEdt = nullptr;
+  QLineEdit* BaseVEdt = nullptr;
+  QLineEdit* ENVedit = nullptr;
+  QTableWidget* Obst = nullptr;
+  QTableWidget* BSDist = nullptr;
+  QTableWidget* Fetches = nullptr;  // Design Guide mode only
+  platform::SSCommand* Insert = nullptr;
+  platform::SSCommand* Remove = nullptr;
+  QLabel* FetchLbl = nullptr;
+  QLineEdit* FetchEd = nullptr;
+  QLineEdit* CatEd = nullptr;
+  QTableWidget* Topog = nullptr;
+  QLineEdit* ShFileEdit = nullptr;
+  platform::SSCommand* ShfBtn = nullptr;
+  platform::SSPanel* StatusPnl = nullptr;
+  platform::SSCommand* BtnUDD = nullptr;
+  platform::SSCommand* BitBtn1 = nullptr;  // "&Adopt"
+  platform::SSCommand* CancelBtn = nullptr;
+
+  QString Status() const { return StatusPnl->Caption(); }
+  StatusStyle StatusStyleShown() const { return style_; }
+  // A grid cell typed as the user would (committed).
+  void EnterCell(QTableWidget* grid, int row, int column, const QString& text);
+  void ShowSiteStatus(const std::string& message, StatusStyle style);
+
+ protected:
+  void showEvent(QShowEvent* event) override;
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
+ private:
+  QWidget* BuildSitePage();
+  QWidget* BuildFetchesPage();
+  QWidget* BuildTopographyPage();
+  QTableWidget* Grid(const QString& name, int rows, const QStringList& rowTitles, const QString& hint);
+  void FillAll();
+  void FillObst();
+  void FillDistances();
+  void FillFetches();
+  void FillTopography();
+  void SelectFetch(int row, int column);
+  void CellChanged(QTableWidget* grid, QTableWidgetItem* item);
+  void BoxLeft(QLineEdit* box);
+  void PageChanged(int index);
+  void Adopt();
+  void BrowseShFile();
+  void SiteRange();
+  void HelpForFocus();
+  bool filling_ = false;
+  int fetchSector_ = 0, fetchStep_ = 0;  // the selected fetch
+  StatusStyle style_ = StatusStyle::Plain;
+};
+
+}  // namespace windengine
