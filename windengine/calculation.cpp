@@ -298,6 +298,32 @@ std::string FormatValue(int width, bool trim, float v) {
   return text;
 }
 
+std::string FormatFixed(double v, int precision, int decimals) {
+  if (!std::isfinite(v)) return "";
+  precision = std::clamp(precision, 1, 17);
+  decimals = std::max(decimals, 0);
+  const double magnitude = std::fabs(v);
+  const int exponent = magnitude == 0 ? 0 : int(std::floor(std::log10(magnitude)));
+  if (exponent + 1 > precision) {
+    // More whole digits than significant ones: d.dddddE+n.
+    char buffer[64];
+    const auto out = std::to_chars(buffer, buffer + sizeof buffer, v, std::chars_format::scientific, precision - 1);
+    if (out.ec != std::errc()) return "";
+    std::string text(buffer, out.ptr);
+    const std::size_t e = text.find('e');
+    const int power = std::stoi(text.substr(e + 1));
+    return text.substr(0, e) + "E" + (power < 0 ? "-" : "+") + std::to_string(std::abs(power));
+  }
+  // One rounding, to the significant digits or the decimals, whichever is
+  // fewer; then the decimals filled with zeros.
+  const int kept = std::min(decimals, precision - exponent - 1);
+  std::string text = FixedHalfAway(v, kept);
+  if (text.empty()) return "";
+  if (kept < decimals) text += (kept == 0 ? "." : "") + std::string(std::size_t(decimals - kept), '0');
+  if (text.find_first_not_of("-0.") == std::string::npos && text[0] == '-') text.erase(0, 1);  // no "-0.0"
+  return text;
+}
+
 std::string FormatSectorRow(std::string_view label, const PerSector<float>& values) {
   std::string row(label.substr(0, 15));
   row.insert(0, 15 - row.size(), ' ');
