@@ -13,6 +13,8 @@
 #include "fixtures.h"
 #include "windengine/calculation.h"
 #include "windengine/ngr.h"
+#include "windengine/roughness.h"
+#include "windengine/siteops.h"
 
 namespace {
 
@@ -191,6 +193,100 @@ TEST_F(SampleData, TerrainHeightsOnTheUplands) {
     for (int b = 0; b < 50; ++b) highest = std::max(highest, height(nevis, a, b));
   EXPECT_GT(highest, 500.0f);
   EXPECT_EQ(entry(10, 3, 8), 0);
+}
+
+// Site builds run unattended on a copy of the sample set (linked), so the
+// topography cache goes to a folder of the test's own.
+class SampleBuild : public SampleData {
+ protected:
+  void SetUp() override {
+    SampleData::SetUp();
+    for (const auto& f : std::filesystem::directory_iterator(kSample))
+      std::filesystem::create_symlink(f.path(), folder + f.path().filename().string());
+    ASSERT_TRUE(StartEngine(folder));
+  }
+  // The edge (km) where the sector's first step of a category passing
+  // `found` begins; -1 for none.
+  template <typename Found>
+  static double StepEdge(const TSiteRecord& site, int s, Found found) {
+    for (int j = 0; j < kSteps; ++j)
+      if (found(site.Categories[s][j])) return j == 0 ? 0 : site.Fetches[s][j - 1];
+    return -1;
+  }
+  static void ExpectBuiltSite(const char* ref) {
+    const TSiteRecord& site = Engine().CurrentSite;
+    EXPECT_EQ(site.SiteID, ref);
+    EXPECT_EQ(site.Title, std::string("Aerix3 site data for ") + ref);
+    EXPECT_TRUE(ValidateSite(site));
+    TSectorDistances dist{};
+    for (int s = 0; s < kSectors; ++s) SectorDistances(dist, site, s);
+    EXPECT_EQ(dist, Engine().CurrentDistances);
+  }
+};
+
+// Central London: the speeds of the sample's formula at the 10-km cell's
+// centre (535, 185 km): 21.4 + 1.04 x 5/100 + 0.39 x 15/100 = 21.51, EN
+// 1.06 times that; town all round to the city's edge, the Channel coast to
+// the south.
+TEST_F(SampleBuild, LondonUnattended) {
+  const Site at = Parse("TQ300800");
+  ASSERT_EQ(Category(at), 4);
+  ASSERT_EQ(BuildGBSite("TQ300800", true, 0), 1);
+  ExpectBuiltSite("TQ300800");
+  const TSiteRecord& site = Engine().CurrentSite;
+  EXPECT_FLOAT_EQ(site.BaseV, 21.5f);
+  EXPECT_FLOAT_EQ(site.ENukV, 22.8f);
+  EXPECT_TRUE(Engine().UDDRun);
+  for (int s = 0; s < kSectors; ++s) {
+    EXPECT_FLOAT_EQ(site.ObsHt[s], 8) << s;  // the town's standard obstructions
+    EXPECT_FLOAT_EQ(site.ObsSep[s], 20) << s;
+    EXPECT_GE(site.Categories[s][0], 4) << s;
+    const double townEdge = KmTo(at, 30 * s, [](int c) { return c != 4 && c != 5; });
+    EXPECT_NEAR(StepEdge(site, s, [](int c) { return c < 4; }), townEdge, 1.5) << s;
+  }
+  for (int s : {4, 5, 6})
+    EXPECT_NEAR(StepEdge(site, s, [](int c) { return c == 0; }), KmToSea(at, 30 * s), 5) << s;
+}
+
+// Edinburgh (cell centre 325, 675 km): 21.4 + 1.04 x 215/100 + 0.39 x
+// 505/100 = 25.61; the Firth of Forth a few kilometres to the north.
+TEST_F(SampleBuild, EdinburghUnattended) {
+  const Site at = Parse("NT250730");
+  ASSERT_EQ(BuildGBSite("NT250730", true, 0), 1);
+  ExpectBuiltSite("NT250730");
+  const TSiteRecord& site = Engine().CurrentSite;
+  EXPECT_FLOAT_EQ(site.BaseV, 25.6f);
+  EXPECT_FLOAT_EQ(site.ENukV, 27.1f);
+  for (int s : {0, 2, 10, 11})
+    EXPECT_NEAR(StepEdge(site, s, [](int c) { return c == 0; }), KmToSea(at, 30 * s), 1.5) << s;
+}
+
+TEST_F(SampleBuild, FailedAndCancelledBuildsLeaveTheCurrentSite) {
+  const TSiteRecord before = Engine().CurrentSite;
+  const bool uddBefore = Engine().UDDRun;
+  for (const char* bad : {"QQ123456", "TQ12", "TQ12x456"}) {
+    EXPECT_EQ(BuildGBSite(bad, true, 0), 0) << bad;
+    EXPECT_EQ(Engine().CurrentSite, before) << bad;
+    EXPECT_EQ(Engine().UDDRun, uddBefore) << bad;
+  }
+  // Cancelled in the roughness window: 2, and the topography that ran stays.
+  SetRoughnessWindow([](RoughnessAnalysis& analysis) { return analysis.Cancel(); });
+  EXPECT_EQ(BuildGBSite("NT250730", false, 500), 2);
+  SetRoughnessWindow(nullptr);
+  EXPECT_EQ(Engine().CurrentSite, before);
+  EXPECT_TRUE(Engine().UDDRun);
+  EXPECT_TRUE(Logged().empty());
+}
+
+// Square HP lies north of the EN speed table: the site gets its BS values
+// and no EN speed, said once, never the read's failure value.
+TEST_F(SampleBuild, NoEnSpeedIsReportedNotUsed) {
+  ASSERT_EQ(BuildGBSite("HP450100", true, 0), 1);
+  EXPECT_GT(Engine().CurrentSite.BaseV, 26.0f);
+  EXPECT_EQ(Engine().CurrentSite.ENukV, 0.0f);
+  ASSERT_FALSE(Logged().empty());
+  EXPECT_NE(Logged().back().find("EN basic wind speed not available for HP450100"), std::string::npos);
+  BuiltInErrorLog().lines.clear();
 }
 
 }  // namespace
