@@ -23,6 +23,8 @@ struct SiteWindows {
   // position picker of that square (1 OK, Pickers().PickedEast/North).
   std::function<int(std::uint8_t& square)> selectSquare;
   std::function<int(int square, int& easting, int& northing)> selectLocation;
+  // The site selector over Pickers().SelectedNGR: 1 OK.
+  std::function<int()> selectReference;
 };
 
 void SetSiteWindows(SiteWindows windows);

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdio>
 
+#include "platform/atomicfile.h"
 #include "platform/numtext.h"
 #include "windengine/calculation.h"
 #include "windengine/engine.h"
@@ -380,6 +381,19 @@ void BuildReport(platform::RichDocument& document, const ReportSettings& setting
   if (settings.ReportEN) b.EN();
   if (settings.ReportBSDG) b.BSDG();
   if (settings.ReportENDG) b.ENDG();
+}
+
+std::string ReportFileName(const std::string& path) {
+  const std::size_t slash = path.find_last_of('/');
+  const std::size_t dot = path.find_last_of('.');
+  const bool hasExtension = dot != std::string::npos && (slash == std::string::npos || dot > slash);
+  return (hasExtension ? path.substr(0, dot) : path) + ".RTF";
+}
+
+void RTFFile(const std::string& path, const ReportSettings& settings, const ReportDialect& dialect, bool calculated) {
+  platform::RichDocument document;
+  BuildReport(document, settings, dialect, calculated);
+  platform::WriteFileAtomically(ReportFileName(path), platform::WriteRtf(document));
 }
 
 }  // namespace windengine

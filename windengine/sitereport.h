@@ -53,6 +53,15 @@ constexpr double kReportTitleSize = 10;
 void BuildReport(platform::RichDocument& document, const ReportSettings& settings, const ReportDialect& dialect,
                  bool calculated = true);
 
+// The name a report file is written under: the extension changed to
+// ".RTF", or ".RTF" added when there is none.
+std::string ReportFileName(const std::string& path);
+// Builds the report without a window and writes it as RTF under
+// ReportFileName(path). Throws platform::FileError when it cannot be written
+// (the old file is then left as it was).
+void RTFFile(const std::string& path, const ReportSettings& settings, const ReportDialect& dialect,
+             bool calculated = true);
+
 // The date and time as the provenance line writes them: "dd/mm/yyyy
 // hh:mm:ss", the time left out at midnight unless asked for.
 std::string ReportDateTime(const std::tm& when, bool timeAtMidnight);

@@ -278,6 +278,16 @@ TEST_F(SampleBuild, FailedAndCancelledBuildsLeaveTheCurrentSite) {
   EXPECT_TRUE(Logged().empty());
 }
 
+// A topography that ran but could not be cached still builds the site.
+TEST_F(SampleBuild, UncachedTopographyIsAWarningOnly) {
+  std::ofstream(folder + "Vault") << "a file where the cache folder would be";
+  ASSERT_EQ(BuildGBSite("NT250730", true, 0), 1);
+  EXPECT_TRUE(Engine().UDDRun);
+  ASSERT_EQ(Logged().size(), 1u);
+  EXPECT_NE(Logged()[0].find("Topography cache could not be written for NT250730"), std::string::npos);
+  BuiltInErrorLog().lines.clear();
+}
+
 // Square HP lies north of the EN speed table: the site gets its BS values
 // and no EN speed, said once, never the read's failure value.
 TEST_F(SampleBuild, NoEnSpeedIsReportedNotUsed) {

@@ -1,0 +1,39 @@
+// "Aerix Quick Report": the quick report in fixed-pitch text, recalculated
+// as the height or the diagonal is changed in its spin boxes.
+#pragma once
+
+#include <QDialog>
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QSpinBox>
+
+#include "platform/controls.h"
+#include "windengine/quickreport.h"
+
+namespace windengine {
+
+class TQuickRep2F : public QDialog {
+  Q_OBJECT
+ public:
+  explicit TQuickRep2F(QuickReportDialect dialect = {}, QWidget* parent = nullptr);
+
+  QPlainTextEdit* QRMemo = nullptr;
+  QSpinBox* Hed = nullptr;
+  QSpinBox* aed = nullptr;
+  platform::SSCommand* OKBtn = nullptr;
+
+  void FillQuickReport();
+
+ protected:
+  void showEvent(QShowEvent* event) override;
+
+ private:
+  void HedChange(int value);
+  void aedChange(int value);
+  QuickReportDialect dialect_;
+};
+
+// Shows the quick report modally for the kept height and diagonal.
+int ShowQuickReport(QWidget* parent = nullptr);
+
+}  // namespace windengine
