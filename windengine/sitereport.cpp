@@ -135,6 +135,20 @@ class Builder {
   }
 
   void SiteFactors(bool en);
+  void CoRow() {
+    PerSector<float> co{};
+    for (int i = 0; i < kSectors; ++i) co[std::size_t(i)] = 1 + Fa().Sh[std::size_t(i)];
+    RedRow("Factor \\ICo\\I :", co, 3);
+  }
+  // The Design Guide rows for a 5 m diagonal at 10 m, read after the
+  // recalculation.
+  void FiveMetreRows(PerSector<float> TWindResults::*value, PerSector<float> TWindResults::*gust) {
+    Recalculate(10, 5);
+    RedRow("\\Ia\\I = 5 m, \\It\\I (s) :", Fa().DGDuration, 1);
+    RedRow("\\Ia\\I = " + F(R().a, 1) + " m, \\ISg\\I :", Fa().DGGustFac, 3);
+    Row("\\Ia\\I = 5 m, :" + U("\\IVe\\I (m/s) :", "\\Iq\\I (Pa) :"), R().*value, 1);
+    Row("1s gust, " + U("\\IV\\I (m/s) :", "\\Iq\\I (Pa) :"), R().*gust, 1);
+  }
   void HeightFactors();
   void HeightLine(float H) {
     Line("\\BHeight above ground = " + F(H, 1) + " m");
@@ -301,9 +315,7 @@ void Builder::EN() {
   SiteFactors(true);
   HeightLine(R().H);
   RedRow("Eff. height, \\IHe\\I (m) :", Fa().He, 1);
-  PerSector<float> co{};
-  for (int i = 0; i < kSectors; ++i) co[std::size_t(i)] = 1 + Fa().Sh[std::size_t(i)];
-  RedRow("Factor \\ICo\\I :", co, 3);
+  CoRow();
   RedRow("Factor \\ICr\\I :", Fa().Cr, 3);
   RedRow("Factor \\ICrT\\I :", Fa().CrT, 3);
   RedRow("Factor \\IIv\\I :", Fa().Iv, 3);
@@ -331,11 +343,7 @@ void Builder::BSDG() {
   Row("\\Ia\\I = " + a + " m, " + U("\\IVe\\I (m/s) :", "\\Iq\\I (Pa) :"), R().BSDGVal, 1);
   RedRow("Mean factor :", Fa().DGMeanFac, 3);
   Row("Mean " + U("\\IV\\I (m/s) :", "\\Iq\\I (Pa) :"), R().BSDGMean, 1);
-  Recalculate(10, 5);
-  RedRow("\\Ia\\I = 5 m, \\It\\I (s) :", Fa().DGDuration, 1);
-  RedRow("\\Ia\\I = " + F(R().a, 1) + " m, \\ISg\\I :", Fa().DGGustFac, 3);
-  Row("\\Ia\\I = 5 m, :" + U("\\IVe\\I (m/s) :", "\\Iq\\I (Pa) :"), R().BSDGVal, 1);
-  Row("1s gust, " + U("\\IV\\I (m/s) :", "\\Iq\\I (Pa) :"), R().BSDGGust, 1);
+  FiveMetreRows(&TWindResults::BSDGVal, &TWindResults::BSDGGust);
   RedRow("Turbulence factor :", Fa().DGTurbFac, 3);
   Row("Turbulence, " + U("\\IV\\I (m/s) :", "\\Iq\\I (Pa) :"), R().BSDGTurb, 2);
   Restore();
@@ -349,16 +357,10 @@ void Builder::ENDG() {
   SiteFactors(true);
   HeightLine(R().H);
   RedRow("Eff. height, \\IHe\\I (m) :", Fa().He, 1);
-  PerSector<float> co{};
-  for (int i = 0; i < kSectors; ++i) co[std::size_t(i)] = 1 + Fa().Sh[std::size_t(i)];
-  RedRow("Factor \\ICo\\I :", co, 3);
+  CoRow();
   RedRow("Mean factor :", Fa().DGMeanFac, 3);
   Row("Mean " + U("\\IV\\I (m/s) :", "\\Iq\\I (Pa) :"), R().ENDGMean, 1);
-  Recalculate(10, 5);
-  RedRow("\\Ia\\I = 5 m, \\It\\I (s) :", Fa().DGDuration, 1);
-  RedRow("\\Ia\\I = " + F(R().a, 1) + " m, \\ISg\\I :", Fa().DGGustFac, 3);
-  Row("\\Ia\\I = 5 m, :" + U("\\IVe\\I (m/s) :", "\\Iq\\I (Pa) :"), R().ENDGVal, 1);
-  Row("1s gust, " + U("\\IV\\I (m/s) :", "\\Iq\\I (Pa) :"), R().ENDGGust, 1);
+  FiveMetreRows(&TWindResults::ENDGVal, &TWindResults::ENDGGust);
   ZoneRow("EN \\ICs\\I zone : ");
   RedRow("Turbulence factor :", Fa().DGTurbFac, 3);
   Row("Turbulence, " + U("\\IV\\I (m/s) :", "\\Iq\\I (Pa) :"), R().ENDGTurb, 2);
