@@ -36,6 +36,8 @@ using Store = std::vector<Key>;
 
 std::string RootName(std::uint32_t root) {
   switch (root) {
+    case HKEY_CLASSES_ROOT:
+      return "HKEY_CLASSES_ROOT";
     case HKEY_CURRENT_USER:
       return "HKEY_CURRENT_USER";
     case HKEY_LOCAL_MACHINE:
@@ -218,7 +220,10 @@ void WriteValue(std::uint32_t root, const std::string& keyPath, const std::strin
   WriteValues(root, {{keyPath, valueName, text}});
 }
 
-void WriteValues(std::uint32_t root, const std::vector<ValueWrite>& writes) {
+namespace {
+// Re-reads the file under its lock, changes it and replaces it whole.
+template <typename Change>
+void Update(Change change) {
   const std::string path = SettingsFilePath();
   const fs::path dir = fs::path(path).parent_path();
   if (!dir.empty()) {
@@ -228,24 +233,48 @@ void WriteValues(std::uint32_t root, const std::vector<ValueWrite>& writes) {
   }
   FileLock lock(path);
   Store store = Load(path);
-  for (const ValueWrite& w : writes) {
+  change(store);
+  try {
+    platform::WriteFileAtomically(path, Serialise(store));
+  } catch (const platform::FileError& e) {
+    throw RegistryError(e.Number(), e.what());
+  }
+}
+}  // namespace
+
+void WriteValues(std::uint32_t root, const std::vector<ValueWrite>& writes) {
+  Update([&](Store& store) { for (const ValueWrite& w : writes) {
     const std::string full = FullPath(root, w.keyPath);
     Key* key = FindKey(store, full);
     if (!key) {
       store.push_back({full, {}});
       key = &store.back();
     }
+    if (w.keyOnly) continue;
     if (Value* v = FindValue(*key, w.valueName)) {
       v->text = w.text;
     } else {
       key->values.push_back({w.valueName, w.text});
     }
-  }
-  try {
-    platform::WriteFileAtomically(path, Serialise(store));
-  } catch (const platform::FileError& e) {
-    throw RegistryError(e.Number(), e.what());
-  }
+  } });
+}
+
+bool KeyExists(std::uint32_t root, const std::string& keyPath) {
+  Store store = Load(SettingsFilePath());
+  return FindKey(store, FullPath(root, keyPath)) != nullptr;
+}
+
+void DeleteTrees(std::uint32_t root, const std::vector<std::string>& keyPaths) {
+  Update([&](Store& store) {
+    for (const std::string& keyPath : keyPaths) {
+      const std::string full = FullPath(root, keyPath);
+      std::erase_if(store, [&](const Key& k) {
+        return EqualsNoCase(k.path, full) ||
+               (k.path.size() > full.size() && k.path[full.size()] == '\\' &&
+                EqualsNoCase(k.path.substr(0, full.size()), full));
+      });
+    }
+  });
 }
 
 }  // namespace platform::registry

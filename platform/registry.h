@@ -16,6 +16,7 @@
 
 namespace platform::registry {
 
+constexpr std::uint32_t HKEY_CLASSES_ROOT = 0x80000000u;
 constexpr std::uint32_t HKEY_CURRENT_USER = 0x80000001u;
 constexpr std::uint32_t HKEY_LOCAL_MACHINE = 0x80000002u;
 
@@ -40,12 +41,21 @@ std::optional<std::string> ReadValue(std::uint32_t root, const std::string& keyP
 void WriteValue(std::uint32_t root, const std::string& keyPath, const std::string& valueName,
                 const std::string& text);
 
-// One value to write below the root.
+// One value to write below the root; keyOnly creates the key alone (a key
+// that holds no value, such as a marker key). The empty value name is the
+// key's default value.
 struct ValueWrite {
   std::string keyPath, valueName, text;
+  bool keyOnly = false;
 };
 // All the values in one replacement of the file: either every one is
 // written or (RegistryError) none is.
 void WriteValues(std::uint32_t root, const std::vector<ValueWrite>& writes);
+
+// Whether the key is there (with or without values). Throws RegistryError.
+bool KeyExists(std::uint32_t root, const std::string& keyPath);
+// Removes each key with every key below it, in one replacement of the file.
+// Keys that are not there are no error. Throws RegistryError.
+void DeleteTrees(std::uint32_t root, const std::vector<std::string>& keyPaths);
 
 }  // namespace platform::registry

@@ -25,6 +25,11 @@ struct SiteWindows {
   std::function<int(int square, int& easting, int& northing)> selectLocation;
   // The site selector over Pickers().SelectedNGR: 1 OK.
   std::function<int()> selectReference;
+  // The report windows (calculated false: the calculation before them
+  // failed) and the site control panel.
+  std::function<int(bool calculated)> quickReport;
+  std::function<int(bool calculated)> formattedReport;
+  std::function<int()> panel;
 };
 
 void SetSiteWindows(SiteWindows windows);

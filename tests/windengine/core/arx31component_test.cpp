@@ -1,0 +1,296 @@
+#include "windengine/arx31component.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <vector>
+
+#include "fixtures.h"
+#include "windengine/calculation.h"
+#include "windengine/ngr.h"
+#include "windengine/pickers.h"
+#include "windengine/quickreport.h"
+#include "windengine/sitereport.h"
+#include "windengine/siteops.h"
+
+namespace {
+
+using namespace windengine;
+
+// A control on the engine started over a linked copy of the sample data,
+// its reports going to the memory log (mode 1), its events recorded.
+class ComponentTest : public enginetest::EngineTest {
+ protected:
+  void SetUp() override {
+    EngineTest::SetUp();
+    const std::string sample = std::string(PURLEX_SOURCE_DIR) + "/data/engine/";
+    for (const auto& f : std::filesystem::directory_iterator(sample))
+      std::filesystem::create_symlink(f.path(), folder + f.path().filename().string());
+    ASSERT_TRUE(StartEngine(folder));
+    control = std::make_unique<Arx31Component>();
+    control->SetErrormode(1);
+    control->onEvent = [this](Arx31Event e) { events.push_back(e); };
+  }
+  void TearDown() override {
+    SetSiteWindows({});
+    control.reset();
+    EngineTest::TearDown();
+  }
+  std::unique_ptr<Arx31Component> control;
+  std::vector<Arx31Event> events;
+};
+
+TEST_F(ComponentTest, CreationPutsAndSharedState) {
+  Engine().EngineOptions.Season = 3;
+  Engine().CurrentSite.BaseV = 19;
+  Arx31Component second;  // a second control resets the shared values
+  EXPECT_EQ(Engine().EngineOptions.Season, 0);
+  EXPECT_EQ(Engine().CurrentSite.BaseV, 25.0f);
+  EXPECT_EQ(Engine().CurrentSite.ENukV, 26.0f);
+  EXPECT_EQ(Engine().ErrorSinkMode, 2);
+  EXPECT_EQ(second.SiteID(), "");
+  EXPECT_FALSE(second.Obstructions());
+  EXPECT_EQ(second.H(), 10.0f);
+  EXPECT_EQ(second.A(), 5.0f);
+  EXPECT_FALSE(second.GoodSite());
+  EXPECT_TRUE(second.ExitSafe());
+  EXPECT_EQ(second.SiteRange(), 500);
+  EXPECT_EQ(second.Tick(), 500);
+}
+
+TEST_F(ComponentTest, GridReferenceRules) {
+  control->setDefaultSite();  // SV000000, a good site
+  events.clear();
+  // A handler inside the put still reads the previous reference.
+  std::string seen;
+  control->onEvent = [&](Arx31Event e) {
+    events.push_back(e);
+    if (e == Arx31Event::IDChanged) seen = control->SiteID();
+  };
+  control->SetSiteID("tq123456");
+  EXPECT_EQ(control->SiteID(), "TQ123456");
+  EXPECT_EQ(Engine().CurrentSite.SiteID, "TQ123456");
+  EXPECT_EQ(seen, "SV000000");
+  EXPECT_FALSE(control->GoodSite());
+  EXPECT_EQ(events, std::vector<Arx31Event>{Arx31Event::IDChanged});
+  control->SetSiteID("TQ123456");
+  EXPECT_EQ(events.size(), 1u);
+
+  control->SetSiteID("unknown");
+  EXPECT_EQ(Engine().CurrentSite.SiteID, "UNKNOWN!");
+  EXPECT_EQ(control->SiteID(), "TQ123456");
+  EXPECT_EQ(events.back(), Arx31Event::IDUnknown);
+
+  // Unreadable and empty references fail the put and change nothing.
+  Engine().CurrentSite.SiteID = "TQ123456";
+  for (const char* bad : {"TQ12345", "ZZ123456", ""}) {
+    EXPECT_THROW(control->SetSiteID(bad), ControlError) << bad;
+    EXPECT_EQ(Engine().CurrentSite.SiteID, "TQ123456") << bad;
+    EXPECT_EQ(control->SiteID(), "TQ123456") << bad;
+  }
+  EXPECT_EQ(Logged().back(), "SiteID: Invalid grid reference - ZZ123456 (0)");
+  EXPECT_EQ(events.size(), 2u);
+}
+
+TEST_F(ComponentTest, PropertyPuts) {
+  control->SetH(10);
+  EXPECT_TRUE(events.empty());
+  control->SetH(12);
+  control->SetA(7);
+  EXPECT_EQ(events, (std::vector<Arx31Event>{Arx31Event::Hchanged, Arx31Event::Achanged}));
+  control->SetSiteRange(800);
+  EXPECT_EQ(control->SiteRange(), 500);
+  control->SetSiteRange(-5);
+  EXPECT_EQ(control->SiteRange(), 0);
+  control->SetTitle(std::string(300, 't'));
+  EXPECT_EQ(control->Title().size(), 255u);
+  EXPECT_EQ(Engine().CurrentSite.Title.str().size(), 255u);
+  EXPECT_THROW(control->SetSeason(256), ControlError);
+  EXPECT_THROW(control->SetSeason(7), ControlError);
+  EXPECT_THROW(control->SetStartMonth(12), ControlError);
+  EXPECT_THROW(control->SetTopogMode(256), ControlError);
+  EXPECT_THROW(control->SetErrormode(-1), ControlError);
+  EXPECT_EQ(control->Errormode(), 1);
+  control->SetSeason(5);
+  control->SetStartMonth(11);
+  EXPECT_EQ(Engine().EngineOptions.Season, 5);
+  EXPECT_EQ(Engine().EngineOptions.StartMonth, 11);
+  control->SetObstructions(false);
+  EXPECT_FALSE(Engine().EngineOptions.Obstructions);
+  control->SetDGmode(true);
+  EXPECT_TRUE(Engine().DGmode);
+
+  // A refused topography file is reported; the property keeps the site's file.
+  control->SetShFile("/no/such/HILL.SHF");
+  EXPECT_EQ(Logged().back(), "setShFile: Failed to set path = /no/such/HILL.SHF (0)");
+  EXPECT_EQ(control->ShFile(), "");
+  EXPECT_EQ(Engine().CurrentSite.ShFile, "");
+}
+
+TEST_F(ComponentTest, SiteFilesAndTheirFlags) {
+  EXPECT_FALSE(control->Calculate());
+  EXPECT_EQ(Logged().back(), "Calculate: Failed (0)");
+  EXPECT_TRUE(events.empty());
+
+  EXPECT_FALSE(control->LoadSite(folder + "missing.Kwo"));
+  EXPECT_EQ(Logged().back(), "LoadSite: Path not found - " + folder + "missing.Kwo (0)");
+  EXPECT_TRUE(control->ExitSafe());
+
+  EXPECT_FALSE(control->SaveSite(folder + "site.Kwo"));
+  EXPECT_EQ(Logged().back(), "SaveSite: Site data invalid (0)");
+  EXPECT_FALSE(control->ExitSafe());
+
+  ASSERT_TRUE(control->setDefaultSite());
+  EXPECT_EQ(control->Title(), "Default site");
+  EXPECT_EQ(control->SiteID(), "SV000000");
+  EXPECT_TRUE(control->GoodSite());
+  EXPECT_TRUE(control->ExitSafe());
+  EXPECT_TRUE(control->SaveSite(folder + "site.Kwo"));
+  EXPECT_EQ(events.back(), Arx31Event::SiteSaved);
+
+  control->SetTitle("Changed");
+  control->SetSiteID("TQ301802");  // not good any more
+  bool goodInsideEvent = true;
+  control->onEvent = [&](Arx31Event e) {
+    if (e == Arx31Event::SiteLoaded) goodInsideEvent = control->GoodSite();
+  };
+  EXPECT_TRUE(control->LoadSite(folder + "site.Kwo"));
+  EXPECT_FALSE(goodInsideEvent);  // the flag follows the event
+  EXPECT_TRUE(control->GoodSite());
+  EXPECT_EQ(control->Title(), "Default site");
+}
+
+TEST_F(ComponentTest, AccessorsRefuseIndicesOutOfRange) {
+  const TSiteRecord before = Engine().CurrentSite;
+  EXPECT_THROW(control->Result(&TWindResults::BSMean, 12), ControlError);
+  EXPECT_THROW(control->getCat(0, 20), ControlError);
+  EXPECT_THROW(control->setCat(0, 0, 256), ControlError);
+  EXPECT_THROW(control->setCat(-1, 0, 1), ControlError);
+  EXPECT_THROW(control->BSHybCa(12), ControlError);
+  EXPECT_THROW(control->SetSiteValue(&TSiteRecord::ObsHt, 12, 1), ControlError);
+  EXPECT_EQ(Engine().CurrentSite, before);
+  control->SetDistance(&TSectorDistances::ToSea, 3, 0.5f);
+  EXPECT_EQ(control->Distance(&TSectorDistances::ToSea, 3), 0.5f);
+  EXPECT_TRUE(Logged().empty());
+}
+
+TEST_F(ComponentTest, BuildCalculateAndReport) {
+  control->SetAutoSite(true);
+  control->SetTick(0);
+  control->SetSiteID("TQ301802");
+  events.clear();
+  ASSERT_EQ(control->GBSite(), 1);
+  EXPECT_EQ(events, std::vector<Arx31Event>{Arx31Event::SiteBuilt});
+  EXPECT_TRUE(control->GoodSite());
+  EXPECT_FALSE(control->ExitSafe());
+  EXPECT_EQ(control->Title(), "Aerix3 site data for TQ301802");
+  EXPECT_FLOAT_EQ(control->BSBaseV(), 21.5f);
+
+  ASSERT_TRUE(control->Calculate());
+  EXPECT_EQ(events.back(), Arx31Event::Calculated);
+  EXPECT_EQ(control->HH(), 10.0f);
+  EXPECT_EQ(control->aa(), 5.0f);
+  EXPECT_GT(control->Result(&TWindResults::BSGust, 0), 20.0f);
+  EXPECT_EQ(control->StdZd(), control->HH() - control->BSStdHe());
+
+  // The report file takes the name with ".RTF".
+  control->SetRTFMethods(127);
+  control->RTFFile(folder + "site.txt");
+  EXPECT_TRUE(std::filesystem::exists(folder + "site.RTF"));
+  control->RTFFile(folder + "plain");
+  EXPECT_TRUE(std::filesystem::exists(folder + "plain.RTF"));
+
+  // A category the calculation cannot use is stored, then refused.
+  control->setCat(0, 0, 9);
+  EXPECT_EQ(control->getCat(0, 0), 9);
+  EXPECT_FALSE(control->Calculate());
+  EXPECT_TRUE(Logged().back().starts_with("Calculate: Failed (")) << Logged().back();
+  BuiltInErrorLog().lines.clear();
+}
+
+TEST_F(ComponentTest, ReportsAreToldWhenTheCalculationFailed) {
+  SiteWindows w;
+  std::vector<bool> shown;
+  w.quickReport = [&](bool calculated) {
+    shown.push_back(calculated);
+    return 1;
+  };
+  w.formattedReport = w.quickReport;
+  SetSiteWindows(w);
+  control->SetH(0);
+  QuickReportState().QRHeight = 17;
+  control->QuickReport();  // no good site yet
+  control->setDefaultSite();
+  control->SetH(12);
+  control->RTFReport();
+  EXPECT_EQ(shown, (std::vector<bool>{false, true}));
+  EXPECT_EQ(QuickReportState().QRHeight, 17.0f);  // H 0 kept the report's height
+  EXPECT_EQ(ReportState().ReportH, 12.0f);
+  EXPECT_EQ(ReportState().ReportProvenance, "3.1.7");
+  BuiltInErrorLog().lines.clear();
+}
+
+TEST_F(ComponentTest, DialogOperations) {
+  SiteWindows w;
+  int editorAnswer = 2;
+  w.editor = [&] {
+    Engine().EditorSite.Title = "Edited";
+    return editorAnswer;
+  };
+  w.wizard = []() -> int { throw std::runtime_error("wizard broke"); };
+  w.selectSquare = [](std::uint8_t& square) {
+    square = GridSquareIndex("TQ");
+    return 1;
+  };
+  w.selectLocation = [](int, int& e, int& n) {
+    e = 301;
+    n = 802;
+    return 1;
+  };
+  w.selectReference = [] {
+    Pickers().SelectedNGR = "SU123456";
+    return 1;
+  };
+  SetSiteWindows(w);
+  control->setDefaultSite();
+  events.clear();
+
+  EXPECT_EQ(control->Edit(), 2);
+  EXPECT_TRUE(Logged().empty());
+  EXPECT_TRUE(events.empty());
+  editorAnswer = 1;
+  EXPECT_EQ(control->Edit(), 1);
+  EXPECT_EQ(control->Title(), "Edited");
+  EXPECT_FALSE(control->ExitSafe());
+  EXPECT_EQ(events.back(), Arx31Event::Edited);
+
+  EXPECT_EQ(control->Wizard(), 10);
+  ASSERT_EQ(Logged().size(), 2u);
+  EXPECT_EQ(Logged()[0], "Wizard: Exception - wizard broke (0)");
+  EXPECT_EQ(Logged()[1], "Wizard: Failed (0)");
+  BuiltInErrorLog().lines.clear();
+
+  // Select: the same text is taken at once; another case is a change.
+  events.clear();
+  EXPECT_TRUE(control->Select("SV000000"));
+  EXPECT_TRUE(control->GoodSite());
+  EXPECT_FALSE(control->Select("sv000000"));
+  EXPECT_FALSE(control->GoodSite());
+  EXPECT_EQ(events, std::vector<Arx31Event>{Arx31Event::Selected});
+
+  // Browse goes through the grid reference rules.
+  events.clear();
+  control->setDefaultSite();
+  EXPECT_TRUE(control->Browse());
+  EXPECT_EQ(control->SiteID(), "TQ301802");
+  EXPECT_FALSE(control->GoodSite());
+  EXPECT_EQ(events, (std::vector<Arx31Event>{Arx31Event::IDChanged, Arx31Event::Browsed}));
+
+  events.clear();
+  EXPECT_TRUE(control->SelectDlg());
+  EXPECT_EQ(control->SiteID(), "SU123456");
+  EXPECT_EQ(events, (std::vector<Arx31Event>{Arx31Event::IDChanged, Arx31Event::Selected}));
+}
+
+}  // namespace
