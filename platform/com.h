@@ -191,3 +191,6 @@ Created CreateObject(const std::string& progId, QWidget* parent = nullptr);
 
 #define PurlexClassFactory_iid "org.purlex.com.ClassFactory/1.0"
 Q_DECLARE_INTERFACE(platform::com::ClassFactory, PurlexClassFactory_iid)
+// A created object gives its late-bound face through qobject_cast.
+#define PurlexDispatchTarget_iid "org.purlex.com.DispatchTarget/1.0"
+Q_DECLARE_INTERFACE(platform::com::DispatchTarget, PurlexDispatchTarget_iid)

@@ -1,0 +1,349 @@
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QKeyEvent>
+#include <QSignalSpy>
+#include <QTest>
+#include <filesystem>
+#include <map>
+#include <set>
+
+#include "platform/com.h"
+#include "platform/ui_services.h"
+#include "platform/vclstream.h"
+#include "tests/support/qt_test_util.h"
+#include "tests/support/test_env.h"
+#include "windengine/control/TArx31X.h"
+#include "windengine/engine.h"
+#include "windengine/errorsink.h"
+
+namespace {
+
+using namespace windengine;
+using namespace platform::com;
+
+// Controls on the engine started over a linked copy of the sample data,
+// reporting to the memory log.
+class ControlTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ResetEngine();
+    platform::SetUi(&ui);
+    SetErrorLog(nullptr);
+    BuiltInErrorLog().lines.clear();
+    const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+    folder = testenv::TempDir() + "/control_" + info->name() + "/";
+    std::filesystem::create_directories(folder);
+    const std::string sample = std::string(PURLEX_SOURCE_DIR) + "/data/engine/";
+    for (const auto& f : std::filesystem::directory_iterator(sample))
+      if (!std::filesystem::exists(folder + f.path().filename().string()))
+        std::filesystem::create_symlink(f.path(), folder + f.path().filename().string());
+    ASSERT_TRUE(StartEngine(folder));
+    control = std::make_unique<TArx31X>();
+    ASSERT_EQ(control->put_Errormode(1), S_OK);
+  }
+  void TearDown() override {
+    control.reset();
+    platform::SetUi(nullptr);
+    ResetEngine();
+  }
+  InvokeResult Call(const char* name, QVariantList args = {}) { return Invoke(*control, name, DISPATCH_METHOD, args); }
+  InvokeResult Get(const char* name) {
+    QVariantList none;
+    return Invoke(*control, name, DISPATCH_PROPERTYGET, none);
+  }
+  InvokeResult Put(const char* name, QVariant v) {
+    QVariantList args{v};
+    return Invoke(*control, name, DISPATCH_PROPERTYPUT, args);
+  }
+  // A built and calculated London site.
+  void BuildAndCalculate() {
+    ASSERT_EQ(Put("SiteID", "TQ301802").hr, S_OK);
+    ASSERT_EQ(Put("AutoSite", true).hr, S_OK);
+    ASSERT_EQ(Put("Tick", 0).hr, S_OK);
+    ASSERT_EQ(Call("GBSite").value.toInt(), 1);
+    ASSERT_EQ(Call("Calculate").value.toInt(), -1);
+  }
+  platform::ScriptedUi ui;
+  std::string folder;
+  std::unique_ptr<TArx31X> control;
+};
+
+// Every member through the dispatch layer, by DISPID and by its name in
+// another case, against the same member of the C++ interface where it
+// reads a value, and against its expected result where one is fixed.
+TEST_F(ControlTest, EveryDispidThroughTheDispatchLayer) {
+  BuildAndCalculate();
+  // Arguments by member (the rest take sector 3, step 0, 1.5 or a text).
+  const std::map<std::string, QVariantList> arguments = {
+      {"LoadSite", {QString::fromStdString(folder + "missing.Kwo")}},
+      {"SaveSite", {QString::fromStdString(folder + "site.Kwo")}},
+      {"Select", {"TQ301802"}},
+      {"RTFFile", {QString::fromStdString(folder + "report.txt")}},
+      {"showerror", {"a test line"}},
+      {"setErrorCaption", {"Errors"}},
+      {"setCat", {3, 0, 4}},
+      {"setFetch", {3, 0, 1.5}},
+  };
+  struct Expected {
+    QVariant value;
+  };
+  const std::map<std::string, QVariant> expected = {
+      // In table order: the failed load leaves the site not good, so the
+      // save is refused; the default site is built again; Select then moves
+      // it to another reference, so it is not good any more.
+      {"Version", "3.1.7"},      {"getSaMax", 1.01f},  {"getSaMin", 0.95f}, {"LoadSite", short(0)},
+      {"SaveSite", short(0)},    {"Edit", 2},          {"setOptions", short(0)}, {"Wizard", 2},
+      {"Browse", short(0)},      {"GBSite", 1},        {"Calculate", short(-1)}, {"Select", short(-1)},
+      {"SelectDlg", short(0)},   {"HH", 10.0f},        {"aa", 5.0f},        {"GoodSite", short(0)},
+      {"DrawTextBiDiModeFlagsReadingOnly", 0},
+      {"IsRightToLeft", short(0)}, {"VisibleDockClientCount", 0},
+  };
+  std::set<int> seen;
+  for (const DispMember& m : TArx31X::Members().Members()) {
+    SCOPED_TRACE(m.name);
+    EXPECT_TRUE(seen.insert(m.dispid).second) << "DISPID used twice";
+    QVariantList args;
+    if (auto it = arguments.find(m.name); it != arguments.end()) {
+      args = it->second;
+    } else if (m.kind == DispMember::Method) {
+      // Sector 3 for an index, 1.5 for a value.
+      const QMetaObject* meta = control->DispatchObject()->metaObject();
+      for (int i = 0; i < meta->methodCount(); ++i) {
+        const QMetaMethod method = meta->method(i);
+        if (method.name() != m.name) continue;
+        for (int p = 0; p < method.parameterCount(); ++p)
+          args << (method.parameterMetaType(p).id() == QMetaType::Float ? QVariant(1.5f)
+                   : method.parameterMetaType(p).id() == QMetaType::QString ? QVariant("x")
+                                                                             : QVariant(3));
+      }
+    }
+    if (m.kind == DispMember::Method) {
+      QVariantList copy = args;
+      const InvokeResult byId = Invoke(*control, m.dispid, DISPATCH_METHOD, args);
+      ASSERT_EQ(byId.hr, S_OK) << byId.error.description;
+      if (auto it = expected.find(m.name); it != expected.end()) EXPECT_EQ(byId.value, it->second);
+      // By name, in upper case: a reader gives the same value again.
+      const std::string upper = QString(m.name).toUpper().toStdString();
+      const InvokeResult byName = Invoke(*control, upper, DISPATCH_METHOD, copy);
+      ASSERT_EQ(byName.hr, S_OK) << byName.error.description;
+      if (std::string(m.name).starts_with("get") || !byId.value.isValid() || std::string(m.name) == "Version")
+        EXPECT_EQ(byName.value, byId.value);
+    } else {
+      QVariantList none;
+      const InvokeResult got = Invoke(*control, m.dispid, DISPATCH_PROPERTYGET, none);
+      ASSERT_EQ(got.hr, S_OK) << got.error.description;
+      if (auto it = expected.find(m.name); it != expected.end()) EXPECT_EQ(got.value, it->second);
+      if (m.kind == DispMember::PropertyGetOnly) {
+        QVariantList one{got.value};
+        EXPECT_EQ(Invoke(*control, m.dispid, DISPATCH_PROPERTYPUT, one).hr, DISP_E_MEMBERNOTFOUND);
+      } else {
+        // Putting back what was read keeps it.
+        QVariantList one{got.value};
+        const InvokeResult put = Invoke(*control, m.dispid, DISPATCH_PROPERTYPUT, one);
+        EXPECT_EQ(put.hr, S_OK) << put.error.description;
+        QVariantList none2;
+        EXPECT_EQ(Invoke(*control, m.dispid, DISPATCH_PROPERTYGET, none2).value, got.value);
+      }
+    }
+  }
+  EXPECT_EQ(seen.size(), 138u);
+  EXPECT_EQ(Call("getCat", {3, 0}).value.toInt(), 4);
+  EXPECT_EQ(Call("getFetch", {3, 0}).value.toFloat(), 1.5f);
+
+  // Late-bound and C++ results agree.
+  for (int i = 0; i < 12; ++i) {
+    float direct = 0;
+    ASSERT_EQ(control->BSGust(i, &direct), S_OK);
+    EXPECT_EQ(Call("BSGust", {i}).value.toFloat(), direct) << i;
+    ASSERT_EQ(control->BSHybCa(i, &direct), S_OK);
+    EXPECT_EQ(Call("bshybca", {i}).value.toFloat(), direct) << i;
+  }
+}
+
+TEST_F(ControlTest, FailuresCarryErrorInformationAndChangeNothing) {
+  BuildAndCalculate();
+  const TSiteRecord before = Engine().CurrentSite;
+  struct Case {
+    const char* name;
+    QVariantList args;
+  };
+  const Case cases[] = {{"BSMean", {12}}, {"getCat", {0, 20}}, {"setCat", {0, 0, 256}}, {"BSHybCa", {12}},
+                        {"setObsHt", {-1, 2.0f}}, {"CsZone", {12}}};
+  for (const Case& c : cases) {
+    QVariantList args = c.args;
+    const InvokeResult r = Invoke(*control, c.name, DISPATCH_METHOD, args);
+    EXPECT_EQ(r.hr, E_UNEXPECTED) << c.name;
+    EXPECT_EQ(r.error.description, "Range check error") << c.name;
+    EXPECT_EQ(r.error.source, "Arx31XControl1.Arx31X") << c.name;
+    const auto info = GetErrorInfo();
+    ASSERT_TRUE(info) << c.name;
+    EXPECT_EQ(info->description, "Range check error");
+  }
+  EXPECT_EQ(Engine().CurrentSite, before);
+  // The same through the C++ interface.
+  float v = 7;
+  EXPECT_EQ(control->BSMean(12, &v), E_UNEXPECTED);
+  EXPECT_EQ(v, 0.0f);
+  EXPECT_EQ(GetErrorInfo()->source, "Arx31XControl1.Arx31X");
+  // Puts the component refuses.
+  EXPECT_EQ(Put("SiteID", "").hr, E_UNEXPECTED);
+  EXPECT_EQ(Put("Season", 6).hr, E_UNEXPECTED);
+  EXPECT_EQ(Put("Errormode", 300).hr, E_UNEXPECTED);
+  EXPECT_EQ(Get("Errormode").value.toInt(), 1);
+  // Unknown names and DISPIDs, and wrong argument counts.
+  int dispid = 0;
+  EXPECT_EQ(GetIDsOfNames(TArx31X::Members(), "NoSuchMember", dispid), DISP_E_UNKNOWNNAME);
+  QVariantList none;
+  EXPECT_EQ(Invoke(*control, 20, DISPATCH_METHOD, none).hr, DISP_E_MEMBERNOTFOUND);
+  EXPECT_EQ(Call("BSMean").hr, DISP_E_BADPARAMCOUNT);
+  // A failed calculation is a result, not a failure.
+  ASSERT_EQ(Put("SiteID", "TQ301803").hr, S_OK);
+  const InvokeResult calc = Call("Calculate");
+  EXPECT_EQ(calc.hr, S_OK);
+  EXPECT_EQ(calc.value.toInt(), 0);
+}
+
+TEST_F(ControlTest, BooleansAndNames) {
+  EXPECT_EQ(control->put_DGmode(1), S_OK);
+  VariantBool b = 0;
+  control->get_DGmode(&b);
+  EXPECT_EQ(b, VARIANT_TRUE);
+  EXPECT_EQ(Get("dgMODE").value.value<short>(), -1);
+  EXPECT_EQ(Put("uksd", 0).hr, S_OK);
+  EXPECT_FALSE(Engine().EngineOptions.UKSd);
+  int dispid = 0;
+  EXPECT_EQ(GetIDsOfNames(TArx31X::Members(), "caption", dispid), S_OK);
+  EXPECT_EQ(dispid, -518);
+  EXPECT_EQ(Get("Caption").value.toString(), "");
+  std::string text = "not empty";
+  EXPECT_EQ(control->get_SiteID(&text), S_OK);
+  EXPECT_EQ(text, "");  // no site reference until one is put or read
+}
+
+TEST_F(ControlTest, EventsArriveInsideTheCallAndOneSinkOnly) {
+  std::vector<int> received;
+  bool inCall = false;
+  std::uint32_t cookie = 0;
+  ASSERT_EQ(control->Advise([&](int dispid, QVariantList&) { received.push_back(inCall ? dispid : -dispid); }, &cookie),
+            S_OK);
+  std::uint32_t second = 0;
+  EXPECT_EQ(control->Advise([](int, QVariantList&) {}, &second), CONNECT_E_ADVISELIMIT);
+  QSignalSpy idChanged(control.get(), &TArx31X::OnIDChanged);
+  inCall = true;
+  Put("H", 12.0f);
+  Put("H", 12.0f);  // no change, no event
+  Put("SiteID", "tq123456");
+  Put("SiteID", "u");
+  Call("setDefaultSite");
+  Call("Calculate");
+  inCall = false;
+  EXPECT_EQ(received, (std::vector<int>{kOnHchanged, kOnIDChanged, kOnIDUnknown, kOnCalculated}));
+  EXPECT_EQ(idChanged.count(), 1);
+
+  // A handler may call back into the control.
+  received.clear();
+  ASSERT_EQ(control->Unadvise(cookie), S_OK);
+  ASSERT_EQ(control->Advise(
+                [&](int dispid, QVariantList&) {
+                  received.push_back(dispid);
+                  if (dispid == kOnSelected) {
+                    QVariantList none;
+                    received.push_back(Invoke(*control, "Calculate", DISPATCH_METHOD, none).value.toInt());
+                  }
+                },
+                &cookie),
+            S_OK);
+  Call("Select", {"SV000000"});
+  EXPECT_EQ(received, (std::vector<int>{kOnSelected, kOnCalculated, -1}));
+
+  // OnKeyPress: the sink may change the key; 0 discards it.
+  received.clear();
+  control->Unadvise(cookie);
+  int clicks = 0;
+  QObject::connect(control.get(), &TArx31X::OnClick, [&] { ++clicks; });
+  control->Advise(
+      [&](int dispid, QVariantList& args) {
+        if (dispid == kOnKeyPress) args[0] = QVariant::fromValue<short>(0);
+      },
+      &cookie);
+  ASSERT_TRUE(ShowActive(*control));
+  control->Button()->setFocus();
+  QTest::keyClick(control->Button(), Qt::Key_Space, Qt::NoModifier);
+  EXPECT_EQ(clicks, 0);
+  control->Unadvise(cookie);
+  QTest::keyClick(control->Button(), Qt::Key_Space, Qt::NoModifier);
+  EXPECT_EQ(clicks, 1);
+  Call("Click");
+  EXPECT_EQ(clicks, 2);
+}
+
+TEST_F(ControlTest, PersistenceRoundTripsInStreamOrder) {
+  control->setGeometry(8, 16, 129, 30);
+  control->put_Caption("Arx31X1 calls OFF");
+  control->put_Errormode(2);
+  control->put_Obstructions(VARIANT_TRUE);
+  control->put_TopogMode(1);
+  control->put_Tick(1000);
+  control->put_H(7.5f);
+  control->put_A(0);
+  control->put_RTFMethods(127);
+  control->put_SiteRange(250);
+  const std::string stream = control->SaveToStream();
+  EXPECT_EQ(stream.substr(0, 4), "TPF0");
+  const auto object = platform::ReadComponentStream(stream);
+  ASSERT_TRUE(object);
+  EXPECT_EQ(object->className, "TArx31");
+  std::vector<std::string> names;
+  for (const auto& p : object->properties) names.push_back(p.name);
+  EXPECT_EQ(names, (std::vector<std::string>{"Left", "Top", "Width", "Height", "Caption", "Errormode", "DGmode",
+                                             "AutoSite", "AutoWizard", "TopogMode", "Units", "UKSd", "Obstructions",
+                                             "Tick", "BrowseMap", "H", "RTFMethods", "SiteRange"}));
+
+  TArx31X other;
+  QSignalSpy hChanged(&other, &TArx31X::OnHchanged);
+  QSignalSpy aChanged(&other, &TArx31X::OnAchanged);
+  ASSERT_EQ(other.LoadFromStream(stream), S_OK);
+  EXPECT_EQ(other.geometry(), QRect(8, 16, 129, 30));
+  std::string caption;
+  other.get_Caption(&caption);
+  EXPECT_EQ(caption, "Arx31X1 calls OFF");
+  float h = 0, a = 0;
+  other.get_H(&h);
+  other.get_A(&a);
+  EXPECT_EQ(h, 7.5f);
+  EXPECT_EQ(a, 5.0f);  // not stored at 0: the creation value stays
+  EXPECT_EQ(hChanged.count(), 1);
+  EXPECT_EQ(aChanged.count(), 0);
+  arx31x::Long tick = 0, methods = 0, range = 0, topog = 0;
+  other.get_Tick(&tick);
+  other.get_RTFMethods(&methods);
+  other.get_SiteRange(&range);
+  other.get_TopogMode(&topog);
+  EXPECT_EQ(tick, 1000);
+  EXPECT_EQ(methods, 127);
+  EXPECT_EQ(range, 250);
+  EXPECT_EQ(topog, 1);
+  EXPECT_TRUE(Engine().EngineOptions.Obstructions);
+
+  // The creation values, as the design program stores them: obstructions
+  // go off, nothing else reaches the host.
+  control->put_Obstructions(VARIANT_FALSE);
+  control->put_TopogMode(0);
+  control->put_Tick(500);
+  control->put_H(10);
+  control->put_A(5);
+  control->put_RTFMethods(0);
+  control->put_SiteRange(500);
+  const QVariantMap bag = control->SaveToPropertyBag();
+  TArx31X third;
+  third.put_Obstructions(VARIANT_TRUE);
+  QSignalSpy thirdH(&third, &TArx31X::OnHchanged);
+  ASSERT_EQ(third.LoadFromPropertyBag(bag), S_OK);
+  EXPECT_FALSE(Engine().EngineOptions.Obstructions);
+  EXPECT_EQ(thirdH.count(), 0);
+
+  EXPECT_EQ(other.LoadFromStream("not a stream"), E_FAIL);
+}
+
+}  // namespace
