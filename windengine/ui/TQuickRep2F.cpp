@@ -23,7 +23,8 @@ QSpinBox* WholeNumbers(const QString& name, QWidget* parent) {
 }
 }  // namespace
 
-TQuickRep2F::TQuickRep2F(QuickReportDialect dialect, QWidget* parent) : QDialog(parent), dialect_(dialect) {
+TQuickRep2F::TQuickRep2F(QuickReportDialect dialect, QWidget* parent, bool calculated)
+    : QDialog(parent), dialect_(dialect), calculated_(calculated) {
   setObjectName("QuickRep2F");
   setWindowTitle("Aerix Quick Report");
   setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint | Qt::WindowMaximizeButtonHint);
@@ -85,6 +86,16 @@ TQuickRep2F::TQuickRep2F(QuickReportDialect dialect, QWidget* parent) : QDialog(
 void TQuickRep2F::showEvent(QShowEvent* event) {
   QDialog::showEvent(event);
   QuickReportSettings& q = QuickReportState();
+  if (!calculated_) {
+    // No results of this site to show: say so, and calculate again only
+    // when the user changes a size.
+    const QSignalBlocker h(Hed), a(aed);
+    Hed->setValue(int(platform::RoundHalfEven(q.QRHeight)));
+    aed->setValue(int(platform::RoundHalfEven(q.QRDiagonal)));
+    QRMemo->setPlainText("The calculation for this report failed: see the error messages.\n"
+                         "Change the height or the diagonal to calculate again.");
+    return;
+  }
   // Setting a box to a new number runs its change handler, which keeps the
   // whole number.
   Hed->setValue(int(platform::RoundHalfEven(q.QRHeight)));
@@ -111,8 +122,8 @@ void TQuickRep2F::FillQuickReport() {
   QRMemo->setPlainText(lines.join('\n'));
 }
 
-int ShowQuickReport(QWidget* parent) {
-  TQuickRep2F window({}, parent);
+int ShowQuickReport(QWidget* parent, bool calculated) {
+  TQuickRep2F window({}, parent, calculated);
   return window.exec();
 }
 

@@ -15,7 +15,9 @@ namespace windengine {
 class TQuickRep2F : public QDialog {
   Q_OBJECT
  public:
-  explicit TQuickRep2F(QuickReportDialect dialect = {}, QWidget* parent = nullptr);
+  // calculated false: the calculation before the report failed; the
+  // report says so until the height or diagonal is changed.
+  explicit TQuickRep2F(QuickReportDialect dialect = {}, QWidget* parent = nullptr, bool calculated = true);
 
   QPlainTextEdit* QRMemo = nullptr;
   QSpinBox* Hed = nullptr;
@@ -31,9 +33,10 @@ class TQuickRep2F : public QDialog {
   void HedChange(int value);
   void aedChange(int value);
   QuickReportDialect dialect_;
+  bool calculated_;
 };
 
 // Shows the quick report modally for the kept height and diagonal.
-int ShowQuickReport(QWidget* parent = nullptr);
+int ShowQuickReport(QWidget* parent = nullptr, bool calculated = true);
 
 }  // namespace windengine

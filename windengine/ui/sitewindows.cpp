@@ -3,10 +3,14 @@
 #include <QPointer>
 #include <QWidget>
 
+#include "windengine/arx31component.h"
 #include "windengine/siteops.h"
 #include "windengine/ui/TArxEdit2F.h"
 #include "windengine/ui/TCategF.h"
 #include "windengine/ui/TOption2F.h"
+#include "windengine/ui/TPanel2F.h"
+#include "windengine/ui/TQuickRep2F.h"
+#include "windengine/ui/TRTFRep2F.h"
 #include "windengine/ui/TSiteWiz2F.h"
 #include "windengine/ui/TTopogF.h"
 #include "windengine/ui/pickerdialogs.h"
@@ -32,6 +36,12 @@ void RegisterEngineWindows(QWidget* owner) {
     return SelectLocation(square, easting, northing, at());
   };
   w.selectReference = [at] { return SelectSiteReference(at()); };
+  w.quickReport = [at](bool calculated) { return ShowQuickReport(at(), calculated); };
+  w.formattedReport = [at](bool calculated) { return ShowFormattedReport(calculated, at()); };
+  w.panel = [at] {
+    PanelState().PanelVersion = kControlVersion;
+    return ShowPanel(at());
+  };
   SetSiteWindows(std::move(w));
   RegisterRoughnessWindow();
 }

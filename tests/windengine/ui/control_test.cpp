@@ -4,6 +4,7 @@
 #include <QKeyEvent>
 #include <QSignalSpy>
 #include <QTest>
+#include <QTimer>
 #include <filesystem>
 #include <map>
 #include <set>
@@ -16,6 +17,10 @@
 #include "windengine/control/TArx31X.h"
 #include "windengine/engine.h"
 #include "windengine/errorsink.h"
+#include "windengine/roughness.h"
+#include "windengine/siteops.h"
+#include "windengine/ui/TQuickRep2F.h"
+#include "windengine/ui/sitewindows.h"
 
 namespace {
 
@@ -344,6 +349,41 @@ TEST_F(ControlTest, PersistenceRoundTripsInStreamOrder) {
   EXPECT_EQ(thirdH.count(), 0);
 
   EXPECT_EQ(other.LoadFromStream("not a stream"), E_FAIL);
+}
+
+TEST_F(ControlTest, PopupMenuAndTheEngineWindows) {
+  TArx31* button = control->Button();
+  control->put_AutoSite(VARIANT_TRUE);
+  button->PopUpOpening();  // a right click does this before the menu shows
+  VariantBool autoSite = -1;
+  control->get_AutoSite(&autoSite);
+  EXPECT_EQ(autoSite, VARIANT_FALSE);
+  EXPECT_TRUE(button->Manual->isChecked());
+  button->AutoSafe->trigger();
+  VariantBool autoWizard = 0;
+  control->get_AutoWizard(&autoWizard);
+  EXPECT_EQ(autoWizard, VARIANT_TRUE);
+  EXPECT_FALSE(button->Manual->isChecked());
+  EXPECT_TRUE(button->AutoSafe->isChecked());
+  // The menu's Open: a cancelled dialog loads nothing.
+  button->OpenItem->trigger();
+  ASSERT_EQ(ui.fileRequests.size(), 1u);
+  EXPECT_EQ(ui.fileRequests[0].filter, "Aerix files (*.Kwo)|*.Kwo");
+
+  // The quick report after a failed calculation says so.
+  RegisterEngineWindows();
+  QString shown;
+  QTimer::singleShot(0, [&] {
+    for (int i = 0; i < 100 && !QApplication::activeModalWidget(); ++i) QTest::qWait(10);
+    auto* report = qobject_cast<TQuickRep2F*>(QApplication::activeModalWidget());
+    ASSERT_NE(report, nullptr);
+    shown = report->QRMemo->toPlainText();
+    report->OKBtn->click();
+  });
+  EXPECT_EQ(control->QuickReport(), S_OK);
+  EXPECT_TRUE(shown.startsWith("The calculation for this report failed")) << shown.toStdString();
+  SetSiteWindows({});
+  SetRoughnessWindow(nullptr);
 }
 
 }  // namespace
