@@ -73,6 +73,10 @@ struct WindWizardData {
   WindBuildingRecord WindBuilding;
   std::string WindFileName;
   std::string CurvedRoofMessage;
+  // The reference the site was last built for in this opening of the window.
+  std::string LastSiteID;
+  int WindReportMode = 0;      // 3 results tables, 4 loading report
+  std::string RoofDetailKind;  // "Roof" or "Parapet"
 };
 WindWizardData& Wizard();
 void ResetWindWizard();

@@ -7,6 +7,7 @@
 #pragma once
 
 #include <array>
+#include <optional>
 #include <string>
 
 #include "windwizard/windbuilding.h"
@@ -29,6 +30,21 @@ class WindControl {
   // The calculation's own result (false when the engine refused it).
   virtual bool Calculate() = 0;
   virtual bool Read(const std::string& name, int direction, double& value) = 0;
+};
+
+// The rest of the control the wizard window uses: text and number puts and
+// gets by DISPID and the site operations. Each answer is empty when the
+// call failed.
+class WizardControl : public WindControl {
+ public:
+  static constexpr int kEdit = 7, kWizard = 9, kBrowse = 10, kGBSite = 11, kSelectDlg = 15, kRTFReport = 17;
+  static constexpr int kBSBaseV = 111, kSiteID = 113, kSiteAltitude = 116, kErrormode = 120, kAutoSite = 122;
+  static constexpr int kAutoWizard = 123, kTopogMode = 124, kObstructions = 127, kTick = 128, kRTFMethods = 132;
+  virtual bool PutText(int dispid, const std::string& value) = 0;
+  virtual std::optional<std::string> GetText(int dispid) = 0;
+  virtual std::optional<double> GetNumber(int dispid) = 0;
+  // A method's result as a number (Booleans -1/0; 0 for none).
+  virtual std::optional<int> Call(int dispid) = 0;
 };
 
 enum Zone : int { A, AU, AL, B, C, D, E, F, G, H, I, J, kZones };

@@ -8,12 +8,16 @@
 
 namespace windwizard {
 
-class DispatchWindControl : public WindControl {
+class DispatchWindControl : public WizardControl {
  public:
   explicit DispatchWindControl(platform::com::DispatchTarget& target) : target_(target) {}
   bool Put(int dispid, double value) override;
   bool Calculate() override;
   bool Read(const std::string& name, int direction, double& value) override;
+  bool PutText(int dispid, const std::string& value) override;
+  std::optional<std::string> GetText(int dispid) override;
+  std::optional<double> GetNumber(int dispid) override;
+  std::optional<int> Call(int dispid) override;
 
  private:
   platform::com::DispatchTarget& target_;
