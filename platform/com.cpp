@@ -1,5 +1,7 @@
 #include "platform/com.h"
 
+#include <dlfcn.h>
+
 #include <QCoreApplication>
 #include <QMetaMethod>
 #include <QMetaProperty>
@@ -235,6 +237,17 @@ HRESULT UnregisterControl(const ControlRegistration& r) {
   } catch (const registry::RegistryError&) {
     return SELFREG_E_CLASS;
   }
+}
+
+HRESULT RegisterServerLibrary(const std::string& path) {
+  void* library = dlopen(path.c_str(), RTLD_NOW);
+  if (!library) {
+    SetErrorInfo(ErrorInfo{dlerror(), path, 0});
+    return CLASS_E_CLASSNOTAVAILABLE;
+  }
+  auto entry = reinterpret_cast<HRESULT (*)()>(dlsym(library, "DllRegisterServer"));
+  // The library stays loaded, as a loaded server does.
+  return entry ? entry() : E_NOTIMPL;
 }
 
 Created CreateObject(const std::string& progId, QWidget* parent) {

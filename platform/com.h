@@ -157,6 +157,19 @@ class ClassFactory {
   virtual bool CanUnloadNow() const = 0;
 };
 
+// A control's stored properties as a property bag (name to value), loaded
+// in the control's own order.
+class PersistPropertyBag {
+ public:
+  virtual ~PersistPropertyBag() = default;
+  virtual HRESULT LoadFromPropertyBag(const QVariantMap& bag) = 0;
+  virtual QVariantMap SaveToPropertyBag() const = 0;
+};
+
+// Registers the server library at path by its own DllRegisterServer, as
+// an installer does; the status.
+HRESULT RegisterServerLibrary(const std::string& path);
+
 // What registration writes for an in-process control.
 struct ControlRegistration {
   std::string clsid;        // "{...}"
@@ -194,3 +207,5 @@ Q_DECLARE_INTERFACE(platform::com::ClassFactory, PurlexClassFactory_iid)
 // A created object gives its late-bound face through qobject_cast.
 #define PurlexDispatchTarget_iid "org.purlex.com.DispatchTarget/1.0"
 Q_DECLARE_INTERFACE(platform::com::DispatchTarget, PurlexDispatchTarget_iid)
+#define PurlexPersistPropertyBag_iid "org.purlex.com.PersistPropertyBag/1.0"
+Q_DECLARE_INTERFACE(platform::com::PersistPropertyBag, PurlexPersistPropertyBag_iid)

@@ -9,6 +9,7 @@
 #include "reports/frmPreview.h"
 #include "shell/startup.h"
 #include "snow/ui/registersnow.h"
+#include "windwizard/ui/frmWindWizard.h"
 
 int main(int argc, char** argv) {
   QApplication app(argc, argv);
@@ -24,6 +25,7 @@ int main(int argc, char** argv) {
   snow::RegisterSnowDriftWindows();
   members::RegisterEavesAndFloorWindows();
   members::RegisterSideRailWindow();
+  windwizard::RegisterWindWizard();
   auto window = modMain::Main();
   if (!window) return 1;
   const int rc = QApplication::exec();

@@ -241,9 +241,12 @@ class Arx31XDispatch : public QObject {
   TArx31X* owner_;
 };
 
-class TArx31X : public QWidget, public IArx31X, public platform::com::DispatchTarget {
+class TArx31X : public QWidget,
+                public IArx31X,
+                public platform::com::DispatchTarget,
+                public platform::com::PersistPropertyBag {
   Q_OBJECT
-  Q_INTERFACES(windengine::IArx31X platform::com::DispatchTarget)
+  Q_INTERFACES(windengine::IArx31X platform::com::DispatchTarget platform::com::PersistPropertyBag)
 
  public:
   explicit TArx31X(QWidget* parent = nullptr);
@@ -287,8 +290,8 @@ class TArx31X : public QWidget, public IArx31X, public platform::com::DispatchTa
   std::string SaveToStream() const;
   arx31x::HRESULT LoadFromStream(const std::string& bytes);
   // A property bag: name to value.
-  QVariantMap SaveToPropertyBag() const;
-  arx31x::HRESULT LoadFromPropertyBag(const QVariantMap& bag);
+  QVariantMap SaveToPropertyBag() const override;
+  arx31x::HRESULT LoadFromPropertyBag(const QVariantMap& bag) override;
 
 
  signals:
