@@ -6,7 +6,6 @@
 #include <QGroupBox>
 #include <QGuiApplication>
 #include <QHBoxLayout>
-#include <QHeaderView>
 #include <QPainter>
 #include <QPainterPath>
 #include <QScreen>
@@ -19,6 +18,7 @@
 #include "shell/frmMain.h"
 #include "shell/modMain.h"
 #include "windengine/control/IArx31X.h"
+#include "windresults/ui/frmWindPopUp.h"
 #include "windwizard/ui/winddialogs.h"
 
 namespace windwizard {
@@ -205,10 +205,11 @@ frmWindWizard::frmWindWizard(const std::string& projectFile, QWidget* parent, QO
   layout->addWidget(Panels, 1);
   layout->addLayout(nav);
 
-  // The drawings and the wind report come with their own windows later; the
-  // side dialogs open over this one.
+  // The drawings, the zone pop-up and the side dialogs over this window.
   WindWizardSteps& s = *steps_;
-  s.drawDiagram = [this](int face) { FillResultsTable(face); };
+  s.drawDiagram = [this](int face) { windresults::DrawDiagram(VSDraw2->Draw(), face, Building(), Results(), dims_); };
+  s.drawCompass = [this](double degrees) { windresults::DrawCompass(VSDraw1->Draw(), degrees); };
+  s.showZonePopUp = [this] { windresults::frmWindPopUp(Wizard().RoofDetailKind, Building(), Results(), this).exec(); };
   s.showDynamicClassification = [this] { frmWindDC(this).exec(); };
   s.showDominantOpenings = [this] { frmWindDomOpen(this).exec(); };
   s.showParapets = [this] { frmWindParapets(this).exec(); };
@@ -464,9 +465,12 @@ void frmWindWizard::BuildStep3(QWidget* page) {
   chkOrientationUnknown->setObjectName("chkOrientationUnknown");
   txtDegreesToN = Box("txtDegreesToN", orientation, true, &s.txtDegreesToN);
   lblDegreesToN = Caption("Degrees to North", txtDegreesToN, orientation);
-  VSDraw1 = new QWidget(orientation);
+  VSDraw1 = new platform::DrawSurface(orientation);
   VSDraw1->setObjectName("VSDraw1");
   VSDraw1->setFixedSize(150, 150);
+  VSDraw1->setAccessibleName("Compass");
+  VSDraw1->setFrameStyle(QFrame::NoFrame);
+  windresults::DrawCompassRing(VSDraw1->Draw());
   lblMono = new QLabel("Monopitch Building:   Face 1 always low eaves", orientation);
   o->addWidget(chkOrientationUnknown, 0, 0);
   o->addWidget(lblDegreesToN, 1, 0);
@@ -569,48 +573,21 @@ void frmWindWizard::BuildStep4(QWidget* page) {
     steps_->SelectFace(id + 1);
     Refresh();
   });
-  VSDraw2 = new QTableWidget(page);
+  VSDraw2 = new platform::DrawSurface(page);
   VSDraw2->setObjectName("VSDraw2");
-  VSDraw2->setAccessibleName("Wind pressures of the selected face");
-  VSDraw2->setColumnCount(4);
-  VSDraw2->setHorizontalHeaderLabels({"Zone", "Cpe", "Cpi", "Net pressure (kN/m2)"});
-  VSDraw2->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
-  VSDraw2->verticalHeader()->hide();
-  VSDraw2->setEditTriggers(QAbstractItemView::NoEditTriggers);
+  VSDraw2->setAccessibleName("Results plan");
+  VSDraw2->SetScaleMode(platform::DrawScaleMode::KeepRatio);
+  VSDraw2->setMinimumSize(420, 420);
+  imgKey = new QLabel("Lengths in metres\nPressures in kN/m\u00B2", VSDraw2);
+  imgKey->setObjectName("imgKey");
+  imgKey->setAutoFillBackground(true);
+  imgKey->setFrameStyle(QFrame::Box);
+  imgKey->move(2, 2);
   layout->addWidget(VSDraw2, 1);
-  // The results plan, its details and the wind report are not built yet.
-  for (auto* b : {cmdRoofDetails, sscmdResults, sscmdReport, cmdParapetDetails}) b->setEnabled(false);
-}
-
-void frmWindWizard::FillResultsTable(int face) {
-  const WindResults& r = Results();
-  const auto f = std::size_t(std::clamp(face, 1, 4));
-  struct Row {
-    QString zone;
-    double cpe, cpi, p;
-  };
-  std::vector<Row> rows = {
-      {"Windward wall", r.CpeWindward[f], r.CpiWindward[f], r.PWindward[f]},
-      {"Leeward wall", r.CpeLeeward, r.CpiLeeward[f], r.PLeeward[f]},
-      {"Side wall A", r.CpeSideA[f], r.CpiLeeward[f], r.PSideA[f]},
-      {"Side wall B", r.CpeSideB[f], r.CpiLeeward[f], r.PSideB[f]},
-      {"Side wall C", r.CpeSideC[f], r.CpiLeeward[f], r.PSideC[f]},
-  };
-  for (int z = 0; z < kZones; ++z) {
-    if (r.RoofPNeg[std::size_t(z)][f] != 0)
-      rows.push_back({QString("Roof %1 (suction)").arg(ZoneName(Zone(z))), r.RoofCpeNeg[std::size_t(z)][f], r.CpiRoof[f],
-                      r.RoofPNeg[std::size_t(z)][f]});
-    if (r.RoofPPos[std::size_t(z)][f] != 0)
-      rows.push_back({QString("Roof %1 (positive)").arg(ZoneName(Zone(z))), r.RoofCpePos[std::size_t(z)][f],
-                      Building().CpiNeg, r.RoofPPos[std::size_t(z)][f]});
-  }
-  VSDraw2->setRowCount(int(rows.size()));
-  for (int i = 0; i < int(rows.size()); ++i) {
-    const Row& row = rows[std::size_t(i)];
-    const QString values[4] = {row.zone, Q(platform::FormatPattern(row.cpe, "0.00")),
-                               Q(platform::FormatPattern(row.cpi, "0.00")), Q(platform::FormatPattern(row.p, "0.000"))};
-    for (int c = 0; c < 4; ++c) VSDraw2->setItem(i, c, new QTableWidgetItem(values[c]));
-  }
+  connect(cmdRoofDetails, &platform::SSCommand::Click, this, [this] { steps_->ShowDetails("Roof"); });
+  connect(cmdParapetDetails, &platform::SSCommand::Click, this, [this] { steps_->ShowDetails("Parapet"); });
+  // The wind results tables and loading report are not built yet.
+  for (auto* b : {sscmdResults, sscmdReport}) b->setEnabled(false);
 }
 
 void frmWindWizard::Nav(int button) {
@@ -669,7 +646,7 @@ void frmWindWizard::Refresh() {
   Picture1->setPixmap(BuildingPicture(s.DiagramIndex(), Picture1->size()));
   // Step 3.
   chkOrientationUnknown->setChecked(s.orientationUnknown);
-  for (QWidget* w : {static_cast<QWidget*>(txtDegreesToN), static_cast<QWidget*>(lblDegreesToN), VSDraw1})
+  for (QWidget* w : {static_cast<QWidget*>(txtDegreesToN), static_cast<QWidget*>(lblDegreesToN), static_cast<QWidget*>(VSDraw1)})
     w->setVisible(!s.orientationUnknown);
   lblMono->setVisible(s.MonopitchNoteVisible());
   txtCpiPos->setEnabled(s.cpiBoxesEnabled);

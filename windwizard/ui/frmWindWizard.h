@@ -15,6 +15,8 @@
 #include <memory>
 
 #include "platform/controls.h"
+#include "platform/drawsurface.h"
+#include "windresults/windplan.h"
 #include "windwizard/ui/windcontrollink.h"
 #include "windwizard/wizardsteps.h"
 
@@ -61,7 +63,7 @@ class frmWindWizard : public QDialog {
   QCheckBox* chkOrientationUnknown = nullptr;
   platform::TextBox* txtDegreesToN = nullptr;
   QLabel* lblDegreesToN = nullptr;
-  QWidget* VSDraw1 = nullptr;
+  platform::DrawSurface* VSDraw1 = nullptr;  // the compass
   QLabel* lblMono = nullptr;
   platform::TextBox *txtCpiPos = nullptr, *txtCpiNeg = nullptr, *txtInternalVolume = nullptr;
   std::array<platform::SSRibbon*, 5> optCpi{};
@@ -71,7 +73,8 @@ class frmWindWizard : public QDialog {
   platform::SSCommand *cmdRoofDetails = nullptr, *sscmdResults = nullptr, *sscmdReport = nullptr;
   platform::SSCommand* cmdParapetDetails = nullptr;
   std::array<QRadioButton*, 4> optFace{};
-  QTableWidget* VSDraw2 = nullptr;  // the face's pressures until the plan drawing exists
+  platform::DrawSurface* VSDraw2 = nullptr;  // the results plan
+  QLabel* imgKey = nullptr;
 
   // Shows the controller's state in every part.
   void Refresh();
@@ -85,7 +88,7 @@ class frmWindWizard : public QDialog {
   void BuildStep3(QWidget* page);
   void BuildStep4(QWidget* page);
   void Nav(int button);
-  void FillResultsTable(int face);
+  windresults::PlanDimensions dims_;
   platform::TextBox* Box(const char* name, QWidget* parent, bool enterMovesOn, std::string* field);
   QObject* control_ = nullptr;
   std::unique_ptr<QObject> ownedControl_;

@@ -94,10 +94,15 @@ TEST_F(WindWizardWindowTest, ADuopitchBuildingToItsPressuresAndBack) {
   w.sscmdNav[1]->click();
   ASSERT_EQ(w.Steps().CurrentStep, 4) << (ui.shown.empty() ? "" : ui.shown.back().prompt);
   EXPECT_TRUE(w.optFace[0]->isChecked());
-  ASSERT_GT(w.VSDraw2->rowCount(), 5);
-  const double windward = w.VSDraw2->item(0, 3)->text().toDouble();
+  const double windward = Results().PWindward[1];
   EXPECT_GT(windward, 0.05);  // a London wall in kN/m2
   EXPECT_LT(windward, 1.5);
+  // The plan writes it in red on the windward wall.
+  bool shown = false;
+  for (const auto& item : w.VSDraw2->Draw().Items())
+    shown |= item.kind == platform::DrawKind::Text && item.text == windresults::Value3(windward) &&
+             item.textColour == platform::Rgb(255, 0, 0) && item.points[0].x == 300;
+  EXPECT_TRUE(shown);
   testenv::Grab(&w, "wind_wizard_step4");
   w.optFace[2]->click();
   EXPECT_EQ(Building().SelectedFace, 3);
