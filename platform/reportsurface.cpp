@@ -150,6 +150,7 @@ struct ReportSurface::Cell {
 
 struct ReportSurface::Table {
   int rows = 0, cols = 0;
+  int headerRows = 0;  // repeated at the top of every page the table goes on to
   std::vector<double> rowHeight;  // index 1..rows; below 0 = fit the text
   std::vector<double> colWidth;   // index 1..cols; below 0 = share the rest
   std::vector<Cell> cells;        // (row - 1) * cols + (col - 1)
@@ -377,21 +378,16 @@ void ReportSurface::LayoutTable(Table& t) {
       Record(RectItem{left_, segmentTop, tableRight, y, lineColour_, kWhite, false, kCellRule});
   };
 
-  for (int r = 1; r <= t.rows; ++r) {
+  auto heightOf = [&](int r) {
     double h = t.rowHeight[static_cast<std::size_t>(r)];
     if (h < 0) {  // fit the row's tallest text
       h = 0;
       for (int c = 1; c <= t.cols; ++c) h = std::max(h, LineHeightMm(styleOf(t.At(r, c))));
       h += 1.5;
     }
-    if (h <= 0) continue;  // a hidden row
-    if (y + h > limit + 1e-6 && (rowsOnPage > 0 || !Current().items.empty())) {
-      closeSegment();
-      AddPage();
-      y = cursorY_;
-      segmentTop = y;
-      rowsOnPage = 0;
-    }
+    return h;
+  };
+  auto drawRow = [&](int r, double h) {
     for (int c = 1; c <= t.cols;) {
       const Cell& cell = t.At(r, c);
       const int span = std::clamp(cell.span, 1, t.cols - c + 1);
@@ -427,6 +423,22 @@ void ReportSurface::LayoutTable(Table& t) {
     }
     y += h;
     ++rowsOnPage;
+  };
+
+  for (int r = 1; r <= t.rows; ++r) {
+    const double h = heightOf(r);
+    if (h <= 0) continue;  // a hidden row
+    if (y + h > limit + 1e-6 && (rowsOnPage > 0 || !Current().items.empty())) {
+      closeSegment();
+      AddPage();
+      y = cursorY_;
+      segmentTop = y;
+      rowsOnPage = 0;
+      if (r > t.headerRows)
+        for (int hr = 1; hr <= t.headerRows; ++hr)
+          if (const double hh = heightOf(hr); hh > 0) drawRow(hr, hh);
+    }
+    drawRow(r, h);
   }
   closeSegment();
   cursorY_ = y;
@@ -460,7 +472,10 @@ void ReportSurface::AddTable(const std::string& format, const std::string& heade
     columns.emplace_back(align, width.empty() ? -1.0 : Length(width).mm);
   }
   std::vector<std::vector<std::string>> rows;
-  if (!header.empty()) rows.push_back(split(header, '|'));
+  if (!header.empty()) {
+    rows.push_back(split(header, '|'));
+    t.headerRows = 1;
+  }
   auto bodyRows = split(body, ';');
   if (!bodyRows.empty() && bodyRows.back().empty()) bodyRows.pop_back();
   for (const auto& r : bodyRows) rows.push_back(split(r, '|'));

@@ -209,7 +209,8 @@ class ReportSurface {
   void EndTable();
   // A whole table from strings: format "<+45mm|^12mm" ('<' left, '^'
   // centred, '>' right, then the width), header cells "a|b" (may be empty),
-  // body rows "a|b;c|d;".
+  // body rows "a|b;c|d;". A header row is drawn again at the top of every
+  // page the table goes on to.
   void AddTable(const std::string& format, const std::string& header, const std::string& body);
 
   // ---- Reading back ----

@@ -31,7 +31,8 @@ QString Q(const std::string& s) { return QString::fromStdString(s); }
 
 }  // namespace
 
-frmPreview::frmPreview(QWidget* parent) : QDialog(parent), printer_(reports::MakePrinter()) {
+frmPreview::frmPreview(QWidget* parent, DocumentBuilder builder)
+    : QDialog(parent), builder_(std::move(builder)), printer_(reports::MakePrinter()) {
   setObjectName("frmPreview");
   setWindowTitle("Print Preview");
   setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMaximizeButtonHint |
@@ -209,7 +210,8 @@ void frmPreview::Load() {
     vsPrinter1->Surface().PageOrientation(0);
     vsPrinter1->PreviewOn(true);
     vsPrinter1->setVisible(true);
-    const reports::PrintOutcome outcome = reports::PrintReport(vsPrinter1->Surface(), modMain::ReportKind);
+    const reports::PrintOutcome outcome = builder_ ? builder_(vsPrinter1->Surface())
+                                                   : reports::PrintReport(vsPrinter1->Surface(), modMain::ReportKind);
     vsPrinter1->Refresh();
     QApplication::processEvents();
     vsPrinter1->ShownPage(vsPrinter1->Surface().PageTotal());

@@ -4,9 +4,11 @@
 
 #include <QDialog>
 #include <array>
+#include <functional>
 #include <memory>
 
 #include "platform/reportsurface.h"
+#include "reports/modReports.h"
 #include "reports/printer.h"
 
 class QAction;
@@ -20,7 +22,12 @@ class SSPanel;
 class frmPreview : public QDialog {
   Q_OBJECT
  public:
-  explicit frmPreview(QWidget* parent = nullptr);
+  // Builds a whole document on the surface (from a cleared one to the
+  // ended one).
+  using DocumentBuilder = std::function<reports::PrintOutcome(platform::ReportSurface&)>;
+
+  // Without a builder the window draws the design report ReportKind names.
+  explicit frmPreview(QWidget* parent = nullptr, DocumentBuilder builder = {});
   ~frmPreview() override;
 
   // The load handler: draws the whole document and shows its first page.
@@ -66,6 +73,7 @@ class frmPreview : public QDialog {
   void ShowZoom();
   void LayoutBars();
 
+  DocumentBuilder builder_;
   std::unique_ptr<reports::PrinterAccess> printer_;
   bool busy_ = false;
   bool settingSlider_ = false;

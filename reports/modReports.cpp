@@ -107,13 +107,7 @@ PrintOutcome PrintAllSections(ReportSurface& s) {
   return outcome;
 }
 
-void PrintPageHeader(ReportSurface& s, const SectionRecord& section) {
-  s.PageOption(0);
-  // Every page's header starts from the same text state, whatever the
-  // previous page's footer left (navy, right-aligned).
-  s.TextColour(kBlack);
-  s.TextAlignment(platform::AlignLeft);
-  s.TextBold(false);
+void PrintCompanyLines(ReportSurface& s) {
   if (!platform::Trim(modMain::CompanyName).empty()) {
     s.TextSize(8);
     s.TopMargin("10mm");
@@ -123,25 +117,9 @@ void PrintPageHeader(ReportSurface& s, const SectionRecord& section) {
     s.CursorX("22mm");
     s.WriteParagraph(modMain::CompanyDetails);
   }
-  s.LeftMargin("25mm");
-  s.RightMargin("20mm");
-  s.LineColour(kNavy);
-  s.DrawSegment("22mm", "18mm", "193mm", "18mm");
-  s.TextAlignment(platform::AlignLeft);
-  s.PlacePicture(frmDrawings().imgLogo, "35mm", "21mm");
-  s.TextColour(kNavy);
-  s.TextSize(14);
-  s.TextBold(true);
-  s.CursorX("27.5mm");
-  s.CursorY("39mm");
-  s.WriteParagraph("Design Suite");
-  s.TextSize(9);
-  s.TextBold(false);
-  s.CursorX("22mm");
-  s.CursorY("45mm");
-  s.WriteParagraph(ReadMakerTexts().notice);
-  s.TextColour(kBlack);
+}
 
+void PrintJobTable(ReportSurface& s) {
   s.LeftMargin("70mm");
   s.CursorY("21mm");
   s.BeginTable();
@@ -161,6 +139,36 @@ void PrintPageHeader(ReportSurface& s, const SectionRecord& section) {
   }
   s.TableBorder(platform::BorderNone);
   s.EndTable();
+}
+
+void PrintPageHeader(ReportSurface& s, const SectionRecord& section) {
+  s.PageOption(0);
+  // Every page's header starts from the same text state, whatever the
+  // previous page's footer left (navy, right-aligned).
+  s.TextColour(kBlack);
+  s.TextAlignment(platform::AlignLeft);
+  s.TextBold(false);
+  PrintCompanyLines(s);
+  s.LeftMargin("25mm");
+  s.RightMargin("20mm");
+  s.LineColour(kNavy);
+  s.DrawSegment("22mm", "18mm", "193mm", "18mm");
+  s.TextAlignment(platform::AlignLeft);
+  s.PlacePicture(frmDrawings().imgLogo, "35mm", "21mm");
+  s.TextColour(kNavy);
+  s.TextSize(14);
+  s.TextBold(true);
+  s.CursorX("27.5mm");
+  s.CursorY("39mm");
+  s.WriteParagraph("Design Suite");
+  s.TextSize(9);
+  s.TextBold(false);
+  s.CursorX("22mm");
+  s.CursorY("45mm");
+  s.WriteParagraph(ReadMakerTexts().notice);
+  s.TextColour(kBlack);
+
+  PrintJobTable(s);
 
   s.LeftMargin("22mm");
   s.CursorY("52mm");

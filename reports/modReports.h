@@ -34,6 +34,10 @@ PrintOutcome PrintAllSections(ReportSurface& surface);
 
 void PrintPageHeader(ReportSurface& surface, const SectionRecord& section);
 void PrintPageFooter(ReportSurface& surface);
+// The two lines of the registered user (none for a blank company name) and
+// the job table of the project window, as every page header prints them.
+void PrintCompanyLines(ReportSurface& surface);
+void PrintJobTable(ReportSurface& surface);
 
 // The builders by report kind: the five section type texts, "Longitudinal"
 // and "Transverse". A kind without a builder draws nothing; later reports

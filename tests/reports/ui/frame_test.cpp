@@ -123,7 +123,7 @@ TEST_F(FrameTest, AllPrintsEverySectionOnItsOwnPage) {
   }
   // Every page's company lines look as the first page's: black, from the left.
   for (int p = 1; p <= 3; ++p)
-    for (const std::string line : {std::string("Registered User: Northern Frames Ltd"), modMain::CompanyDetails}) {
+    for (const std::string& line : {std::string("Registered User: Northern Frames Ltd"), modMain::CompanyDetails}) {
       const auto& run = Run(s, p, line);
       EXPECT_EQ(run.style.colour, platform::kBlack) << p;
       EXPECT_DOUBLE_EQ(run.x, 22.0) << p;

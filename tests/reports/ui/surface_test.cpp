@@ -1,5 +1,6 @@
 // The report surface: lengths, paragraphs, tables and their pagination,
 // shapes, and rendering to images and PDF.
+#include <algorithm>
 #include <QFile>
 #include <QPageLayout>
 #include <QPageSize>
@@ -134,6 +135,25 @@ TEST(ReportSurface, TablesFromStringsShapesAndRunningText) {
   ASSERT_TRUE(box);
   EXPECT_FALSE(box->filled);
   EXPECT_TRUE(s.FindText(2, "14/03/2025"));  // on every page
+}
+
+TEST(ReportSurface, TableFromStringsRepeatsItsHeaderOnEveryPage) {
+  ReportSurface s;
+  s.BottomMargin("15mm");
+  s.BeginDocument();
+  s.CursorY("250mm");
+  std::string body;
+  for (int i = 1; i <= 30; ++i) body += "Row " + std::to_string(i) + "|" + std::to_string(i) + ";";
+  s.AddTable("<+24mm|^12mm", "|q kN/m\u00B2", body);
+  ASSERT_EQ(s.PageTotal(), 2);
+  const TextRun* again = s.FindText(2, "q kN/m\u00B2");
+  ASSERT_TRUE(again);
+  // At the top of the new page, above the first row carried over.
+  const auto runs = s.TextRuns(2);
+  const auto first = std::find_if(runs.begin(), runs.end(), [](const TextRun& r) { return r.text.rfind("Row ", 0) == 0; });
+  ASSERT_NE(first, runs.end());
+  EXPECT_LT(again->y, first->y);
+  EXPECT_LT(again->y, s.TopMargin() + 5);
 }
 
 TEST(ReportSurface, RendersPagesToImagesAndPdf) {
