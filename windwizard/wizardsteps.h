@@ -81,6 +81,8 @@ class WindWizardSteps {
   void ShowDetails(const char* kind);  // "Roof", "Parapet"
   // The step-2 box handlers and the degrees box.
   void LeaveDegreesToN();
+  // The engine control the wizard drives (the reports read its site values).
+  WizardControl& Control() { return control_; }
 
  private:
   bool NextOnStep1();

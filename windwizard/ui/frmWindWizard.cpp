@@ -19,6 +19,7 @@
 #include "shell/modMain.h"
 #include "windengine/control/IArx31X.h"
 #include "windresults/ui/frmWindPopUp.h"
+#include "windresults/ui/frmWindPreview.h"
 #include "windwizard/ui/winddialogs.h"
 
 namespace windwizard {
@@ -209,6 +210,12 @@ frmWindWizard::frmWindWizard(const std::string& projectFile, QWidget* parent, QO
   WindWizardSteps& s = *steps_;
   s.drawDiagram = [this](int face) { windresults::DrawDiagram(VSDraw2->Draw(), face, Building(), Results(), dims_); };
   s.drawCompass = [this](double degrees) { windresults::DrawCompass(VSDraw1->Draw(), degrees); };
+  s.showPreview = [this] {
+    windresults::frmWindPreview preview(steps_->Control(), VSDraw2->Draw(), this);
+    preview.show();
+    preview.Load();
+    preview.exec();
+  };
   s.showZonePopUp = [this] { windresults::frmWindPopUp(Wizard().RoofDetailKind, Building(), Results(), this).exec(); };
   s.showDynamicClassification = [this] { frmWindDC(this).exec(); };
   s.showDominantOpenings = [this] { frmWindDomOpen(this).exec(); };
@@ -586,8 +593,8 @@ void frmWindWizard::BuildStep4(QWidget* page) {
   layout->addWidget(VSDraw2, 1);
   connect(cmdRoofDetails, &platform::SSCommand::Click, this, [this] { steps_->ShowDetails("Roof"); });
   connect(cmdParapetDetails, &platform::SSCommand::Click, this, [this] { steps_->ShowDetails("Parapet"); });
-  // The wind results tables and loading report are not built yet.
-  for (auto* b : {sscmdResults, sscmdReport}) b->setEnabled(false);
+  connect(sscmdResults, &platform::SSCommand::Click, this, [this] { steps_->ShowResults(3); });
+  connect(sscmdReport, &platform::SSCommand::Click, this, [this] { steps_->ShowResults(4); });
 }
 
 void frmWindWizard::Nav(int button) {

@@ -2,6 +2,10 @@
 
 #include <QApplication>
 #include <QTest>
+#include <QThread>
+#include <QTimer>
+#include <functional>
+#include <tuple>
 #include <filesystem>
 
 #include "platform/ui_services.h"
@@ -13,6 +17,7 @@
 #include "windengine/errorsink.h"
 #include "windengine/pickers.h"
 #include "windengine/siteops.h"
+#include "windresults/ui/frmWindPreview.h"
 #include "windwizard/ui/frmWindWizard.h"
 
 namespace {
@@ -106,6 +111,37 @@ TEST_F(WindWizardWindowTest, ADuopitchBuildingToItsPressuresAndBack) {
   testenv::Grab(&w, "wind_wizard_step4");
   w.optFace[2]->click();
   EXPECT_EQ(Building().SelectedFace, 3);
+
+  // The report and results buttons open the preview on their document.
+  for (auto [button, mode, name] : {std::tuple{w.sscmdReport, 4, "wind_loading_report"},
+                                    std::tuple{w.sscmdResults, 3, "wind_results_tables"}}) {
+    int pages = 0;
+    std::string first;
+    // Acts once the preview runs its own event loop (it builds before that).
+    std::function<void()> look = [&, name = std::string(name)] {
+      auto* preview = qobject_cast<windresults::frmWindPreview*>(QApplication::activeModalWidget());
+      if (!preview || QThread::currentThread()->loopLevel() == 0) {
+        QTimer::singleShot(10, look);
+        return;
+      }
+      const auto& surface = preview->vsPrinter1->Surface();
+      pages = surface.PageTotal();
+      first = surface.TextRuns(1).empty() ? "" : surface.TextRuns(1).front().text;
+      if (const char* dir = std::getenv("PURLEX_GRAB_DIR"))
+        platform::WritePdf(surface, QString::fromStdString(std::string(dir) + "/" + name + ".pdf"));
+      testenv::Grab(preview, name);
+      preview->close();
+    };
+    QTimer::singleShot(0, look);
+    button->click();
+    EXPECT_EQ(Wizard().WindReportMode, mode);
+    if (mode == 4) {
+      EXPECT_EQ(pages, 1);
+    } else {
+      EXPECT_EQ(first, "Site Details");
+    }
+    EXPECT_EQ(ui.shown.size(), 0u) << ui.shown.back().prompt;
+  }
 
   // Finish saves the building and closes.
   ui.fileAnswers.push_back(folder + "J1.pxw");
