@@ -250,7 +250,7 @@ HRESULT RegisterServerLibrary(const std::string& path) {
   return entry ? entry() : E_NOTIMPL;
 }
 
-Created CreateObject(const std::string& progId, QWidget* parent) {
+Created CreateObject(const std::string& progId, QWidget* parent, const HostServices& host) {
   Created c;
   if (!QCoreApplication::instance()) {
     c.hr = CO_E_NOTINITIALIZED;
@@ -272,6 +272,7 @@ Created CreateObject(const std::string& progId, QWidget* parent) {
       SetErrorInfo(ErrorInfo{loader.errorString().toStdString(), progId, 0});
       return c;
     }
+    factory->SetHostServices(host);
     c.object = factory->CreateInstance(*clsid, parent, c.hr);
   } catch (const registry::RegistryError& e) {
     c.hr = REGDB_E_CLASSNOTREG;

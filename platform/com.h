@@ -15,6 +15,9 @@
 #include <vector>
 
 class QWidget;
+namespace platform {
+class UiServices;
+}
 
 namespace platform::com {
 
@@ -147,9 +150,17 @@ class ConnectionPoint {
 };
 
 // The factory a control library's plugin gives: instances of its classes.
+// What a host lends the server libraries it loads: its message boxes and
+// file dialogs, so a control's windows ask the way the host's own do.
+struct HostServices {
+  UiServices& (*ui)() = nullptr;
+};
+
 class ClassFactory {
  public:
   virtual ~ClassFactory() = default;
+  // Called before each CreateInstance.
+  virtual void SetHostServices(const HostServices& services) {}
   // The new instance (owned by the caller or by parent), or nothing with
   // the status.
   virtual QObject* CreateInstance(const std::string& clsid, QWidget* parent, HRESULT& hr) = 0;
@@ -198,7 +209,7 @@ struct Created {
   HRESULT hr = S_OK;
   QObject* object = nullptr;
 };
-Created CreateObject(const std::string& progId, QWidget* parent = nullptr);
+Created CreateObject(const std::string& progId, QWidget* parent = nullptr, const HostServices& host = {});
 
 }  // namespace platform::com
 

@@ -116,6 +116,28 @@ class ScriptedUi : public UiServices {
   void Clear();
 };
 
+// Passes every request on to the services another module has in force (a
+// library's own copy of these services forwarding to its host's).
+class ForwardingUi : public UiServices {
+ public:
+  explicit ForwardingUi(UiServices& (*target)()) : target_(target) {}
+  int MsgBox(const std::string& prompt, int style, const std::string& title) override {
+    return target_().MsgBox(prompt, style, title);
+  }
+  std::optional<std::string> OpenFileDialog(const FileDialogRequest& request) override {
+    return target_().OpenFileDialog(request);
+  }
+  std::optional<std::string> SaveFileDialog(const FileDialogRequest& request) override {
+    return target_().SaveFileDialog(request);
+  }
+  bool ShellExecute(const ShellRequest& request) override { return target_().ShellExecute(request); }
+  void SendTab() override { target_().SendTab(); }
+  void Beep() override { target_().Beep(); }
+
+ private:
+  UiServices& (*target_)();
+};
+
 // The button a box answers with when nobody presses one: its default button.
 int DefaultAnswer(int style);
 

@@ -24,8 +24,9 @@ float Pressure(float v) { return float(0.613 * double(v) * double(v)); }
 // heights the distances in town and to sea (km) would reach.
 float SizeEffect(float a, float toSea, float inTown, float z) {
   if (a <= 5) return 1;
-  const double xs = toSea == 0 ? 0 : 4.8725 * std::pow(double(toSea), 0.641);
-  const double xt = inTown == 0 ? 0 : 6.8882 * std::pow(double(inTown), 0.5403);
+  // A distance of 0 or less (none, or one set negative) counts as none.
+  const double xs = toSea <= 0 ? 0 : 4.8725 * std::pow(double(toSea), 0.641);
+  const double xt = inTown <= 0 ? 0 : 6.8882 * std::pow(double(inTown), 0.5403);
   const double k = z < xt ? 0.48 : z < xs ? 0.40 : 0.33;
   return float(1 - (std::log(double(a)) - std::log(5.0)) * k / (std::log(1000.0) - std::log(5.0)));
 }

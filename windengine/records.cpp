@@ -8,6 +8,15 @@
 
 namespace windengine {
 
+std::string_view CutCharacters(std::string_view text, std::size_t n) {
+  std::size_t at = 0;
+  for (std::size_t count = 0; at < text.size() && count < n; ++count) {
+    ++at;
+    while (at < text.size() && (static_cast<unsigned char>(text[at]) & 0xC0) == 0x80) ++at;  // continuation bytes
+  }
+  return text.substr(0, at);
+}
+
 const TSiteRecord& DefaultSite() {
   static const TSiteRecord site = [] {
     TSiteRecord r;

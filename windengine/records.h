@@ -12,6 +12,9 @@ namespace windengine {
 constexpr int kSectors = 12;
 constexpr int kSteps = 20;
 
+// The first n characters of a UTF-8 text (never half a character).
+std::string_view CutCharacters(std::string_view text, std::size_t n);
+
 // A text of at most N characters; longer assignments are cut.
 template <std::size_t N>
 class ShortString {
@@ -22,7 +25,7 @@ class ShortString {
     Set(text);
     return *this;
   }
-  void Set(std::string_view text) { text_ = std::string(text.substr(0, N)); }
+  void Set(std::string_view text) { text_ = std::string(CutCharacters(text, N)); }
   const std::string& str() const { return text_; }
   operator const std::string&() const { return text_; }  // NOLINT
   bool operator==(const ShortString&) const = default;

@@ -5,9 +5,12 @@
 #include <QApplication>
 #include <QObject>
 #include <QPointer>
+#include <memory>
 
 #include "platform/com.h"
 #include "platform/numtext.h"
+#include "platform/ui_services.h"
+#include "windengine/errorlogwindow.h"
 #include "windengine/control/TArx31X.h"
 #include "windengine/ui/sitewindows.h"
 
@@ -35,6 +38,8 @@ class Arx31XFactory : public QObject, public platform::com::ClassFactory {
     }
     if (!windowsRegistered_) {
       RegisterEngineWindows();
+      // The engine's messages: in its error-log window, or in the host's boxes.
+      StartErrorLogWindow();
       windowsRegistered_ = true;
     }
     auto* control = new TArx31X(parent);
@@ -44,10 +49,18 @@ class Arx31XFactory : public QObject, public platform::com::ClassFactory {
     return control;
   }
   bool CanUnloadNow() const override { return alive_ == 0; }
+  void SetHostServices(const platform::com::HostServices& services) override {
+    // This library keeps its own copy of the platform services: without the
+    // host's, its boxes and file dialogs would go unseen.
+    if (!services.ui) return;
+    forwarding_ = std::make_unique<platform::ForwardingUi>(services.ui);
+    platform::SetUi(forwarding_.get());
+  }
 
  private:
   int alive_ = 0;
   bool windowsRegistered_ = false;
+  std::unique_ptr<platform::ForwardingUi> forwarding_;
 };
 
 namespace {

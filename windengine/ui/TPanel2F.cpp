@@ -44,7 +44,65 @@ class MenuHelp : public QObject {
 
 constexpr const char* kSiteFilter = "Aerix files (*.ARX)|*.ARX";
 
+class EngineBackend : public PanelBackend {
+ public:
+  std::string Version() override { return PanelState().PanelVersion; }
+  std::string SiteTitle() override { return Engine().CurrentSite.Title.str(); }
+  std::string SiteID() override { return Engine().CurrentSite.SiteID.str(); }
+  int MapType() override { return PanelState().PanelMapType; }
+  void SetMapType(int type) override { PanelState().PanelMapType = type; }
+  bool AutoSite() override { return PanelState().PanelAutoSite; }
+  void SetAutoSite(bool on) override { PanelState().PanelAutoSite = on; }
+  bool AutoWizard() override { return PanelState().PanelAutoWizard; }
+  void SetAutoWizard(bool on) override { PanelState().PanelAutoWizard = on; }
+  bool DGMode() override { return Engine().DGmode; }
+  void SetDGMode(bool on) override { Engine().DGmode = on; }
+  bool SelectReference(std::string& ref) override {
+    Pickers().SelectedNGR = ref.substr(0, 8);
+    const auto& select = CurrentSiteWindows().selectReference;
+    if (!select || select() != 1) return false;
+    ref = Pickers().SelectedNGR;
+    return true;
+  }
+  int BuildSite(const std::string& ref) override { return BuildGBSite(ref, AutoSite(), 500); }
+  bool BrowseReference(std::string& ref) override { return BrowseSite(ref, MapType()); }
+  void NewSiteWizard(bool) override { Wizard(true); }
+  void ChosenWizard() override { Wizard(!AutoSite()); }
+  void ManualWizard() override { windengine::ManualWizard(); }
+  void EditSite() override { EditArx(); }
+  void DefaultSite() override {
+    EngineState& e = Engine();
+    e.CurrentSite = e.DefaultSite;
+    // The distances follow the site, so a calculation sees the default site whole.
+    for (int s = 0; s < kSectors; ++s) SectorDistances(e.CurrentDistances, e.CurrentSite, s);
+  }
+  void ReportingOptions() override { SetArxOptions(); }
+  void QuickReport(QWidget* owner) override {
+    try {
+      ShowQuickReport(owner);
+    } catch (const std::exception& e) {
+      ReportError(std::string("QuickReport: Exception - ") + e.what());
+    }
+  }
+  bool ReadSite(const std::string& path) override { return ReadKwo(path); }
+  bool WriteSite(const std::string& path) override { return WriteArx(path); }
+  std::string BuildFailedMessage(int r, bool afterBrowse) override {
+    return afterBrowse && r == 2 ? "" : "VORodu BAD";
+  }
+
+ private:
+  void Wizard(bool showSummary) {
+    if (AutoWizard()) windengine::AutoWizard(showSummary);
+    else windengine::ManualWizard();
+  }
+};
+
 }  // namespace
+
+PanelBackend& EnginePanel() {
+  static EngineBackend backend;
+  return backend;
+}
 
 QToolButton* TPanel2F::ToolButton(const char* name, const QString& hint, int icon) {
   auto* b = new QToolButton(this);
@@ -59,7 +117,7 @@ QToolButton* TPanel2F::ToolButton(const char* name, const QString& hint, int ico
   return b;
 }
 
-TPanel2F::TPanel2F(QWidget* parent) : QDialog(parent) {
+TPanel2F::TPanel2F(PanelBackend& backend, QWidget* parent) : QDialog(parent), backend_(backend) {
   setObjectName("Panel2F");
   setWindowTitle("Aerix - Site Control Panel");
   setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
@@ -102,7 +160,7 @@ TPanel2F::TPanel2F(QWidget* parent) : QDialog(parent) {
   Open1 = file->addAction("&Open ...");
   Save1 = file->addAction("&Save ...");
   file->addSeparator();
-  Exit1 = file->addAction("E&xit");  // no command of its own: the panel closes by its button
+  Exit1 = file->addAction("E&xit");
   QMenu* data = Menu->addMenu("&Data");
   Wizard1 = data->addAction("&Wizard ...");
   Edit1 = data->addAction("&Edit ...");
@@ -127,7 +185,7 @@ TPanel2F::TPanel2F(QWidget* parent) : QDialog(parent) {
   VersionPanel->setFixedWidth(80);
   VersionPanel->setAlignment(Qt::AlignCenter);
   VersionPanel->setFrameStyle(QFrame::Panel | QFrame::Sunken);
-  VersionPanel->setText(QString::fromStdString(PanelState().PanelVersion));
+  VersionPanel->setText(QString::fromStdString(backend_.Version()));
   VersionPanel->setAccessibleName("Version");
   StatusPanel = new QLabel(this);
   StatusPanel->setObjectName("StatusPanel");
@@ -180,6 +238,7 @@ TPanel2F::TPanel2F(QWidget* parent) : QDialog(parent) {
   connect(TopChk, &QAction::triggered, this, [this] { DisplayClick(1); });
   connect(LandChk, &QAction::triggered, this, [this] { DisplayClick(2); });
   connect(ExitBtn, &QToolButton::clicked, this, [this] { done(1); });
+  connect(Exit1, &QAction::triggered, this, [this] { done(1); });
 }
 
 bool TPanel2F::event(QEvent* event) {
@@ -201,21 +260,20 @@ void TPanel2F::FormActivate() {
   for (QToolButton* b : {BrowseBtn, GridBtn, OpenBtn, SaveBtn, AWizBtn, MWizBtn, EditBtn, OptBtn, QRBtn, ExitBtn})
     b->setEnabled(true);
   for (QAction* a : {Enter1, Browse1, Open1, Save1, Wizard1, Edit1, Default1, Report1}) a->setEnabled(true);
-  const PanelSettings& p = PanelState();
-  CatChk->setChecked(p.PanelMapType == 0);
-  TopChk->setChecked(p.PanelMapType == 1);
-  LandChk->setChecked(p.PanelMapType == 2);
-  AutoSiteChk->setChecked(p.PanelAutoSite);
-  AutoWizChk->setChecked(p.PanelAutoWizard);
-  DG->setChecked(Engine().DGmode);
+  const int map = backend_.MapType();
+  CatChk->setChecked(map == 0);
+  TopChk->setChecked(map == 1);
+  LandChk->setChecked(map == 2);
+  AutoSiteChk->setChecked(backend_.AutoSite());
+  AutoWizChk->setChecked(backend_.AutoWizard());
+  DG->setChecked(backend_.DGMode());
   QApplication::processEvents();
 }
 
 void TPanel2F::ShowPanelStatus(const std::string& text) { StatusPanel->setText(QString::fromStdString("  " + text)); }
 
 void TPanel2F::ShowCurrentSite() {
-  const TSiteRecord& site = Engine().CurrentSite;
-  ShowPanelStatus("Current site: " + site.Title.str() + ", at: " + site.SiteID.str());
+  ShowPanelStatus("Current site: " + backend_.SiteTitle() + ", at: " + backend_.SiteID());
 }
 
 void TPanel2F::EnableSave(bool on) {
@@ -223,30 +281,21 @@ void TPanel2F::EnableSave(bool on) {
   Save1->setEnabled(on);
 }
 
-void TPanel2F::RunWizard(bool showSummary) {
-  if (PanelState().PanelAutoWizard) AutoWizard(showSummary);
-  else ManualWizard();
-}
-
-// A new site at ref: built, then through a wizard. The current site
-// changes only when the build succeeds.
+// A new site at ref: built, then through a wizard.
 void TPanel2F::NewSite(const std::string& ref, bool fromBrowse) {
-  const int r = BuildGBSite(ref, PanelState().PanelAutoSite, 500);
+  const int r = backend_.BuildSite(ref);
   if (r == 1) {
-    RunWizard(true);
-  } else if (!(fromBrowse && r == 2)) {
-    platform::MsgBox("VORodu BAD", platform::OKOnly);
+    backend_.NewSiteWizard(fromBrowse);
+  } else if (const std::string message = backend_.BuildFailedMessage(r, fromBrowse); !message.empty()) {
+    platform::MsgBox(message, platform::OKOnly);
   }
   ShowCurrentSite();
 }
 
 void TPanel2F::Enter1Click() {
-  std::string chosen;
+  std::string chosen = backend_.SiteID();
   try {
-    Pickers().SelectedNGR = Engine().CurrentSite.SiteID.str().substr(0, 8);
-    const auto& select = CurrentSiteWindows().selectReference;
-    if (!select || select() != 1) return;
-    chosen = Pickers().SelectedNGR;
+    if (!backend_.SelectReference(chosen)) return;
   } catch (...) {
     return;
   }
@@ -254,8 +303,8 @@ void TPanel2F::Enter1Click() {
 }
 
 void TPanel2F::Browse1Click() {
-  std::string ref = Engine().CurrentSite.SiteID.str();
-  if (BrowseSite(ref, PanelState().PanelMapType)) NewSite(ref, true);
+  std::string ref = backend_.SiteID();
+  if (backend_.BrowseReference(ref)) NewSite(ref, true);
 }
 
 void TPanel2F::Open1Click() {
@@ -267,7 +316,7 @@ void TPanel2F::Open1Click() {
   const auto chosen = platform::Ui().OpenFileDialog(request);
   if (!chosen) return;
   try {
-    const bool ok = ReadKwo(*chosen);
+    const bool ok = backend_.ReadSite(*chosen);
     EnableSave(false);
     if (ok) ShowCurrentSite();
     else ShowPanelStatus("ERROR loading " + *chosen);
@@ -283,67 +332,60 @@ void TPanel2F::Save1Click() {
   request.defaultExt = "ARX";
   const auto chosen = platform::Ui().SaveFileDialog(request);
   if (!chosen) return;
-  EnableSave(!WriteArx(*chosen));
+  EnableSave(!backend_.WriteSite(*chosen));
 }
 
-void TPanel2F::Wizard1Click() { RunWizard(!PanelState().PanelAutoSite); }
+void TPanel2F::Wizard1Click() { backend_.ChosenWizard(); }
 
 void TPanel2F::AWizBtnClick() {
-  PanelState().PanelAutoWizard = true;
+  backend_.SetAutoWizard(true);
   AutoWizChk->setChecked(true);
-  RunWizard(!PanelState().PanelAutoSite);
+  backend_.ChosenWizard();
 }
 
 void TPanel2F::MWizBtnClick() {
-  PanelState().PanelAutoWizard = false;
+  backend_.SetAutoWizard(false);
   AutoWizChk->setChecked(false);
-  ManualWizard();
+  backend_.ManualWizard();
 }
 
-void TPanel2F::Edit1Click() { EditArx(); }
+void TPanel2F::Edit1Click() { backend_.EditSite(); }
 
 void TPanel2F::Default1Click() {
-  EngineState& e = Engine();
-  e.CurrentSite = e.DefaultSite;
-  // The distances follow the site, so a calculation sees the default site whole.
-  for (int s = 0; s < kSectors; ++s) SectorDistances(e.CurrentDistances, e.CurrentSite, s);
+  backend_.DefaultSite();
   ShowCurrentSite();
 }
 
 void TPanel2F::Report1Click() {
-  SetArxOptions();
+  backend_.ReportingOptions();
   EnableSave(true);
 }
 
-void TPanel2F::QRBtnClick() {
-  try {
-    ShowQuickReport(this);
-  } catch (const std::exception& e) {
-    ReportError(std::string("QuickReport: Exception - ") + e.what());
-  }
-}
+void TPanel2F::QRBtnClick() { backend_.QuickReport(this); }
 
 void TPanel2F::DisplayClick(int mapType) {
   CatChk->setChecked(mapType == 0);
   TopChk->setChecked(mapType == 1);
   LandChk->setChecked(mapType == 2);
-  PanelState().PanelMapType = mapType;
+  backend_.SetMapType(mapType);
 }
 
 void TPanel2F::AutoSiteChkClick() {
-  PanelState().PanelAutoSite = !PanelState().PanelAutoSite;
-  AutoSiteChk->setChecked(PanelState().PanelAutoSite);
+  backend_.SetAutoSite(!backend_.AutoSite());
+  AutoSiteChk->setChecked(backend_.AutoSite());
 }
 
 void TPanel2F::AutoWizChkClick() {
-  PanelState().PanelAutoWizard = !PanelState().PanelAutoWizard;
-  AutoWizChk->setChecked(PanelState().PanelAutoWizard);
+  backend_.SetAutoWizard(!backend_.AutoWizard());
+  AutoWizChk->setChecked(backend_.AutoWizard());
 }
 
-void TPanel2F::DGClick() { Engine().DGmode = DG->isChecked(); }
+void TPanel2F::DGClick() { backend_.SetDGMode(DG->isChecked()); }
 
-int ShowPanel(QWidget* parent) {
-  TPanel2F panel(parent);
+int ShowPanel(QWidget* parent) { return ShowPanel(EnginePanel(), parent); }
+
+int ShowPanel(PanelBackend& backend, QWidget* parent) {
+  TPanel2F panel(backend, parent);
   return panel.exec();
 }
 

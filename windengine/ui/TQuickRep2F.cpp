@@ -86,22 +86,25 @@ TQuickRep2F::TQuickRep2F(QuickReportDialect dialect, QWidget* parent, bool calcu
 void TQuickRep2F::showEvent(QShowEvent* event) {
   QDialog::showEvent(event);
   QuickReportSettings& q = QuickReportState();
-  if (!calculated_) {
+  auto failed = [this] {
     // No results of this site to show: say so, and calculate again only
     // when the user changes a size.
+    QRMemo->setPlainText("The calculation for this report failed: see the error messages.\n"
+                         "Change the height or the diagonal to calculate again.");
+  };
+  if (!calculated_) {
     const QSignalBlocker h(Hed), a(aed);
     Hed->setValue(int(platform::RoundHalfEven(q.QRHeight)));
     aed->setValue(int(platform::RoundHalfEven(q.QRDiagonal)));
-    QRMemo->setPlainText("The calculation for this report failed: see the error messages.\n"
-                         "Change the height or the diagonal to calculate again.");
+    failed();
     return;
   }
   // Setting a box to a new number runs its change handler, which keeps the
   // whole number.
   Hed->setValue(int(platform::RoundHalfEven(q.QRHeight)));
   aed->setValue(int(platform::RoundHalfEven(q.QRDiagonal)));
-  ArxCalculate(Diagonal{q.QRDiagonal}, Height{q.QRHeight});
-  FillQuickReport();
+  if (ArxCalculate(Diagonal{q.QRDiagonal}, Height{q.QRHeight})) FillQuickReport();
+  else failed();
 }
 
 void TQuickRep2F::HedChange(int value) {

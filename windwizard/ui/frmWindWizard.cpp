@@ -132,13 +132,13 @@ class NoControl : public WizardControl {
 
 std::unique_ptr<QObject> CreateWindEngineControl(QWidget* parent) {
   using namespace platform::com;
-  Created created = CreateObject(windengine::kArx31XProgId, parent);
+  Created created = CreateObject(windengine::kArx31XProgId, parent, {&platform::Ui});
   if (created.hr == REGDB_E_CLASSNOTREG) {
     // The server library beside the program registers itself, as at install.
     const std::string library = platform::JoinPath(platform::AppPath(), "Arx31XControl1.so");
     std::error_code ec;
     if (std::filesystem::exists(library, ec) && !Failed(RegisterServerLibrary(library)))
-      created = CreateObject(windengine::kArx31XProgId, parent);
+      created = CreateObject(windengine::kArx31XProgId, parent, {&platform::Ui});
   }
   if (Failed(created.hr) || !created.object) {
     platform::MsgBox("The wind engine control (Arx31XControl1.Arx31X) could not be started.\nThe wind calculation "

@@ -48,6 +48,9 @@ TEST(ShortString, CutsLongText) {
   EXPECT_EQ(site.SiteID, "TQ301802");
   site.ShFile = std::string(50, 'x');
   EXPECT_EQ(site.ShFile.str().size(), 40u);
+  // Characters, not bytes: an accented title is cut between characters.
+  site.SiteID = "Sp\u00E9cial\u00E9\u00E9";
+  EXPECT_EQ(site.SiteID, "Sp\u00E9cial\u00E9");
 }
 
 // A site whose sector 0 has the given steps, the rest up to 20 sea at 200.

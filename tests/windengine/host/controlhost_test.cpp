@@ -13,6 +13,7 @@
 
 #include "platform/com.h"
 #include "platform/registry.h"
+#include "platform/ui_services.h"
 #include "tests/support/qt_test_util.h"
 #include "tests/support/test_env.h"
 #include "windengine/control/IArx31X.h"
@@ -57,7 +58,10 @@ TEST(ControlHost, RegistersCreatesByProgIdAndReadsTheSameValuesBothWays) {
 
   QWidget window;
   auto* layout = new QVBoxLayout(&window);
-  const Created created = CreateObject("Arx31XControl1.Arx31X", &window);
+  // The host lends its message boxes: the control's reports come to them.
+  platform::ScriptedUi ui;
+  platform::SetUi(&ui);
+  const Created created = CreateObject("Arx31XControl1.Arx31X", &window, {&platform::Ui});
   ASSERT_EQ(created.hr, S_OK);
   auto* control = qobject_cast<QWidget*>(created.object);
   ASSERT_NE(control, nullptr);
@@ -89,6 +93,13 @@ TEST(ControlHost, RegistersCreatesByProgIdAndReadsTheSameValuesBothWays) {
     EXPECT_EQ(late.value.toFloat(), value) << i;
     EXPECT_GT(value, 100.0f) << i;  // London gusts, in Pa
   }
+  // An engine message in box mode shows in the host's box.
+  ASSERT_EQ(put("Errormode", 2), S_OK);
+  ASSERT_EQ(put("H", -1.0), S_OK);
+  EXPECT_EQ(Invoke(*target, "Calculate", DISPATCH_METHOD).value.toInt(), 0);
+  ASSERT_FALSE(ui.shown.empty());
+  EXPECT_EQ(ui.shown.front().prompt.rfind("ArxCalculate: Height negative", 0), 0u) << ui.shown.front().prompt;
+  ASSERT_EQ(put("H", 10.0), S_OK);
   // A failure's information reaches a direct caller too.
   float none = 0;
   EXPECT_EQ(direct->BSGust(12, &none), E_UNEXPECTED);
@@ -102,6 +113,7 @@ TEST(ControlHost, RegistersCreatesByProgIdAndReadsTheSameValuesBothWays) {
   EXPECT_FALSE(reg::KeyExists(reg::HKEY_CLASSES_ROOT, "Arx31XControl1.Arx31X"));
   EXPECT_EQ(CreateObject("Arx31XControl1.Arx31X").hr, REGDB_E_CLASSNOTREG);
   ::unsetenv("AERIX_DATA_DIR");
+  platform::SetUi(nullptr);
 }
 
 }  // namespace
