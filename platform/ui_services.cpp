@@ -12,6 +12,7 @@ UiServices* g_ui = nullptr;
 
 UiServices& Ui() { return g_ui ? *g_ui : BuiltIn(); }
 void SetUi(UiServices* services) { g_ui = services; }
+UiServices* InstalledUi() { return g_ui; }
 
 int MsgBox(const std::string& prompt, int style, const std::string& title) {
   return Ui().MsgBox(prompt, style, title);

@@ -80,6 +80,8 @@ class UiServices {
 UiServices& Ui();
 // Installs the services (not owned); nullptr restores the built-in one.
 void SetUi(UiServices* services);
+// The services a program installed; nullptr while the built-in one serves.
+UiServices* InstalledUi();
 
 // Shorthands over Ui().
 int MsgBox(const std::string& prompt, int style = OKOnly, const std::string& title = "");

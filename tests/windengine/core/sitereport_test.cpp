@@ -180,7 +180,9 @@ TEST_F(ReportTest, GoldenReportsByMethodMask) {
     ExpectGolden(doc, "report_mask_" + std::to_string(mask) + ".txt");
     // Every section that recalculates ends on the report's own height and
     // diagonal.
-    if (!calls.empty()) EXPECT_EQ(calls.back(), std::make_pair(10.0f, 20.0f)) << mask;
+    if (!calls.empty()) {
+      EXPECT_EQ(calls.back(), std::make_pair(10.0f, 20.0f)) << mask;
+    }
     EXPECT_FLOAT_EQ(Engine().Results.a, 20) << mask;
   }
   EXPECT_EQ(calls.size(), 8u);  // hybrid 2, directional 2, two Design Guides 2 each

@@ -127,18 +127,23 @@ TEST_F(ControlTest, EveryDispidThroughTheDispatchLayer) {
       QVariantList copy = args;
       const InvokeResult byId = Invoke(*control, m.dispid, DISPATCH_METHOD, args);
       ASSERT_EQ(byId.hr, S_OK) << byId.error.description;
-      if (auto it = expected.find(m.name); it != expected.end()) EXPECT_EQ(byId.value, it->second);
+      if (auto it = expected.find(m.name); it != expected.end()) {
+        EXPECT_EQ(byId.value, it->second);
+      }
       // By name, in upper case: a reader gives the same value again.
       const std::string upper = QString(m.name).toUpper().toStdString();
       const InvokeResult byName = Invoke(*control, upper, DISPATCH_METHOD, copy);
       ASSERT_EQ(byName.hr, S_OK) << byName.error.description;
-      if (std::string(m.name).starts_with("get") || !byId.value.isValid() || std::string(m.name) == "Version")
+      if (std::string(m.name).starts_with("get") || !byId.value.isValid() || std::string(m.name) == "Version") {
         EXPECT_EQ(byName.value, byId.value);
+      }
     } else {
       QVariantList none;
       const InvokeResult got = Invoke(*control, m.dispid, DISPATCH_PROPERTYGET, none);
       ASSERT_EQ(got.hr, S_OK) << got.error.description;
-      if (auto it = expected.find(m.name); it != expected.end()) EXPECT_EQ(got.value, it->second);
+      if (auto it = expected.find(m.name); it != expected.end()) {
+        EXPECT_EQ(got.value, it->second);
+      }
       if (m.kind == DispMember::PropertyGetOnly) {
         QVariantList one{got.value};
         EXPECT_EQ(Invoke(*control, m.dispid, DISPATCH_PROPERTYPUT, one).hr, DISP_E_MEMBERNOTFOUND);

@@ -1,0 +1,493 @@
+// The flat library's exports, called in-process: the start state, the
+// index and distance checks, the texts at the boundary, the computed
+// exports, the wizard choice, the reports and the windows.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QTest>
+#include <QTimer>
+#include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+
+#include "platform/ui_services.h"
+#include "tests/support/grab.h"
+#include "tests/support/qt_test_util.h"
+#include "tests/support/test_env.h"
+#include "windengine/calculation.h"
+#include "windengine/engine.h"
+#include "windengine/ngr.h"
+#include "windengine/errorsink.h"
+#include "windengine/pickers.h"
+#include "windengine/quickreport.h"
+#include "windengine/roughness.h"
+#include "windengine/siteops.h"
+#include "windengine/ui/TPanel2F.h"
+#include "windengine/ui/TQuickRep2F.h"
+#include "windengine/ui/TRTFRep2F.h"
+#include "windengine/ui/pickerdialogs.h"
+#include "windlib/aerix30.h"
+#include "windlib/library.h"
+#include "windlib/widestring.h"
+
+namespace {
+
+using namespace windengine;
+
+// A wide string held for one call.
+struct W {
+  explicit W(const std::string& utf8) : s(windlib::ToWide(utf8)) {}
+  ~W() { A30_SysFreeString(s); }
+  operator const A30_WCHAR*() const { return s; }  // NOLINT
+  A30_BSTR s;
+};
+
+std::string Read(void (*get)(A30_BSTR*)) {
+  A30_BSTR s = nullptr;
+  get(&s);
+  std::string text = windlib::FromWide(s);
+  A30_SysFreeString(s);
+  return text;
+}
+
+// The library freshly loaded over a linked copy of the sample data, its
+// boxes scripted.
+class Aerix30Test : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+    folder = testenv::TempDir() + "/aerix30_" + info->name() + "/";
+    std::filesystem::create_directories(folder);
+    const std::string sample = std::string(PURLEX_SOURCE_DIR) + "/data/engine/";
+    for (const auto& f : std::filesystem::directory_iterator(sample))
+      if (!std::filesystem::exists(folder + f.path().filename().string()))
+        std::filesystem::create_symlink(f.path(), folder + f.path().filename().string());
+    ::setenv("AERIX_DATA_DIR", folder.c_str(), 1);
+    platform::SetUi(&ui);
+    windlib::ResetLibrary();
+    windlib::Start();
+    SetSiteWindows({});
+    SetRoughnessWindow({});  // no pauses to look at
+  }
+  void TearDown() override {
+    SetSiteWindows({});
+    SetErrorLog(nullptr);
+    platform::SetUi(nullptr);
+    windlib::ResetLibrary();
+    ::unsetenv("AERIX_DATA_DIR");
+  }
+  // Reports as boxes, so each one is in ui.shown.
+  void Boxes() {
+    A30_setErrorMode(2);
+    ui.shown.clear();
+  }
+  std::vector<std::string> Said() const {
+    std::vector<std::string> said;
+    for (const auto& s : ui.shown) said.push_back(s.prompt);
+    return said;
+  }
+  // Acts on the window of class T once it is the modal one (a window
+  // opened from another modal window waits for its own turn).
+  template <class T, class F>
+  static void OnModal(F act, int tries = 300) {
+    QTimer::singleShot(10, [act, tries] {
+      auto* window = qobject_cast<T*>(QApplication::activeModalWidget());
+      if (!window && tries > 0) return OnModal<T>(act, tries - 1);  // not up yet: look again later
+      act(window);
+    });
+  }
+  platform::ScriptedUi ui;
+  std::string folder;
+};
+
+TEST_F(Aerix30Test, StartsAsTheLibraryIsLoaded) {
+  EXPECT_EQ(Read(&A30_Version), "3.0.7");
+  EXPECT_EQ(A30_getENukV(), 26.5f);
+  EXPECT_EQ(A30_getBaseV(), 25.0f);
+  EXPECT_EQ(Read(&A30_getSiteID), "SV000000");
+  EXPECT_EQ(Read(&A30_getTitle), "Default site");
+  EXPECT_EQ(A30_getTick(), 0);
+  EXPECT_EQ(A30_getAutoWizard(), 0);
+  EXPECT_EQ(A30_getAutoSite(), 0);
+  EXPECT_EQ(A30_getBrowseMap(), 0);
+  EXPECT_EQ(A30_getUKSd(), 1);
+  EXPECT_EQ(A30_getObstructions(), 1);
+  EXPECT_EQ(A30_getDGMode(), 0);
+  EXPECT_EQ(A30_getSeason(), 0);
+  EXPECT_EQ(A30_Height(), 0.0f);
+  EXPECT_EQ(A30_BSMean(0), 0.0f);
+  EXPECT_EQ(A30_BSStdCa(), 1.0f);  // no calculation yet: diagonal 0
+  EXPECT_EQ(Engine().ErrorSinkMode, 0);
+  EXPECT_EQ(Read(&A30_DataPath), folder);
+  EXPECT_EQ(QuickReportState().QRHeight, 10.0f);
+  EXPECT_EQ(QuickReportState().QRDiagonal, 5.0f);
+}
+
+TEST_F(Aerix30Test, IndicesOutsideTheirRangesAreRefusedAndSaid) {
+  Boxes();
+  struct Case {
+    const char* name;
+    std::function<double()> call;  // the getter's answer, or NAN for a setter
+    double failure;
+  };
+  const Case cases[] = {
+      {"A30_getBaseAlt", [] { return A30_getBaseAlt(12); }, -999},
+      {"A30_getObsSep", [] { return A30_getObsSep(-1); }, -999},
+      {"A30_BSMean", [] { return A30_BSMean(12); }, -999},
+      {"A30_Sd", [] { return A30_Sd(-1); }, -999},
+      {"A30_Duration", [] { return A30_Duration(12); }, -999},
+      {"A30_BSHybCa", [] { return A30_BSHybCa(12); }, -999},
+      {"A30_DGSx", [] { return A30_DGSx(12); }, -999},
+      {"A30_getToSea", [] { return A30_getToSea(12); }, -999},
+      {"A30_getCat", [] { return A30_getCat(0, 20); }, 255},
+      {"A30_getFetch", [] { return A30_getFetch(12, 0); }, -999},
+      {"A30_FetchBeforeSea", [] { return A30_FetchBeforeSea(-1); }, 255},
+      {"A30_setCrestX", [] { return A30_setCrestX(12, 5), NAN; }, NAN},
+      {"A30_setCat", [] { return A30_setCat(0, -1, 3), NAN; }, NAN},
+      {"A30_setFetch", [] { return A30_setFetch(0, 20, 3), NAN; }, NAN},
+      {"A30_setToSea", [] { return A30_setToSea(12, 3), NAN; }, NAN},
+      {"A30_setSeason", [] { return A30_setSeason(6), NAN; }, NAN},
+      {"A30_setStartMonth", [] { return A30_setStartMonth(12), NAN; }, NAN},
+      {"A30_setTopog", [] { return A30_setTopog(3), NAN; }, NAN},
+  };
+  const TSiteRecord before = Engine().CurrentSite;
+  const TCalcOptions options = Engine().EngineOptions;
+  for (const Case& c : cases) {
+    ui.shown.clear();
+    const double got = c.call();
+    if (!std::isnan(c.failure)) {
+      EXPECT_EQ(got, c.failure) << c.name;
+    }
+    ASSERT_EQ(Said().size(), 1u) << c.name;
+    EXPECT_EQ(Said()[0], std::string(c.name) + ": index out of range (902)");
+  }
+  EXPECT_EQ(Engine().CurrentSite, before);
+  EXPECT_EQ(Engine().EngineOptions, options);
+  // In range they read and write.
+  A30_setSeason(5);
+  A30_setStartMonth(11);
+  A30_setTopog(2);
+  A30_setCat(11, 19, 4);
+  EXPECT_EQ(A30_getSeason(), 5);
+  EXPECT_EQ(A30_getStartMonth(), 11);
+  EXPECT_EQ(A30_getTopog(), 2);
+  EXPECT_EQ(A30_getCat(11, 19), 4);
+}
+
+TEST_F(Aerix30Test, TextsCrossTheBoundaryAsUtf16) {
+  // Site texts keep what Windows-1252 holds, cut at their lengths.
+  A30_setSiteID(W("tq301802abcd"));
+  EXPECT_EQ(Read(&A30_getSiteID), "tq301802");
+  A30_setTitle(W("Caf\u00E9 \u20AC5 \u03A9 \U0001F600"));
+  EXPECT_EQ(Read(&A30_getTitle), "Caf\u00E9 \u20AC5 ? ?");
+  A30_setTitle(W(std::string(300, 'x')));
+  EXPECT_EQ(Read(&A30_getTitle).size(), 255u);
+  // A path keeps every character, cut at 40; A30_setSHF checks it.
+  const std::string path = "/tmp/\u03A9/" + std::string(40, 'p');
+  A30_setShFile(W(path));
+  EXPECT_EQ(Read(&A30_getShFile), "/tmp/\u03A9/" + std::string(33, 'p'));
+  EXPECT_EQ(A30_setSHF(W(path)), 0);
+  A30_setShFile(W("/no/such/file"));
+  EXPECT_EQ(Read(&A30_getShFile), "/no/such/file");
+  EXPECT_EQ(A30_setSHF(W("/no/such/file")), 0);
+  EXPECT_EQ(A30_setSHF(W("")), 1);
+  EXPECT_EQ(Read(&A30_getShFile), "");
+
+  // The strings themselves: length, surrogate pairs, lone halves, NULL.
+  const A30_WCHAR pair[] = {0x41, 0xD83D, 0xDE00, 0xDC00, 0};
+  A30_BSTR s = A30_SysAllocString(pair);
+  EXPECT_EQ(A30_SysStringLen(s), 4u);
+  EXPECT_EQ(windlib::FromWide(s), "A\U0001F600\uFFFD");
+  A30_SysFreeString(s);
+  s = windlib::ToWide("\U0001F600\xC3");  // a cut-off UTF-8 sequence
+  ASSERT_EQ(A30_SysStringLen(s), 3u);
+  EXPECT_EQ(s[0], 0xD83D);
+  EXPECT_EQ(s[2], 0xFFFD);
+  EXPECT_EQ(s[3], 0);
+  // A variable handed back frees what it held.
+  A30_getSiteID(&s);
+  EXPECT_EQ(windlib::FromWide(s), "tq301802");
+  A30_getSiteID(&s);
+  A30_SysFreeString(s);
+  EXPECT_EQ(A30_SysAllocString(nullptr), nullptr);
+  EXPECT_EQ(A30_SysStringLen(nullptr), 0u);
+  A30_SysFreeString(nullptr);
+  s = A30_SysAllocStringLen(nullptr, 3);
+  EXPECT_EQ(A30_SysStringLen(s), 3u);
+  EXPECT_EQ(s[0], 0);
+  A30_SysFreeString(s);
+  EXPECT_EQ(windlib::FromWide(nullptr), "");
+}
+
+TEST_F(Aerix30Test, SiteAltitudePlacesAUniformHillsCrestDistance) {
+  // The default site: uniform, no crest.
+  A30_setCrestX(3, 40);
+  A30_setCrestX(3, 0);
+  EXPECT_EQ(A30_SetSiteAlt(55), 1);
+  EXPECT_EQ(A30_getSiteAlt(), 55.0f);
+  for (int i = 0; i < 12; ++i) EXPECT_EQ(A30_getCrestX(i), 0.0f);
+
+  // A hill rising 50 m from 100 m over 500 m: at 125 m, 250 m from the crest.
+  for (int i = 0; i < 12; ++i) {
+    A30_setBaseAlt(i, 100);
+    A30_setCrestHt(i, 50);
+    A30_setUpwLen(i, 500);
+  }
+  Engine().CurrentSite.SiteHi = 160;
+  A30_SetSiteAlt(125);
+  for (int i = 0; i < 12; ++i) EXPECT_EQ(A30_getCrestX(i), 250.0f) << i;
+  A30_SetSiteAlt(170);  // above the site's highest point
+  for (int i = 0; i < 12; ++i) EXPECT_EQ(A30_getCrestX(i), 0.0f) << i;
+  // One direction's downwind length apart: only the altitude changes.
+  A30_SetSiteAlt(125);
+  A30_setDnwLen(7, 900);
+  A30_SetSiteAlt(140);
+  EXPECT_EQ(A30_getSiteAlt(), 140.0f);
+  EXPECT_EQ(A30_getCrestX(0), 250.0f);
+}
+
+TEST_F(Aerix30Test, SizeEffectFactorsAndDistances) {
+  // Worked by hand: a = 1000 m with no sea or town anywhere gives k = 0.33,
+  // Ca = 1 - (ln 1000 - ln 5) 0.33 / (ln 1000 - ln 5) = 0.67.
+  Engine().Results.a = 1000;
+  Engine().Factors.BiggestHe = 10;
+  EXPECT_NEAR(A30_BSStdCa(), 0.67f, 1e-6);
+  Engine().Results.a = 5;
+  EXPECT_EQ(A30_BSStdCa(), 1.0f);
+  // A distance set below 0 inside the engine counts as none, not as NaN.
+  Engine().Results.a = 1000;
+  Engine().CurrentDistances.ToSea[2] = -3;
+  Engine().CurrentDistances.InTown[2] = -1;
+  EXPECT_NEAR(A30_BSHybCa(2), 0.67f, 1e-6);
+
+  // The exports refuse a negative distance and keep the terrain.
+  Boxes();
+  const TSiteRecord before = Engine().CurrentSite;
+  A30_setToSea(4, -2);
+  A30_setInTown(4, -0.5f);
+  EXPECT_EQ(Engine().CurrentSite, before);
+  EXPECT_EQ(Said(), (std::vector<std::string>{"A30_setToSea: distance negative (902)",
+                                               "A30_setInTown: distance negative (902)"}));
+  // Distances rewrite the sector's terrain to agree with them, and read
+  // back from it: the default 1 km of country moves the sea to 10 km, then
+  // 3 km of it become town.
+  A30_setToSea(4, 10);
+  EXPECT_NEAR(A30_getToSea(4), 10.0f, 1e-4);
+  EXPECT_EQ(A30_FetchOfTown(4), -1);
+  A30_setInTown(4, 3);
+  EXPECT_NEAR(A30_getInTown(4), 3.0f, 1e-4);
+  EXPECT_NEAR(A30_getToSea(4), 10.0f, 1e-4);
+  EXPECT_NE(A30_FetchOfTown(4), -1);
+  EXPECT_EQ(Engine().CurrentSite.Categories[5], DefaultSite().Categories[5]);  // one sector only
+}
+
+TEST_F(Aerix30Test, CalculationRefusalsKeepTheLastResults) {
+  Boxes();
+  A30_setSiteID(W("TQ301802"));
+  A30_setAutoSite(1);
+  ASSERT_EQ(A30_GBSite(), 1);
+  ASSERT_EQ(A30_Calculate(10, 5), 1);
+  EXPECT_EQ(A30_Height(), 10.0f);
+  EXPECT_EQ(A30_Diagonal(), 5.0f);
+  const float gust = A30_BSGust(3);
+  EXPECT_GT(gust, 20.0f);
+  ui.shown.clear();
+  EXPECT_EQ(A30_Calculate(-1, 5), 0);
+  EXPECT_EQ(A30_Calculate(10, 0), 0);
+  EXPECT_EQ(Said(), (std::vector<std::string>{"ArxCalculate: Height negative (31)",
+                                               "ArxCalculate: Diagonal dimension zero or negative (32)"}));
+  EXPECT_EQ(A30_Height(), 10.0f);
+  EXPECT_EQ(A30_BSGust(3), gust);
+  // The same numbers as the engine's own calculation.
+  ArxCalculate(Diagonal{5}, Height{10});
+  EXPECT_EQ(A30_BSGust(3), Engine().Results.BSGust[3]);
+}
+
+TEST_F(Aerix30Test, SettingsNarrowedWhereTheyAreUsed) {
+  A30_setTick(70000);
+  A30_setAutoSite(1);
+  A30_setSiteID(W("TQ301802"));
+  ASSERT_EQ(A30_GBSite(), 1);
+  EXPECT_EQ(Roughness().Tick, 4464);  // 70000 mod 65536
+
+  int offered = -1;
+  SiteWindows w;
+  w.selectSquare = [&](std::uint8_t&) {
+    offered = Pickers().PickerMapType;
+    return 2;  // cancelled
+  };
+  w.selectLocation = [](int, int&, int&) { return 2; };
+  SetSiteWindows(w);
+  A30_setBrowseMap(258);
+  EXPECT_EQ(A30_Browse(), 0);
+  EXPECT_EQ(offered, 2);
+  // A cancelled browse keeps the reference.
+  EXPECT_EQ(Read(&A30_getSiteID), "TQ301802");
+  w.selectSquare = [](std::uint8_t& square) {
+    square = GridSquareIndex("SU");
+    return 1;
+  };
+  w.selectLocation = [](int, int& e, int& n) {
+    e = 123;
+    n = 456;
+    return 1;
+  };
+  SetSiteWindows(w);
+  EXPECT_EQ(A30_Browse(), 1);
+  EXPECT_EQ(Read(&A30_getSiteID), "SU123456");
+}
+
+TEST_F(Aerix30Test, WizardChosenBySettingAndItsFailures) {
+  Boxes();
+  SiteWindows w;
+  w.wizard = [] { return 2; };  // the manual wizard cancelled
+  SetSiteWindows(w);
+  EXPECT_EQ(A30_Wizard(), 2);
+  EXPECT_TRUE(Said().empty());
+  w.wizard = [] { return 7; };
+  SetSiteWindows(w);
+  EXPECT_EQ(A30_Wizard(), 7);
+  ASSERT_FALSE(Said().empty());
+  EXPECT_EQ(Said().back().rfind("Wizard: Failed", 0), 0u);
+  w.wizard = []() -> int { throw std::runtime_error("no map data"); };
+  SetSiteWindows(w);
+  ui.shown.clear();
+  EXPECT_EQ(A30_Wizard(), 10);
+  ASSERT_EQ(Said().size(), 2u);
+  EXPECT_EQ(Said()[0].rfind("Wizard: Exception - no map data", 0), 0u);
+  EXPECT_EQ(Said()[1].rfind("Wizard: Failed", 0), 0u);
+}
+
+TEST_F(Aerix30Test, FormattedReportFileAndItsFailures) {
+  Boxes();
+  A30_setSiteID(W("TQ301802"));
+  A30_setAutoSite(1);
+  ASSERT_EQ(A30_GBSite(), 1);
+  A30_RTFFile(12, 30, 1 | 2 | 128, (folder + "site.txt").c_str());
+  ASSERT_TRUE(std::filesystem::exists(folder + "site.RTF"));
+  std::ifstream in(folder + "site.RTF");
+  const std::string rtf((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  EXPECT_NE(rtf.find("Report generated by 3.0.7"), std::string::npos);
+  EXPECT_NE(rtf.find("Hybrid Method"), std::string::npos);
+  EXPECT_EQ(rtf.find("Directional Method"), std::string::npos);
+  // The report's recalculations end on the caller's height and diagonal.
+  EXPECT_EQ(A30_Height(), 12.0f);
+  EXPECT_EQ(A30_Diagonal(), 30.0f);
+  EXPECT_TRUE(Said().empty());
+
+  // A folder that does not exist, and no name: said, with the report's code.
+  A30_RTFFile(10, 5, 1, (folder + "none/site.txt").c_str());
+  A30_RTFFile(10, 5, 1, nullptr);
+  ASSERT_EQ(Said().size(), 2u);
+  EXPECT_EQ(Said()[0].rfind("RTFReport: Exception - ", 0), 0u);
+  EXPECT_NE(Said()[0].find("(901)"), std::string::npos);
+  EXPECT_EQ(Said()[1], "RTFReport: Exception - no file name (901)");
+  // The window: the same report, for the switches given.
+  QString shown;
+  OnModal<TRTFRep2F>([&](TRTFRep2F* window) {
+    ASSERT_NE(window, nullptr);
+    shown = window->repmem->toPlainText();
+    window->BitBtn1->click();
+  });
+  A30_RTFReport(10, 5, 16);
+  EXPECT_TRUE(shown.startsWith("Provenance\nReport generated by 3.0.7, ")) << shown.left(80).toStdString();
+  EXPECT_TRUE(shown.contains("Probability factor, Sp = "));
+  EXPECT_FALSE(shown.contains("Standard Method"));
+  // A calculation that fails is said in the report, not hidden.
+  A30_RTFFile(-1, 5, 1, (folder + "bad.txt").c_str());
+  std::ifstream bad(folder + "bad.RTF");
+  const std::string badText((std::istreambuf_iterator<char>(bad)), std::istreambuf_iterator<char>());
+  EXPECT_NE(badText.find("failed"), std::string::npos);
+}
+
+TEST_F(Aerix30Test, QuickReportKeepsItsSizesForAPlaceholder) {
+  Boxes();
+  A30_setSiteID(W("TQ301802"));
+  A30_setAutoSite(1);
+  ASSERT_EQ(A30_GBSite(), 1);
+  QString text;
+  OnModal<TQuickRep2F>([&](TQuickRep2F* report) {
+    ASSERT_NE(report, nullptr);
+    text = report->QRMemo->toPlainText();
+    report->OKBtn->click();
+  });
+  A30_QuickReport(-1, -1);
+  EXPECT_TRUE(Said().empty());  // nothing refused: the kept 10 m and 5 m
+  EXPECT_TRUE(text.startsWith("TQ301802 : "));
+  EXPECT_TRUE(text.contains("Basic wind speeds: BS Vb = "));
+  EXPECT_TRUE(text.contains("Height above ground = 10.0m, Diagonal dimension = 5.0m"));
+  EXPECT_EQ(QuickReportState().QRHeight, 10.0f);
+
+  OnModal<TQuickRep2F>([&](TQuickRep2F* report) {
+    ASSERT_NE(report, nullptr);
+    text = report->QRMemo->toPlainText();
+    testenv::Grab(report, "aerix30_quick_report");
+    report->OKBtn->click();
+  });
+  A30_QuickReport(12.5f, 20);
+  EXPECT_TRUE(text.contains("Height above ground = 12.0m, Diagonal dimension = 20.0m"));
+  EXPECT_EQ(QuickReportState().QRHeight, 12.0f);  // whole metres once shown
+}
+
+TEST_F(Aerix30Test, SelectorAndPanelDriveTheLibrary) {
+  // The selector, seeded with the site's reference.
+  OnModal<TArxSiteSelect2F>([](TArxSiteSelect2F* selector) {
+    ASSERT_NE(selector, nullptr);
+    EXPECT_EQ(selector->NGREd->text(), "SV000000");
+    selector->NGREd->setText("tq301802");
+    selector->OKBtn->click();
+  });
+  EXPECT_EQ(A30_SelectDlg(), 1);
+  EXPECT_EQ(Read(&A30_getSiteID), "TQ301802");
+
+  // The panel: a new site by reference, built and through the wizard; the
+  // quick report; the settings through the exports; File > Exit.
+  SiteWindows w = CurrentSiteWindows();
+  int wizards = 0;
+  w.wizard = [&] {
+    ++wizards;
+    return 1;
+  };
+  w.selectReference = [] {
+    Pickers().SelectedNGR = "TQ300800";
+    return 1;
+  };
+  SetSiteWindows(w);
+  A30_setAutoSite(1);
+  bool checked = false;
+  OnModal<TPanel2F>([&](TPanel2F* panel) {
+    ASSERT_NE(panel, nullptr);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(panel));
+    EXPECT_EQ(panel->windowTitle(), "Aerix - Site Control Panel");
+    EXPECT_EQ(panel->VersionPanel->text(), "3.0.7");
+    EXPECT_TRUE(panel->AutoSiteChk->isChecked());
+    // The selector inside the panel is the library's own.
+    OnModal<TArxSiteSelect2F>([](TArxSiteSelect2F* selector) {
+      ASSERT_NE(selector, nullptr);
+      EXPECT_EQ(selector->NGREd->text(), "TQ301802");
+      selector->NGREd->setText("TQ300800");
+      selector->OKBtn->click();
+    });
+    panel->GridBtn->click();
+    EXPECT_EQ(wizards, 1);
+    EXPECT_EQ(panel->StatusPanel->text(), "  Current site: Aerix3 site data for TQ300800, at: TQ300800");
+    testenv::Grab(panel, "aerix30_panel");
+    OnModal<TQuickRep2F>([&](TQuickRep2F* report) {
+      ASSERT_NE(report, nullptr);
+      checked = report->QRMemo->toPlainText().startsWith("TQ300800 : ");
+      report->OKBtn->click();
+    });
+    panel->QRBtn->click();
+    panel->TopChk->trigger();
+    panel->DG->trigger();
+    panel->Exit1->trigger();
+  });
+  A30_ShowPanel();
+  EXPECT_TRUE(checked);
+  EXPECT_EQ(A30_getBrowseMap(), 1);
+  EXPECT_EQ(A30_getDGMode(), 1);
+  EXPECT_EQ(Read(&A30_getSiteID), "TQ300800");
+}
+
+}  // namespace

@@ -1,0 +1,239 @@
+// The library's windows and desktop services: a Qt application to show
+// them in, the message boxes and file dialogs (the desktop's, or the
+// console's without one), the site panel over the exports, the selector and
+// the two reports.
+#include <QApplication>
+#include <QPointer>
+#include <cstdio>
+#include <cstdlib>
+#include <memory>
+
+#include "platform/qt_ui_services.h"
+#include "platform/ui_services.h"
+#include "windengine/engine.h"
+#include "windengine/errorlogwindow.h"
+#include "windengine/errorsink.h"
+#include "windengine/pickers.h"
+#include "windengine/ui/TPanel2F.h"
+#include "windengine/ui/TQuickRep2F.h"
+#include "windengine/ui/TRTFRep2F.h"
+#include "windengine/ui/pickerdialogs.h"
+#include "windengine/ui/sitewindows.h"
+#include "windlib/aerix30.h"
+#include "windlib/library.h"
+#include "windlib/widestring.h"
+
+namespace windlib {
+
+namespace {
+
+bool DisplayReachable() {
+  for (const char* name : {"QT_QPA_PLATFORM", "DISPLAY", "WAYLAND_DISPLAY"})
+    if (const char* v = std::getenv(name); v && *v) return true;
+  return false;
+}
+
+// The desktop's services once there is one; the console's until then.
+class LibraryUi : public platform::UiServices {
+ public:
+  int MsgBox(const std::string& prompt, int style, const std::string& title) override {
+    if (EnsureGui()) return qt_.MsgBox(prompt, style, title);
+    std::fprintf(stderr, "Aerix30: %s%s%s\n", title.c_str(), title.empty() ? "" : ": ", prompt.c_str());
+    return platform::DefaultAnswer(style);
+  }
+  std::optional<std::string> OpenFileDialog(const platform::FileDialogRequest& request) override {
+    if (!EnsureGui()) return std::nullopt;
+    return qt_.OpenFileDialog(request);
+  }
+  std::optional<std::string> SaveFileDialog(const platform::FileDialogRequest& request) override {
+    if (!EnsureGui()) return std::nullopt;
+    return qt_.SaveFileDialog(request);
+  }
+  bool ShellExecute(const platform::ShellRequest& request) override {
+    return EnsureGui() && qt_.ShellExecute(request);
+  }
+  void SendTab() override {
+    if (EnsureGui()) qt_.SendTab();
+  }
+  void Beep() override {
+    if (qobject_cast<QApplication*>(QCoreApplication::instance())) qt_.Beep();
+  }
+
+ private:
+  platform::QtUiServices qt_;
+};
+
+bool g_windowsReady = false;
+
+// The engine's windows and the error-log window, once a desktop is there.
+void PrepareWindows() {
+  if (g_windowsReady) return;
+  g_windowsReady = true;
+  windengine::RegisterEngineWindows();
+  windengine::StartErrorLogWindow();
+}
+
+// The window an export has open, so a call made while it is open does not
+// open it again.
+QPointer<QWidget> g_panel, g_selector, g_quickReport, g_formattedReport;
+
+bool AlreadyOpen(const QPointer<QWidget>& window, const char* name) {
+  if (!window) return false;
+  Fail(name, "Exception - the window is already open", A30_ERROR_REPORT);
+  window->raise();
+  window->activateWindow();
+  return true;
+}
+
+bool NoDisplay(const char* name) {
+  if (EnsureGui()) return false;
+  Fail(name, "Exception - no display to show the window on", A30_ERROR_NO_DISPLAY);
+  return true;
+}
+
+// The site panel over the library's exports, so a panel action and a call
+// from outside change the same state the same way.
+class LibraryPanel : public windengine::PanelBackend {
+ public:
+  std::string Version() override { return Text(&A30_Version); }
+  std::string SiteTitle() override { return Text(&A30_getTitle); }
+  std::string SiteID() override { return Text(&A30_getSiteID); }
+  int MapType() override { return A30_getBrowseMap(); }
+  void SetMapType(int type) override { A30_setBrowseMap(type); }
+  bool AutoSite() override { return A30_getAutoSite() != 0; }
+  void SetAutoSite(bool on) override { A30_setAutoSite(on); }
+  bool AutoWizard() override { return A30_getAutoWizard() != 0; }
+  void SetAutoWizard(bool on) override { A30_setAutoWizard(on); }
+  bool DGMode() override { return A30_getDGMode() != 0; }
+  void SetDGMode(bool on) override { A30_setDGMode(on); }
+  bool SelectReference(std::string& ref) override {
+    windengine::Pickers().SelectedNGR = SiteID().substr(0, 8);
+    bool shown = false;
+    if (!ShowSelectorWindow(shown)) return false;
+    ref = windengine::Pickers().SelectedNGR;
+    return true;
+  }
+  int BuildSite(const std::string& ref) override {
+    WithWide(ref, &A30_setSiteID);
+    return A30_GBSite();
+  }
+  bool BrowseReference(std::string& ref) override {
+    if (!A30_Browse()) return false;
+    ref = SiteID();
+    return true;
+  }
+  void NewSiteWizard(bool afterBrowse) override {
+    if (afterBrowse) A30_Wizard();
+    else if (A30_getAutoWizard()) A30_AutoWiz(1);
+    else A30_ManWiz();
+  }
+  void ChosenWizard() override { A30_Wizard(); }
+  void ManualWizard() override { A30_Wizard(); }
+  void EditSite() override { A30_EditArx(); }
+  void DefaultSite() override { A30_DefaultSite(); }
+  void ReportingOptions() override { A30_setOptions(); }
+  void QuickReport(QWidget*) override { A30_QuickReport(-1, -1); }
+  bool ReadSite(const std::string& path) override { return WithWide(path, &A30_ReadKwo) != 0; }
+  bool WriteSite(const std::string& path) override { return WithWide(path, &A30_WriteKwo) != 0; }
+  // A cancelled build says nothing; a failed one says what failed.
+  std::string BuildFailedMessage(int r, bool) override {
+    if (r == 2) return "";
+    return "The site at " + SiteID() + " could not be built from the national map data.";
+  }
+
+ private:
+  static std::string Text(void (*get)(A30_BSTR*)) {
+    A30_BSTR s = nullptr;
+    get(&s);
+    std::string text = FromWide(s);
+    A30_SysFreeString(s);
+    return text;
+  }
+  template <typename R>
+  static R WithWide(const std::string& text, R (*call)(const A30_WCHAR*)) {
+    A30_BSTR s = ToWide(text);
+    if constexpr (std::is_void_v<R>) {
+      call(s);
+      A30_SysFreeString(s);
+    } else {
+      const R r = call(s);
+      A30_SysFreeString(s);
+      return r;
+    }
+  }
+};
+
+windengine::QuickReportDialect LibraryQuickReportDialect() {
+  windengine::QuickReportDialect d;
+  d.librarySpeedLine = true;
+  d.alwaysTopographyFile = true;
+  d.enMeanPressureLabel = "EN Mean V";
+  d.truncatedNegatives = true;
+  return d;
+}
+
+// Unloading the library frees its error-log window while the application
+// it lives in is still there.
+__attribute__((destructor)) void UnloadLibrary() {
+  if (g_windowsReady && QCoreApplication::instance()) windengine::EndErrorLogWindow();
+}
+
+}  // namespace
+
+void InstallLibraryUi() {
+  static LibraryUi ui;
+  if (!platform::InstalledUi()) platform::SetUi(&ui);
+  if (qobject_cast<QApplication*>(QCoreApplication::instance())) PrepareWindows();
+}
+
+bool EnsureGui() {
+  if (qobject_cast<QApplication*>(QCoreApplication::instance())) {
+    PrepareWindows();
+    return true;
+  }
+  // A console Qt program, or no desktop to show anything on.
+  if (QCoreApplication::instance() || !DisplayReachable()) return false;
+  static int argc = 1;
+  static char name[] = "Aerix30";
+  static char* argv[] = {name, nullptr};
+  // Lives as long as the library: the host's windows may share it.
+  new QApplication(argc, argv);
+  PrepareWindows();
+  return true;
+}
+
+bool ShowPanelWindow() {
+  if (AlreadyOpen(g_panel, "ShowPanel") || NoDisplay("ShowPanel")) return false;
+  static LibraryPanel backend;
+  windengine::TPanel2F panel(backend, nullptr);
+  g_panel = &panel;
+  panel.exec();
+  return true;
+}
+
+bool ShowSelectorWindow(bool& shown) {
+  shown = false;
+  if (AlreadyOpen(g_selector, "SelectDlg") || NoDisplay("SelectDlg")) return false;
+  windengine::TArxSiteSelect2F selector(nullptr);
+  g_selector = &selector;
+  shown = true;
+  return selector.exec() == 1;
+}
+
+bool ShowQuickReportWindow() {
+  if (AlreadyOpen(g_quickReport, "QuickReport") || NoDisplay("QuickReport")) return false;
+  windengine::TQuickRep2F window(LibraryQuickReportDialect(), nullptr, true);
+  g_quickReport = &window;
+  window.exec();
+  return true;
+}
+
+bool ShowFormattedReportWindow(const windengine::ReportSettings& settings, bool calculated) {
+  if (AlreadyOpen(g_formattedReport, "RTFReport") || NoDisplay("RTFReport")) return false;
+  windengine::TRTFRep2F window(settings, LibraryReportDialect(), calculated, nullptr);
+  g_formattedReport = &window;
+  window.exec();
+  return true;
+}
+
+}  // namespace windlib
