@@ -1,6 +1,9 @@
 // The A30_ exports: one read or write of the engine's state, or one call of
 // an engine routine, each; the few that compute or combine are spelt out.
+#include <dlfcn.h>
+
 #include <cmath>
+#include <filesystem>
 #include <stdexcept>
 #include <exception>
 #include <string>
@@ -38,6 +41,14 @@ void Start() {
   g_started = true;
   InstallLibraryUi();
   StartEngine();
+  // The help pages lie beside the library, wherever the program that loaded
+  // it is.
+  Dl_info info{};
+  if (dladdr(reinterpret_cast<void*>(&Start), &info) != 0 && info.dli_fname) {
+    const auto help = std::filesystem::path(info.dli_fname).parent_path() / "enginehelp" / "index.html";
+    std::error_code ec;
+    if (std::filesystem::exists(help, ec)) Engine().EngineHelpFile = help.string();
+  }
 }
 
 void ResetLibrary() {
