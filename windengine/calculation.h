@@ -6,6 +6,7 @@
 #include <string>
 #include <string_view>
 
+#include "windengine/numbers.h"
 #include "windengine/records.h"
 #include "windengine/sectorfactors.h"
 
@@ -26,10 +27,6 @@ float CalcHybCa(int i);
 // the text keeps to about `width` characters; blanks on the left up to the
 // width, or none when trim. Empty when v cannot be written.
 std::string FormatValue(int width, bool trim, float v);
-// The number text of every report: v rounded to `precision` significant
-// digits and written with exactly `decimals` decimals; exponent form when
-// it has more whole digits than that. Empty when v cannot be written.
-std::string FormatFixed(double v, int precision, int decimals);
 // The label right-aligned in 15 characters, " :", then the 12 values.
 std::string FormatSectorRow(std::string_view label, const PerSector<float>& values);
 

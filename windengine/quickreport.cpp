@@ -29,21 +29,9 @@ std::vector<std::string> QuickReportLines(const QuickReportDialect& dialect) {
   const TSiteRecord& site = e.CurrentSite;
   const TCalcOptions& o = e.EngineOptions;
   const TWindResults& r = e.Results;
-  auto cell = [&](float v) {
-    // -1 < v < 0 keeps three decimals in the library's cells.
-    if (dialect.truncatedNegatives && v < 0 && v > -1) {
-      std::string text = FormatFixed(v, 6, 3);
-      return text.size() < 6 ? std::string(6 - text.size(), ' ') + text : text;
-    }
-    return FormatValue(6, false, v);
-  };
   auto row = [&](const std::string& label, const PerSector<float>& values) {
     if (!dialect.truncatedNegatives) return FormatSectorRow(label, values);
-    std::string line(label.substr(0, 15));
-    line.insert(0, 15 - line.size(), ' ');
-    line += " :";
-    for (float v : values) line += cell(v);
-    return line;
+    return SectorLine(label, std::vector<float>(values.begin(), values.end()), true);
   };
 
   std::vector<std::string> lines;

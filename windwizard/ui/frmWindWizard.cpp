@@ -20,6 +20,7 @@
 #include "windengine/control/IArx31X.h"
 #include "windresults/ui/frmWindPopUp.h"
 #include "windresults/ui/frmWindPreview.h"
+#include "windengine/host/arx31xhost.h"
 #include "windwizard/ui/winddialogs.h"
 
 namespace windwizard {
@@ -131,24 +132,12 @@ class NoControl : public WizardControl {
 }  // namespace
 
 std::unique_ptr<QObject> CreateWindEngineControl(QWidget* parent) {
-  using namespace platform::com;
-  Created created = CreateObject(windengine::kArx31XProgId, parent, {&platform::Ui});
-  if (created.hr == REGDB_E_CLASSNOTREG) {
-    // The server library beside the program registers itself, as at install.
-    const std::string library = platform::JoinPath(platform::AppPath(), "Arx31XControl1.so");
-    std::error_code ec;
-    if (std::filesystem::exists(library, ec) && !Failed(RegisterServerLibrary(library)))
-      created = CreateObject(windengine::kArx31XProgId, parent, {&platform::Ui});
-  }
-  if (Failed(created.hr) || !created.object) {
+  auto control = windengine::CreateArx31X(parent, StoredControlProperties());
+  if (!control)
     platform::MsgBox("The wind engine control (Arx31XControl1.Arx31X) could not be started.\nThe wind calculation "
                      "cannot run.",
                      platform::OKOnly | platform::Critical);
-    return nullptr;
-  }
-  if (auto* persist = qobject_cast<PersistPropertyBag*>(created.object))
-    persist->LoadFromPropertyBag(StoredControlProperties());
-  return std::unique_ptr<QObject>(created.object);
+  return control;
 }
 
 frmWindWizard::frmWindWizard(const std::string& projectFile, QWidget* parent, QObject* control,

@@ -1,0 +1,94 @@
+#include "windengine/numbers.h"
+
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+
+namespace windengine {
+
+// to_chars alone would round a tie to even; the reports round 0.125 to "0.13".
+std::string FixedHalfAway(double v, int decimals) {
+  char buffer[400];
+  // Exact: a single-precision value has at most 150 decimals.
+  const auto out = std::to_chars(buffer, buffer + sizeof buffer, std::fabs(v), std::chars_format::fixed, 160);
+  if (out.ec != std::errc()) return "";
+  std::string digits(buffer, out.ptr);
+  const std::size_t point = digits.find('.');
+  std::string kept = digits.substr(0, point) + digits.substr(point + 1, std::size_t(decimals));
+  if (digits[point + 1 + std::size_t(decimals)] >= '5') {
+    int k = int(kept.size()) - 1;
+    for (; k >= 0 && kept[std::size_t(k)] == '9'; --k) kept[std::size_t(k)] = '0';
+    if (k < 0)
+      kept.insert(kept.begin(), '1');
+    else
+      ++kept[std::size_t(k)];
+  }
+  std::string text = std::signbit(v) ? "-" : "";
+  text += kept.substr(0, kept.size() - std::size_t(decimals));
+  if (decimals > 0) text += "." + kept.substr(kept.size() - std::size_t(decimals));
+  return text;
+}
+
+std::string FormatFixed(double v, int precision, int decimals) {
+  if (!std::isfinite(v)) return "";
+  precision = std::clamp(precision, 1, 17);
+  decimals = std::max(decimals, 0);
+  const double magnitude = std::fabs(v);
+  const int exponent = magnitude == 0 ? 0 : int(std::floor(std::log10(magnitude)));
+  if (exponent + 1 > precision) {
+    // More whole digits than significant ones: d.dddddE+n.
+    char buffer[64];
+    const auto out = std::to_chars(buffer, buffer + sizeof buffer, v, std::chars_format::scientific, precision - 1);
+    if (out.ec != std::errc()) return "";
+    std::string text(buffer, out.ptr);
+    const std::size_t e = text.find('e');
+    const int power = std::stoi(text.substr(e + 1));
+    return text.substr(0, e) + "E" + (power < 0 ? "-" : "+") + std::to_string(std::abs(power));
+  }
+  // One rounding, to the significant digits or the decimals, whichever is
+  // fewer; then the decimals filled with zeros.
+  const int kept = std::min(decimals, precision - exponent - 1);
+  std::string text = FixedHalfAway(v, kept);
+  if (text.empty()) return "";
+  if (kept < decimals) text += (kept == 0 ? "." : "") + std::string(std::size_t(decimals - kept), '0');
+  if (text.find_first_not_of("-0.") == std::string::npos && text[0] == '-') text.erase(0, 1);  // no "-0.0"
+  return text;
+}
+
+std::string FormatField(int width, bool trim, float v, bool truncatedNegatives) {
+  // Values a whole number cannot hold have no text.
+  if (!std::isfinite(v) || std::fabs(v) >= 9.2e18f) return "";
+  // -1 < v < 0 keeps its decimals when asked; other negatives have none.
+  const double n = v < 0 && !(truncatedNegatives && v > -1) ? 1e19 : std::trunc(double(v));
+  const int decimals = std::max(0, n < 10 ? width - 3 : n < 100 ? width - 4 : n < 1000 ? width - 5 : 0);
+  const int precision = std::clamp(width, 1, 17);
+  const double magnitude = std::fabs(double(v));
+  const int integerDigits = magnitude < 1 ? 1 : int(std::floor(std::log10(magnitude))) + 1;
+  std::string text;
+  if (integerDigits > precision) {
+    char buffer[64];
+    const auto out = std::to_chars(buffer, buffer + sizeof buffer, double(v), std::chars_format::scientific, precision - 1);
+    if (out.ec != std::errc()) return "";
+    text.assign(buffer, out.ptr);
+  } else {
+    text = FixedHalfAway(double(v), decimals);
+    if (text.empty()) return "";
+  }
+  // A negative value that shows as nought has no sign ("0.000", not "-0.000").
+  if (truncatedNegatives && text.find_first_not_of("-0.") == std::string::npos && text[0] == '-') text.erase(0, 1);
+  if (trim)
+    text.erase(0, text.find_first_not_of(' '));
+  else if (int(text.size()) < width)
+    text.insert(0, std::size_t(width - int(text.size())), ' ');
+  return text;
+}
+
+std::string SectorLine(std::string_view label, const std::vector<float>& values, bool truncatedNegatives) {
+  std::string line(label.substr(0, 15));
+  line.insert(0, 15 - line.size(), ' ');
+  line += " :";
+  for (float v : values) line += FormatField(6, false, v, truncatedNegatives);
+  return line;
+}
+
+}  // namespace windengine

@@ -1,0 +1,31 @@
+// The number texts of the engine's reports and of the programs that host
+// the engine: plain code with no engine state, so a host links it alone.
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace windengine {
+
+// v in fixed point with `decimals` decimals, halves away from zero on v's
+// exact binary value.
+std::string FixedHalfAway(double v, int decimals);
+
+// The number text of every report: v rounded to `precision` significant
+// digits and written with exactly `decimals` decimals; exponent form when
+// it has more whole digits than that. Empty when v cannot be written.
+std::string FormatFixed(double v, int precision, int decimals);
+
+// v in a field about `width` characters wide, its decimals chosen by its
+// whole part (width - 3 below 10, width - 4 below 100, width - 5 below
+// 1000, none above, none for a negative value unless truncatedNegatives,
+// which gives a value between -1 and 0 three decimals); blanks on the left
+// up to the width, or none when trim. Empty when v cannot be written.
+std::string FormatField(int width, bool trim, float v, bool truncatedNegatives = false);
+
+// The label right-aligned in 15 characters (cut to 15), " :", then each
+// value in a 6-character field.
+std::string SectorLine(std::string_view label, const std::vector<float>& values, bool truncatedNegatives = false);
+
+}  // namespace windengine
