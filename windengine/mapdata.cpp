@@ -82,15 +82,6 @@ bool SetMapDataPath(const std::string& path) {
   }
 }
 
-std::string GetCommonAppData() {
-  const char* xdg = std::getenv("XDG_DATA_HOME");
-  if (xdg && *xdg) return xdg;
-  const char* home = std::getenv("HOME");
-  return std::string(home && *home ? home : ".") + "/.local/share";
-}
-
-std::string UserEngineDataFolder() { return WithSlash(GetCommonAppData()) + "ZEF Wind/Aerix/3/"; }
-
 std::string SampleEngineDataFolder() { return WithSlash(platform::JoinPath(platform::AppPath(), "enginedata")); }
 
 std::string EngineDataFolder() {

@@ -7,6 +7,8 @@
 #include <cstdint>
 #include <string>
 
+#include "windengine/datafolder.h"
+
 namespace windengine {
 
 constexpr float kNoWindSpeed = -999.9f;
@@ -30,13 +32,6 @@ using NationalCategoryMap = std::array<std::array<std::uint8_t, 110>, 170>;
 // DataFolder := path with '/' appended when missing.
 bool SetMapDataPath(const std::string& path);
 
-// The user's data directory ($XDG_DATA_HOME, else ~/.local/share), the
-// Linux counterpart of the all-users application-data folder.
-std::string GetCommonAppData();
-
-// Where the engine keeps its data when nothing overrides it:
-// GetCommonAppData() + "/ZEF Wind/Aerix/3/".
-std::string UserEngineDataFolder();
 // The sample data set copied beside the programs.
 std::string SampleEngineDataFolder();
 // The folder the engine starts on: $AERIX_DATA_DIR when set; else the user

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "tests/support/richmarked.h"
+
 #include <cmath>
 #include <cstdlib>
 #include <fstream>
@@ -137,24 +139,7 @@ class ReportTest : public enginetest::EngineTest {
 
   // The document as text: each paragraph on a line, its runs marked with
   // their size, style and colour where these are not plain 8 pt.
-  static std::string Marked(const platform::RichDocument& doc) {
-    std::string out;
-    for (const auto& p : doc.paragraphs) {
-      for (const auto& run : p.runs) {
-        std::string mark;
-        const auto& f = run.format;
-        if (f.size != 8) mark += std::to_string(int(f.size)) + "pt ";
-        if (f.style & platform::RichBold) mark += "b ";
-        if (f.style & platform::RichItalic) mark += "i ";
-        if (f.colour) mark += *f.colour == 0x0000FF ? "red " : "colour ";
-        std::string text = run.text;
-        for (std::size_t t = text.find('\t'); t != std::string::npos; t = text.find('\t', t)) text.replace(t, 1, " | ");
-        out += mark.empty() ? text : "[" + mark.substr(0, mark.size() - 1) + ": " + text + "]";
-      }
-      out += "\n";
-    }
-    return out;
-  }
+  static std::string Marked(const platform::RichDocument& doc) { return testenv::Marked(doc); }
 
   void ExpectGolden(const platform::RichDocument& doc, const std::string& name) {
     const std::string path = std::string(PURLEX_TEST_DATA_DIR) + "/" + name;

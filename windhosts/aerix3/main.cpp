@@ -1,0 +1,27 @@
+// Aerix3: the standalone wind application. A site file named on the command
+// line opens at start.
+#include <QApplication>
+
+#include "platform/qt_ui_services.h"
+#include "windhosts/aerix3/ui/TAerix3F.h"
+
+int main(int argc, char** argv) {
+  QApplication app(argc, argv);
+  QApplication::setApplicationName("Aerix3");
+  platform::QtUiServices ui;
+  platform::SetUi(&ui);
+  platform::UseWindowsKeyboard();
+  QStringList arguments = QApplication::arguments();
+  arguments.removeFirst();
+  aerix3::TAerix3F window(nullptr, "", arguments);
+  if (!window.HasControl()) {
+    platform::MsgBox("The wind engine control (Arx31XControl1.Arx31X) is not registered and could not be started.",
+                     platform::OKOnly | platform::Critical, "Aerix3");
+    platform::SetUi(nullptr);
+    return 1;
+  }
+  window.show();
+  const int result = app.exec();
+  platform::SetUi(nullptr);
+  return result;
+}

@@ -1,0 +1,18 @@
+// Help in the host programs: F1 opens the engine's help page for the help
+// context of the focused control (or the window's own), through the
+// desktop's browser.
+#pragma once
+
+class QWidget;
+
+namespace aerix3 {
+
+// The help context of a control and of the controls inside it.
+void SetHelpContext(QWidget* widget, int context);
+// F1 on the window (and on its open menus) opens the page of the focused
+// control's context, else `context`.
+void AttachHostHelp(QWidget* window, int context);
+// Opens the page of a context; 0 and below open the contents.
+void ShowHostHelp(int context);
+
+}  // namespace aerix3
