@@ -15,6 +15,7 @@
 #include <QVBoxLayout>
 #include <QtCharts/QChart>
 #include <QtCharts/QChartView>
+#include <QGraphicsLayout>
 #include <QtCharts/QLogValueAxis>
 #include <QtCharts/QScatterSeries>
 #include <QtCharts/QValueAxis>
@@ -115,7 +116,7 @@ TAerix3F::TAerix3F(QObject* control, std::string settingsFolder, QStringList arg
 
   // The control sits on the tool panel, never seen.
   controlWidget_ = arx_->Widget();
-  if (controlWidget_) {
+  if (controlWidget_ && ownedControl_) {  // a control lent by the caller stays the caller's
     controlWidget_->setParent(SpeedPanel);
     controlWidget_->setGeometry(672, -16, 65, 0);
     controlWidget_->hide();
@@ -210,7 +211,7 @@ void TAerix3F::BuildWindow() {
   WizRG->setObjectName("WizRG");
   WizRG->setToolTip("Select default Wizard");
   for (auto* g : {SiteRG, WizRG}) {
-    g->setFixedWidth(81);
+    g->setMinimumWidth(81);
     g->SetItemIndex(0);
     SetHelpContext(g, 196);
   }
@@ -331,7 +332,7 @@ void TAerix3F::BuildWindow() {
   // The status bar.
   VersionPanel = new QLabel("Aerix3", this);
   VersionPanel->setObjectName("VersionPanel");
-  VersionPanel->setFixedWidth(80);
+  VersionPanel->setMinimumWidth(80);
   VersionPanel->setAlignment(Qt::AlignCenter);
   VersionPanel->setAccessibleName("Version");
   MessagePanel = new QLabel("Status", this);
@@ -444,8 +445,14 @@ void TAerix3F::BuildChart() {
   chart->setTitleBrush(Qt::black);
   chart->setBackgroundBrush(palette().window());
   chart->setMargins(QMargins(4, 0, 4, 0));
-  auto logAxis = [](bool minorGrid) {
+  chart->layout()->setContentsMargins(0, 0, 0, 0);
+  chart->setBackgroundRoundness(0);
+  QFont small("Arial");
+  small.setPixelSize(10);
+  auto logAxis = [small](bool minorGrid) {
     auto* a = new QLogValueAxis;
+    a->setLabelsFont(small);
+    a->setTitleFont(small);
     a->setRange(1, 1000);
     a->setBase(10);
     a->setLabelFormat("%g");

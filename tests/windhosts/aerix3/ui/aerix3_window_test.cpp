@@ -1,0 +1,299 @@
+// The wind application's main window over the real control, made by its
+// ProgID: settings through "Aerix3.ini" and site files, a site file from
+// the command line, the report, and the chart's markers and list editor.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QPdfWriter>
+#include <QTest>
+#include <QTimer>
+#include <QtCharts/QChartView>
+#include <QtCharts/QScatterSeries>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+
+#include "platform/com.h"
+#include "platform/richview.h"
+#include "platform/ui_services.h"
+#include "tests/support/grab.h"
+#include "tests/support/qt_test_util.h"
+#include "tests/support/test_env.h"
+#include "windengine/host/arx31xhost.h"
+#include "windengine/inifile.h"
+#include "windhosts/aerix3/ui/TAerix3F.h"
+#include "windhosts/aerix3/ui/haeditors.h"
+
+namespace {
+
+using namespace aerix3;
+
+std::string Slurp(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
+
+class Aerix3WindowTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+    folder = testenv::TempDir() + "/aerix3_" + info->name() + "/";
+    std::filesystem::remove_all(folder);
+    std::filesystem::create_directories(folder + "data");
+    const std::string sample = std::string(PURLEX_SOURCE_DIR) + "/data/engine/";
+    for (const auto& f : std::filesystem::directory_iterator(sample))
+      std::filesystem::create_symlink(f.path(), folder + "data/" + f.path().filename().string());
+    ::setenv("AERIX_DATA_DIR", (folder + "data/").c_str(), 1);
+    ASSERT_FALSE(platform::com::Failed(
+        platform::com::RegisterServerLibrary(std::string(PURLEX_BIN_DIR) + "/Arx31XControl1.so")));
+    platform::SetUi(&ui);
+  }
+  void TearDown() override {
+    platform::SetPrintHook(nullptr);
+    platform::SetUi(nullptr);
+    ::unsetenv("AERIX_DATA_DIR");
+  }
+  // A control as the window makes it, but with no pauses in a site build.
+  std::unique_ptr<QObject> Control() {
+    QVariantMap stored = Aerix3ControlProperties();
+    stored["Tick"] = 0;
+    return windengine::CreateArx31X(nullptr, stored);
+  }
+  template <class T, class F>
+  static void OnModal(F act, int tries = 300) {
+    QTimer::singleShot(10, [act, tries] {
+      auto* window = qobject_cast<T*>(QApplication::activeModalWidget());
+      if (!window && tries > 0) return OnModal<T>(act, tries - 1);
+      act(window);
+    });
+  }
+  platform::ScriptedUi ui;
+  std::string folder;
+};
+
+TEST_F(Aerix3WindowTest, StartsWithDefaultsAndKeepsItsSettings) {
+  {
+    auto control = Control();
+    ASSERT_TRUE(control);
+    TAerix3F w(control.get(), folder);
+    ASSERT_TRUE(w.HasControl());
+    ASSERT_TRUE(ShowActive(w));
+    EXPECT_TRUE(w.windowState() & Qt::WindowMaximized);
+    for (QCheckBox* on : {w.GustCB, w.BSStdCB, w.BSHybCB, w.SdCB, w.ObsCB, w.DGCB}) EXPECT_TRUE(on->isChecked()) << on->objectName().toStdString();
+    for (QCheckBox* off : {w.MeanCB, w.BSDirCB, w.BSDGCB, w.ENUKCB, w.ENDGCB, w.QACB}) EXPECT_FALSE(off->isChecked());
+    EXPECT_TRUE(w.DG->isChecked());
+    EXPECT_EQ(w.ArxX1().get_DGmode(), -1);
+    EXPECT_TRUE(w.CatChk->isChecked());
+    EXPECT_EQ(w.Heights, DefaultHeights());
+    EXPECT_EQ(w.Series1->count(), 8);
+    EXPECT_EQ(w.Series2->count(), 3);
+    EXPECT_TRUE(w.windowTitle().startsWith("Aerix3 :  An aid to the use of BS6399-2 and EN1991-1-4"));
+    EXPECT_TRUE(w.VersionPanel->text().endsWith(" / 3.1.7"));  // the test program has no version resource
+    // The first activation enables the site commands and Save.
+    EXPECT_TRUE(w.GridBtn->isEnabled());
+    EXPECT_TRUE(w.SaveBtn->isEnabled());
+    EXPECT_FALSE(w.ReportBtn->isEnabled());  // no site yet
+    testenv::Grab(&w, "aerix3_start");
+
+    // Options changed as a user would.
+    w.MeanCB->click();
+    w.UnitsRG->Items[1]->click();
+    EXPECT_EQ(w.ArxX1().get_Units(), 1);
+    w.DG->trigger();
+    EXPECT_FALSE(w.DGCB->isChecked());
+    EXPECT_EQ(w.ArxX1().get_DGmode(), 0);
+    w.TopChk->trigger();
+    EXPECT_EQ(w.ArxX1().get_BrowseMap(), 1);
+    // External topography without a file: warned, and back to internal.
+    w.TopCB->setCurrentIndex(1);
+    emit w.TopCB->activated(1);
+    ASSERT_FALSE(ui.shown.empty());
+    EXPECT_EQ(ui.shown.back().prompt, "First enter filename using Site Editor");
+    EXPECT_EQ(w.TopCB->currentIndex(), 0);
+    EXPECT_EQ(w.ArxX1().get_TopogMode(), 0);
+    w.showNormal();
+    // Closing asks while there are unsaved changes; No keeps the window.
+    ui.msgBoxAnswers = {platform::ResultNo};
+    EXPECT_FALSE(w.close());
+    EXPECT_EQ(ui.shown.back().prompt, "OK to discard site and reporting data?");
+    ui.msgBoxAnswers = {platform::ResultYes};
+    EXPECT_TRUE(w.close());
+  }
+  const std::string ini = Slurp(folder + "Aerix3.ini");
+  EXPECT_NE(ini.find("Guide=0"), std::string::npos) << ini;
+  EXPECT_NE(ini.find("DG=0"), std::string::npos);
+  EXPECT_NE(ini.find("Mean=1"), std::string::npos);
+  EXPECT_NE(ini.find("Units=1"), std::string::npos);
+  EXPECT_NE(ini.find("BrowseMap=1"), std::string::npos);
+  EXPECT_NE(ini.find("Heights=8,2,5,10,15,20,30,50,100"), std::string::npos);
+
+  // The next start reads them back.
+  auto control = Control();
+  TAerix3F again(control.get(), folder);
+  EXPECT_TRUE(again.MeanCB->isChecked());
+  EXPECT_EQ(again.UnitsRG->ItemIndex(), 1);
+  EXPECT_FALSE(again.DG->isChecked());
+  EXPECT_FALSE(again.DGCB->isChecked());
+  EXPECT_EQ(again.ArxX1().get_DGmode(), 0);
+  EXPECT_TRUE(again.TopChk->isChecked());
+  EXPECT_FALSE(again.windowState() & Qt::WindowMaximized);
+}
+
+TEST_F(Aerix3WindowTest, OpensASiteFileFromTheCommandLineAndReports) {
+  // A site built and saved by a control, with its settings sections.
+  const std::string site = folder + "site.KWO";  // any letter case of the extension
+  {
+    auto control = Control();
+    windengine::Arx31X arx(control.get());
+    arx.put_SiteID("TQ301802");
+    arx.put_AutoSite(-1);
+    ASSERT_EQ(arx.GBSite(), 1);
+    ASSERT_EQ(arx.SaveSite(site), -1);
+    windengine::IniFile ini = windengine::IniFile::Load(site);
+    ini.Write("Screen", "Maximized", "0");
+    ini.Write("Reporting", "QA", "1");
+    ini.Write("Reporting", "Directional", "1");
+    ini.Write("Reporting", "Heights", "3,20,5,10");
+    ini.Write("Reporting", "Diagonals", "2,5,50");
+    ini.Save(site);
+  }
+  auto control = Control();
+  TAerix3F opened(control.get(), folder, {QString::fromStdString(site)});
+  ASSERT_EQ(opened.ArxX1().get_SiteID(), "TQ301802");
+  EXPECT_TRUE(opened.QACB->isChecked());
+  EXPECT_TRUE(opened.BSDirCB->isChecked());
+  EXPECT_EQ(opened.Heights, (HaList{5, 10, 20}));  // sorted after reading
+  EXPECT_EQ(opened.Diagonals, (HaList{5, 50}));
+  EXPECT_TRUE(opened.ReportEnabled);
+  EXPECT_FALSE(opened.SaveBtn->isEnabled());
+  EXPECT_TRUE(opened.windowTitle().endsWith(QString::fromStdString(opened.ArxX1().get_Title())));
+  ASSERT_TRUE(ShowActive(opened));
+
+  opened.ReportBtn->click();
+  const QString text = opened.RepMem->toPlainText();
+  EXPECT_TRUE(text.startsWith("Aerix3 :  An aid to the use of BS6399-2 and EN1991-1-4")) << text.left(80).toStdString();
+  EXPECT_TRUE(text.contains("Report generated by Aerix "));
+  EXPECT_TRUE(text.contains("BS6399-2 Standard Method - Effective gust wind speeds"));
+  EXPECT_TRUE(text.contains("BS6399-2 Directional Method - Effective gust wind speeds"));
+  EXPECT_TRUE(text.contains("Height above ground = 20.0 m"));
+  EXPECT_FALSE(text.contains("calculation failed"));
+  EXPECT_TRUE(opened.RepMem->isVisible());
+  EXPECT_TRUE(opened.PrintBtn->isEnabled());
+  EXPECT_TRUE(opened.MessagePanel->text().startsWith("  Current site: "));
+  testenv::Grab(&opened, "aerix3_report");
+
+  // Print: the pane's document under the title "Aerix".
+  std::string job;
+  platform::SetPrintHook([&](QTextDocument& doc, const std::string& title) {
+    job = title;
+    if (const char* dir = std::getenv("PURLEX_GRAB_DIR")) {
+      QPdfWriter pdf(QString::fromStdString(std::string(dir) + "/aerix3_report.pdf"));
+      doc.print(&pdf);
+    }
+    return true;
+  });
+  opened.PrintBtn->click();
+  EXPECT_EQ(job, "Aerix");
+  // To a file: as RTF; an existing file is replaced only on Yes.
+  ui.fileAnswers = {folder + "report.RTF"};
+  opened.FileBtn->click();
+  const std::string rtf = Slurp(folder + "report.RTF");
+  EXPECT_EQ(rtf.rfind("{\\rtf", 0), 0u);
+  EXPECT_NE(rtf.find("Directional Method"), std::string::npos);
+  std::ofstream(folder + "report.RTF") << "old";
+  ui.fileAnswers = {folder + "report.RTF"};
+  ui.msgBoxAnswers = {platform::ResultNo};
+  opened.FileBtn->click();
+  EXPECT_EQ(ui.shown.back().prompt, "Existing file will be overwritten");
+  EXPECT_EQ(Slurp(folder + "report.RTF"), "old");
+
+  // Ticking a method box removes the report shown.
+  opened.MeanCB->click();
+  EXPECT_TRUE(opened.RepMem->toPlainText().isEmpty());
+  EXPECT_TRUE(opened.SaveBtn->isEnabled());
+
+  // Saving carries the settings sections; a failed save does not get them.
+  ui.fileAnswers = {folder + "saved.Kwo"};
+  opened.SaveBtn->click();
+  EXPECT_FALSE(opened.SaveBtn->isEnabled());
+  const std::string saved = Slurp(folder + "saved.Kwo");
+  EXPECT_NE(saved.find("[Reporting]"), std::string::npos);
+  EXPECT_NE(saved.find("Mean=1"), std::string::npos);
+  opened.GustCB->click();  // a change to save
+  ui.fileAnswers = {folder + "no/such/folder/x.Kwo"};
+  opened.Save1->trigger();
+  EXPECT_FALSE(std::filesystem::exists(folder + "no/such/folder/x.Kwo"));
+  EXPECT_TRUE(opened.SaveBtn->isEnabled());
+  ui.msgBoxAnswers = {platform::ResultYes};
+  opened.close();
+}
+
+TEST_F(Aerix3WindowTest, MarkersAndTheListEditor) {
+  auto control = Control();
+  TAerix3F w(control.get(), folder);
+  ASSERT_TRUE(ShowActive(w));
+  w.SaveBtn->setEnabled(false);
+
+  // Move the 15 m marker to 25.
+  OnModal<THaEditF>([](THaEditF* editor) {
+    ASSERT_NE(editor, nullptr);
+    EXPECT_EQ(editor->windowTitle(), "Edit height above ground");
+    EXPECT_EQ(editor->MaskEdit1->text(), "15.0");
+    editor->MaskEdit1->setText("25");
+    editor->BitBtn2->click();
+  });
+  w.SeriesClick(true, 3);
+  EXPECT_EQ(w.Heights, (HaList{2, 5, 10, 20, 25, 30, 50, 100}));
+  EXPECT_EQ(w.HeightsText, "8,2.0,5.0,10.0,20.0,25.0,30.0,50.0,100.0");
+  EXPECT_TRUE(w.SaveBtn->isEnabled());
+  EXPECT_EQ(w.Series1->count(), 8);
+
+  // The scroll bar sets the value; New adds it only when the box reads.
+  OnModal<THaEditF>([](THaEditF* editor) {
+    editor->ScrollBar1->setValue(500);
+    EXPECT_EQ(editor->MaskEdit1->text(), "31.5");
+    editor->BitBtn4->click();
+  });
+  w.SeriesClick(false, 0);
+  EXPECT_EQ(w.Diagonals, (HaList{5, 20, 31.5f, 50}));
+  OnModal<THaEditF>([](THaEditF* editor) {
+    editor->MaskEdit1->setText("0");  // refused
+    editor->BitBtn4->click();
+  });
+  w.SeriesClick(false, 0);
+  EXPECT_EQ(w.Diagonals.size(), 4u);
+  OnModal<THaEditF>([](THaEditF* editor) { editor->BitBtn3->click(); });  // delete 5
+  w.SeriesClick(false, 0);
+  EXPECT_EQ(w.Diagonals, (HaList{20, 31.5f, 50}));
+  testenv::Grab(w.Chart1, "aerix3_chart");
+
+  // The list editor: lines that are no numbers are dropped.
+  OnModal<THaEnterF>([](THaEnterF* editor) {
+    ASSERT_NE(editor, nullptr);
+    editor->Memo1->setPlainText("abc\n\n7.5");
+    editor->Memo2->setPlainText("");
+    testenv::Grab(editor, "aerix3_list_editor");
+    editor->OkBtn->click();
+  });
+  w.Setheights1Click();
+  EXPECT_EQ(w.Heights, (HaList{7.5f}));
+  EXPECT_EQ(w.Diagonals, (HaList{5}));
+  EXPECT_EQ(w.HeightsText, "1,7.5");
+  // The set-default button, then Cancel: the lists as the editor found them.
+  OnModal<THaEnterF>([](THaEnterF* editor) {
+    editor->BitBtn3->click();
+    EXPECT_EQ(editor->Memo1->toPlainText().split('\n').size(), 8);
+    editor->CancelBtn->click();
+  });
+  w.Setheights1Click();
+  EXPECT_EQ(w.Heights, (HaList{7.5f}));
+  EXPECT_EQ(w.Series1->count(), 1);
+  // A double click on the chart: the default lists, the texts as they were.
+  w.Chart1DblClick();
+  EXPECT_EQ(w.Heights, DefaultHeights());
+  EXPECT_EQ(w.HeightsText, "1,7.5");
+  ui.msgBoxAnswers = {platform::ResultYes};
+  w.close();
+}
+
+}  // namespace

@@ -1,0 +1,602 @@
+// The exerciser over the real control, created by ProgID from the server
+// library as the program does, on a linked copy of the sample data.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QPushButton>
+#include <QTest>
+#include <cmath>
+#include <filesystem>
+#include <functional>
+#include <ostream>
+#include <set>
+
+#include "platform/com.h"
+#include "platform/ui_services.h"
+#include "tests/support/grab.h"
+#include "tests/support/qt_test_util.h"
+#include "tests/support/test_env.h"
+#include "windengine/numbers.h"
+#include "windhosts/probe/Probe31Xu.h"
+#include "windhosts/probe/Probe31Xu2.h"
+
+namespace {
+
+using namespace probe31x;
+using windengine::Arx31X;
+
+constexpr const char* kHeader =
+    "Direction (deg) :     0    30    60    90   120   150   180   210   240   270   300   330";
+
+struct ProbeTest : ::testing::Test {
+  static void SetUpTestSuite() {
+    const std::string data = testenv::TempDir() + "/probedata/";
+    std::filesystem::create_directories(data);
+    for (const auto& f : std::filesystem::directory_iterator(std::string(PURLEX_SOURCE_DIR) + "/data/engine/"))
+      if (!std::filesystem::exists(data + f.path().filename().string()))
+        std::filesystem::create_symlink(f.path(), data + f.path().filename().string());
+    ::setenv("AERIX_DATA_DIR", data.c_str(), 1);
+    // The tests are not beside the server library, so it is registered here.
+    ASSERT_EQ(platform::com::RegisterServerLibrary(std::string(PURLEX_BIN_DIR) + "/Arx31XControl1.so"),
+              platform::com::S_OK);
+  }
+  void SetUp() override {
+    platform::SetUi(&ui);
+    form1 = std::make_unique<TForm1>();
+    form2 = std::make_unique<TForm2>();
+    form1->SetLogWindow(form2.get());
+    ASSERT_TRUE(ShowActive(*form1));
+  }
+  void TearDown() override {
+    form1.reset();
+    form2.reset();
+    platform::SetUi(nullptr);
+  }
+
+  Arx31X& Control() { return form1->Arx31X1(); }
+  QStringList Log() const { return form2->Memo1->toPlainText().split('\n', Qt::SkipEmptyParts); }
+  QStringList Values() const { return form1->Memo1->toPlainText().split('\n'); }
+  // The boxes' texts; the engine's own without the error code it appends,
+  // which depends on what ran before.
+  std::vector<std::string> Boxes() const {
+    std::vector<std::string> prompts;
+    for (const auto& s : ui.shown) {
+      std::string text = s.prompt;
+      if (platform::ButtonSetOf(s.style) == platform::OKIgnore && text.ends_with(")"))
+        text = text.substr(0, text.rfind(" ("));
+      prompts.push_back(text);
+    }
+    return prompts;
+  }
+  void ClearLogAndBoxes() {
+    form2->Button1->click();
+    ui.shown.clear();
+  }
+  // London, built without pausing and without dialogs.
+  void Unattended() {
+    form1->NGREd->setText("TQ301802");
+    form1->AutoSiteBut->click();
+    form1->AutoWizBut->click();
+    form1->TickSpn->setValue(0);
+  }
+  // Site, Wizard and Report ticked, and every event announced.
+  void EventChain() {
+    form1->SitChk->setChecked(true);
+    form1->WizChk->setChecked(true);
+    form1->RepChk->setChecked(true);
+    form1->MessChk->setChecked(true);
+  }
+  void BuildLondon() {
+    Unattended();
+    form1->VORodu->click();
+    ASSERT_EQ(Control().get_GoodSite(), -1);
+  }
+  QPushButton* ControlButton() { return Control().Widget()->findChild<QPushButton*>(); }
+
+  platform::ScriptedUi ui;
+  std::unique_ptr<TForm1> form1;
+  std::unique_ptr<TForm2> form2;
+};
+
+// The six-character value field of sector i in a sector line.
+QString Field(const QString& line, int i) { return line.mid(17 + 6 * i, 6); }
+
+TEST_F(ProbeTest, StartsWithTheLogShownAndTheControlTakingTheSpinEdits) {
+  EXPECT_EQ(form1->windowTitle(), "Test of TArx31X ActiveX component");
+  EXPECT_EQ(form2->windowTitle(), "Arx31X calls");
+  EXPECT_TRUE(form1->CallsOn);
+  EXPECT_TRUE(form2->isVisible());
+  EXPECT_EQ(ControlButton()->text(), "Arx31X1 calls ON");
+  EXPECT_EQ(Control().Widget()->geometry(), QRect(624, 8, 129, 30));
+  // Nothing was logged before the log was switched on.
+  EXPECT_TRUE(Log().isEmpty()) << Log().join('|').toStdString();
+  EXPECT_EQ(form1->ErrorMode->text(), "ErrorMode=2");
+  EXPECT_EQ(form1->errmode, 2);
+  EXPECT_EQ(form1->AutoWizBut->text(), "AutoWizard = false");
+  EXPECT_EQ(form1->DGModebut->text(), "DGMode = false");
+  EXPECT_EQ(form1->MapofBox->currentIndex(), 0);
+  EXPECT_EQ(form1->HEd->value(), 10);
+  EXPECT_EQ(form1->aEd->value(), 5);
+  // Tick 1000 from the creation gave way to the spin edit's 500.
+  EXPECT_EQ(Control().get_Tick(), 500);
+  EXPECT_EQ(Control().get_SiteRange(), 500);
+  EXPECT_EQ(Control().get_SiteID(), "TQ123456");
+  EXPECT_EQ(form1->Tolerancelbl->text(), "Tolerances: 0.950 to 1.010");
+  EXPECT_EQ(form1->Label9->text().toStdString(), "3.1.7 : " + Control().datapath());
+  EXPECT_EQ(form1->Memo1->toPlainText(), "Memo1");
+  EXPECT_TRUE(ui.shown.empty());
+  // Help has nowhere to go.
+  QTest::keyClick(form1.get(), Qt::Key_F1);
+  EXPECT_TRUE(ui.shown.empty());
+  testenv::Grab(form1.get(), "probe_form1_start");
+}
+
+TEST_F(ProbeTest, EveryBoxIsNamedByItsCaptionAndTabReachesEveryControl) {
+  const std::pair<QWidget*, const char*> named[] = {
+      {form1->NGREd, "Target site"}, {form1->HEd, "Height (m)"}, {form1->aEd, "Diag (m)"},
+      {form1->AltEd, "Site altitude (m)"}, {form1->SpRange, "Range"}, {form1->TickSpn, "Tick"},
+      {form1->MapofBox, "Browse map"}, {form1->ReportBtn, "Report"}, {form1->RestrictBtn, "Were restricted"},
+      {form2->Button1, "CLEAR"}};
+  for (const auto& [w, name] : named) EXPECT_EQ(w->accessibleName(), name) << w->objectName().toStdString();
+  form1->ErrorModeClick();
+  EXPECT_EQ(form1->ErrorMode->accessibleName(), "ErrorMode=0");
+
+  // Tab from the grid reference goes round every control of the window.
+  form1->NGREd->setFocus();
+  std::vector<QWidget*> visited;
+  for (int i = 0; i < 60; ++i) {
+    QWidget* focus = QApplication::focusWidget();
+    ASSERT_NE(focus, nullptr);
+    if (!visited.empty() && focus == visited.front()) break;
+    visited.push_back(focus);
+    QTest::keyClick(focus, Qt::Key_Tab);
+  }
+  const std::set<QWidget*> reached(visited.begin(), visited.end());
+  ASSERT_GE(visited.size(), 3u);
+  EXPECT_EQ(visited[1], form1->HEd);
+  EXPECT_EQ(visited[2], form1->aEd);
+  for (auto* b : form1->findChildren<platform::SSCommand*>())
+    EXPECT_TRUE(reached.count(b)) << b->objectName().toStdString();
+  for (auto* c : form1->findChildren<QCheckBox*>()) EXPECT_TRUE(reached.count(c)) << c->objectName().toStdString();
+  EXPECT_TRUE(reached.count(form1->MapofBox));
+  EXPECT_TRUE(reached.count(form1->Memo1));
+  EXPECT_TRUE(reached.count(ControlButton()) || reached.count(Control().Widget()));
+}
+
+// ---------------------------------------------------------------- the handlers
+
+struct HandlerCase {
+  const char* name;
+  std::function<void(ProbeTest&)> setup;
+  std::function<void(ProbeTest&)> action;
+  QStringList log;
+  std::vector<std::string> boxes;
+  std::function<void(ProbeTest&)> check;
+};
+
+void PrintTo(const HandlerCase& c, std::ostream* out) { *out << c.name; }
+
+struct HandlerTest : ProbeTest, ::testing::WithParamInterface<HandlerCase> {};
+
+TEST_P(HandlerTest, LogsItsStatementsInOrderAndShowsItsMessages) {
+  const HandlerCase& c = GetParam();
+  if (c.setup) c.setup(*this);
+  ClearLogAndBoxes();
+  c.action(*this);
+  EXPECT_EQ(Log(), c.log);
+  EXPECT_EQ(Boxes(), c.boxes);
+  if (c.check) c.check(*this);
+}
+
+const QStringList kGBSite = {"Arx31X1.SiteID:=NGREd.text;", "case Arx31X1.GBSite of",
+                             "if wizchk.checked then Arx31X1.Wizard;", "alted.value:=round(Arx31X1.sitealtitude);", ".... update labels and buttons ....",
+                             "if sprange.value<>Arx31X1.siterange then"};
+const char* const kDump = ".... write ARX31X1 property/function values to memo ....";
+const std::string kSitePath = "/probe_site.Kwo";
+
+HandlerCase Case(const char* name, std::function<void(ProbeTest&)> setup, platform::SSCommand* TForm1::*button,
+                 QStringList log, std::vector<std::string> boxes, std::function<void(ProbeTest&)> check = {}) {
+  return {name, std::move(setup), [button](ProbeTest& t) { (t.form1.get()->*button)->click(); }, std::move(log),
+          std::move(boxes), std::move(check)};
+}
+
+const HandlerCase kHandlerCases[] = {
+    Case("GBSite", [](ProbeTest& t) { t.Unattended(); }, &TForm1::VORodu, kGBSite, {},
+         [](ProbeTest& t) {
+           EXPECT_EQ(t.Control().get_GoodSite(), -1);
+           EXPECT_NE(t.form1->AltEd->palette().color(QPalette::Base), QColor(Qt::red));
+         }),
+    // One build runs the wizard, the calculation and the dump, inside the call.
+    Case("GBSiteEventChain",
+         [](ProbeTest& t) {
+           t.Unattended();
+           t.EventChain();
+         },
+         &TForm1::VORodu,
+         {"Arx31X1.SiteID:=NGREd.text;", "case Arx31X1.GBSite of", "if wizchk.checked then Arx31X1.Wizard;",
+          "if repchk.checked then Arx31X1.calculate;", kDump, "alted.value:=round(Arx31X1.sitealtitude);",
+          ".... update labels and buttons ....", "if sprange.value<>Arx31X1.siterange then"},
+         {"The site ID has changed", "Site built", "Wizard run", "Calculated"},
+         [](ProbeTest& t) { EXPECT_EQ(t.Values().value(0), "TQ301802"); }),
+    Case("GBSiteRangeUpdated",
+         [](ProbeTest& t) {
+           t.Unattended();
+           t.form1->SpRange->setValue(600);  // the control holds it to 500
+         },
+         &TForm1::VORodu, kGBSite + QStringList{"sprange.value:=Arx31X1.siterange;"}, {"Site range updated"},
+         [](ProbeTest& t) { EXPECT_EQ(t.form1->SpRange->value(), 500); }),
+    Case("GBSiteUnknownID",
+         [](ProbeTest& t) {
+           t.form1->NGREd->setText("UNKNOWN");
+           t.form1->MessChk->setChecked(true);
+         },
+         &TForm1::VORodu,
+         {"Arx31X1.SiteID:=NGREd.text;", "case Arx31X1.GBSite of", ".... update labels and buttons ....",
+          "if sprange.value<>Arx31X1.siterange then"},
+         {"Unknown Site ID", "GBSite: Failed", "VORodu BAD"}),
+    // A put the control refuses ends the handler in the error box.
+    Case("GBSiteUnreadableID", [](ProbeTest& t) { t.form1->NGREd->setText("XX"); }, &TForm1::VORodu,
+         {"Arx31X1.SiteID:=NGREd.text;"},
+         {"SiteID: Invalid grid reference - XX", "Invalid grid reference: XX"}),
+    Case("SelectEventChain",
+         [](ProbeTest& t) {
+           t.Unattended();
+           t.EventChain();
+         },
+         &TForm1::SelectUK,
+         {"Arx31X1.select(NGREd.text);", "if sitchk.checked then Arx31X1.GBSite;",
+          "if wizchk.checked then Arx31X1.Wizard;", "if repchk.checked then Arx31X1.calculate;", kDump},
+         {"The site ID has changed", "Selected", "Site built", "Wizard run", "Calculated"},
+         [](ProbeTest& t) { EXPECT_EQ(t.form1->AltEd->palette().color(QPalette::Base), QColor(Qt::red)); }),
+    Case("SelectWithoutChain", [](ProbeTest& t) { t.Unattended(); }, &TForm1::SelectUK,
+         {"Arx31X1.select(NGREd.text);", "if sitchk.checked then Arx31X1.GBSite;"}, {}),
+    Case("WizardOnABuiltSite",
+         [](ProbeTest& t) {
+           t.BuildLondon();
+           t.form1->RepChk->setChecked(true);
+           t.form1->MessChk->setChecked(true);
+         },
+         &TForm1::WizBut, {"ret:=Arx31X1.Wizard", "if repchk.checked then Arx31X1.calculate;", kDump},
+         {"Wizard run", "Calculated"}),
+    Case("CalculateWithoutASite", nullptr, &TForm1::CalcBut,
+         {"if not Arx31X1.calculate then showmessage('Calculate BAD');"}, {"Calculate: Failed", "Calculate BAD"}),
+    Case("CalculateTheDefaultSite", [](ProbeTest& t) { t.form1->DefaultBtn->click(); }, &TForm1::CalcBut,
+         {"if not Arx31X1.calculate then showmessage('Calculate BAD');", kDump}, {},
+         [](ProbeTest& t) { EXPECT_EQ(t.Values().value(0), "SV000000"); }),
+    Case("DefaultSite", nullptr, &TForm1::DefaultBtn,
+         {"if not Arx31X1.setdefaultsite then showmessage('Default site error');"}, {},
+         [](ProbeTest& t) { EXPECT_EQ(t.Control().get_GoodSite(), -1); }),
+    Case("SaveCancelled", nullptr, &TForm1::Save, {"savedialog1.filename:=Arx31X1.siteid+'.Kwo';"}, {},
+         [](ProbeTest& t) {
+           ASSERT_EQ(t.ui.fileRequests.size(), 1u);
+           EXPECT_EQ(t.ui.fileRequests[0].fileName, "TQ123456.Kwo");
+           EXPECT_EQ(t.ui.fileRequests[0].filter, "Aerix Site files (Kwo)|*.Kwo");
+           EXPECT_EQ(t.ui.fileRequests[0].defaultExt, "Kwo");
+         }),
+    Case("SaveRefused", [](ProbeTest& t) { t.ui.fileAnswers.push_back(testenv::TempDir() + "/refused.Kwo"); },
+         &TForm1::Save, {"savedialog1.filename:=Arx31X1.siteid+'.Kwo';", "ok:=Arx31X1.Savesite(s);"},
+         {"SaveSite: Site data invalid", "Save failed"}),
+    Case("SaveBuiltSite",
+         [](ProbeTest& t) {
+           t.BuildLondon();
+           t.form1->MessChk->setChecked(true);
+           t.ui.fileAnswers.push_back(testenv::TempDir() + kSitePath);
+         },
+         &TForm1::Save, {"savedialog1.filename:=Arx31X1.siteid+'.Kwo';", "ok:=Arx31X1.Savesite(s);"}, {"Site saved"},
+         [](ProbeTest& t) {
+           EXPECT_EQ(t.ui.fileRequests.back().fileName, "TQ301802.Kwo");
+           EXPECT_TRUE(std::filesystem::exists(testenv::TempDir() + kSitePath));
+         }),
+    // The site's values come into the spin edits rounded, and are not put back.
+    Case("OpenSavedSite",
+         [](ProbeTest& t) {
+           t.BuildLondon();
+           t.Control().put_SiteAltitude(12.6f);
+           t.ui.fileAnswers.push_back(testenv::TempDir() + "/altitude.Kwo");
+           t.form1->Save->click();
+           t.form1->NGREd->setText("TQ123456");
+           t.form1->VORodu->click();
+           t.form1->MessChk->setChecked(true);
+           t.ui.fileAnswers.push_back(testenv::TempDir() + "/altitude.Kwo");
+         },
+         &TForm1::Open,
+         {"ok:=Arx31X1.loadsite(opendialog1.filename);", ".... update labels and buttons ....",
+          "NGREd.text:=Arx31X1.SiteID;", "alted.value:=round(Arx31X1.sitealtitude);", "aed.value:=round(Arx31X1.a);",
+          "hed.value:=round(Arx31X1.h);"},
+         {"Site loaded"},
+         [](ProbeTest& t) {
+           EXPECT_EQ(t.form1->NGREd->text(), "TQ301802");
+           EXPECT_EQ(t.form1->AltEd->value(), 13);
+           EXPECT_FLOAT_EQ(t.Control().get_SiteAltitude(), 12.6f);
+           EXPECT_EQ(t.ui.fileRequests.back().filter, "Aerix site files (Kwo)|*.Kwo");
+         }),
+    Case("OpenCancelled", nullptr, &TForm1::Open, {}, {"Open failed"}),
+    Case("OpenMissingFile", [](ProbeTest& t) { t.ui.fileAnswers.push_back("missing/none.Kwo"); },
+         &TForm1::Open,
+         {"ok:=Arx31X1.loadsite(opendialog1.filename);", ".... update labels and buttons ....",
+          "NGREd.text:=Arx31X1.SiteID;", "alted.value:=round(Arx31X1.sitealtitude);", "aed.value:=round(Arx31X1.a);",
+          "hed.value:=round(Arx31X1.h);"},
+         {"LoadSite: Path not found - missing/none.Kwo", "Open failed"}),
+    Case("AutoSite", nullptr, &TForm1::AutoSiteBut, {"Arx31X1.AutoSite:=not Arx31X1.AutoSite;"}, {},
+         [](ProbeTest& t) {
+           EXPECT_EQ(t.form1->AutoSiteBut->text(), "AutoSite = true");
+           EXPECT_EQ(t.Control().get_AutoSite(), -1);
+         }),
+    Case("AutoWizard", nullptr, &TForm1::AutoWizBut, {"Arx31X1.AutoWizard:=not Arx31X1.AutoWizard;"}, {},
+         [](ProbeTest& t) {
+           EXPECT_EQ(t.form1->AutoWizBut->text(), "AutoWizard = true");
+           EXPECT_EQ(t.Control().get_AutoWizard(), -1);
+         }),
+    Case("DGMode", nullptr, &TForm1::DGModebut, {"Arx31X1.DGMode:=not Arx31X1.DGMode;"}, {},
+         [](ProbeTest& t) {
+           EXPECT_EQ(t.form1->DGModebut->text(), "DGMode = true");
+           EXPECT_EQ(t.Control().get_DGmode(), -1);
+         }),
+    Case("Units", nullptr, &TForm1::Unitsbtn, {}, {},
+         [](ProbeTest& t) {
+           EXPECT_EQ(t.form1->Unitsbtn->text(), "Units = Pa");
+           EXPECT_EQ(t.Control().get_Units(), 1);
+           t.form1->Unitsbtn->click();
+           EXPECT_EQ(t.form1->Unitsbtn->text(), "Units = m/s");
+           EXPECT_EQ(t.Control().get_Units(), 0);
+         }),
+    {"HeightRecalculates",
+     [](ProbeTest& t) {
+       t.form1->DefaultBtn->click();
+       t.form1->MessChk->setChecked(true);
+     },
+     [](ProbeTest& t) { t.form1->HEd->setValue(12); },
+     {"Arx31X1.H:=Hed.value;", "Arx31X1.calculate;", kDump},
+     {"Height above ground changed", "Calculated"},
+     [](ProbeTest& t) { EXPECT_EQ(t.Values().value(5), "Height above ground = 12.0m, Diagonal dimension = 5.0m"); }},
+    {"NegativeHeightIsTheEngines",
+     [](ProbeTest& t) { t.form1->DefaultBtn->click(); },
+     [](ProbeTest& t) { t.form1->HEd->setValue(-1); },
+     {"Arx31X1.H:=Hed.value;", "Arx31X1.calculate;"},
+     {"ArxCalculate: Height negative", "Calculate: Failed"},
+     [](ProbeTest& t) { EXPECT_FLOAT_EQ(t.Control().get_H(), -1.0f); }},
+    {"DiagonalRecalculates",
+     [](ProbeTest& t) {
+       t.form1->DefaultBtn->click();
+       t.form1->MessChk->setChecked(true);
+     },
+     [](ProbeTest& t) { t.form1->aEd->setValue(8); },
+     {"Arx31X1.a:=aed.value;", "Arx31X1.calculate;", kDump},
+     {"Diagonal dimension changed", "Calculated"},
+     [](ProbeTest& t) { EXPECT_EQ(t.Values().value(5), "Height above ground = 10.0m, Diagonal dimension = 8.0m"); }},
+    {"SiteAltitude", nullptr, [](ProbeTest& t) { t.form1->AltEd->setValue(45); },
+     {"Arx31X1.sitealtitude:=alted.value;"}, {},
+     [](ProbeTest& t) { EXPECT_FLOAT_EQ(t.Control().get_SiteAltitude(), 45.0f); }},
+    {"SiteRange", nullptr, [](ProbeTest& t) { t.form1->SpRange->setValue(250); },
+     {"Arx31X1.siterange:=sprange.value;"}, {},
+     [](ProbeTest& t) { EXPECT_EQ(t.Control().get_SiteRange(), 250); }},
+    {"TickIsNotLogged", nullptr, [](ProbeTest& t) { t.form1->TickSpn->setValue(20); }, {}, {},
+     [](ProbeTest& t) { EXPECT_EQ(t.Control().get_Tick(), 20); }},
+    {"BrowseMapChosenByKey", nullptr,
+     [](ProbeTest& t) {
+       t.form1->MapofBox->setFocus();
+       QTest::keyClick(t.form1->MapofBox, Qt::Key_Down);
+       QTest::keyClick(t.form1->MapofBox, Qt::Key_Down);
+     },
+     {"Arx31X1.BrowseMap:=(mapofbox.itemindex);", "Arx31X1.BrowseMap:=(mapofbox.itemindex);"}, {},
+     [](ProbeTest& t) { EXPECT_EQ(t.Control().get_BrowseMap(), 2); }},
+};
+
+INSTANTIATE_TEST_SUITE_P(Probe, HandlerTest, ::testing::ValuesIn(kHandlerCases),
+                         [](const ::testing::TestParamInfo<HandlerCase>& info) { return info.param.name; });
+
+TEST_F(ProbeTest, ErrorModeStepsFromTwoToNoughtToOneToTwo) {
+  ClearLogAndBoxes();
+  for (int expected : {0, 1, 2}) {
+    form1->ErrorMode->click();
+    EXPECT_EQ(form1->ErrorMode->text(), "ErrorMode=" + QString::number(expected));
+    EXPECT_EQ(Control().get_Errormode(), expected);
+  }
+  EXPECT_EQ(Log(), QStringList(3, "Arx31X1.ErrorMode:=(errmode);"));
+  // A value the window did not set goes up by one.
+  form1->errmode = 7;
+  form1->ErrorMode->click();
+  EXPECT_EQ(form1->ErrorMode->text(), "ErrorMode=8");
+}
+
+TEST_F(ProbeTest, SwitchedOffTheLogIsHiddenAndWritesNothingUntilSwitchedOn) {
+  form1->CalcBut->click();
+  const QStringList before = Log();
+  ASSERT_FALSE(before.isEmpty());
+  ControlButton()->click();
+  EXPECT_FALSE(form1->CallsOn);
+  EXPECT_FALSE(form2->isVisible());
+  EXPECT_EQ(ControlButton()->text(), "Arx31X1 calls OFF");
+  form1->DefaultBtn->click();
+  form1->ReportBtn->click();
+  form1->ErrorMode->click();
+  EXPECT_EQ(Log(), before);
+  ControlButton()->click();
+  EXPECT_TRUE(form1->CallsOn);
+  EXPECT_TRUE(form2->isVisible());
+  EXPECT_EQ(ControlButton()->text(), "Arx31X1 calls ON");
+  EXPECT_EQ(Log(), before);
+  form2->Button1->click();
+  EXPECT_TRUE(Log().isEmpty());
+}
+
+TEST_F(ProbeTest, RTFFileWithStdAndQAWritesTestRTF) {
+  const std::filesystem::path folder = testenv::TempDir() + "/rtf";
+  std::filesystem::create_directories(folder);
+  const std::filesystem::path before = std::filesystem::current_path();
+  std::filesystem::current_path(folder);
+  form1->DefaultBtn->click();
+  form1->StdChk->setChecked(true);
+  form1->QAChk->setChecked(true);
+  ClearLogAndBoxes();
+  form1->RTFfilebut->click();
+  std::filesystem::current_path(before);
+  EXPECT_EQ(Control().get_RTFMethods(), 17);
+  EXPECT_TRUE(std::filesystem::exists(folder / "Test.RTF"));
+  // The report calculates first, and the dump runs inside the call.
+  EXPECT_EQ(Log(), QStringList({"Arx31X1.RTFFile('Test');", kDump}));
+  EXPECT_EQ(Boxes(), std::vector<std::string>{"RTF Report written to Test.RTF"});
+}
+
+// ---------------------------------------------------------------- the value dump
+
+const char* const kSpeedLabels[] = {" Eff. height He :", "BS Directional  :", "Design Guide Ve :", "   BS 1s Gust V :",
+                                    "BS-DG 1s Gust V :", "   BS Ca factor :", "   EN 1s Gust V :", "    EN Cs zone : ",
+                                    "EN-DG 1s Gust V :", "      BS Mean V :", "   BS-DG Mean V :", "      EN Mean V :",
+                                    "   EN-DG Mean V :", "    BS Turb.rms :", " BS-DG Turb.rms :", "    EN Turb.rms :",
+                                    " EN-DG Turb.rms :"};
+const char* const kPressureLabels[] = {" Eff. height He :", " Directional qs :", " Design Guide q :", "BS 1 sec Gust q :",
+                                       "DG 1 sec Gust q :", "   EN 1s Gust V :", "    EN Cs zone : ", "EN-DG 1s Gust V :",
+                                       "      BS Mean q :", "      DG Mean q :", "      EN Mean V :", "   EN-DG Mean V :",
+                                       " BS Turbulent q :", " DG Turbulent q :", "    EN Turb.rms :", " EN-DG Turb.rms :"};
+
+std::string LineOf(Arx31X& a, const char* label, float (Arx31X::*member)(int)) {
+  std::vector<float> v;
+  for (int i = 0; i < 12; ++i) v.push_back((a.*member)(i));
+  return windengine::SectorLine(label, v, true);
+}
+
+TEST_F(ProbeTest, ShowValuesDumpsSpeeds) {
+  BuildLondon();
+  form1->DGModebut->click();
+  form1->CalcBut->click();
+  const QStringList v = Values();
+  ASSERT_EQ(v.size(), 10 + 17);
+  EXPECT_EQ(v[0], "TQ301802");
+  EXPECT_EQ(v[1], "Aerix3 site data for TQ301802");
+  EXPECT_EQ(v[2], "Options : UK Direction factors, No obstructions, Internal topography  (Range = 500 m), Whole year.");
+  EXPECT_EQ(v[3].toStdString(), "Basic wind speeds: BS.Vb = " + windengine::FormatFixed(Control().get_BSBaseV(), 6, 1) +
+                                    "m/s,  EN.Vb = " + windengine::FormatFixed(Control().get_ENBaseV(), 6, 1) + "m/s");
+  EXPECT_EQ(v[4].toStdString(), Control().BSStdSite());
+  EXPECT_EQ(v[5], "Height above ground = 10.0m, Diagonal dimension = 5.0m");
+  EXPECT_EQ(v[6].toStdString(), "Worst case BS Standard Ve = " + windengine::FormatFixed(Control().BSStdVal(), 6, 1) + "m/s");
+  const std::string ca = windengine::FormatFixed(Control().BSStdCa(), 6, 3);
+  EXPECT_EQ(v[7].toStdString(), "Worst case BS Standard Ca = " + ca);
+  EXPECT_EQ(v[8].toStdString(), "BS Size effect factor = " + ca);
+  EXPECT_EQ(v[9], kHeader);
+  for (int i = 0; i < 17; ++i) EXPECT_EQ(v[10 + i].left(17), kSpeedLabels[i]) << i;
+  // Each line reads its own member.
+  Arx31X& a = Control();
+  EXPECT_EQ(v[11].toStdString(), LineOf(a, "BS Directional Ve", &Arx31X::BSDirVal));
+  EXPECT_EQ(v[12].toStdString(), LineOf(a, "Design Guide Ve", &Arx31X::BSDGVal));
+  EXPECT_EQ(v[14].toStdString(), LineOf(a, "BS-DG 1s Gust V", &Arx31X::BSDGGust));
+  EXPECT_EQ(v[15].toStdString(), LineOf(a, "BS Ca factor", &Arx31X::BSHybCa));
+  EXPECT_EQ(v[16].toStdString(), LineOf(a, "EN 1s Gust V", &Arx31X::ENGust));
+  EXPECT_EQ(v[18].toStdString(), LineOf(a, "EN-DG 1s Gust V", &Arx31X::ENDGGust));
+  EXPECT_EQ(v[24].toStdString(), LineOf(a, "BS-DG Turb.rms", &Arx31X::BSDGTurb));
+  EXPECT_EQ(v[26].toStdString(), LineOf(a, "EN-DG Turb.rms", &Arx31X::ENDGTurb));
+  EXPECT_NE(Field(v[12], 0), " 0.000");  // the Design Guide was on
+  QString zone = "    EN Cs zone : ";
+  for (int i = 0; i < 12; ++i) zone += "   " + QString::fromStdString(a.CsZone(i)) + "  ";
+  EXPECT_EQ(v[17], zone);
+  EXPECT_EQ(v[17].size(), v[16].size());
+  testenv::Grab(form1.get(), "probe_form1_speeds");
+  testenv::Grab(form2.get(), "probe_form2_log");
+}
+
+TEST_F(ProbeTest, ShowValuesDumpsPressures) {
+  BuildLondon();
+  form1->Unitsbtn->click();
+  form1->CalcBut->click();
+  const QStringList v = Values();
+  ASSERT_EQ(v.size(), 8 + 16);
+  EXPECT_EQ(v[6].toStdString(), "Worst case Standard qs = " + windengine::FormatFixed(Control().BSStdVal(), 6, 1) + "Pa");
+  EXPECT_EQ(v[7], kHeader);
+  for (int i = 0; i < 16; ++i) EXPECT_EQ(v[8 + i].left(17), kPressureLabels[i]) << i;
+  Arx31X& a = Control();
+  EXPECT_EQ(v[11].toStdString(), LineOf(a, "BS 1 sec Gust q", &Arx31X::BSGust));
+  EXPECT_EQ(v[16].toStdString(), LineOf(a, "BS Mean q", &Arx31X::BSMean));
+  EXPECT_EQ(v[20].toStdString(), LineOf(a, "BS Turbulent q", &Arx31X::BSTurb));
+  EXPECT_GT(a.BSGust(0), 100.0f);  // pascals
+}
+
+struct OptionsCase {
+  int topog, season, month;
+  bool ukSd, obstructions;
+  const char* expected;
+};
+
+TEST_F(ProbeTest, ShowValuesOptionsLine) {
+  const std::string shf = testenv::WriteFile("t.shf", "0\n");
+  ASSERT_LE(shf.size(), 40u);
+  const OptionsCase cases[] = {
+      {0, 0, 0, true, false, "Options : UK Direction factors, No obstructions, Internal topography  (Range = 500 m), "
+                             "Whole year."},
+      {2, 1, 0, false, true, "Options : Unity Direction factors, Obstructions set, No topography, Winter."},
+      {1, 2, 0, true, false, "Options : UK Direction factors, No obstructions, Topography in t.shf, Summer."},
+      {2, 3, 3, true, false, "Options : UK Direction factors, No obstructions, No topography, 4 months starting April."},
+      {2, 4, 11, true, false,
+       "Options : UK Direction factors, No obstructions, No topography, 2 months starting December."},
+      {2, 5, 0, true, false, "Options : UK Direction factors, No obstructions, No topography, 1 month starting January."},
+      {7, 0, 0, true, false, "Options : UK Direction factors, No obstructions, Whole year."},
+  };
+  Arx31X& a = Control();
+  a.put_ShFile(shf);
+  for (const OptionsCase& c : cases) {
+    a.put_TopogMode(c.topog);
+    a.put_StartMonth(c.month);
+    a.put_Season(c.season);
+    a.put_UKSd(c.ukSd ? -1 : 0);
+    a.put_Obstructions(c.obstructions ? -1 : 0);
+    form1->ReportBtn->click();
+    EXPECT_EQ(Values().value(2), c.expected);
+  }
+  a.put_ShFile("");
+  a.put_TopogMode(0);
+  a.put_Season(0);
+  EXPECT_TRUE(ui.shown.empty());
+}
+
+// ---------------------------------------------------------------- sector lines
+
+TEST_F(ProbeTest, RestrictedValuesBeforeAndAfterTheSetters) {
+  Arx31X& a = Control();
+  const float baseAlt[12] = {0, 1234.4f, 12.344f, 0.5f, -0.4f, -2.4f, 0, 0, 0, 0, 0, 0};
+  for (int i = 0; i < 12; ++i) a.setBaseAlt(i, baseAlt[i]);
+  ClearLogAndBoxes();
+  form1->RestrictBtn->click();
+  const QStringList v = Values();
+  ASSERT_EQ(v.size(), 1 + 9 + 1 + 9);
+  EXPECT_EQ(v[0], "Memo1");  // appended to, not cleared
+  const QString fields = " 0.000  1234 12.34 0.500-0.400    -2 0.000 0.000 0.000 0.000 0.000 0.000";
+  EXPECT_EQ(v[1], "       Base Alt :" + fields);
+  const char* const labels[] = {"       Base Alt :", "         Obs Ht :", "        Obs Sep :",
+                                "       Crest Ht :", "        Crest X :", "        Upw Len :",
+                                "        Dnw Len :", "         To Sea :", "        In Town :"};
+  for (int i = 0; i < 9; ++i) {
+    EXPECT_EQ(v[1 + i].left(17), labels[i]);
+    EXPECT_EQ(v[11 + i].left(17), labels[i]);
+  }
+  EXPECT_EQ(v[10], "After change");
+  EXPECT_EQ(v[11], "       Base Alt : 10.10" + fields.mid(6));
+  EXPECT_EQ(Field(v[12], 1), " 20.10");
+  EXPECT_EQ(Field(v[13], 2), " 30.10");
+  EXPECT_EQ(Field(v[14], 3), " 40.10");
+  EXPECT_EQ(Field(v[15], 4), " 50.10");
+  EXPECT_EQ(Field(v[16], 5), " 60.10");
+  EXPECT_EQ(Field(v[17], 6), " 70.10");
+  EXPECT_EQ(Field(v[18], 7), " 77.70");
+  EXPECT_EQ(Field(v[18], 8), " 100.0");
+  EXPECT_EQ(Field(v[19], 8), " 8.800");
+  EXPECT_EQ(Log(), QStringList({"Arx31X1.setBaseAlt(0,10.1);", "Arx31X1.setObsHt(1,20.1);", "Arx31X1.setObsSep(2,30.1);",
+                                "Arx31X1.setCrestHt(3,40.1);", "Arx31X1.setCrestX(4,50.1);", "Arx31X1.setUpwLen(5,60.1);",
+                                "Arx31X1.setDnwLen(6,70.1);", "Arx31X1.setToSea(7,77.7);", "Arx31X1.setToSea(8,100);",
+                                "Arx31X1.setInTown(8,8.8);"}));
+  EXPECT_TRUE(ui.shown.empty());
+}
+
+struct FieldCase {
+  float value;
+  const char* field;
+};
+
+TEST(ProbeSectorLine, ValueFieldsAndLabels) {
+  const FieldCase cases[] = {{1234.4f, "  1234"}, {12.344f, " 12.34"}, {0.5f, " 0.500"}, {-0.4f, "-0.400"},
+                             {-2.4f, "    -2"},   {999.96f, "1000.0"},
+                             {NAN, ""},           {INFINITY, ""}};
+  for (const FieldCase& c : cases) EXPECT_EQ(windengine::FormatField(6, false, c.value, true), c.field) << c.value;
+  EXPECT_EQ(windengine::SectorLine("Eff. height He", {}, true), " Eff. height He :");
+  EXPECT_EQ(windengine::SectorLine("A label of twenty chars", {1.0f}, true), "A label of twen : 1.000");
+}
+
+}  // namespace
