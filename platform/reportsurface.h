@@ -65,6 +65,14 @@ struct ReportPicture {
   std::function<void(QPainter&)> draw;
 };
 using PictureRef = std::shared_ptr<const ReportPicture>;
+// A vector picture of the given size (mm) drawn by `draw`.
+inline PictureRef VectorPicture(double widthMm, double heightMm, std::function<void(QPainter&)> draw) {
+  auto picture = std::make_shared<ReportPicture>();
+  picture->widthMm = widthMm;
+  picture->heightMm = heightMm;
+  picture->draw = std::move(draw);
+  return picture;
+}
 
 // ---- What a page records ----
 

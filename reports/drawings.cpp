@@ -105,21 +105,14 @@ void DrawCChannel(QPainter& p) {
   Letter(p, "L2", {47.6, bottom - lip / 2}, 10);
 }
 
-platform::PictureRef Vector(double w, double h, std::function<void(QPainter&)> draw) {
-  auto pic = std::make_shared<platform::ReportPicture>();
-  pic->widthMm = w;
-  pic->heightMm = h;
-  pic->draw = std::move(draw);
-  return pic;
-}
 
 }  // namespace
 
 const DrawingStore& frmDrawings() {
-  static const DrawingStore store{Vector(14.3, 18.5, DrawLogo), Vector(49.0, 63.5, DrawZPurlin),
-                                     Vector(49.0, 63.5, DrawCChannel),
-                                     Vector(49.0, 63.5, [](QPainter& p) { DrawEavesBeam(p, false); }),
-                                     Vector(49.0, 63.5, [](QPainter& p) { DrawEavesBeam(p, true); })};
+  static const DrawingStore store{platform::VectorPicture(14.3, 18.5, DrawLogo), platform::VectorPicture(49.0, 63.5, DrawZPurlin),
+                                     platform::VectorPicture(49.0, 63.5, DrawCChannel),
+                                     platform::VectorPicture(49.0, 63.5, [](QPainter& p) { DrawEavesBeam(p, false); }),
+                                     platform::VectorPicture(49.0, 63.5, [](QPainter& p) { DrawEavesBeam(p, true); })};
   return store;
 }
 

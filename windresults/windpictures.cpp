@@ -16,13 +16,6 @@ namespace {
 
 const QColor kNavy(0, 0, 128);
 
-platform::PictureRef Vector(double w, double h, std::function<void(QPainter&)> draw) {
-  auto pic = std::make_shared<platform::ReportPicture>();
-  pic->widthMm = w;
-  pic->heightMm = h;
-  pic->draw = std::move(draw);
-  return pic;
-}
 
 // A point of the building: along its length l, across its span s, height z.
 struct P3 {
@@ -134,20 +127,20 @@ void DrawArrow(QPainter& p, int face) {
 
 platform::PictureRef DrawingPicture(const platform::Drawing& drawing, double widthMm, double heightMm) {
   auto copy = std::make_shared<const platform::Drawing>(drawing);
-  return Vector(widthMm, heightMm, [copy, widthMm, heightMm](QPainter& p) {
+  return platform::VectorPicture(widthMm, heightMm, [copy, widthMm, heightMm](QPainter& p) {
     platform::RenderDrawing(p, *copy, QRectF(0, 0, widthMm, heightMm), platform::DrawScaleMode::Stretch);
   });
 }
 
 platform::PictureRef RoofTypePicture(int roofType) {
-  return Vector(kRoofPictureWidthMm, kRoofPictureHeightMm, [roofType](QPainter& p) {
+  return platform::VectorPicture(kRoofPictureWidthMm, kRoofPictureHeightMm, [roofType](QPainter& p) {
     if (roofType >= 0 && roofType <= 5) DrawBuilding(p, roofType);
   });
 }
 
 platform::PictureRef WindArrowPicture(int face) {
   const bool vertical = face == 2 || face == 4;
-  return Vector(vertical ? kArrowShortMm : kArrowLongMm, vertical ? kArrowLongMm : kArrowShortMm,
+  return platform::VectorPicture(vertical ? kArrowShortMm : kArrowLongMm, vertical ? kArrowLongMm : kArrowShortMm,
                 [face](QPainter& p) { DrawArrow(p, face); });
 }
 

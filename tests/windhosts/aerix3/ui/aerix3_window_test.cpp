@@ -297,3 +297,32 @@ TEST_F(Aerix3WindowTest, MarkersAndTheListEditor) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(Aerix3WindowTest, ANewSiteIsBuiltAndGoesOnIntoTheWizard) {
+  auto control = Control();
+  TAerix3F w(control.get(), folder);
+  ASSERT_TRUE(ShowActive(w));
+  w.SiteRG->Items[1]->click();  // automatic site analysis
+  EXPECT_EQ(w.ArxX1().get_AutoSite(), -1);
+  w.ArxX1().put_SiteID("TQ301802");
+  // The built site raises its event inside the build; the window then runs
+  // the manual wizard, cancelled here.
+  bool wizard = false;
+  OnModal<QDialog>([&](QDialog* dialog) {
+    ASSERT_NE(dialog, nullptr);
+    wizard = true;
+    dialog->reject();
+  });
+  w.ArxX1Selected();
+  EXPECT_TRUE(wizard);
+  EXPECT_TRUE(w.ReportEnabled);
+  EXPECT_TRUE(w.ReportBtn->isEnabled());
+  EXPECT_TRUE(w.windowTitle().endsWith("TQ301802"));
+
+  ui.msgBoxAnswers = {platform::ResultYes};
+  w.close();
+}
+
+}  // namespace
