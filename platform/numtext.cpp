@@ -188,6 +188,12 @@ std::string FormatPattern(float value, std::string_view pattern) {
   return FormatDecimal(DecimalOf(value), pattern);
 }
 
+std::string FigureText(float value, std::string_view pattern) {
+  std::string text = FormatPattern(value == 0.0f ? 0.0f : value, pattern);
+  if (text.size() > 1 && text[0] == '-' && text.find_first_not_of("-0.") == std::string::npos) text.erase(0, 1);
+  return text;
+}
+
 std::string ShortestText(float value) { return Shortest(value); }
 std::string ShortestText(double value) { return Shortest(value); }
 

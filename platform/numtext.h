@@ -39,6 +39,11 @@ std::string FormatPattern(T value, std::string_view pattern) {
   return FormatPattern(static_cast<double>(value), pattern);
 }
 
+// A design figure as the reports and the windows' grids both show it: the
+// single's own decimal value rounded by the pattern (15.0645f -> "15.065" with
+// "0.##0"), and a value that rounds to zero shown without a minus sign.
+std::string FigureText(float value, std::string_view pattern);
+
 // Shortest decimal text that reads back to the same value: 1.4f -> "1.4",
 // 0.13f -> "0.13", 150.0f -> "150", 1.0f -> "1". Never uses a locale.
 std::string ShortestText(float value);

@@ -7,12 +7,7 @@
 
 namespace reports {
 
-std::string Fmt(float value, std::string_view pattern) {
-  std::string text = platform::FormatPattern(value == 0.0f ? 0.0f : value, pattern);
-  // A small negative value that rounds to zero shows as zero.
-  if (text.size() > 1 && text[0] == '-' && text.find_first_not_of("-0.") == std::string::npos) text.erase(0, 1);
-  return text;
-}
+std::string Fmt(float value, std::string_view pattern) { return platform::FigureText(value, pattern); }
 
 std::string Fmt(std::optional<float> value, std::string_view pattern) {
   return value ? Fmt(*value, pattern) : std::string("-");

@@ -260,10 +260,12 @@ void ReportSteepPurlin(ReportSurface& s, const SectionRecord& rec) {
     s.CellProperty(7, 8, 0, 0);
   }
   cell(9, 1, "Proposed section " + rec.SectionName.Trimmed() + " (Self weight = " + Fmt(P[9], "0.#0") + " kg/m)");
+  // Only the uplift case (2) checks the major axis against Mb; case 3 has the
+  // top flange held by the sheeting and uses Mcxx.
   const std::string label = "(FMxx/MCxx)+(FMyy/MCyy) = ";
   cell(10, 2, label + Fmt(Divide(P[23], P[40]), "0.####0") + " + " + Fmt(Divide(P[26], P[37]), "0.####0"));
   cell(11, 2, label + Fmt(Abs(Divide(P[24], P[36])), "0.####0") + " + " + Fmt(Divide(P[27], P[37]), "0.####0"));
-  cell(12, 2, label + Fmt(Abs(Divide(P[25], P[36])), "0.####0") + " + " + Fmt(Divide(P[28], P[37]), "0.####0"));
+  cell(12, 2, label + Fmt(Abs(Divide(P[25], P[40])), "0.####0") + " + " + Fmt(Divide(P[28], P[37]), "0.####0"));
   cell(10, 3, Fmt(P[29], "0.###0"));
   cell(11, 3, P[17] > 0.0f ? Fmt(P[30], "0.###0") : "-");
   cell(12, 3, Fmt(P[31], "0.###0"));

@@ -45,9 +45,9 @@ std::string BoundedText(double value, const std::string& pattern, double lower, 
 
 float NumberIn(const QString& text) { return platform::ToSingle(platform::LeadingNumber(S(text))); }
 
-QString ResultText(double value, const char* pattern) {
+QString ResultText(float value, const char* pattern) {
   if (!std::isfinite(value)) return QStringLiteral("-");
-  return Q(platform::FormatPattern(value, pattern));
+  return Q(platform::FigureText(value, pattern));
 }
 
 int X(int twips) { return platform::Twips(twips * 5 / 4); }

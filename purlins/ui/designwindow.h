@@ -62,7 +62,7 @@ std::string BoundedText(double value, const std::string& pattern, double lower, 
 float NumberIn(const QString& text);
 
 // A result value in a pattern; a dash when it has no value.
-QString ResultText(double value, const char* pattern);
+QString ResultText(float value, const char* pattern);
 
 // A caption, a control and an optional unit on one row of a grid layout
 // (columns col, col + 1, col + 2). The caption becomes the control's

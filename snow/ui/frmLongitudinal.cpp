@@ -32,7 +32,7 @@ using purlins::X;
 namespace {
 
 QString Q(const std::string& s) { return QString::fromStdString(s); }
-QString Fmt(float v, const char* pattern) { return Q(FormatPattern(v, pattern)); }
+QString Fmt(float v, const char* pattern) { return Q(platform::FigureText(v, pattern)); }
 float NumberOf(const TextBox* box) { return static_cast<float>(platform::LeadingNumber(box->text().toStdString())); }
 
 // The purlin windows' bounds: a bay of the check is one of their spans.

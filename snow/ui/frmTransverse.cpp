@@ -35,7 +35,7 @@ using purlins::X;
 namespace {
 
 QString Q(const std::string& s) { return QString::fromStdString(s); }
-QString Fmt(float v, const char* pattern) { return Q(FormatPattern(v, pattern)); }
+QString Fmt(float v, const char* pattern) { return Q(platform::FigureText(v, pattern)); }
 float SiteSnowLoad() { return static_cast<float>(platform::LeadingNumber(reports::HeaderBox(8))); }
 
 constexpr int kDiagramHeightMm = 16;

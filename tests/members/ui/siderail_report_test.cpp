@@ -1,6 +1,7 @@
 // The side rail report in both cladding variants, alone and in "All".
 #include <variant>
 
+#include "purlins/ui/designwindow.h"
 #include "reports/drawings.h"
 #include "tests/reports/ui/report_fixture.h"
 
@@ -114,6 +115,19 @@ TEST_F(SideRailReportTest, VerticalCladding) {
   EXPECT_NEAR(drawings[0].x, 25, 0.01);
   EXPECT_NEAR(drawings[0].y, 152, 0.01);
   SavePage(s, 1, "siderail_vertical");
+}
+
+// The single 15.0645f lies just below the decimal tie (15.06449985...); the
+// program rounds the single's own decimal text, 15.0645, so the report and
+// the window's grid cell both show 15.065.
+TEST_F(SideRailReportTest, ATieValueReadsTheSameInTheGridAndTheReport) {
+  auto r = VerticalRail();
+  r.Params[15] = 15.0645f;
+  r.Params[17] = 18.835f;  // 18.834999...: "18.84"
+  Draw(r);
+  ExpectTexts({"15.065 kN", "18.84 mm"});
+  EXPECT_EQ(purlins::ResultText(r.Params[15], "0.##0").toStdString(), "15.065");
+  EXPECT_EQ(purlins::ResultText(r.Params[17], "0.#0").toStdString(), "18.84");
 }
 
 TEST_F(SideRailReportTest, HorizontalCladdingDoubleSpanChannel) {

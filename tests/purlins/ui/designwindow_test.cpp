@@ -33,7 +33,9 @@ TEST(NumericEntry, NumbersAreTheTextsLeadingNumber) {
 
 TEST(ResultCells, AValueWithoutANumberShowsADash) {
   EXPECT_EQ(purlins::ResultText(std::numeric_limits<double>::quiet_NaN(), "0.#0"), "-");
-  EXPECT_EQ(purlins::ResultText(12.345, "0.#0"), "12.35");
+  EXPECT_EQ(purlins::ResultText(12.345f, "0.#0"), "12.35");
+  // A value that rounds to zero shows no minus sign, as in the reports.
+  EXPECT_EQ(purlins::ResultText(-0.0004f, "0.##0"), "0.000");
 }
 
 }  // namespace

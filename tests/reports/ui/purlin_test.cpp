@@ -168,16 +168,30 @@ TEST_F(PurlinReportTest, SteepRoofUnderSuction) {
                "-0.700", "0.527 kN/m2 (Suction)", "0.100 kN/m2", "Total factored load parallel to slope "});
   // Steep slope analysis: stored moments and ratios, formulas with the factors.
   // 2.345 / 6.2 = 0.37823, 0.321 / 2.1 = 0.15286; |-1.234 / 5.5| = 0.22436,
-  // 0.112 / 2.1 = 0.05333; 1.876 / 5.5 = 0.34109, 0.256 / 2.1 = 0.12190.
+  // 0.112 / 2.1 = 0.05333 (uplift on Mb); 1.876 / 6.2 = 0.30258, 0.256 / 2.1 = 0.12190.
   ExpectTexts({"FMxx = 0.086 x (1.4Wdl + 1.6Wil) x Span", "FMxx = 0.086 x (1.0Wdl - 1.4Wwl) x Span",
                "FMxx = 0.086 x (1.2Wdl + 1.2Wil - 1.2Wwl) x Span", "FMyy = 0.03125 x (1.4Wdl + 1.6Wil) x Span",
                "FMyy = 0.03125 x (1.0Wdl) x Span", "FMyy = 0.03125 x (1.2Wdl + 1.2Wil) x Span", "2.345", "-1.234",
                "1.876", "0.321", "0.112", "0.256", "In wind uplift case Mbxx has been used where < Mcxx",
                "Proposed section Z20018 (Self weight = 4.95 kg/m)",
                "(FMxx/MCxx)+(FMyy/MCyy) = 0.37823 + 0.15286", "(FMxx/MCxx)+(FMyy/MCyy) = 0.22436 + 0.05333",
-               "(FMxx/MCxx)+(FMyy/MCyy) = 0.34109 + 0.12190", "0.7123", "0.4567", "0.6012"});
+               "(FMxx/MCxx)+(FMyy/MCyy) = 0.30258 + 0.12190", "0.7123", "0.4567", "0.6012"});
   const auto& analysis = Run(s, 1, "STEEP SLOPE ANALYSIS (using loads normal to roof slope)");
   EXPECT_NEAR(analysis.y + analysis.height / 2, 201.0 + 2.5, 1e-9);
+}
+
+TEST_F(PurlinReportTest, SteepCaseThreeUsesMcxxWhateverMb) {
+  // Mb far below Mcxx: case 3 still divides by Mcxx, so its two printed terms
+  // add to the stored ratio. 1.876 / 6.2 = 0.30258, 0.256 / 2.1 = 0.12190,
+  // sum 0.42448.
+  auto r = SteepPurlin();
+  r.Params[36] = 0.8f;
+  r.Params[31] = 0.42448f;
+  Draw(r);
+  ExpectTexts({"(FMxx/MCxx)+(FMyy/MCyy) = 0.30258 + 0.12190", "0.4245",
+               // Uplift keeps Mb: 1.234 / 0.8 = 1.54250.
+               "(FMxx/MCxx)+(FMyy/MCyy) = 1.54250 + 0.05333"});
+  EXPECT_FALSE(Has(*surface, 1, "(FMxx/MCxx)+(FMyy/MCyy) = 2.34500 + 0.12190"));
 }
 
 TEST_F(PurlinReportTest, SteepRoofUnderPressure) {

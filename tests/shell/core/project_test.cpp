@@ -193,7 +193,9 @@ TEST_F(ProjectTest, ShortFileOpensTheSectionsItHolds) {
     const ProjectFile file = ReadProjectFile(path);
     ASSERT_EQ(file.sections.size(), std::size_t(c.held) + 1);
     EXPECT_EQ(file.missing, c.count - c.held);
-    if (c.held > 0) EXPECT_EQ(file.sections[1].Encode(), whole.sections[1].Encode());
+    if (c.held > 0) {
+      EXPECT_EQ(file.sections[1].Encode(), whole.sections[1].Encode());
+    }
     const std::string text = MissingSectionsText(path, file);
     EXPECT_EQ(text.find("The project file " + path + " is damaged: "), 0u) << text;
     EXPECT_NE(text.find(c.text), std::string::npos) << text;
