@@ -143,9 +143,10 @@ frmPreview::frmPreview(QWidget* parent, DocumentBuilder builder)
       {QKeySequence(Qt::CTRL | Qt::Key_PageUp), {Qt::Key_PageUp, Qt::ControlModifier}},
       {QKeySequence(Qt::CTRL | Qt::Key_PageDown), {Qt::Key_PageDown, Qt::ControlModifier}},
   };
-  for (const auto& [sequence, key] : keys) {
-    auto* shortcut = new QShortcut(sequence, this);
+  for (const auto& entry : keys) {
+    auto* shortcut = new QShortcut(entry.first, this);
     shortcut->setAutoRepeat(true);
+    const auto key = entry.second;
     connect(shortcut, &QShortcut::activated, this, [this, key] { KeyDown(key.first, key.second); });
   }
 

@@ -1,0 +1,2 @@
+# The wind engine's readers.
+purlex_fuzz_target(ngr LIBS purlex_windengine_core)

@@ -1,0 +1,1 @@
+# The design program's readers.

@@ -1,0 +1,1 @@
+# The wind wizard's and the wind programs' readers.
