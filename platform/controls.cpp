@@ -240,4 +240,8 @@ void SSRibbon::UpdateStyle() {
                                               : Qt::ToolButtonTextOnly);
 }
 
+void DetachChildSignals(QObject* owner) {
+  for (QObject* child : owner->findChildren<QObject*>()) child->disconnect(owner);
+}
+
 }  // namespace platform

@@ -24,6 +24,12 @@ int Twips(int twips);
 // for accessible names.
 QString StripMnemonic(const QString& caption);
 
+// Disconnects every child widget's signals from owner. A window destroyed
+// with the focus in one of its boxes hides itself in the base class's
+// destructor, and the box then reports being left: handlers of the already
+// destroyed window must not run.
+void DetachChildSignals(QObject* owner);
+
 class SSPanel : public QFrame {
   Q_OBJECT
  public:

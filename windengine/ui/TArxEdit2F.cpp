@@ -521,4 +521,6 @@ void TArxEdit2F::HelpForFocus() {
   ShowHelpTopic(frame ? kHelpEditor : pages[std::clamp(PageControl1->currentIndex(), 0, 2)]);
 }
 
+TArxEdit2F::~TArxEdit2F() { platform::DetachChildSignals(this); }
+
 }  // namespace windengine

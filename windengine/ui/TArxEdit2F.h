@@ -18,6 +18,7 @@ class TArxEdit2F : public QDialog {
   Q_OBJECT
  public:
   explicit TArxEdit2F(QWidget* parent = nullptr);
+  ~TArxEdit2F() override;
 
   QTabWidget* PageControl1 = nullptr;
   QLineEdit* TitleEdt = nullptr;

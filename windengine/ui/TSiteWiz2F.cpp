@@ -304,4 +304,6 @@ void TSiteWiz2F::Render() {
   rendering_ = false;
 }
 
+TSiteWiz2F::~TSiteWiz2F() { platform::DetachChildSignals(this); }
+
 }  // namespace windengine

@@ -21,6 +21,7 @@ class TSiteWiz2F : public QDialog {
   Q_OBJECT
  public:
   explicit TSiteWiz2F(QWidget* parent = nullptr);
+  ~TSiteWiz2F() override;
 
   QLabel* Banner = nullptr;
   QStackedWidget* PC1 = nullptr;

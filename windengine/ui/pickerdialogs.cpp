@@ -592,4 +592,6 @@ int SelectSiteReference(QWidget* parent) {
   return result == 0 ? 2 : result;
 }
 
+TArxSiteSelect2F::~TArxSiteSelect2F() { platform::DetachChildSignals(this); }
+
 }  // namespace windengine

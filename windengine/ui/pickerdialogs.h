@@ -82,6 +82,7 @@ class TArxSiteSelect2F : public QDialog {
   Q_OBJECT
  public:
   explicit TArxSiteSelect2F(QWidget* parent = nullptr);
+  ~TArxSiteSelect2F() override;
 
   QTabWidget* PageControl1 = nullptr;
   QLineEdit* NGREd = nullptr;
