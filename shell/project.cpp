@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <bit>
+#include <cerrno>
 #include <cstring>
 #include <cstdio>
 #include <ctime>
@@ -210,7 +211,16 @@ void SortSections() {
 // ---- The file ----
 
 ProjectFile ReadProjectFile(const std::string& path) {
-  const std::string data = platform::ReadWholeFile(path);
+  // The header's count is 16-bit: no project is larger than the header and
+  // 32767 sections, so a larger file is not read into memory.
+  constexpr std::size_t kMostBytes = kRecordSize * (32767 + 1);
+  std::string data;
+  try {
+    data = platform::ReadWholeFile(path, kMostBytes);
+  } catch (const platform::FileError& e) {
+    if (e.Number() == EFBIG) throw platform::FileError(0, "The file " + path + " is not a Purlex project file.");
+    throw;
+  }
   // Both layouts start with a whole header record: an empty or shorter file
   // is no project at all.
   if (data.size() < kRecordSize) throw platform::FileError(0, "The file " + path + " is not a Purlex project file.");
@@ -324,10 +334,14 @@ std::string DateText(int d, int m, int y) {
 
 bool IsDateText(const std::string& text) {
   const std::string date = FormatDate(text);
-  int d = 0, m = 0, y = 0;
-  char a = 0, b = 0;
-  if (date.size() != 10 || std::sscanf(date.c_str(), "%2d%c%2d%c%4d", &d, &a, &m, &b, &y) != 5) return false;
-  return a == '/' && b == '/' && ValidDate(d, m, y);
+  // Exactly "dd/mm/yyyy": a text left as typed ("2/4/200414") may still be
+  // ten characters long.
+  if (date.size() != 10) return false;
+  for (std::size_t i = 0; i < date.size(); ++i) {
+    const bool slash = i == 2 || i == 5;
+    if (slash ? date[i] != '/' : (date[i] < '0' || date[i] > '9')) return false;
+  }
+  return ValidDate(std::stoi(date.substr(0, 2)), std::stoi(date.substr(3, 2)), std::stoi(date.substr(6)));
 }
 
 std::string HeaderRefusal(int box, const std::string& text) {

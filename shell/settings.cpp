@@ -46,8 +46,11 @@ std::string PreferenceKey(const PreferenceSetting& s) {
 void ReadPreferences() {
   for (std::size_t i = 0; i < kPreferenceSettings.size(); ++i) {
     const auto& s = kPreferenceSettings[i];
-    Preferences[i] = platform::ToSingle(
+    const float value = platform::ToSingle(
         platform::LeadingNumber(GetRegValue(RegistryRoot, PreferenceKey(s), s.valueName, s.defaultText)));
+    // Beyond a single's range reads as 0, as a number beyond a double's does
+    // (a save would write "Infinity", which reads as 0 next time).
+    Preferences[i] = std::isfinite(value) ? value : 0.0f;
   }
 }
 
@@ -83,8 +86,9 @@ LoadFactorSet ReadLoadFactorSet(bool current) {
     const std::string text = GetRegValue(RegistryRoot, key, kLoadFactorNames[i], kLoadFactorDefaults[i]);
     // A stored factor of 0 or less would turn the loads round: the default.
     const double fallback = platform::LeadingNumber(kLoadFactorDefaults[i]);
-    const double value = platform::TryLeadingNumber(text).value_or(fallback);
-    set[i] = platform::ToSingle(std::isfinite(value) && platform::ToSingle(value) > 0 ? value : fallback);
+    const float value = platform::ToSingle(platform::TryLeadingNumber(text).value_or(fallback));
+    // Beyond a single's range it would be an infinite factor: the default.
+    set[i] = std::isfinite(value) && value > 0 ? value : platform::ToSingle(fallback);
   }
   return set;
 }

@@ -23,11 +23,11 @@ if [ ! -f $build/CMakeCache.txt ]; then
   cmake -S . -B $build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
     -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ -DPURLEX_FUZZ=ON -DPURLEX_TESTS=OFF
 fi
-cmake --build $build --target purlex_fuzzers
-
 if [ $# -gt 0 ]; then
   targets=("$@")
+  cmake --build $build --target "${targets[@]/#/fuzz_}"
 else
+  cmake --build $build --target purlex_fuzzers
   targets=()
   for f in $build/fuzz/fuzz_*; do targets+=("$(basename "$f" | sed 's/^fuzz_//')"); done
 fi

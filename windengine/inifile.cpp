@@ -1,5 +1,6 @@
 #include "windengine/inifile.h"
 
+#include <cmath>
 #include <cctype>
 #include <charconv>
 #include <climits>
@@ -51,7 +52,9 @@ IniFile IniFile::Parse(const std::string& text) {
     if (end == std::string::npos) end = text.size();
     std::string line = text.substr(pos, end - pos);
     pos = end + 1;
-    if (!line.empty() && line.back() == '\r') line.pop_back();
+    // "\r\r\n" too is a line end: a CR kept at a line's end would be eaten
+    // by the line end it is written with.
+    while (!line.empty() && line.back() == '\r') line.pop_back();
     const std::string trimmed = Trim(line);
     if (!trimmed.empty() && trimmed.front() == '[' && trimmed.find(']') != std::string::npos) {
       Section section;
@@ -165,7 +168,8 @@ std::optional<double> ParseReal(const std::string& text) {
   if (*first == '+') ++first;
   double v = 0;
   auto [end, ec] = std::from_chars(first, last, v);
-  if (ec != std::errc() || end != last) return std::nullopt;
+  // "nan" and "inf" are no value any engine file holds.
+  if (ec != std::errc() || end != last || !std::isfinite(v)) return std::nullopt;
   return v;
 }
 

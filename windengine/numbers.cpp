@@ -8,12 +8,17 @@ namespace windengine {
 
 // to_chars alone would round a tie to even; the reports round 0.125 to "0.13".
 std::string FixedHalfAway(double v, int decimals) {
-  char buffer[400];
-  // Exact: a single-precision value has at most 150 decimals.
-  const auto out = std::to_chars(buffer, buffer + sizeof buffer, std::fabs(v), std::chars_format::fixed, 160);
+  if (!std::isfinite(v)) return "";
+  decimals = std::max(decimals, 0);
+  // Exact: a single-precision value has at most 150 decimals, a double at
+  // most 1074 (beyond them every digit is 0).
+  const int exact = decimals < 160 ? 160 : 1074;
+  char buffer[1400];
+  const auto out = std::to_chars(buffer, buffer + sizeof buffer, std::fabs(v), std::chars_format::fixed, exact);
   if (out.ec != std::errc()) return "";
   std::string digits(buffer, out.ptr);
   const std::size_t point = digits.find('.');
+  digits.resize(std::max(digits.size(), point + 2 + std::size_t(decimals)), '0');
   std::string kept = digits.substr(0, point) + digits.substr(point + 1, std::size_t(decimals));
   if (digits[point + 1 + std::size_t(decimals)] >= '5') {
     int k = int(kept.size()) - 1;

@@ -32,7 +32,8 @@ std::uint8_t CheckedCategory(std::uint8_t category) {
 float Z0(std::uint8_t category) { return ZeroTable[CheckedCategory(category)]; }
 
 // The first n values of a line separated by blanks, 0 past its last value;
-// nothing when one of them is not a number.
+// nothing when one of them is not a number a single can hold ("nan", "inf",
+// "1e39" would carry into every factor).
 template <std::size_t N>
 std::optional<std::array<float, N>> ReadValues(std::string_view line) {
   std::array<float, N> values{};
@@ -42,7 +43,7 @@ std::optional<std::array<float, N>> ReadValues(std::string_view line) {
     if (pos == std::string_view::npos) break;
     const std::size_t end = std::min(line.find_first_of(" \t", pos), line.size());
     const auto v = ParseReal(std::string(line.substr(pos, end - pos)));
-    if (!v) return std::nullopt;
+    if (!v || !std::isfinite(float(*v))) return std::nullopt;
     values[k] = float(*v);
     pos = end;
   }

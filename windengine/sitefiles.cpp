@@ -1,6 +1,8 @@
 #include "windengine/sitefiles.h"
 
+#include <cmath>
 #include <filesystem>
+#include <limits>
 #include <stdexcept>
 
 #include "platform/atomicfile.h"
@@ -27,8 +29,12 @@ constexpr const char* kDefaultCategories = "2,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,
 constexpr const char* kDefaultFetches =
     "0.1,200,200,200,200,200,200,200,200,200,200,200,200,200,200,200,200,200,200,200";
 
-float Real(const IniFile& ini, const char* section, const std::string& key, double def) {
-  return float(ini.ReadReal(section, key, def));
+// Every stored value is a single: one beyond its range counts as no number.
+bool FitsSingle(double v) { return std::fabs(v) <= std::numeric_limits<float>::max(); }
+
+float Real(const IniFile& ini, const std::string& section, const std::string& key, double def) {
+  const double v = ini.ReadReal(section, key, def);
+  return float(FitsSingle(v) ? v : def);
 }
 
 std::int16_t Int16(const IniFile& ini, const char* section, const char* key, long def) {
@@ -73,7 +79,7 @@ void ReadSector(const IniFile& ini, TSiteRecord& site, int s) {
       continue;
     }
     const auto v = ParseReal(fetches[std::size_t(k)]);
-    if (!v) throw std::invalid_argument("fetch");
+    if (!v || !FitsSingle(*v)) throw std::invalid_argument("fetch");
     site.Fetches[s][k] = float(*v);
   }
   site.CrestHt[s] = Real(ini, kCrestHt, key, 1000.0);
@@ -177,11 +183,11 @@ bool LoadDefaults() {
     EngineState& engine = Engine();
     for (int c = 0; c <= 5; ++c) {
       const std::string section = "Cat" + std::to_string(c);
-      engine.StdObsHeight[std::size_t(c)] = float(ini.ReadReal(section, "Height", 0));
-      engine.StdObsSeparation[std::size_t(c)] = float(ini.ReadReal(section, "Separation", 0));
+      engine.StdObsHeight[std::size_t(c)] = Real(ini, section, "Height", 0);
+      engine.StdObsSeparation[std::size_t(c)] = Real(ini, section, "Separation", 0);
     }
-    engine.EngineSaMax = float(ini.ReadReal("UDD", "SaMax", 1.0));
-    engine.EngineSaMin = float(ini.ReadReal("UDD", "SaMin", 1.0));
+    engine.EngineSaMax = Real(ini, "UDD", "SaMax", 1.0);
+    engine.EngineSaMin = Real(ini, "UDD", "SaMin", 1.0);
     SetSiteRange(std::int32_t(ini.ReadInteger("UDD", "Range", 500)));
     engine.Topography.Record.Range = float(GetSiteRange());
     SetSaBounds(engine.EngineSaMax, engine.EngineSaMin);

@@ -37,8 +37,9 @@ const SiteWindows& CurrentSiteWindows();
 
 // Builds the site at ref from the data files into CurrentSite (and its
 // distances) and returns 1; 2 when the user cancelled the roughness
-// analysis, 0 when a read or the topography failed, 10 on an error. The
-// current site changes only on 1.
+// analysis, 0 when a read or the topography failed, 10 on an error, and
+// the roughness analysis's own failure code (11 to 81) when it failed.
+// The current site changes only on 1.
 int BuildGBSite(const std::string& ref, bool autoSite, std::uint16_t tick);
 // The maps for a new reference: true with ref the chosen 8 characters;
 // false (ref as it was) when either picker was cancelled.

@@ -508,6 +508,9 @@ bool ReadTopoCache() {
   try {
     TUDDRecord r;
     if (!DeserializeUdd(platform::ReadWholeFile(TopoCachePath()), r)) return false;
+    // Every analysis runs for a site range of 0..kMaxSiteRange; a record
+    // with any other would pass it on to the next site's analysis.
+    if (!(r.Range >= 0 && r.Range <= float(kMaxSiteRange))) return false;
     Topo().Record = r;
     return true;
   } catch (...) {

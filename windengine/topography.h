@@ -106,6 +106,8 @@ void SetSiteRange(std::int32_t v);
 
 std::string TopoCachePath();
 bool TopoCacheExists();
+// False for a file that is not one whole record or whose site range lies
+// outside 0..kMaxSiteRange; the record is then untouched.
 bool ReadTopoCache();
 bool WriteTopoCache();
 

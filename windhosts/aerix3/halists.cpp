@@ -1,8 +1,10 @@
 #include "windhosts/aerix3/halists.h"
 
 #include <cctype>
+#include <charconv>
 #include <cmath>
 #include <cstdlib>
+#include <limits>
 
 #include "platform/numtext.h"
 #include "windengine/numbers.h"
@@ -33,9 +35,23 @@ std::optional<double> ReadDecimal(std::string_view line) {
     i = j;
   }
   if (i != line.size()) return std::nullopt;
-  const double v = std::strtod(std::string(line.substr(start)).c_str(), nullptr);
-  if (!std::isfinite(v)) return std::nullopt;
+  // from_chars: a point whatever the locale the program runs in.
+  const char* first = line.data() + start;
+  if (*first == '+') ++first;
+  double v = 0;
+  const auto [end, ec] = std::from_chars(first, line.data() + line.size(), v);
+  if (ec != std::errc() || end != line.data() + line.size() || !std::isfinite(v)) return std::nullopt;
   return v;
+}
+
+std::optional<float> ReadListValue(std::string_view line) {
+  const auto v = ReadDecimal(line);
+  if (!v || !(*v > 0) || *v > std::numeric_limits<float>::max()) return std::nullopt;
+  const float value = float(*v);
+  // The value as the list will store it must read back as one.
+  const auto stored = ReadDecimal(ValueText(value));
+  if (!stored || !(*stored > 0) || *stored > std::numeric_limits<float>::max()) return std::nullopt;
+  return value;
 }
 
 std::optional<HaList> ParseList(std::string_view text) {
@@ -50,9 +66,9 @@ std::optional<HaList> ParseList(std::string_view text) {
   if (!count || *count != std::floor(*count) || *count < 0 || *count != double(fields.size() - 1)) return std::nullopt;
   HaList list;
   for (std::size_t k = 1; k < fields.size(); ++k) {
-    const auto v = ReadDecimal(fields[k]);
-    if (!v || *v <= 0 || float(*v) <= 0) return std::nullopt;
-    list.push_back(float(*v));
+    const auto v = ReadListValue(fields[k]);
+    if (!v) return std::nullopt;
+    list.push_back(*v);
   }
   SortAscending(list);
   return list;
@@ -88,7 +104,7 @@ int ScrollPosition(float value) {
 HaList ListFromLines(const std::vector<std::string>& lines, float fallback) {
   HaList list;
   for (const std::string& line : lines)
-    if (const auto v = ReadDecimal(line); v && *v > 0 && float(*v) > 0) list.push_back(float(*v));
+    if (const auto v = ReadListValue(line)) list.push_back(*v);
   if (list.empty()) list.push_back(fallback);
   SortAscending(list);
   return list;

@@ -23,9 +23,14 @@ inline constexpr std::size_t kMaxListText = 255;
 // nothing else. A point is the only decimal mark.
 std::optional<double> ReadDecimal(std::string_view line);
 
-// A stored text as a list, sorted: nothing when the count or a value is not
-// a number, when the count does not match the values, or when a value is 0
-// or less.
+// A line read as a list value: nothing when it is not a number, is 0 or
+// less, or would not read back from the list's text (below 0.05, which the
+// text's one decimal makes 0, or beyond the range of a single).
+std::optional<float> ReadListValue(std::string_view line);
+
+// A stored text as a list, sorted: nothing when the count is not a number,
+// when it does not match the values, or when a value does not read as a
+// list value.
 std::optional<HaList> ParseList(std::string_view text);
 
 // A value as the lists write it: four significant digits, one decimal,
@@ -46,8 +51,8 @@ void SortAscending(HaList& list);
 float ScrollValue(int position);
 int ScrollPosition(float value);
 
-// The list editor's lines as a list: lines that are not numbers, or are 0
-// or less, are dropped; an empty result is the single value `fallback`.
+// The list editor's lines as a list: lines that do not read as list values
+// are dropped; an empty result is the single value `fallback`.
 HaList ListFromLines(const std::vector<std::string>& lines, float fallback);
 
 }  // namespace aerix3

@@ -159,6 +159,25 @@ TEST_F(ProjectTest, FileShorterThanAHeaderIsNoProject) {
   }
 }
 
+// No project holds more than 32767 sections: a larger file is refused before
+// it is read (a sparse file, so the test writes next to nothing).
+TEST_F(ProjectTest, FileLargerThanAnyProjectIsNoProject) {
+  const std::string path = WriteBytes("huge.pxj", CurrentGolden());
+  for (std::uintmax_t size : {std::uintmax_t(512) * 32768, std::uintmax_t(512) * 32768 + 1}) {
+    std::filesystem::resize_file(path, size);
+    if (size == 512u * 32768u) {
+      EXPECT_NO_THROW(ReadProjectFile(path));
+      continue;
+    }
+    try {
+      ReadProjectFile(path);
+      ADD_FAILURE() << size << " bytes read";
+    } catch (const platform::FileError& e) {
+      EXPECT_EQ(std::string(e.what()), "The file " + path + " is not a Purlex project file.");
+    }
+  }
+}
+
 TEST_F(ProjectTest, DamagedFilesFailWithAClearMessage) {
   std::string bytes = CurrentGolden();
   I16(bytes, 490, -3);
@@ -295,6 +314,13 @@ TEST(ProjectRules, AltitudeDateAndGridTexts) {
   EXPECT_EQ(FormatDate("29/02/2023"), "29/02/2023");  // not a date: left as typed
   EXPECT_EQ(FormatDate("next week"), "next week");
   EXPECT_EQ(FormatDate(""), "");
+  EXPECT_TRUE(IsDateText(" 5.6.07"));
+  EXPECT_FALSE(IsDateText("29/02/2023"));
+  // Ten characters that only begin like a date.
+  for (const char* text : {"2/4/200414", "1/1/1999xx", "1/ 2/ 2024"}) {
+    EXPECT_FALSE(IsDateText(text)) << text;
+    EXPECT_NE(HeaderRefusal(2, text), "") << text;
+  }
   EXPECT_EQ(TodayText().size(), 10u);
 
   SectionRecord r;

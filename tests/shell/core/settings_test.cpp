@@ -86,6 +86,7 @@ TEST_F(SettingsTest, ReadLoadFactorsFallsBackOnANonNumber) {
   SetRegValue(HKEY_LOCAL_MACHINE, kCurrent, "Wind", "2.5xyz");
   SetRegValue(HKEY_LOCAL_MACHINE, kCurrent, "Superimposed", "0");  // a factor of 0 or less: the default too
   SetRegValue(HKEY_LOCAL_MACHINE, kCurrent, "Dead Restraining Uplift", "-1");
+  SetRegValue(HKEY_LOCAL_MACHINE, kCurrent, "Redistributed Snow", "1e39");  // no single holds it
   ReadLoadFactors();
   EXPECT_EQ(ReportLoadFactors.Dead, 1.4f);
   EXPECT_EQ(ReportLoadFactors.Wind, 2.5f);
@@ -98,9 +99,11 @@ TEST_F(SettingsTest, PreferencesReadTheirLeadingNumberAndSaveShortest) {
   const std::string purlin = "SOFTWARE\\Purlex\\Settings\\Configuration\\Purlin";
   SetRegValue(HKEY_LOCAL_MACHINE, purlin, "Default Span", "2.5 metres");
   SetRegValue(HKEY_LOCAL_MACHINE, purlin, "Default Centres", "abc");
+  SetRegValue(HKEY_LOCAL_MACHINE, purlin, "Default Dead Load", "1e39");  // beyond a single, as "1e999" beyond a double
   ReadPreferences();
   EXPECT_EQ(Preferences[PrefPurlinSpan], 2.5f);
   EXPECT_EQ(Preferences[PrefPurlinCentres], 0.0f);
+  EXPECT_EQ(Preferences[PrefPurlinDead], 0.0f);
   Preferences[PrefFloorCentres] = 400;
   Preferences[PrefPurlinDead] = 0.13f;
   SavePreferences();

@@ -269,9 +269,9 @@ TEST_F(SectorFactors, TopographyFactorFileFaults) {
   EXPECT_FLOAT_EQ(f.Sa[1], 1.3f);
   EXPECT_EQ(f.Sa[2], 0.0f);
 
-  // Not an "SA" line, or one with a value that is no number: the site
-  // altitude.
-  for (const char* line : {"XA 1.1", "SA 1.1 abc", " SA 1.1"}) {
+  // Not an "SA" line, or one with a value that is no number (nor one a
+  // single cannot hold): the site altitude.
+  for (const char* line : {"XA 1.1", "SA 1.1 abc", " SA 1.1", "SA 1.1 nan", "SA inf", "SA 1.1 1e39"}) {
     const std::string path = WriteShf(ShfText(line));
     BuiltInErrorLog().lines.clear();
     ASSERT_TRUE(Build(10)) << line;

@@ -37,6 +37,7 @@ TEST_F(SiteFiles, NumberTexts) {
   EXPECT_EQ(float(*ParseReal("0.0199999995529652")), 0.02f);
   EXPECT_FALSE(ParseReal("abc"));
   EXPECT_FALSE(ParseReal("1,5"));
+  for (const char* text : {"nan", "inf", "-Infinity", "1e400"}) EXPECT_FALSE(ParseReal(text)) << text;
   EXPECT_EQ(*ParseInteger("0x1F"), 31);
   EXPECT_EQ(*ParseInteger("-12"), -12);
   EXPECT_FALSE(ParseInteger("12a"));
@@ -170,7 +171,9 @@ TEST_F(SiteFiles, BadValuesAreRefusedAndChangeNothing) {
                            "[Site parameters]\nSiteID=TQ301802\n[Categories]\n5=-1\n",
                            "[Site parameters]\nSiteID=TQ301802\n[Fetches]\n5=0.1,y,200\n",
                            "[Site parameters]\nSiteID=TQ301802\n[Fetches]\n5=0.1,50\n",
-                           "[Site parameters]\nSiteID=TQ301802\n[Fetches]\n5=5,3,200\n"}) {
+                           "[Site parameters]\nSiteID=TQ301802\n[Fetches]\n5=5,3,200\n",
+                           "[Site parameters]\nSiteID=TQ301802\n[Fetches]\n5=0.1,nan,200\n",
+                           "[Site parameters]\nSiteID=TQ301802\n[Fetches]\n5=0.1,50,1e39\n"}) {
     BuiltInErrorLog().lines.clear();
     Engine().ErrorCode = 7;
     EXPECT_FALSE(ReadKwo(Write("bad.Kwo", text))) << text;
@@ -249,6 +252,30 @@ TEST_F(SiteFiles, TextValuesRoundTrip) {
   ASSERT_TRUE(WriteArx(path));
   ASSERT_TRUE(ReadKwo(path));
   EXPECT_EQ(Engine().CurrentSite.Title.str(), "two lines");
+}
+
+// A number a single cannot hold, "nan" or "inf" reads as no number: the
+// field keeps its default.
+TEST_F(SiteFiles, NonFiniteValuesReadAsTheDefault) {
+  ASSERT_TRUE(ReadKwo(Write("plain.Kwo", "[Site parameters]\nSiteID=TQ301802\n")));
+  const TSiteRecord plain = Engine().CurrentSite;
+  ASSERT_TRUE(ReadKwo(Write("nan.Kwo", "[Site parameters]\nSiteID=TQ301802\nRisk=nan\nSiteAlt=1e39\nBaseV=-inf\n")));
+  EXPECT_EQ(Engine().CurrentSite, plain);
+}
+
+// A site saved again over the file it was read from changes nothing, also
+// where the file's own lines end in doubled carriage returns.
+TEST_F(SiteFiles, SavingAgainChangesNothing) {
+  for (const char* text : {"[Site parameters]\nSiteID=TQ301802\n[Extra]\nnote=x\r\r\n",
+                           "[Site parameters]\r\r\nTitle=a\r\r\n[Extra]\r\nnote=\r\r\r\n"}) {
+    const std::string path = Write("again.Kwo", text);
+    ASSERT_TRUE(ReadKwo(path)) << text;
+    ASSERT_TRUE(WriteArx(path));
+    const std::string first = Read(path);
+    ASSERT_TRUE(ReadKwo(path)) << text;
+    ASSERT_TRUE(WriteArx(path));
+    EXPECT_EQ(Read(path), first) << text;
+  }
 }
 
 TEST_F(SiteFiles, MissingFileReturnsFalse) {

@@ -204,6 +204,16 @@ TEST_F(Topography, UnreadableCacheLeavesTheRecord) {
   enginetest::WriteBytes(folder + "Vault/SN510500.kwp", std::string(100, 'x'));
   EXPECT_EQ(RunTopography("SN510500", 100), 3);
   EXPECT_EQ(Rec(), before);
+  // A whole record with a site range no analysis has: that range would go
+  // on into the next site's analysis.
+  for (float range : {std::nanf(""), -1.0f, 501.0f, HUGE_VALF}) {
+    TUDDRecord damaged = before;
+    damaged.SiteID = "SN510500";
+    damaged.Range = range;
+    enginetest::WriteBytes(folder + "Vault/SN510500.kwp", SerializeUdd(damaged));
+    EXPECT_EQ(RunTopography("SN510500", 100), 3) << range;
+    EXPECT_EQ(Rec(), before) << range;
+  }
 }
 
 TEST_F(Topography, MissingTerrainFails) {

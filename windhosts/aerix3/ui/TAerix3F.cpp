@@ -1124,7 +1124,7 @@ void TAerix3F::SeriesClick(bool heights, int index) {
   highlight_->append(value, heights ? 1.0 : -1.0);
   const int result = HaEditF->exec();
   const bool number = HaEditF->BoxReadsAsNumber();
-  const float chosen = number ? float(*ReadDecimal(HaEditF->MaskEdit1->text().toStdString())) : HaEditF->MarkerValue();
+  const float chosen = number ? *ReadListValue(HaEditF->MaskEdit1->text().toStdString()) : HaEditF->MarkerValue();
   switch (result) {
     case MarkerMove:
       list[std::size_t(index)] = chosen;

@@ -103,8 +103,7 @@ void THaEditF::ScrollBar1Scroll(int position) {
 }
 
 bool THaEditF::BoxReadsAsNumber() const {
-  const auto v = ReadDecimal(MaskEdit1->text().toStdString());
-  return v && *v > 0 && float(*v) > 0;
+  return ReadListValue(MaskEdit1->text().toStdString()).has_value();
 }
 
 THaEnterF::THaEnterF(HaList& heights, HaList& diagonals, std::function<void()> redraw, QWidget* parent)

@@ -2,6 +2,7 @@
 // sections and the version block.
 #include <gtest/gtest.h>
 
+#include <clocale>
 #include <cmath>
 
 #include "windengine/inifile.h"
@@ -27,6 +28,10 @@ TEST(HaLists, StoredTextsAsATable) {
       {"3,5,2x,50", std::nullopt},                // a value cut inside
       {"3,5,0,50", std::nullopt},                 // 0 refused
       {"3,5,-2,50", std::nullopt},                // below 0 refused
+      {"2,5,0.04", std::nullopt},                 // stored as "0.0": could not be read back
+      {"1,0.05", HaList{0.05f}},                  // stored as "0.1"
+      {"2,5,1e39", std::nullopt},                 // beyond a single
+      {"1,3.4028e38", std::nullopt},              // stored as "3.403E+38", beyond a single
       {"x,5", std::nullopt},
       {"0", HaList{}},
       {"2, 1.5e1,2.5", HaList{2.5f, 15}},
@@ -63,9 +68,20 @@ TEST(HaLists, ScrollScaleAndEditorLines) {
   EXPECT_EQ(ListFromLines({"abc", "", "7.5"}, 2), (HaList{7.5f}));
   EXPECT_EQ(ListFromLines({}, 2), (HaList{2}));
   EXPECT_EQ(ListFromLines({"0", "-3", " 4", "4 m"}, 5), (HaList{4}));
+  EXPECT_EQ(ListFromLines({"0.04", "1e39", "3"}, 5), (HaList{3}));
   EXPECT_FALSE(ReadDecimal("1,5"));
   EXPECT_FALSE(ReadDecimal("."));
   EXPECT_EQ(ReadDecimal("  -2.5e-1"), -0.25);
+  EXPECT_EQ(ReadDecimal("+.5"), 0.5);
+  EXPECT_EQ(ReadDecimal("5."), 5.0);
+}
+
+TEST(HaLists, PointWhateverTheLocale) {
+  const char* comma = std::setlocale(LC_ALL, "de_DE.UTF-8");
+  if (!comma) comma = std::setlocale(LC_ALL, "fr_FR.UTF-8");
+  EXPECT_EQ(ReadDecimal("2.5"), 2.5);
+  EXPECT_EQ(ParseList("2,7.5,2.5"), (HaList{2.5f, 7.5f}));
+  std::setlocale(LC_ALL, "C");
 }
 
 TEST(Aerix3Settings, DefaultsAndRoundTrip) {
@@ -110,6 +126,15 @@ TEST(Aerix3Settings, DefaultsAndRoundTrip) {
   EXPECT_TRUE(odd.Mean);
   EXPECT_TRUE(odd.Gust);
   EXPECT_EQ(odd.Season, 0);
+
+  // A file whose line ends were doubled ("\r\r\n") reads its values, and a
+  // second save writes what the first did.
+  windengine::IniFile doubled = windengine::IniFile::Parse("[Reporting]\r\r\nUnits=1\r\r\n\r\r");
+  EXPECT_EQ(ReadSettings(doubled).Units, 1);
+  WriteSettings(doubled, ReadSettings(doubled));
+  windengine::IniFile again = windengine::IniFile::Parse(doubled.Text());
+  WriteSettings(again, ReadSettings(again));
+  EXPECT_EQ(again.Text(), doubled.Text());
 }
 
 TEST(VersionInfo, TheProgramsOwnResource) {

@@ -1,0 +1,60 @@
+// Topography-factor files (".SHF") named by a site: the lines as read, the
+// altitude factors of line 4 and the Sh values interpolated from the data
+// rows. Every factor either comes from the file or is the documented
+// fall-back, and is a finite number.
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "platform/ui_services.h"
+#include "tests/fuzz/fuzz_support.h"
+#include "windengine/engine.h"
+#include "windengine/errorsink.h"
+#include "windengine/sectorfactors.h"
+
+namespace {
+
+using namespace windengine;
+
+platform::ScriptedUi g_ui;
+
+}  // namespace
+
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+  fuzz::PrepareHome();
+  platform::SetUi(&g_ui);
+  return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  ResetEngine();
+  g_ui.Clear();
+  BuiltInErrorLog().lines.clear();
+  SetErrorMode(1);
+  const std::string_view input = fuzz::Bytes(data, size);
+  const std::string path = fuzz::WriteHomeFile("h.shf", input);
+
+  std::vector<std::string> lines;
+  FUZZ_CHECK(OpenSHF(path, lines));
+  for (const std::string& line : lines) FUZZ_CHECK(line.size() <= 255 && line.find('\n') == std::string::npos);
+  FUZZ_CHECK(lines.size() <= input.size());
+
+  TSiteRecord site = DefaultSite();
+  site.ShFile = path;
+  FUZZ_CHECK(site.ShFile.str() == path);  // the home's path fits the 40 characters
+  site.SiteAlt = 120;
+  TCalcOptions options = DefaultOptions;
+  options.TopogMode = 1;
+  TSectorDistances distances{};
+  for (int s = 0; s < kSectors; ++s) SectorDistances(distances, site, s);
+  TCalcFactors factors{};
+  const CalcContext context{site, options, distances, factors};
+  FUZZ_CHECK(BuildFullParams(context, Height(10)));
+  for (float sa : factors.Sa) FUZZ_CHECK(std::isfinite(sa));
+
+  // Effective heights from a low wall to a tower, below and above any row.
+  factors.He = {2, 2.5f, 3, 5, 7, 10, 15, 20, 30, 50, 100, 300};
+  SetSh(context);
+  for (float sh : factors.Sh) FUZZ_CHECK(std::isfinite(sh));
+  return 0;
+}
