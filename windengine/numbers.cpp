@@ -39,7 +39,11 @@ std::string FormatFixed(double v, int precision, int decimals) {
   precision = std::clamp(precision, 1, 17);
   decimals = std::max(decimals, 0);
   const double magnitude = std::fabs(v);
-  const int exponent = magnitude == 0 ? 0 : int(std::floor(std::log10(magnitude)));
+  int exponent = magnitude == 0 ? 0 : int(std::floor(std::log10(magnitude)));
+  // Rounded to its significant digits the value may gain a whole digit
+  // (9999.5 to four digits is 1.000E+4).
+  if (exponent + 1 == precision && FixedHalfAway(v, 0).size() > std::size_t(precision + (v < 0 ? 1 : 0)))
+    ++exponent;
   if (exponent + 1 > precision) {
     // More whole digits than significant ones: d.dddddE+n.
     char buffer[64];
