@@ -14,20 +14,12 @@ using namespace modMain;
 
 namespace {
 
-platform::ScriptedUi g_ui;
-
-// A number the reader takes back as the same single (an overflowed one as
-// an infinity again).
-std::string NumberText(float v) {
-  if (std::isinf(v)) return v < 0 ? "-1e39" : "1e39";
-  return platform::ShortestText(v);
-}
+platform::ScriptedUi& g_ui = fuzz::Messages();
 
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
   fuzz::PrepareHome();
-  platform::SetUi(&g_ui);
   return 0;
 }
 
@@ -53,7 +45,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const BayFactorTable before = table;
   std::string text;
   for (std::size_t i = 1; i < before.size(); ++i) {
-    for (std::size_t k = 0; k < 5; ++k) text += (k ? "," : "") + NumberText(before[i][k]);
+    for (std::size_t k = 0; k < 5; ++k) text += (k ? "," : "") + fuzz::SingleText(before[i][k]);
     text += "\n";
   }
   const std::string copy = fuzz::WriteHomeFile("program/copy.csv", text);

@@ -4,7 +4,7 @@
 #include <string>
 
 #include "platform/ui_services.h"
-#include "tests/fuzz/fuzz_support.h"
+#include "tests/fuzz/engine_support.h"
 #include "windengine/engine.h"
 #include "windengine/errorsink.h"
 #include "windengine/sitefiles.h"
@@ -14,23 +14,19 @@ namespace {
 
 using namespace windengine;
 
-platform::ScriptedUi g_ui;
+platform::ScriptedUi& g_ui = fuzz::Messages();
 std::string g_folder;
 
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
   fuzz::PrepareHome();
-  platform::SetUi(&g_ui);
   g_folder = fuzz::Home() + "/engine/";
   return 0;
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  ResetEngine();
-  g_ui.Clear();
-  BuiltInErrorLog().lines.clear();
-  SetErrorMode(1);
+  fuzz::FreshEngine();
   fuzz::WriteHomeFile("engine/defaults.ini", fuzz::Bytes(data, size));
   FUZZ_CHECK(StartEngine(g_folder));
   FUZZ_CHECK(g_ui.shown.empty());

@@ -4,7 +4,10 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <limits>
 #include <stdexcept>
+
+#include "platform/numtext.h"
 
 namespace fuzz {
 
@@ -31,6 +34,19 @@ void PrepareHome() {
     std::error_code ec;
     fs::remove_all(g_home, ec);
   });
+}
+
+platform::ScriptedUi& Messages() {
+  static platform::ScriptedUi ui;
+  static const bool installed = (platform::SetUi(&ui), true);
+  (void)installed;
+  return ui;
+}
+
+std::string SingleText(float v) {
+  if (v == std::numeric_limits<float>::infinity()) return "1e39";
+  if (v == -std::numeric_limits<float>::infinity()) return "-1e39";
+  return platform::ShortestText(v);
 }
 
 const std::string& Home() {

@@ -8,11 +8,19 @@
 #include <string>
 #include <string_view>
 
+#include "platform/ui_services.h"
+
 namespace fuzz {
 
 // Creates the target's temporary folder once and points the settings file and
 // the data folders into it. Safe to call on every input.
 void PrepareHome();
+// The message boxes and file dialogs of the run: scripted, installed on
+// first use, so a reader's message is read instead of shown.
+platform::ScriptedUi& Messages();
+// A single as a table file writes it, read back to the same value (an
+// overflowed one as an infinity again).
+std::string SingleText(float v);
 // The temporary folder (ends without '/').
 const std::string& Home();
 // Writes bytes to a file under the home folder (folders created) and returns

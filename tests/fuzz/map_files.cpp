@@ -12,7 +12,7 @@
 #include <string>
 
 #include "platform/ui_services.h"
-#include "tests/fuzz/fuzz_support.h"
+#include "tests/fuzz/engine_support.h"
 #include "windengine/engine.h"
 #include "windengine/errorsink.h"
 #include "windengine/inifile.h"
@@ -27,7 +27,7 @@ namespace {
 using namespace windengine;
 namespace fs = std::filesystem;
 
-platform::ScriptedUi g_ui;
+platform::ScriptedUi& g_ui = fuzz::Messages();
 
 // The file each selector replaces; the last selector reads the input as
 // one CSV text only.
@@ -85,7 +85,6 @@ bool SpeedRead(float v) { return Engine().ErrorCode == 0 || v == kNoWindSpeed; }
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
   fuzz::PrepareHome();
-  platform::SetUi(&g_ui);
   const std::string sample = std::string(PURLEX_SOURCE_DIR) + "/data/engine/";
   for (int selector = 0; selector < kSelectors && kFiles[selector]; ++selector) {
     fs::create_directories(Folder(selector));
@@ -103,10 +102,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   if (size == 0) return 0;
-  ResetEngine();
-  g_ui.Clear();
-  BuiltInErrorLog().lines.clear();
-  SetErrorMode(1);
+  fuzz::FreshEngine();
   const int selector = data[0] % kSelectors;
   const Site site = kSites[(data[0] / kSelectors) % std::size(kSites)];
   const bool build = (data[0] / (kSelectors * std::size(kSites))) % 2 == 1;

@@ -14,14 +14,7 @@ using namespace modMain;
 
 namespace {
 
-platform::ScriptedUi g_ui;
-
-// A number the reader takes back as the same single (an overflowed one
-// as an infinity again).
-std::string NumberText(float v) {
-  if (std::isinf(v)) return v < 0 ? "-1e39" : "1e39";
-  return platform::ShortestText(v);
-}
+platform::ScriptedUi& g_ui = fuzz::Messages();
 
 // A name as read: an unquoted one holds no comma, line end or leading or
 // trailing blank, a quoted one no quote.
@@ -37,7 +30,7 @@ std::string Written() {
     for (std::size_t i = 1; i < table->size(); ++i) {
       SectionProps row = (*table)[i];
       out += std::string(tag) + "," + NameText(row.SectionName);
-      for (float* n : row.Numbers()) out += "," + NumberText(*n);
+      for (float* n : row.Numbers()) out += "," + fuzz::SingleText(*n);
       out += "\n";
     }
   }
@@ -56,7 +49,6 @@ bool SameRow(SectionProps a, SectionProps b) {
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
   fuzz::PrepareHome();
-  platform::SetUi(&g_ui);
   return 0;
 }
 

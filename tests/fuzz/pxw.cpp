@@ -35,13 +35,12 @@ class QuietControl : public WizardControl {
   std::string site;
 };
 
-platform::ScriptedUi g_ui;
+platform::ScriptedUi& g_ui = fuzz::Messages();
 
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
   fuzz::PrepareHome();
-  platform::SetUi(&g_ui);
   return 0;
 }
 

@@ -16,7 +16,7 @@ namespace {
 using namespace windwizard;
 
 std::string g_shipped[4];
-platform::ScriptedUi g_ui;
+platform::ScriptedUi& g_ui = fuzz::Messages();
 
 // Roof types by table: duopitch +, duopitch -, monopitch, hipped.
 constexpr std::int16_t kRoofTypeOf[4] = {0, 1, 4, 3};
@@ -33,7 +33,6 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
     FUZZ_CHECK(!g_shipped[n].empty());
     fuzz::WriteHomeFile(std::string("tables/") + kRoofTableFiles[n], g_shipped[n]);
   }
-  platform::SetUi(&g_ui);
   return 0;
 }
 

@@ -25,7 +25,7 @@ using platform::EqualsNoCase;
 
 namespace {
 
-platform::ScriptedUi g_ui;
+platform::ScriptedUi& g_ui = fuzz::Messages();
 
 // The file's keys and values in file order, read here by the format's own
 // rules: "[key path]" lines, then "name"="text" lines with backslash escapes.
@@ -151,7 +151,6 @@ void WriteSettings(const std::string& path, std::string_view bytes) {
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
   fuzz::PrepareHome();
   UseMemoryFolder();
-  platform::SetUi(&g_ui);
   // The program folder's tables, for the start-up.
   std::string z = "Z,Z15015";
   for (int i = 0; i < 27; ++i) z += ",1";

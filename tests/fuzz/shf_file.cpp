@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "platform/ui_services.h"
-#include "tests/fuzz/fuzz_support.h"
+#include "tests/fuzz/engine_support.h"
 #include "windengine/engine.h"
 #include "windengine/errorsink.h"
 #include "windengine/sectorfactors.h"
@@ -16,21 +16,17 @@ namespace {
 
 using namespace windengine;
 
-platform::ScriptedUi g_ui;
+platform::ScriptedUi& g_ui = fuzz::Messages();
 
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
   fuzz::PrepareHome();
-  platform::SetUi(&g_ui);
   return 0;
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  ResetEngine();
-  g_ui.Clear();
-  BuiltInErrorLog().lines.clear();
-  SetErrorMode(1);
+  fuzz::FreshEngine();
   const std::string_view input = fuzz::Bytes(data, size);
   const std::string path = fuzz::WriteHomeFile("h.shf", input);
 

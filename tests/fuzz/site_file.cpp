@@ -5,7 +5,7 @@
 
 #include "platform/atomicfile.h"
 #include "platform/ui_services.h"
-#include "tests/fuzz/fuzz_support.h"
+#include "tests/fuzz/engine_support.h"
 #include "windengine/engine.h"
 #include "windengine/errorsink.h"
 #include "windengine/sitefiles.h"
@@ -15,15 +15,12 @@ namespace {
 
 using namespace windengine;
 
-platform::ScriptedUi g_ui;
+platform::ScriptedUi& g_ui = fuzz::Messages();
 std::string g_folder;
 
 // The engine as a host starts it, reports kept in the memory log.
 void StartAfresh() {
-  ResetEngine();
-  g_ui.Clear();
-  BuiltInErrorLog().lines.clear();
-  SetErrorMode(1);
+  fuzz::FreshEngine();
   Engine().DataPath = g_folder;
 }
 
@@ -31,7 +28,6 @@ void StartAfresh() {
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
   fuzz::PrepareHome();
-  platform::SetUi(&g_ui);
   g_folder = fuzz::Home() + "/engine/";
   // A cached topography for the seeds' grid reference: a site naming it
   // also reads the cache.

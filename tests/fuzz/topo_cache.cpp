@@ -10,7 +10,7 @@
 
 #include "platform/atomicfile.h"
 #include "platform/ui_services.h"
-#include "tests/fuzz/fuzz_support.h"
+#include "tests/fuzz/engine_support.h"
 #include "windengine/engine.h"
 #include "windengine/errorsink.h"
 #include "windengine/siteops.h"
@@ -20,7 +20,7 @@ namespace {
 
 using namespace windengine;
 
-platform::ScriptedUi g_ui;
+platform::ScriptedUi& g_ui = fuzz::Messages();
 std::string g_folder;
 constexpr const char* kSite = "SN500500";
 
@@ -28,16 +28,12 @@ constexpr const char* kSite = "SN500500";
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
   fuzz::PrepareHome();
-  platform::SetUi(&g_ui);
   g_folder = fuzz::Home() + "/engine/";
   return 0;
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  ResetEngine();
-  g_ui.Clear();
-  BuiltInErrorLog().lines.clear();
-  SetErrorMode(1);
+  fuzz::FreshEngine();
   const std::string input(fuzz::Bytes(data, size));
 
   TUDDRecord record;
