@@ -240,6 +240,19 @@ void SSRibbon::UpdateStyle() {
                                               : Qt::ToolButtonTextOnly);
 }
 
+QHBoxLayout* ConfirmButtons(QWidget* dialog, const QString& confirmCaption, SSCommand*& confirm, SSCommand*& cancel) {
+  confirm = new SSCommand(confirmCaption, dialog);
+  confirm->setObjectName("OKBtn");
+  confirm->setDefault(true);
+  cancel = new SSCommand("Cancel", dialog);
+  cancel->setObjectName("CancelBtn");
+  auto* row = new QHBoxLayout;
+  row->addStretch();
+  row->addWidget(confirm);
+  row->addWidget(cancel);
+  return row;
+}
+
 void DetachChildSignals(QObject* owner) {
   for (QObject* child : owner->findChildren<QObject*>()) child->disconnect(owner);
 }

@@ -6,6 +6,7 @@
 #include <QFont>
 #include <QFrame>
 #include <QGroupBox>
+#include <QHBoxLayout>
 #include <QPixmap>
 #include <QPushButton>
 #include <QRadioButton>
@@ -138,5 +139,9 @@ class SSRibbon : public QToolButton {
  private:
   void UpdateStyle();
 };
+
+// A dialog's confirm and cancel buttons ("OKBtn", the default, and
+// "CancelBtn"), right-aligned in a row of their own.
+QHBoxLayout* ConfirmButtons(QWidget* dialog, const QString& confirmCaption, SSCommand*& confirm, SSCommand*& cancel);
 
 }  // namespace platform

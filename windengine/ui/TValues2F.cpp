@@ -53,15 +53,7 @@ TValues2F::TValues2F(int mode, QWidget* parent) : QDialog(parent), mode_(mode) {
   SG1->setMinimumWidth(SG1->verticalHeader()->sizeHint().width() + 12 * column + 8);
   SG1->setTabKeyNavigation(true);
 
-  OKBtn = new platform::SSCommand("&Adopt", this);
-  OKBtn->setObjectName("OKBtn");
-  OKBtn->setDefault(true);
-  CancelBtn = new platform::SSCommand("Cancel", this);
-  CancelBtn->setObjectName("CancelBtn");
-  auto* buttons = new QHBoxLayout;
-  buttons->addStretch();
-  buttons->addWidget(OKBtn);
-  buttons->addWidget(CancelBtn);
+  auto* buttons = platform::ConfirmButtons(this, "&Adopt", OKBtn, CancelBtn);
   auto* layout = new QVBoxLayout(this);
   layout->addWidget(Label1);
   layout->addWidget(SG1);

@@ -466,15 +466,7 @@ TArxSiteSelect2F::TArxSiteSelect2F(QWidget* parent) : QDialog(parent) {
   enLayout->addWidget(new QLabel("metres", enPage), 1, 2);
   PageControl1->addTab(enPage, "Easting/northing");
 
-  OKBtn = new platform::SSCommand("OK", this);
-  OKBtn->setObjectName("OKBtn");
-  OKBtn->setDefault(true);
-  CancelBtn = new platform::SSCommand("Cancel", this);
-  CancelBtn->setObjectName("CancelBtn");
-  auto* buttons = new QHBoxLayout;
-  buttons->addStretch();
-  buttons->addWidget(OKBtn);
-  buttons->addWidget(CancelBtn);
+  auto* buttons = platform::ConfirmButtons(this, "OK", OKBtn, CancelBtn);
   auto* layout = new QVBoxLayout(this);
   layout->addWidget(PageControl1);
   layout->addLayout(buttons);
