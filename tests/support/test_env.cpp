@@ -30,6 +30,14 @@ void ResetSettings() {
   fs::remove_all(g_dir + "/settings", ec);
 }
 
+void LinkSampleEngineData(const std::string& folder) {
+  fs::create_directories(folder);
+  for (const auto& f : fs::directory_iterator(std::string(PURLEX_SOURCE_DIR) + "/data/engine/")) {
+    const fs::path link = fs::path(folder) / f.path().filename();
+    if (!fs::exists(link)) fs::create_symlink(f.path(), link);
+  }
+}
+
 std::string WriteFile(const std::string& relativePath, const std::string& content) {
   const fs::path path = fs::path(g_dir) / relativePath;
   fs::create_directories(path.parent_path());

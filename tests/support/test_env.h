@@ -11,6 +11,9 @@ void Prepare();
 const std::string& TempDir();
 // A fresh, empty settings file for the next test.
 void ResetSettings();
+// Makes folder (ending with '/') a data folder of links to the shipped
+// sample engine data; files already there are kept.
+void LinkSampleEngineData(const std::string& folder);
 // Writes a text file (folders created as needed) and returns its path.
 std::string WriteFile(const std::string& relativePath, const std::string& content);
 

@@ -13,6 +13,7 @@
 #include "windengine/quickreport.h"
 #include "windengine/sitereport.h"
 #include "windengine/siteops.h"
+#include "tests/support/test_env.h"
 
 namespace {
 
@@ -24,9 +25,7 @@ class ComponentTest : public enginetest::EngineTest {
  protected:
   void SetUp() override {
     EngineTest::SetUp();
-    const std::string sample = std::string(PURLEX_SOURCE_DIR) + "/data/engine/";
-    for (const auto& f : std::filesystem::directory_iterator(sample))
-      std::filesystem::create_symlink(f.path(), folder + f.path().filename().string());
+    testenv::LinkSampleEngineData(folder);
     ASSERT_TRUE(StartEngine(folder));
     control = std::make_unique<Arx31Component>();
     control->SetErrormode(1);

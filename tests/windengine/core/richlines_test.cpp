@@ -21,9 +21,11 @@ using windengine::AddFormattedLine;
 
 // A run as the tests write it: text, style bits, colour (-1 default), font.
 struct Span {
+  Span(std::string t, int s = 0, long c = -1, std::string f = {})
+      : text(std::move(t)), style(s), colour(c), font(std::move(f)) {}
   std::string text;
-  int style = 0;
-  long colour = -1;
+  int style;
+  long colour;
   std::string font;
   bool operator==(const Span&) const = default;
 };

@@ -15,6 +15,7 @@
 #include "windengine/ngr.h"
 #include "windengine/roughness.h"
 #include "windengine/siteops.h"
+#include "tests/support/test_env.h"
 
 namespace {
 
@@ -201,8 +202,7 @@ class SampleBuild : public SampleData {
  protected:
   void SetUp() override {
     SampleData::SetUp();
-    for (const auto& f : std::filesystem::directory_iterator(kSample))
-      std::filesystem::create_symlink(f.path(), folder + f.path().filename().string());
+    testenv::LinkSampleEngineData(folder);
     ASSERT_TRUE(StartEngine(folder));
   }
   // The edge (km) where the sector's first step of a category passing

@@ -38,9 +38,7 @@ TEST(ControlHost, RegistersCreatesByProgIdAndReadsTheSameValuesBothWays) {
   // The control's engine reads a linked copy of the sample data.
   const std::string data = testenv::TempDir() + "/hostdata/";
   std::filesystem::create_directories(data);
-  for (const auto& f : std::filesystem::directory_iterator(std::string(PURLEX_SOURCE_DIR) + "/data/engine/"))
-    if (!std::filesystem::exists(data + f.path().filename().string()))
-      std::filesystem::create_symlink(f.path(), data + f.path().filename().string());
+  testenv::LinkSampleEngineData(data);
   ::setenv("AERIX_DATA_DIR", data.c_str(), 1);
 
   // Nothing registered in the fresh settings file yet.

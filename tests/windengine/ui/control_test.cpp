@@ -39,10 +39,7 @@ class ControlTest : public ::testing::Test {
     const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
     folder = testenv::TempDir() + "/control_" + info->name() + "/";
     std::filesystem::create_directories(folder);
-    const std::string sample = std::string(PURLEX_SOURCE_DIR) + "/data/engine/";
-    for (const auto& f : std::filesystem::directory_iterator(sample))
-      if (!std::filesystem::exists(folder + f.path().filename().string()))
-        std::filesystem::create_symlink(f.path(), folder + f.path().filename().string());
+    testenv::LinkSampleEngineData(folder);
     ASSERT_TRUE(StartEngine(folder));
     control = std::make_unique<TArx31X>();
     ASSERT_EQ(control->put_Errormode(1), S_OK);

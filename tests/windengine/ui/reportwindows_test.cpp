@@ -40,10 +40,7 @@ class ReportWindowTest : public ::testing::Test {
     const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
     folder = testenv::TempDir() + "/engine_" + info->name() + "/";
     std::filesystem::create_directories(folder);
-    const std::string sample = std::string(PURLEX_SOURCE_DIR) + "/data/engine/";
-    for (const auto& f : std::filesystem::directory_iterator(sample))
-      if (!std::filesystem::exists(folder + f.path().filename().string()))
-        std::filesystem::create_symlink(f.path(), folder + f.path().filename().string());
+    testenv::LinkSampleEngineData(folder);
     ASSERT_TRUE(StartEngine(folder));
     QuickReportState() = {};
     PanelState() = {};

@@ -59,10 +59,7 @@ class Aerix30Test : public ::testing::Test {
     const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
     folder = testenv::TempDir() + "/aerix30_" + info->name() + "/";
     std::filesystem::create_directories(folder);
-    const std::string sample = std::string(PURLEX_SOURCE_DIR) + "/data/engine/";
-    for (const auto& f : std::filesystem::directory_iterator(sample))
-      if (!std::filesystem::exists(folder + f.path().filename().string()))
-        std::filesystem::create_symlink(f.path(), folder + f.path().filename().string());
+    testenv::LinkSampleEngineData(folder);
     ::setenv("AERIX_DATA_DIR", folder.c_str(), 1);
     platform::SetUi(&ui);
     windlib::ResetLibrary();

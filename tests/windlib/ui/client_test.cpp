@@ -29,9 +29,7 @@ TEST(Aerix30Client, LoadsByNameAndGivesTheEnginesNumbers) {
   std::filesystem::remove_all(folder);
   std::filesystem::create_directories(folder + "data");
   std::filesystem::create_directories(folder + "out");
-  const std::string sample = std::string(PURLEX_SOURCE_DIR) + "/data/engine/";
-  for (const auto& f : std::filesystem::directory_iterator(sample))
-    std::filesystem::create_symlink(f.path(), folder + "data/" + f.path().filename().string());
+  testenv::LinkSampleEngineData(folder + "data/");
 
   // A console program: no desktop for the library to use.
   const std::string command = "env -u QT_QPA_PLATFORM -u DISPLAY -u WAYLAND_DISPLAY LD_LIBRARY_PATH='" +

@@ -138,9 +138,7 @@ TEST_F(WindDialogTest, LoadsThroughTheControl) {
   windengine::ResetEngine();
   const std::string folder = testenv::TempDir() + "/wizardengine/";
   std::filesystem::create_directories(folder);
-  for (const auto& f : std::filesystem::directory_iterator(std::string(PURLEX_SOURCE_DIR) + "/data/engine/"))
-    if (!std::filesystem::exists(folder + f.path().filename().string()))
-      std::filesystem::create_symlink(f.path(), folder + f.path().filename().string());
+  testenv::LinkSampleEngineData(folder);
   ASSERT_TRUE(windengine::StartEngine(folder));
   windengine::TArx31X control;
   control.put_Errormode(1);

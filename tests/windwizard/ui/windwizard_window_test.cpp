@@ -33,9 +33,7 @@ class WindWizardWindowTest : public ::testing::Test {
     windengine::SetErrorLog(nullptr);
     folder = testenv::TempDir() + "/wizardwindow/";
     std::filesystem::create_directories(folder);
-    for (const auto& f : std::filesystem::directory_iterator(std::string(PURLEX_SOURCE_DIR) + "/data/engine/"))
-      if (!std::filesystem::exists(folder + f.path().filename().string()))
-        std::filesystem::create_symlink(f.path(), folder + f.path().filename().string());
+    testenv::LinkSampleEngineData(folder);
     ASSERT_TRUE(windengine::StartEngine(folder));
     windengine::SiteWindows w;
     w.selectReference = [] {

@@ -40,9 +40,7 @@ class Aerix3WindowTest : public ::testing::Test {
     folder = testenv::TempDir() + "/aerix3_" + info->name() + "/";
     std::filesystem::remove_all(folder);
     std::filesystem::create_directories(folder + "data");
-    const std::string sample = std::string(PURLEX_SOURCE_DIR) + "/data/engine/";
-    for (const auto& f : std::filesystem::directory_iterator(sample))
-      std::filesystem::create_symlink(f.path(), folder + "data/" + f.path().filename().string());
+    testenv::LinkSampleEngineData(folder + "data/");
     ::setenv("AERIX_DATA_DIR", (folder + "data/").c_str(), 1);
     ASSERT_FALSE(platform::com::Failed(
         platform::com::RegisterServerLibrary(std::string(PURLEX_BIN_DIR) + "/Arx31XControl1.so")));

@@ -32,9 +32,7 @@ struct ProbeTest : ::testing::Test {
   static void SetUpTestSuite() {
     const std::string data = testenv::TempDir() + "/probedata/";
     std::filesystem::create_directories(data);
-    for (const auto& f : std::filesystem::directory_iterator(std::string(PURLEX_SOURCE_DIR) + "/data/engine/"))
-      if (!std::filesystem::exists(data + f.path().filename().string()))
-        std::filesystem::create_symlink(f.path(), data + f.path().filename().string());
+    testenv::LinkSampleEngineData(data);
     ::setenv("AERIX_DATA_DIR", data.c_str(), 1);
     // The tests are not beside the server library, so it is registered here.
     ASSERT_EQ(platform::com::RegisterServerLibrary(std::string(PURLEX_BIN_DIR) + "/Arx31XControl1.so"),
