@@ -251,24 +251,36 @@ void LeavePitch(Step2Boxes& b) {
   if (b.roofType == 2) {
     b.Pitch = P3(BoxValue(b.Pitch));
     b.RoofHeight = b.GableHeight = P3(BoxValue(b.H) + BoxValue(b.Pitch));
+    b.roofHeightDerived = b.gableHeightDerived = true;
   } else {
     b.Pitch = platform::FormatPattern(BoxValue(b.Pitch), "0.0");
   }
 }
 
+namespace {
+// The apex from the eaves height, span and pitch of a roof that is not curved.
+std::string DerivedApex(const Step2Boxes& b) {
+  const double H = BoxValue(b.H), S = BoxValue(b.S), p = BoxValue(b.Pitch);
+  const double rise = b.roofType == 4 ? S * std::tan(p * kPi / 180) : S / 2 * std::tan(p * kPi / 180);
+  return p > 0 ? platform::FormatPattern(H + rise, "0.000") : b.H;
+}
+std::string DerivedGable(const Step2Boxes& b) { return b.roofType == 3 ? b.H : b.RoofHeight; }
+}  // namespace
+
 void LeaveH(Step2Boxes& b) {
   b.Height = b.H = P3(BoxValue(b.H));
-  const double H = BoxValue(b.H), S = BoxValue(b.S), p = BoxValue(b.Pitch);
   if (b.roofType == 2) {
-    b.RoofHeight = b.GableHeight = P3(H + p);
+    b.RoofHeight = b.GableHeight = P3(BoxValue(b.H) + BoxValue(b.Pitch));
+    b.roofHeightDerived = b.gableHeightDerived = true;
     return;
   }
   // An apex already given ends the derivation; the gable is left alone too.
   if (BoxValue(b.RoofHeight) > 0) return;
-  const double rise = b.roofType == 4 ? S * std::tan(p * kPi / 180) : S / 2 * std::tan(p * kPi / 180);
-  b.RoofHeight = p > 0 ? platform::FormatPattern(H + rise, "0.000") : b.H;
+  b.RoofHeight = DerivedApex(b);
+  b.roofHeightDerived = true;
   if (BoxValue(b.GableHeight) > 0) return;
-  b.GableHeight = b.roofType == 3 ? b.H : b.RoofHeight;
+  b.GableHeight = DerivedGable(b);
+  b.gableHeightDerived = true;
 }
 
 void LeaveRoofHeight(Step2Boxes& b) {
@@ -276,7 +288,14 @@ void LeaveRoofHeight(Step2Boxes& b) {
   if (b.roofType == 2) {
     b.Pitch = P3(BoxValue(b.RoofHeight) - BoxValue(b.H));
     b.GableHeight = b.RoofHeight;
+    b.gableHeightDerived = true;
   }
+}
+
+void RederiveHeights(Step2Boxes& b) {
+  if (b.roofType == 2) return;
+  if (b.roofHeightDerived) b.RoofHeight = DerivedApex(b);
+  if (b.gableHeightDerived) b.GableHeight = DerivedGable(b);
 }
 
 std::string LeavePlain(const std::string& text) { return P3(BoxValue(text)); }

@@ -107,6 +107,9 @@ struct Step2Boxes {
   std::string L, S, Pitch, H, RoofHeight, GableHeight, DimAR, DimAS, DimAG;
   // The building diagram's locked boxes.
   std::string Length, Width, Height;
+  // Whether the apex and gable boxes hold heights derived from the others
+  // (not typed): those follow a change of roof type.
+  bool roofHeightDerived = false, gableHeightDerived = false;
 };
 
 void LeaveL(Step2Boxes& b);
@@ -114,6 +117,9 @@ void LeaveS(Step2Boxes& b);
 void LeavePitch(Step2Boxes& b);
 void LeaveH(Step2Boxes& b);  // with the derived apex and gable heights
 void LeaveRoofHeight(Step2Boxes& b);
+// After a change of roof type: derived apex and gable heights are derived
+// again for the new type (a curved roof's come from its rise at step 2).
+void RederiveHeights(Step2Boxes& b);
 // The gable height and the three diagonal boxes: "0.##0".
 std::string LeavePlain(const std::string& text);
 // The flat-roof eaves value box under the selected style (0 sharp leaves it).

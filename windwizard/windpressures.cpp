@@ -26,6 +26,10 @@ RoofTables& Tables() {
   return tables;
 }
 
+bool OnLimit(double value, double limit) {
+  return std::fabs(value - limit) <= 1e-9 * std::max(std::fabs(limit), std::fabs(value));
+}
+
 // ---------------------------------------------------------------- sectors
 
 double FLdeg(double angle, double limit) {
@@ -199,8 +203,8 @@ void CalcCp(const WindBuildingRecord& b, WindResults& r) {
 
 namespace {
 double WindwardCpe(double ratio) {
-  if (ratio < 1) return 0.85;
-  if (ratio <= 4) return 0.85 - (ratio - 1) * 0.25 / 3;
+  if (!AtLeast(ratio, 1)) return 0.85;
+  if (AtMost(ratio, 4)) return 0.85 - (ratio - 1) * 0.25 / 3;
   return 0.6;
 }
 }  // namespace
@@ -411,15 +415,15 @@ constexpr double kCurved[4][6][3][3] = {
 
 void CurvedRoof(const WindBuildingRecord& b, WindResults& r) {
   const double rs = (b.ApexHeight - b.EavesHeight) / b.Span, hs = b.EavesHeight / b.Span;
-  if (rs < 0.1 || rs > 0.3 || hs > 0.5) return;
+  if (!AtLeast(rs, 0.1) || !AtMost(rs, 0.3) || !AtMost(hs, 0.5)) return;
   static const Zone zones[6] = {A, B, C, D, E, F};
   for (int s = 0; s < 4; ++s)
     for (int z = 0; z < 6; ++z) {
       auto u = [&](int x) {
         const double* t = kCurved[s][z][x];
-        return hs >= 0.25 ? t[1] + (t[2] - t[1]) / 0.25 * (hs - 0.25) : t[0] + hs * (t[1] - t[0]) / 0.25;
+        return AtLeast(hs, 0.25) ? t[1] + (t[2] - t[1]) / 0.25 * (hs - 0.25) : t[0] + hs * (t[1] - t[0]) / 0.25;
       };
-      const double c = rs >= 0.2 ? u(1) + (u(2) - u(1)) / 0.1 * (rs - 0.2) : u(0) + (u(1) - u(0)) / 0.1 * (rs - 0.1);
+      const double c = AtLeast(rs, 0.2) ? u(1) + (u(2) - u(1)) / 0.1 * (rs - 0.2) : u(0) + (u(1) - u(0)) / 0.1 * (rs - 0.1);
       auto& target = (s == 0 || s == 2) ? r.RoofCpePos[zones[z]] : r.RoofCpeNeg[zones[z]];
       for (int f : (s < 2 ? std::array<int, 2>{1, 3} : std::array<int, 2>{2, 4})) target[std::size_t(f)] = c;
     }
@@ -432,60 +436,73 @@ void SetFaces(PerFace& a, int faces, double v) {
     if (faces & (1 << f)) a[std::size_t(f)] = v;
 }
 
-void FlatRoof(const WindBuildingRecord& b, WindResults& r) {
-  const double bLong = std::min(b.Length, 2 * b.EavesHeight), bShort = std::min(b.Span, 2 * b.EavesHeight);
-  SetFaces(r.RoofCpeNeg[D], kAll, -0.2);
-  SetFaces(r.RoofCpePos[D], kAll, 0.2);
-  auto set = [&](int faces, double a, double bb, double c) {
+double FlatScale(bool longFaces, double length, double span, double eavesHeight) {
+  return std::min(longFaces ? length : span, 2 * eavesHeight);
+}
+
+// Sets a face group's zones A, B and C from a ratio the tables cover.
+void FlatGroup(const WindBuildingRecord& b, WindResults& r, bool longFaces) {
+  const int faces = longFaces ? kLong : kShort;
+  const double scale = FlatScale(longFaces, b.Length, b.Span, b.EavesHeight);
+  auto set = [&](double a, double bb, double c) {
     SetFaces(r.RoofCpeNeg[A], faces, a);
     SetFaces(r.RoofCpeNeg[B], faces, bb);
     SetFaces(r.RoofCpeNeg[C], faces, c);
   };
+  if (b.FlatEavesStyle == 2) {
+    const double rb = b.EavesRadius / scale;
+    if (!AtMost(rb, 0.1)) set(-0.75 + 2 * (rb - 0.1), -0.8 + 2.5 * (rb - 0.1), -0.3);
+    else set(-1.05 + 6 * (rb - 0.05), -1.2 + 8 * (rb - 0.05), -0.4 + 2 * (rb - 0.05));
+    return;
+  }
+  const double hb = b.FlatParapetHeight / scale;
+  if (!AtMost(hb, 0.2)) set(-1.4, -1.0, -0.7);
+  else if (!AtMost(hb, 0.1)) set(-1.85 + 4.5 * (hb - 0.1), -1.3 + 3 * (hb - 0.1), -0.7);
+  else set(-1.9 + (hb - 0.05), -1.3, -0.7);
+}
+
+
+// False, having said which, when a face group's eaves ratio lies outside
+// the tables: such a group has no coefficients to show.
+bool FlatRoof(const WindBuildingRecord& b, WindResults& r) {
+  SetFaces(r.RoofCpeNeg[D], kAll, -0.2);
+  SetFaces(r.RoofCpePos[D], kAll, 0.2);
+  auto set = [&](double a, double bb, double c) {
+    SetFaces(r.RoofCpeNeg[A], kAll, a);
+    SetFaces(r.RoofCpeNeg[B], kAll, bb);
+    SetFaces(r.RoofCpeNeg[C], kAll, c);
+  };
   switch (b.FlatEavesStyle) {
     case 0:
-      set(kAll, -2.0, -1.4, -0.7);
-      break;
+      set(-2.0, -1.4, -0.7);
+      return true;
     case 1: {
       const double a = b.MansardAngle;
-      if (a <= 45) set(kAll, -0.95 - (a - 30) * 0.25 / 15, -1.0 - (a - 30) * 0.3 / 15, -0.3 - (a - 30) * 0.1 / 15);
-      else if (a <= 60) set(kAll, -1.2 - (a - 45) * 0.15 / 15, -1.3 + (a - 45) * 0.05 / 15, -0.4 - (a - 45) * 0.2 / 15);
-      else set(kAll, -1.35 - (a - 60) * 0.65 / 30, -1.25 - (a - 60) * 0.15 / 30, -0.6 - (a - 60) * 0.1 / 30);
-      break;
+      if (AtMost(a, 45)) set(-0.95 - (a - 30) * 0.25 / 15, -1.0 - (a - 30) * 0.3 / 15, -0.3 - (a - 30) * 0.1 / 15);
+      else if (AtMost(a, 60)) set(-1.2 - (a - 45) * 0.15 / 15, -1.3 + (a - 45) * 0.05 / 15, -0.4 - (a - 45) * 0.2 / 15);
+      else set(-1.35 - (a - 60) * 0.65 / 30, -1.25 - (a - 60) * 0.15 / 30, -0.6 - (a - 60) * 0.1 / 30);
+      return true;
     }
     case 2:
+    case 3: {
+      bool covered = true;
+      const double value = b.FlatEavesStyle == 2 ? b.EavesRadius : b.FlatParapetHeight;
       for (const bool longFaces : {true, false}) {
-        const double rb = b.EavesRadius / (longFaces ? bLong : bShort);
-        const int faces = longFaces ? kLong : kShort;
-        if (rb > 0.1 && rb <= 0.2) set(faces, -0.75 + 2 * (rb - 0.1), -0.8 + 2.5 * (rb - 0.1), -0.3);
-        else if (rb >= 0.05 && rb <= 0.1) set(faces, -1.05 + 6 * (rb - 0.05), -1.2 + 8 * (rb - 0.05), -0.4 + 2 * (rb - 0.05));
-        else
-          platform::MsgBox(std::string("Curved eaves ratio r/b for the ") + (longFaces ? "long" : "short") +
-                               " face is outside the range 0.05 to 0.2",
-                           platform::OKOnly);
-      }
-      break;
-    case 3:
-      SetFaces(r.RoofCpeNeg[C], kAll, -0.7);
-      for (const bool longFaces : {true, false}) {
-        const double hb = b.FlatParapetHeight / (longFaces ? bLong : bShort);
-        const int faces = longFaces ? kLong : kShort;
-        if (hb > 0.2) {
-          SetFaces(r.RoofCpeNeg[A], faces, -1.4);
-          SetFaces(r.RoofCpeNeg[B], faces, -1.0);
-        } else if (hb > 0.1) {
-          SetFaces(r.RoofCpeNeg[A], faces, -1.85 + 4.5 * (hb - 0.1));
-          SetFaces(r.RoofCpeNeg[B], faces, -1.3 + 3 * (hb - 0.1));
-        } else if (hb >= 0.05) {
-          SetFaces(r.RoofCpeNeg[A], faces, -1.9 + (hb - 0.05));
-          SetFaces(r.RoofCpeNeg[B], faces, -1.3);
-        } else {
-          platform::MsgBox(std::string("Parapet ratio h/b for the ") + (longFaces ? "long" : "short") + " face is <0.05",
-                           platform::OKOnly);
+        const std::string outside =
+            FlatEavesRangeMessage(b.FlatEavesStyle, value, longFaces, b.Length, b.Span, b.EavesHeight);
+        if (outside.empty()) {
+          FlatGroup(b, r, longFaces);
+          continue;
         }
+        platform::MsgBox(outside, platform::OKOnly);
+        covered = false;
       }
-      break;
+      if (!covered)
+        platform::MsgBox("The wind loads have not been calculated.", platform::OKOnly | platform::Exclamation);
+      return covered;
+    }
     default:
-      break;
+      return true;
   }
 }
 
@@ -519,6 +536,16 @@ void CopyRow(WindResults& r, const std::array<double, N>& row, const Column* col
 
 }  // namespace
 
+std::string FlatEavesRangeMessage(int style, double value, bool longFaces, double length, double span,
+                                  double eavesHeight) {
+  const std::string group = longFaces ? "long" : "short";
+  const double ratio = value / FlatScale(longFaces, length, span, eavesHeight);
+  if (style == 2 && !(AtLeast(ratio, 0.05) && AtMost(ratio, 0.2)))
+    return "Curved eaves ratio r/b for the " + group + " face is outside the range 0.05 to 0.2";
+  if (style == 3 && !AtLeast(ratio, 0.05)) return "Parapet ratio h/b for the " + group + " face is <0.05";
+  return "";
+}
+
 bool CalcRoofCpe(const WindBuildingRecord& b, WindResults& r) {
   for (int z = 0; z < kZones; ++z) {
     if (z == AU || z == AL) continue;  // kept from the last monopitch roof
@@ -533,7 +560,7 @@ bool CalcRoofCpe(const WindBuildingRecord& b, WindResults& r) {
     case 4: table = 2; break;
     case 3: table = 3; break;
     case 2: CurvedRoof(b, r); return true;
-    case 5: FlatRoof(b, r); return true;
+    case 5: return FlatRoof(b, r);
     default: return true;
   }
   const double pitch = b.RoofType == 1 ? -r.Form.Pitch : r.Form.Pitch;

@@ -88,6 +88,20 @@ struct WindResults {
 // The results of the last calculation, for the results plan and report.
 WindResults& Results();
 
+// A ratio against a tabulated limit: a ratio equal to the limit within
+// rounding (1e-9 relative) is on it, so a range that includes the limit
+// includes the ratio (0.7 / 14 is an h/b of 0.05, not below it).
+bool OnLimit(double value, double limit);
+inline bool AtLeast(double value, double limit) { return value >= limit || OnLimit(value, limit); }
+inline bool AtMost(double value, double limit) { return value <= limit || OnLimit(value, limit); }
+
+// The flat-roof eaves ratio of one face group (long faces 1 and 3, short
+// faces 2 and 4), h/b for parapets or r/b for curved eaves, with b the
+// smaller of the group's dimension and twice the eaves height: the message
+// when the tables do not cover it, "" when they do (and for other styles).
+std::string FlatEavesRangeMessage(int style, double value, bool longFaces, double length, double span,
+                                  double eavesHeight);
+
 // The face-sector rules.
 double FLdeg(double angle, double limit);
 int FindAngle1(double a);

@@ -1,6 +1,7 @@
 #include "windwizard/wizardsteps.h"
 
 #include <algorithm>
+#include <cmath>
 #include <vector>
 
 #include "platform/numtext.h"
@@ -12,6 +13,8 @@ namespace {
 
 std::string P(double v, const char* pattern) { return platform::FormatPattern(v, pattern); }
 void Say(const std::string& text) { platform::MsgBox(text, platform::OKOnly); }
+// The largest internal pressure coefficient, either sign, taken as sound.
+constexpr double kCpiLimit = 1.5;
 // A Single as its plain text.
 std::string PlainSingle(double v) { return platform::ShortestText(float(v)); }
 
@@ -25,6 +28,7 @@ void WindWizardSteps::Open() {
   LoadRoofCpe(programFolder_);
   Building() = WindBuildingRecord{};
   Wizard().LastSiteID.clear();
+  takeEavesFromRecord_ = true;
   ShowStep();
 }
 
@@ -64,15 +68,17 @@ void WindWizardSteps::ShowStep() {
     if (b.RoofType == 2) {
       const double top = BoxValue(boxes.H) + BoxValue(boxes.Pitch);
       boxes.RoofHeight = boxes.GableHeight = P(top, "0.##0");
+      boxes.roofHeightDerived = boxes.gableHeightDerived = true;
       boxes.Pitch = P(BoxValue(boxes.Pitch), "0.##0");
     } else {
       boxes.Pitch = P(BoxValue(boxes.Pitch), "0.0");
     }
     for (std::string* box : {&boxes.RoofHeight, &boxes.GableHeight, &boxes.Pitch})
       if (BoxValue(*box) == 0) box->clear();
-    if (b.RoofType == 5) {
+    if (b.RoofType == 5 && takeEavesFromRecord_) {
       flatStyle = std::clamp<int>(b.FlatEavesStyle, 0, 3);
       SelectFlatStyle(flatStyle);
+      takeEavesFromRecord_ = false;
     }
   }
   if (CurrentStep == 4) {
@@ -143,7 +149,10 @@ bool WindWizardSteps::NextOnStep1() {
     b.GableParapets = 0;
     b.SideParapets = 0;
   }
-  boxes.roofType = b.RoofType;
+  if (boxes.roofType != b.RoofType) {
+    boxes.roofType = b.RoofType;
+    RederiveHeights(boxes);
+  }
   CurrentStep = 2;
   ShowStep();
   ShowDimsOnDiag(boxes, b);
@@ -185,17 +194,25 @@ bool WindWizardSteps::NextOnStep2() {
         ok = false;
       };
       const double rs = pitch / span, hs = BoxValue(boxes.H) / span;
-      if (rs < 0.1) limit("r/S<0.1\nTreat the roof as flat");
-      else if (rs > 0.3) limit("r/S>0.3\nThis is not covered in the software");
-      if (hs > 0.5) limit("H/S>0.5\nThis is not covered in the software");
+      if (!AtLeast(rs, 0.1)) limit("r/S<0.1\nTreat the roof as flat");
+      else if (!AtMost(rs, 0.3)) limit("r/S>0.3\nThis is not covered in the software");
+      if (!AtMost(hs, 0.5)) limit("H/S>0.5\nThis is not covered in the software");
     }
   }
   if (type == 5) {
     if (pitch >= 5 || pitch <= -5) fail("Pitch should be less than 5 deg.");
     const double value = BoxValue(txtFlatAlt);
-    if (flatStyle == 1 && value < 30) fail("Please enter a bevel angle >= 30 deg.");
+    if (flatStyle == 1 && !AtLeast(value, 30)) fail("Please enter a bevel angle >= 30 deg.");
+    // The mansard table ends at 90 degrees, where the eaves are sharp.
+    if (flatStyle == 1 && !AtMost(value, 90)) fail("Please enter a bevel angle <= 90 deg.");
     if (flatStyle == 2 && !(value > 0)) fail("Please enter a curved eaved radius");
     if (flatStyle == 3 && !(value > 0)) fail("Please enter a parapet height");
+    // A face group whose eaves ratio the tables do not cover has no result.
+    if ((flatStyle == 2 || flatStyle == 3) && value > 0 && L > 0 && S > 0 && BoxValue(boxes.H) > 0)
+      for (const bool longFaces : {true, false}) {
+        const std::string outside = FlatEavesRangeMessage(flatStyle, value, longFaces, L, S, BoxValue(boxes.H));
+        if (!outside.empty()) fail(outside);
+      }
   }
   if (type == 0 || type == 3 || type == 4) {
     if (pitch < 5) fail("Please enter a pitch equal to or greater than 5 deg. or use flat roof type");
@@ -207,6 +224,11 @@ bool WindWizardSteps::NextOnStep2() {
   for (const auto& [box, name] : sizes)
     if (!(BoxValue(*box) > 0)) empty.push_back(name);
   refuseEmpty();
+  const double eaves = BoxValue(boxes.H), apex = BoxValue(boxes.RoofHeight);
+  const bool pitched = type == 0 || type == 1 || type == 3 || type == 4;
+  if (pitched && eaves > 0 && apex > 0 && apex < eaves)
+    fail(type == 4 ? "Please enter a roof height equal to or greater than the low eaves"
+                   : "Please enter an apex height equal to or greater than the height to eaves");
   if (!ok) return false;
 
   WindBuildingRecord& r = Building();
@@ -254,6 +276,9 @@ bool WindWizardSteps::NextOnStep3() {
   bool ok = true;
   if (cpiPos == 0 && cpiNeg == 0) {
     Say("Please select or enter values for Cpi");
+    ok = false;
+  } else if (!AtMost(std::fabs(cpiPos), kCpiLimit) || !AtMost(std::fabs(cpiNeg), kCpiLimit)) {
+    Say("Please enter values of Cpi between -1.5 and 1.5");
     ok = false;
   }
   if (!(volume > 0)) {
@@ -314,6 +339,8 @@ void WindWizardSteps::LoadBuildingParameters() {
   ignoreTopography = b.IgnoreTopography != 0;
   considerObstructions = b.ConsiderObstructions != 0;
   boxes.roofType = b.RoofType;
+  boxes.roofHeightDerived = boxes.gableHeightDerived = false;
+  takeEavesFromRecord_ = true;
   boxes.RoofHeight = P(b.ApexHeight, "0.##0");
   boxes.DimAG = P(b.DimAGable, "0.##0");
   boxes.DimAR = P(b.DimARoof, "0.##0");
@@ -349,6 +376,14 @@ void WindWizardSteps::ClickOrientationUnknown(bool ticked) { orientationUnknown 
 void WindWizardSteps::LeaveDegreesToN() {
   txtDegreesToN = windwizard::LeaveDegreesToNorth(txtDegreesToN);
   if (drawCompass) drawCompass(BoxValue(txtDegreesToN));
+}
+
+void WindWizardSteps::LeaveCpi(bool negativeBox) {
+  // A preset disables the boxes, which can take the focus from one: the
+  // preset's values stand as it gives them.
+  if (!cpiBoxesEnabled) return;
+  if (negativeBox) txtCpiNeg = windwizard::LeaveCpiNeg(txtCpiNeg);
+  else txtCpiPos = windwizard::LeaveCpiPos(txtCpiPos);
 }
 
 void WindWizardSteps::SelectFace(int face) {

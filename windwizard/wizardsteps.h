@@ -79,8 +79,9 @@ class WindWizardSteps {
   void EngineReport(int which);
   void ShowResults(int mode);          // 3 tables, 4 report
   void ShowDetails(const char* kind);  // "Roof", "Parapet"
-  // The step-2 box handlers and the degrees box.
+  // The degrees box and the Cpi boxes (Cpi -ve when negativeBox) left.
   void LeaveDegreesToN();
+  void LeaveCpi(bool negativeBox);
   // The engine control the wizard drives (the reports read its site values).
   WizardControl& Control() { return control_; }
 
@@ -91,6 +92,9 @@ class WindWizardSteps {
   void ShowStep();
   void RefreshSite();
   WindForm FormFromBoxes() const;
+  // Step 2 shows the record's flat-roof eaves option and value only at the
+  // opening and after a load; otherwise it keeps what was on show.
+  bool takeEavesFromRecord_ = true;
   WizardControl& control_;
   std::string programFolder_, projectFile_;
 };

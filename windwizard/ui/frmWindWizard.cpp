@@ -217,6 +217,8 @@ frmWindWizard::frmWindWizard(const std::string& projectFile, QWidget* parent, QO
   };
   s.showCurvedRoofLimits = [this] { frmWindCRError(this).exec(); };
   s.Open();
+  // The grid reference box is filled by the button beside it: start there.
+  sscmdGR->setFocus();
   resize(680, 640);
   if (QScreen* screen = QGuiApplication::primaryScreen())
     move(screen->availableGeometry().center() - rect().center());
@@ -238,16 +240,26 @@ platform::TextBox* frmWindWizard::Box(const char* name, QWidget* parent, bool en
 }
 
 namespace {
+// A caption's text, also the accessible name of the box it labels.
+void SetCaption(QLabel* label, const QString& text) {
+  if (label->text() != text) label->setText(text);
+  if (QWidget* buddy = label->buddy()) buddy->setAccessibleName(QString(text).remove('&'));
+}
 QLabel* Caption(const QString& text, QWidget* buddy, QWidget* parent) {
-  auto* l = new QLabel(text, parent);
+  auto* l = new QLabel(parent);
   l->setBuddy(buddy);
-  buddy->setAccessibleName(QString(text).remove('&'));
+  SetCaption(l, text);
   return l;
 }
+// A box the program fills: read-only, and looks it (the window's colour
+// instead of an edit box's white).
 QLineEdit* Locked(const char* name, QWidget* parent) {
   auto* e = new QLineEdit(parent);
   e->setObjectName(name);
   e->setReadOnly(true);
+  QPalette palette = e->palette();
+  palette.setColor(QPalette::Base, palette.color(QPalette::Window));
+  e->setPalette(palette);
   return e;
 }
 }  // namespace
@@ -256,6 +268,9 @@ void frmWindWizard::BuildStep1(QWidget* page) {
   WindWizardSteps& s = *steps_;
   auto* layout = new QVBoxLayout(page);
   txtGR = Locked("txtGR", page);
+  const QString howToSet = "Use \"Enter Grid Ref\" or \"Select Location\" to set the site";
+  txtGR->setToolTip(howToSet);
+  txtGR->setAccessibleDescription(howToSet);
   sscmdGR = new platform::SSCommand("Enter Grid Ref", page);
   sscmdLocate = new platform::SSCommand("Select Location", page);
   auto* site = new QHBoxLayout;
@@ -444,6 +459,9 @@ void frmWindWizard::BuildStep2(QWidget* page) {
   leave(txtDimAR, [](Step2Boxes& b2) { b2.DimAR = LeavePlain(b2.DimAR); });
   leave(txtDimAS, [](Step2Boxes& b2) { b2.DimAS = LeavePlain(b2.DimAS); });
   leave(txtDimAG, [](Step2Boxes& b2) { b2.DimAG = LeavePlain(b2.DimAG); });
+  // A height typed by the user is no longer derived from the others.
+  connect(txtRoofHeight, &QLineEdit::textEdited, this, [this] { steps_->boxes.roofHeightDerived = false; });
+  connect(txtGableHeight, &QLineEdit::textEdited, this, [this] { steps_->boxes.gableHeightDerived = false; });
   connect(sscmdSiteEditor, &platform::SSCommand::Click, this, [this] {
     steps_->SiteEditor();
     Refresh();
@@ -522,11 +540,11 @@ void frmWindWizard::BuildStep3(QWidget* page) {
     Refresh();
   });
   connect(txtCpiPos, &platform::TextBox::LostFocus, this, [this] {
-    steps_->txtCpiPos = LeaveCpiPos(steps_->txtCpiPos);
+    steps_->LeaveCpi(false);
     Refresh();
   });
   connect(txtCpiNeg, &platform::TextBox::LostFocus, this, [this] {
-    steps_->txtCpiNeg = LeaveCpiNeg(steps_->txtCpiNeg);
+    steps_->LeaveCpi(true);
     Refresh();
   });
   connect(txtInternalVolume, &platform::TextBox::LostFocus, this, [this] {
@@ -628,16 +646,15 @@ void frmWindWizard::Refresh() {
   txtLength->setText(Q(s.boxes.Length));
   txtWidth->setText(Q(s.boxes.Width));
   txtHeight->setText(Q(s.boxes.Height));
-  lblPitch->setText(Q(s.PitchLabel()));
-  lblH->setText(Q(s.EavesLabel()));
-  lblRoofHeight->setText(Q(s.ApexLabel()));
-  lblGableHeight->setText(Q(s.GableLabel()));
+  SetCaption(lblPitch, Q(s.PitchLabel()));
+  SetCaption(lblH, Q(s.EavesLabel()));
+  SetCaption(lblRoofHeight, Q(s.ApexLabel()));
+  SetCaption(lblGableHeight, Q(s.GableLabel()));
   flatOptions->setVisible(s.FlatOptionsVisible());
   optFlatRoofStyle[std::size_t(std::clamp(s.flatStyle, 0, 3))]->setChecked(true);
   const FlatEavesBox eaves = s.FlatEaves();
   flatAltPanel->setVisible(eaves.visible);
-  lblFlatAlt->setText(Q(eaves.label));
-  txtFlatAlt->setAccessibleName(Q(eaves.label));
+  SetCaption(lblFlatAlt, Q(eaves.label));
   sscmdParapets->setVisible(s.ParapetsVisible());
   Picture1->setPixmap(BuildingPicture(s.DiagramIndex(), Picture1->size()));
   // Step 3.

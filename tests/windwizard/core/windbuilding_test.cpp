@@ -192,6 +192,54 @@ TEST(WindBoxes, DerivedHeightsByRoofType) {
   }
 }
 
+// Eaves 6 m, span 20 m, pitch 10: the heights derived for one roof type
+// follow a change of type; typed ones stay.
+TEST(WindBoxes, DerivedHeightsFollowAChangeOfRoofType) {
+  struct Case {
+    int from, to;
+    bool apexTyped, gableTyped;
+    const char *apexAfter, *gableAfter;
+  };
+  const Case cases[] = {
+      {0, 4, false, false, "9.527", "9.527"},  // 6 + 20 tan 10
+      {4, 0, false, false, "7.763", "7.763"},  // 6 + 10 tan 10
+      {0, 3, false, false, "7.763", "6.000"},  // hipped: the gable is the eaves
+      {0, 4, true, false, "7.763", "7.763"},   // the typed apex stays, the gable is the apex
+      {0, 4, false, true, "9.527", "7.763"},   // the typed gable stays
+      {0, 1, false, false, "6.000", "6.000"},  // negative pitch (typed -10 then): the eaves
+  };
+  for (const Case& c : cases) {
+    Step2Boxes b;
+    b.roofType = c.from;
+    b.H = "6";
+    b.S = "20";
+    b.Pitch = "10";
+    LeaveH(b);
+    EXPECT_TRUE(b.roofHeightDerived && b.gableHeightDerived);
+    if (c.apexTyped) b.roofHeightDerived = false;
+    if (c.gableTyped) b.gableHeightDerived = false;
+    b.roofType = c.to;
+    if (c.to == 1) b.Pitch = "-10";
+    RederiveHeights(b);
+    EXPECT_EQ(b.RoofHeight, c.apexAfter) << c.from << " to " << c.to;
+    EXPECT_EQ(b.GableHeight, c.gableAfter) << c.from << " to " << c.to;
+  }
+  // Heights never derived are left alone, and a curved roof takes its from
+  // the rise at step 2.
+  Step2Boxes typed;
+  typed.H = "6";
+  typed.RoofHeight = "8";
+  typed.roofType = 4;
+  RederiveHeights(typed);
+  EXPECT_EQ(typed.RoofHeight, "8");
+  Step2Boxes curved;
+  curved.roofType = 2;
+  curved.H = "6";
+  curved.Pitch = "3";
+  LeavePitch(curved);
+  EXPECT_TRUE(curved.roofHeightDerived && curved.gableHeightDerived);
+}
+
 TEST(WindBoxes, LeavingTheOtherBoxes) {
   EXPECT_EQ(LeaveDegreesToNorth("359.9"), "360");
   EXPECT_EQ(LeaveDegreesToNorth("360.5"), "0");

@@ -289,15 +289,84 @@ TEST_F(WindLoadTest, CurvedAndFlatRoofCoefficients) {
     EXPECT_NEAR(r.RoofCpeNeg[C][1], e.c, 1e-12) << e.angle;
   }
   EXPECT_TRUE(ui.shown.empty());
+  // A group outside the tables has no coefficients: the calculation stops
+  // rather than show the internal pressure alone as the zone's result.
   b.EavesRadius = 0.5;  // r/b 0.025 on both groups
-  ASSERT_TRUE(CalcRoofCpe(b, r));
-  ASSERT_EQ(ui.shown.size(), 2u);
+  EXPECT_FALSE(CalcRoofCpe(b, r));
+  ASSERT_EQ(ui.shown.size(), 3u);
   EXPECT_EQ(ui.shown[0].prompt, "Curved eaves ratio r/b for the long face is outside the range 0.05 to 0.2");
-  EXPECT_EQ(r.RoofCpeNeg[A][1], 0);
+  EXPECT_EQ(ui.shown[1].prompt, "Curved eaves ratio r/b for the short face is outside the range 0.05 to 0.2");
+  EXPECT_EQ(ui.shown[2].prompt, "The wind loads have not been calculated.");
   b.FlatEavesStyle = 3;
   b.FlatParapetHeight = 0.5;
-  ASSERT_TRUE(CalcRoofCpe(b, r));
-  EXPECT_EQ(ui.shown.back().prompt, "Parapet ratio h/b for the short face is <0.05");
+  b.Span = 5;  // b short 5: h/b 0.1 inside; b long 20: 0.025 outside
+  ui.shown.clear();
+  EXPECT_FALSE(CalcRoofCpe(b, r));
+  ASSERT_EQ(ui.shown.size(), 2u);
+  EXPECT_EQ(ui.shown[0].prompt, "Parapet ratio h/b for the long face is <0.05");
+  EXPECT_EQ(FlatEavesRangeMessage(3, 0.5, false, 40, 5, 10), "");
+  EXPECT_EQ(FlatEavesRangeMessage(2, 4.5, true, 40, 5, 10), "Curved eaves ratio r/b for the long face is outside the range 0.05 to 0.2");
+  EXPECT_EQ(FlatEavesRangeMessage(1, 200, true, 40, 5, 10), "");
+}
+
+// A ratio on a tabulated limit within rounding is inside it, whichever side
+// the division falls: 0.7 / 14 is just under 0.05, 1.2 / 12 under 0.1, 2.7
+// / 9 over 0.3.
+TEST_F(WindLoadTest, RatiosOnTheTablesLimitsAreInside) {
+  struct Compare {
+    double value, limit;
+    bool atLeast, atMost;
+  };
+  for (const Compare& c : {Compare{0.7 / 14, 0.05, true, true}, Compare{1.2 / 12, 0.1, true, true},
+                           Compare{2.7 / 9, 0.3, true, true}, Compare{0.0499, 0.05, false, true},
+                           Compare{0.3001, 0.3, true, false}, Compare{0, 0, true, true}}) {
+    EXPECT_EQ(AtLeast(c.value, c.limit), c.atLeast) << c.value;
+    EXPECT_EQ(AtMost(c.value, c.limit), c.atMost) << c.value;
+  }
+
+  struct Case {
+    const char* what;
+    int roof, style;
+    double length, span, eaves, apex, value;
+    Zone zone;
+    bool positive;
+    int face;
+    double cpe;  // worked by hand from the tables
+  };
+  const Case cases[] = {
+      // Parapet 0.7 m, b = min(40, 2 x 7) = 14: h/b 0.05, A = -1.9 + 0, B = -1.3.
+      {"h/b long A", 5, 3, 40, 30, 7, 7, 0.7, A, false, 1, -1.9},
+      {"h/b short B", 5, 3, 40, 30, 7, 7, 0.7, B, false, 2, -1.3},
+      {"h/b C", 5, 3, 40, 30, 7, 7, 0.7, C, false, 3, -0.7},
+      // Curved eaves radius 0.7 m on b = 14: r/b 0.05, A -1.05, B -1.2, C -0.4.
+      {"r/b long A", 5, 2, 40, 30, 7, 7, 0.7, A, false, 3, -1.05},
+      {"r/b short B", 5, 2, 40, 30, 7, 7, 0.7, B, false, 4, -1.2},
+      {"r/b short C", 5, 2, 40, 30, 7, 7, 0.7, C, false, 2, -0.4},
+      // Curved roof, span 12, eaves 0.75, rise 1.2: r/S 0.1, H/S 0.0625, a
+      // quarter of the way from H/S 0 to 0.25: A 0.3 + (-0.8 - 0.3) / 4.
+      {"r/S 0.1 set 2 A", 2, 0, 40, 12, 0.75, 1.95, 0, A, false, 1, 0.025},
+      {"r/S 0.1 set 1 B", 2, 0, 40, 12, 0.75, 1.95, 0, B, true, 3, -0.3125},   // -0.2 + (-0.65 + 0.2) / 4
+      {"r/S 0.1 set 3 A", 2, 0, 40, 12, 0.75, 1.95, 0, A, true, 2, -1.025},    // -1 + (-1.1 + 1) / 4
+      // Span 9, eaves 4.5, rise 2.7: r/S 0.3, H/S 0.5, the tables' corner.
+      {"r/S 0.3 set 2 A", 2, 0, 40, 9, 4.5, 7.2, 0, A, false, 1, -0.2},
+      {"r/S 0.3 set 1 A", 2, 0, 40, 9, 4.5, 7.2, 0, A, true, 3, 0.2},
+      {"r/S 0.3 set 4 B", 2, 0, 40, 9, 4.5, 7.2, 0, B, false, 4, -2.0},
+  };
+  for (const Case& c : cases) {
+    WindBuildingRecord b;
+    b.RoofType = std::int16_t(c.roof);
+    b.FlatEavesStyle = std::int16_t(c.style);
+    b.Length = c.length;
+    b.Span = c.span;
+    b.EavesHeight = c.eaves;
+    b.ApexHeight = c.apex;
+    b.FlatParapetHeight = b.EavesRadius = c.value;
+    WindResults r;
+    ASSERT_TRUE(CalcRoofCpe(b, r)) << c.what;
+    const PerFace& cpe = c.positive ? r.RoofCpePos[c.zone] : r.RoofCpeNeg[c.zone];
+    EXPECT_NEAR(cpe[std::size_t(c.face)], c.cpe, 1e-9) << c.what;
+  }
+  EXPECT_TRUE(ui.shown.empty()) << ui.shown.front().prompt;
 }
 
 TEST_F(WindLoadTest, RoofNetPressures) {

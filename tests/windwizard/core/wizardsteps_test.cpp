@@ -201,15 +201,17 @@ TEST_F(WizardStepsTest, CurvedRoofLimitsAndEmptyBoxes) {
     seen.push_back(Wizard().CurvedRoofMessage);
   };
   struct Case {
-    const char *rise, *eaves;
+    const char *rise, *eaves, *span;
     int windows;
   };
-  for (const Case& c : {Case{"2", "6", 0}, Case{"6", "6", 0}, Case{"3", "10", 0}, Case{"1", "12", 2}}) {
+  // Rise 1.2 on 12 and 2.7 on 9 divide to just off 0.1 and 0.3: on the limits.
+  for (const Case& c : {Case{"2", "6", "20", 0}, Case{"6", "6", "20", 0}, Case{"3", "10", "20", 0},
+                        Case{"1", "12", "20", 2}, Case{"1.2", "3", "12", 0}, Case{"2.7", "4.5", "9", 0}}) {
     ResetWindWizard();
     steps.Open();
     limits = 0;
     ToStep2(2);
-    Dimensions(c.rise, c.eaves);
+    Dimensions(c.rise, c.eaves, c.span);
     const bool moved = steps.Nav(1) == WindWizardSteps::Outcome::Moved;
     EXPECT_EQ(moved, c.windows == 0) << c.rise << "/" << c.eaves;
     EXPECT_EQ(limits, c.windows) << c.rise << "/" << c.eaves;
@@ -226,6 +228,155 @@ TEST_F(WizardStepsTest, CurvedRoofLimitsAndEmptyBoxes) {
   ASSERT_EQ(ui.shown.size(), 2u);
   EXPECT_EQ(ui.shown[0].prompt, "Please enter a value above 0 for: Span.");
   EXPECT_EQ(ui.shown[1].prompt, "Please enter a value above 0 for: Eaves height.");
+}
+
+// What the tables do not cover, or no building has, is refused on step 2
+// with a message.
+TEST_F(WizardStepsTest, StepTwoRefusesWhatTheTablesDoNotCover) {
+  struct Case {
+    int roof;
+    const char* pitch;
+    int flatStyle;
+    const char *eavesValue, *eaves, *apex;
+    std::vector<std::string> messages;  // none: accepted
+  };
+  const std::string apexLow = "Please enter an apex height equal to or greater than the height to eaves";
+  const Case cases[] = {
+      {0, "10", 0, "", "6", "4", {apexLow}},
+      {3, "10", 0, "", "6", "5.99", {apexLow}},
+      {4, "10", 0, "", "6", "4", {"Please enter a roof height equal to or greater than the low eaves"}},
+      {0, "10", 0, "", "6", "6", {}},
+      {1, "-10", 0, "", "6", "6", {}},
+      {5, "0", 1, "200", "6", "6", {"Please enter a bevel angle <= 90 deg."}},
+      {5, "0", 1, "90", "6", "6", {}},
+      // Length 40, span 20, eaves 7: b = 14 for both face groups.
+      {5, "0", 3, "0.5", "7", "7",
+       {"Parapet ratio h/b for the long face is <0.05", "Parapet ratio h/b for the short face is <0.05"}},
+      {5, "0", 3, "0.7", "7", "7", {}},
+      {5, "0", 2, "0.7", "7", "7", {}},
+      {5, "0", 2, "2.8", "7", "7", {}},
+      {5, "0", 2, "3", "7", "7",
+       {"Curved eaves ratio r/b for the long face is outside the range 0.05 to 0.2",
+        "Curved eaves ratio r/b for the short face is outside the range 0.05 to 0.2"}},
+  };
+  for (const Case& c : cases) {
+    ResetWindWizard();
+    steps.Open();
+    ToStep2(c.roof);
+    Dimensions(c.pitch, c.eaves);
+    steps.boxes.RoofHeight = c.apex;
+    if (c.roof == 5) {
+      steps.SelectFlatStyle(c.flatStyle);
+      steps.txtFlatAlt = c.eavesValue;
+    }
+    ui.shown.clear();
+    const bool moved = steps.Nav(1) == WindWizardSteps::Outcome::Moved;
+    EXPECT_EQ(moved, c.messages.empty()) << c.roof << " " << c.eavesValue << " " << c.apex;
+    std::vector<std::string> said;
+    for (const auto& m : ui.shown) said.push_back(m.prompt);
+    EXPECT_EQ(said, c.messages) << c.roof << " " << c.eavesValue << " " << c.apex;
+  }
+}
+
+// Heights derived for one roof type are derived again when the type changes
+// between Back and Next; typed ones stay.
+TEST_F(WizardStepsTest, ARoofTypeChangeDerivesTheHeightsAgain) {
+  ToStep2(0);
+  auto& b = steps.boxes;
+  b.L = "40";
+  b.S = "20";
+  b.Pitch = "10";
+  b.H = "6";
+  LeaveH(b);
+  EXPECT_EQ(b.RoofHeight, "7.763");
+  steps.Nav(0);
+  steps.PressRoofType(4);
+  ASSERT_EQ(steps.Nav(1), WindWizardSteps::Outcome::Moved);
+  EXPECT_EQ(b.RoofHeight, "9.527");  // 6 + 20 tan 10
+  EXPECT_EQ(b.GableHeight, "9.527");
+  // A typed apex is the user's.
+  b.RoofHeight = "8.5";
+  b.roofHeightDerived = false;
+  steps.Nav(0);
+  steps.PressRoofType(0);
+  ASSERT_EQ(steps.Nav(1), WindWizardSteps::Outcome::Moved);
+  EXPECT_EQ(b.RoofHeight, "8.5");
+  EXPECT_EQ(b.GableHeight, "8.5");  // derived from the apex on show
+}
+
+// Back keeps the flat-roof eaves option and value on show; only a loaded
+// file brings the record's back.
+TEST_F(WizardStepsTest, BackAndNextKeepTheEavesOption) {
+  ToStep2(5);
+  Dimensions("0", "7");
+  steps.SelectFlatStyle(1);
+  steps.txtFlatAlt = "40";
+  ASSERT_EQ(steps.Nav(1), WindWizardSteps::Outcome::Moved);
+  EXPECT_EQ(Building().MansardAngle, 40);
+  steps.Nav(0);
+  EXPECT_EQ(steps.flatStyle, 1);
+  steps.SelectFlatStyle(3);
+  steps.txtFlatAlt = "1.5";
+  steps.Nav(0);
+  ASSERT_EQ(steps.Nav(1), WindWizardSteps::Outcome::Moved);
+  EXPECT_EQ(steps.flatStyle, 3);
+  EXPECT_EQ(steps.txtFlatAlt, "1.5");
+  EXPECT_EQ(steps.FlatEaves().label, "Parapet height (m)");
+  ASSERT_EQ(steps.Nav(1), WindWizardSteps::Outcome::Moved);
+  EXPECT_EQ(Building().FlatEavesStyle, 3);
+  EXPECT_EQ(Building().FlatParapetHeight, 1.5);
+
+  // A file loaded on step 1 shows its own option.
+  WindBuildingRecord r = Building();
+  r.FlatEavesStyle = 2;
+  r.EavesRadius = 1.25;
+  const std::string path = testenv::TempDir() + "/eaves.pxw";
+  Building() = r;
+  ui.fileAnswers.push_back(path);
+  ASSERT_TRUE(SaveParams(""));
+  steps.Nav(0);
+  steps.Nav(0);
+  ui.fileAnswers.push_back(path);
+  steps.LoadBuildingParameters();
+  ASSERT_EQ(steps.Nav(1), WindWizardSteps::Outcome::Moved);
+  EXPECT_EQ(steps.flatStyle, 2);
+  EXPECT_EQ(steps.txtFlatAlt, "1.250");
+}
+
+TEST_F(WizardStepsTest, CpiOutsideOneAndAHalfIsRefused) {
+  ToStep2(0);
+  Dimensions("10");
+  ASSERT_EQ(steps.Nav(1), WindWizardSteps::Outcome::Moved);
+  steps.txtInternalVolume = "1000";
+  struct Case {
+    const char *pos, *neg;
+    bool accepted;
+  };
+  for (const Case& c : {Case{"5", "-7", false}, Case{"0.2", "-1.6", false}, Case{"1.5", "-1.5", true}}) {
+    steps.txtCpiPos = c.pos;
+    steps.txtCpiNeg = c.neg;
+    ui.shown.clear();
+    const bool moved = steps.Nav(1) == WindWizardSteps::Outcome::Moved;
+    EXPECT_EQ(moved, c.accepted) << c.pos << "/" << c.neg;
+    if (!c.accepted) {
+      ASSERT_EQ(ui.shown.size(), 1u);
+      EXPECT_EQ(ui.shown[0].prompt, "Please enter values of Cpi between -1.5 and 1.5");
+    }
+  }
+}
+
+// A preset's values stand: leaving a Cpi box the preset has disabled does
+// not negate them; the user's own Cpi -ve is.
+TEST_F(WizardStepsTest, APresetsCpiStands) {
+  steps.ClickCpiPreset(0);
+  steps.LeaveCpi(true);
+  steps.LeaveCpi(false);
+  EXPECT_EQ(steps.txtCpiPos, "0.20");
+  EXPECT_EQ(steps.txtCpiNeg, "0.20");
+  steps.ClickCpiPreset(4);
+  steps.txtCpiNeg = "0.3";
+  steps.LeaveCpi(true);
+  EXPECT_EQ(steps.txtCpiNeg, "-0.30");
 }
 
 TEST_F(WizardStepsTest, StepThreeChecksThenTheCalculation) {

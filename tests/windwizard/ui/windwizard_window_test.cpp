@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <QAccessible>
 #include <QApplication>
 #include <QTest>
 #include <QThread>
@@ -159,6 +160,122 @@ TEST_F(WindWizardWindowTest, ADuopitchBuildingToItsPressuresAndBack) {
   EXPECT_EQ(again.txtDegreesToN->text(), "30");
   EXPECT_TRUE(again.sscmdNav[1]->isEnabled());
   EXPECT_EQ(Building().SelectedFace, 3);
+}
+
+// A screen reader's press on a button: its press action, or the first
+// action it offers (a toggle button offers "Toggle").
+void AccessiblePress(QWidget* button, bool firstOffered = false) {
+  QAccessibleInterface* face = QAccessible::queryAccessibleInterface(button);
+  ASSERT_NE(face, nullptr);
+  QAccessibleActionInterface* actions = face->actionInterface();
+  ASSERT_NE(actions, nullptr);
+  ASSERT_FALSE(actions->actionNames().isEmpty());
+  actions->doAction(firstOffered ? actions->actionNames().front() : QAccessibleActionInterface::pressAction());
+}
+
+// A monopitch building by keyboard and screen reader: the grid reference
+// from its button, roof types pressed through accessibility, heights
+// derived again for the new type, captions as accessible names, and the
+// permeable-face preset pressed while either Cpi box has the focus.
+TEST_F(WindWizardWindowTest, AMonopitchByKeyboardAndScreenReader) {
+  windengine::TArx31X control;
+  control.put_Errormode(1);
+  const std::string data = std::string(PURLEX_SOURCE_DIR) + "/data/";
+  frmWindWizard w(folder + "J1.pxj", nullptr, &control, data);
+  ASSERT_TRUE(ShowActive(w));
+  // The grid reference box is read-only and looks it; its button has the focus.
+  EXPECT_TRUE(w.txtGR->isReadOnly());
+  EXPECT_EQ(w.txtGR->palette().color(QPalette::Base), w.palette().color(QPalette::Window));
+  EXPECT_FALSE(w.txtGR->accessibleDescription().isEmpty());
+  EXPECT_EQ(QApplication::focusWidget(), w.sscmdGR);
+  QTest::keyClick(w.sscmdGR, Qt::Key_Space);
+  EXPECT_EQ(w.txtGR->text(), "TQ301802");
+  AccessiblePress(w.SSRibbon1[0]);
+  EXPECT_TRUE(w.SSRibbon1[0]->Value());
+  EXPECT_EQ(w.Steps().pressedRoofType, 0);
+  w.sscmdNav[1]->click();
+  ASSERT_EQ(w.Steps().CurrentStep, 2) << (ui.shown.empty() ? "" : ui.shown.back().prompt);
+  EXPECT_EQ(w.txtH->accessibleName(), "Height to eaves (m)");
+  Type(w.txtL, "40");
+  Type(w.txtS, "20");
+  Type(w.txtPitch, "10");
+  Type(w.txtH, "6");
+  EXPECT_EQ(w.txtRoofHeight->text(), "7.763");  // 6 + 10 tan 10
+  Type(w.txtDimAR, "45");
+  Type(w.txtDimAS, "40");
+  Type(w.txtDimAG, "21");
+
+  // Back, monopitch instead: the derived heights follow.
+  w.sscmdNav[0]->click();
+  AccessiblePress(w.SSRibbon1[3], true);
+  EXPECT_EQ(w.Steps().pressedRoofType, 3);
+  AccessiblePress(w.SSRibbon1[4]);
+  EXPECT_EQ(w.Steps().pressedRoofType, 4);
+  EXPECT_FALSE(w.SSRibbon1[0]->Value());
+  EXPECT_FALSE(w.SSRibbon1[3]->Value());
+  // Pressed again it stays the one pressed.
+  AccessiblePress(w.SSRibbon1[4], true);
+  AccessiblePress(w.SSRibbon1[4]);
+  EXPECT_TRUE(w.SSRibbon1[4]->Value());
+  EXPECT_EQ(w.Steps().pressedRoofType, 4);
+  w.sscmdNav[1]->click();
+  ASSERT_EQ(w.Steps().CurrentStep, 2);
+  EXPECT_EQ(w.txtRoofHeight->text(), "9.527");  // 6 + 20 tan 10
+  EXPECT_EQ(w.txtGableHeight->text(), "9.527");
+  const std::pair<QLabel*, QWidget*> captions[] = {
+      {w.lblH, w.txtH}, {w.lblRoofHeight, w.txtRoofHeight}, {w.lblGableHeight, w.txtGableHeight}};
+  for (const auto& [label, box] : captions) EXPECT_EQ(box->accessibleName(), label->text());
+  EXPECT_EQ(w.txtH->accessibleName(), "Low Eaves (m)");
+  EXPECT_EQ(w.txtRoofHeight->accessibleName(), "Roof Height (m)");
+  EXPECT_EQ(w.txtGableHeight->accessibleName(), "High Eaves (m)");
+  w.sscmdNav[1]->click();
+  ASSERT_EQ(w.Steps().CurrentStep, 3) << (ui.shown.empty() ? "" : ui.shown.back().prompt);
+  EXPECT_EQ(Building().ApexHeight, 9.527);
+
+  // Enter in "Degrees to North" moves on to Cpi +ve; the preset clicked
+  // there, and again with the focus in Cpi -ve, gives 0.20 / 0.20.
+  w.txtDegreesToN->setFocus();
+  QTest::keyClicks(w.txtDegreesToN, "0");
+  const int tabs = ui.tabsSent;
+  QTest::keyClick(w.txtDegreesToN, Qt::Key_Return);
+  EXPECT_EQ(ui.tabsSent, tabs + 1);
+  QTest::keyClick(w.txtDegreesToN, Qt::Key_Tab);  // the tab Enter asks for
+  for (platform::TextBox* box : {w.txtCpiPos, w.txtCpiNeg}) {
+    QTest::mouseClick(w.optCpi[4], Qt::LeftButton);
+    ASSERT_TRUE(w.txtCpiNeg->isEnabled());
+    if (box == w.txtCpiNeg) box->setFocus();
+    ASSERT_EQ(QApplication::focusWidget(), box) << box->objectName().toStdString();
+    QTest::mouseClick(w.optCpi[0], Qt::LeftButton);
+    EXPECT_EQ(w.txtCpiPos->text(), "0.20") << box->objectName().toStdString();
+    EXPECT_EQ(w.txtCpiNeg->text(), "0.20") << box->objectName().toStdString();
+    EXPECT_FALSE(box->isEnabled());
+  }
+  // The presets act on a screen reader's press too.
+  AccessiblePress(w.optCpi[3]);
+  EXPECT_EQ(w.txtCpiNeg->text(), "-0.30");
+  AccessiblePress(w.optCpi[1], true);
+  EXPECT_EQ(w.txtCpiPos->text(), "-0.30");
+  AccessiblePress(w.optCpi[0]);
+  EXPECT_TRUE(w.optCpi[0]->Value());
+  EXPECT_FALSE(w.optCpi[3]->Value());
+  EXPECT_EQ(w.txtCpiNeg->text(), "0.20");
+  Type(w.txtInternalVolume, "4800");
+  w.sscmdNav[1]->click();
+  ASSERT_EQ(w.Steps().CurrentStep, 4) << (ui.shown.empty() ? "" : ui.shown.back().prompt);
+  EXPECT_EQ(Building().CpiPos, 0.2);
+  EXPECT_EQ(Building().CpiNeg, 0.2);
+
+  // Face 1: the windward wall with Cpi 0.2 on every case. Cpe by D/H =
+  // 20 / 6: 0.85 - (10/3 - 1) x 0.25 / 3 = 0.65556; roof zone A positive
+  // case from the table's A+ of 10 degrees, 0.1, less the same Cpi.
+  const WindResults& r = Results();
+  EXPECT_EQ(r.CpiWindwardBase, 0.2);
+  EXPECT_EQ(r.CpiLeeward[1], 0.2);
+  EXPECT_NEAR(r.CpeWindward[1], 0.85 - (20.0 / 6 - 1) * 0.25 / 3, 1e-12);
+  EXPECT_NEAR(r.PWindward[1], r.CpeWindward[1] * r.QWall[1] * r.CaeWall[1] - 0.2 * r.QWall[1] * r.CaiWall[1], 1e-12);
+  EXPECT_NEAR(r.RoofCpePos[A][1], 0.1, 1e-12);
+  EXPECT_NEAR(r.RoofPPos[A][1], 0.1 * r.QRoof[1] * r.CaeRoof[1] - 0.2 * r.QRoof[1] * r.CaiRoof[1], 1e-12);
+  EXPECT_GT(r.QWall[1], 0.1);
 }
 
 }  // namespace
