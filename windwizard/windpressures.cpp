@@ -413,9 +413,16 @@ constexpr double kCurved[4][6][3][3] = {
      {{-0.2, -0.2, -0.2}, {-0.2, -0.2, -0.2}, {-0.2, -0.2, -0.2}}},
 };
 
-void CurvedRoof(const WindBuildingRecord& b, WindResults& r) {
+// False, having said so, when the roof's ratios lie outside the tables:
+// there are no coefficients to show then.
+bool CurvedRoof(const WindBuildingRecord& b, WindResults& r) {
   const double rs = (b.ApexHeight - b.EavesHeight) / b.Span, hs = b.EavesHeight / b.Span;
-  if (!AtLeast(rs, 0.1) || !AtMost(rs, 0.3) || !AtMost(hs, 0.5)) return;
+  if (!AtLeast(rs, 0.1) || !AtMost(rs, 0.3) || !AtMost(hs, 0.5)) {
+    platform::MsgBox("The curved roof's r/S or H/S lies outside 0.1 <= r/S <= 0.3, H/S <= 0.5.\nThe wind loads have "
+                     "not been calculated.",
+                     platform::OKOnly | platform::Exclamation);
+    return false;
+  }
   static const Zone zones[6] = {A, B, C, D, E, F};
   for (int s = 0; s < 4; ++s)
     for (int z = 0; z < 6; ++z) {
@@ -427,6 +434,7 @@ void CurvedRoof(const WindBuildingRecord& b, WindResults& r) {
       auto& target = (s == 0 || s == 2) ? r.RoofCpePos[zones[z]] : r.RoofCpeNeg[zones[z]];
       for (int f : (s < 2 ? std::array<int, 2>{1, 3} : std::array<int, 2>{2, 4})) target[std::size_t(f)] = c;
     }
+  return true;
 }
 
 // Faces as bits: 1 << f.
@@ -559,7 +567,7 @@ bool CalcRoofCpe(const WindBuildingRecord& b, WindResults& r) {
     case 1: table = 1; break;
     case 4: table = 2; break;
     case 3: table = 3; break;
-    case 2: CurvedRoof(b, r); return true;
+    case 2: return CurvedRoof(b, r);
     case 5: return FlatRoof(b, r);
     default: return true;
   }

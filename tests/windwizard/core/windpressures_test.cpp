@@ -250,9 +250,11 @@ TEST_F(WindLoadTest, CurvedAndFlatRoofCoefficients) {
   ASSERT_TRUE(CalcRoofCpe(b, r));
   EXPECT_NEAR(r.RoofCpeNeg[A][1], -0.2, 1e-12);
   EXPECT_NEAR(r.RoofCpePos[A][1], 0.2, 1e-12);
-  b.ApexHeight = 17;  // r/S 0.35: refused at step 2, zeros here
-  ASSERT_TRUE(CalcRoofCpe(b, r));
-  EXPECT_EQ(r.RoofCpeNeg[A][1], 0);
+  b.ApexHeight = 17;  // r/S 0.35: refused at step 2, and no coefficients here
+  EXPECT_FALSE(CalcRoofCpe(b, r));
+  ASSERT_EQ(ui.shown.size(), 1u);
+  EXPECT_NE(ui.shown[0].prompt.find("have not been calculated"), std::string::npos);
+  ui.shown.clear();
 
   b = {};
   b.RoofType = 5;

@@ -55,6 +55,18 @@ class WindWizardWindowTest : public ::testing::Test {
     QTest::keyClicks(box, text);
     emit box->LostFocus();
   }
+  // Length 40, span 20, pitch 10, eaves 6 and the three diagonals, on a
+  // duopitch roof.
+  static void TypeDimensions(frmWindWizard& w) {
+    Type(w.txtL, "40");
+    Type(w.txtS, "20");
+    Type(w.txtPitch, "10");
+    Type(w.txtH, "6");
+    EXPECT_EQ(w.txtRoofHeight->text(), "7.763");  // 6 + 10 tan 10
+    Type(w.txtDimAR, "45");
+    Type(w.txtDimAS, "40");
+    Type(w.txtDimAG, "21");
+  }
   platform::ScriptedUi ui;
   std::string folder;
 };
@@ -77,15 +89,8 @@ TEST_F(WindWizardWindowTest, ADuopitchBuildingToItsPressuresAndBack) {
   EXPECT_EQ(w.txtAltitude->text().isEmpty(), false);
   EXPECT_EQ(w.TxtBasicWindSpeed->text(), "21.5");
 
-  Type(w.txtL, "40");
-  Type(w.txtS, "20");
-  Type(w.txtPitch, "10");
-  Type(w.txtH, "6");
-  EXPECT_EQ(w.txtRoofHeight->text(), "7.763");  // 6 + 10 tan 10
+  TypeDimensions(w);
   EXPECT_EQ(w.txtGableHeight->text(), "7.763");
-  Type(w.txtDimAR, "45");
-  Type(w.txtDimAS, "40");
-  Type(w.txtDimAG, "21");
   testenv::Grab(&w, "wind_wizard_step2");
   w.sscmdNav[1]->click();
   ASSERT_EQ(w.Steps().CurrentStep, 3) << (ui.shown.empty() ? "" : ui.shown.back().prompt);
@@ -190,20 +195,14 @@ TEST_F(WindWizardWindowTest, AMonopitchByKeyboardAndScreenReader) {
   EXPECT_EQ(QApplication::focusWidget(), w.sscmdGR);
   QTest::keyClick(w.sscmdGR, Qt::Key_Space);
   EXPECT_EQ(w.txtGR->text(), "TQ301802");
+  testenv::Grab(&w, "wind_wizard_step1_keyboard");
   AccessiblePress(w.SSRibbon1[0]);
   EXPECT_TRUE(w.SSRibbon1[0]->Value());
   EXPECT_EQ(w.Steps().pressedRoofType, 0);
   w.sscmdNav[1]->click();
   ASSERT_EQ(w.Steps().CurrentStep, 2) << (ui.shown.empty() ? "" : ui.shown.back().prompt);
   EXPECT_EQ(w.txtH->accessibleName(), "Height to eaves (m)");
-  Type(w.txtL, "40");
-  Type(w.txtS, "20");
-  Type(w.txtPitch, "10");
-  Type(w.txtH, "6");
-  EXPECT_EQ(w.txtRoofHeight->text(), "7.763");  // 6 + 10 tan 10
-  Type(w.txtDimAR, "45");
-  Type(w.txtDimAS, "40");
-  Type(w.txtDimAG, "21");
+  TypeDimensions(w);
 
   // Back, monopitch instead: the derived heights follow.
   w.sscmdNav[0]->click();
@@ -228,6 +227,7 @@ TEST_F(WindWizardWindowTest, AMonopitchByKeyboardAndScreenReader) {
   EXPECT_EQ(w.txtH->accessibleName(), "Low Eaves (m)");
   EXPECT_EQ(w.txtRoofHeight->accessibleName(), "Roof Height (m)");
   EXPECT_EQ(w.txtGableHeight->accessibleName(), "High Eaves (m)");
+  testenv::Grab(&w, "wind_wizard_step2_monopitch");
   w.sscmdNav[1]->click();
   ASSERT_EQ(w.Steps().CurrentStep, 3) << (ui.shown.empty() ? "" : ui.shown.back().prompt);
   EXPECT_EQ(Building().ApexHeight, 9.527);
