@@ -469,7 +469,6 @@ void FlatGroup(const WindBuildingRecord& b, WindResults& r, bool longFaces) {
   else set(-1.9 + (hb - 0.05), -1.3, -0.7);
 }
 
-
 // False, having said which, when a face group's eaves ratio lies outside
 // the tables: such a group has no coefficients to show.
 bool FlatRoof(const WindBuildingRecord& b, WindResults& r) {
