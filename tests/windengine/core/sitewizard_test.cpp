@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "fixtures.h"
+#include "windengine/siteeditor.h"
 #include "windengine/wizard.h"
 
 namespace {
@@ -223,6 +224,28 @@ TEST_F(SiteWizardTest, DirectionalEntryChoice) {
   w.Next();
   EXPECT_EQ(Wizard().ShownStep, 4);
   EXPECT_TRUE(w.Page().choicesEnabled);
+}
+
+// The finish page describes the site as the answers left it: a sector made
+// sea at 0 km by a directional entry on the sea page.
+TEST_F(SiteWizardTest, FinishPageAfterADirectionalEntry) {
+  Every({2, 0}, {66, 200});
+  NewSiteWizard w(
+      [](int mode) {
+        EngineState& e = Engine();
+        EXPECT_TRUE(StoreDirectionalValue(mode, 1, 0, "0", e.WizardSite, e.WizardDistances).valid);
+        BringSectorInLine(e.WizardSite, e.WizardDistances, 0);
+        return true;
+      },
+      [] {});
+  ToSeaStep(w);
+  ASSERT_EQ(w.Page().situation, "Site is 66km inland");
+  w.Select(1);
+  ASSERT_EQ(Engine().WizardSite.Categories[0][0], 0);  // sea from the site
+  for (int i = 0; i < 6 && Wizard().ShownStep != 7; ++i) w.Next();
+  ASSERT_EQ(Wizard().ShownStep, 7);
+  EXPECT_EQ(w.Page().lines[0], "Site is on the coastline of country terrain.");
+  EXPECT_EQ(w.Page().lines[1], "Site is 0 km inland from nearest coast");
 }
 
 // The altitude page: a new altitude above the hill's top puts the site at
