@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <clocale>
 #include <vector>
 
 #include "fixtures.h"
@@ -224,6 +225,33 @@ TEST_F(SiteWizardTest, DirectionalEntryChoice) {
   w.Next();
   EXPECT_EQ(Wizard().ShownStep, 4);
   EXPECT_TRUE(w.Page().choicesEnabled);
+}
+
+// The wizard's value boxes read the same texts alike in the C locale and in
+// a comma-decimal one, and its page texts keep a point.
+TEST_F(SiteWizardTest, ValueBoxesInEveryLocale) {
+  struct Case {
+    const char* text;
+    bool taken;
+    float value;  // what Entry1 holds afterwards
+  };
+  const Case cases[] = {{"12,5", false, 0}, {"1.5e3", false, 0}, {" 7 ", true, 7},
+                        {"-0", true, 0},    {"abc", false, 0},   {"1.2.3", false, 0}};
+  for (const char* locale : {"C", "de_DE.UTF-8"}) {
+    ASSERT_NE(std::setlocale(LC_ALL, locale), nullptr) << locale << " is missing (tools/install_packages.sh makes it)";
+    SCOPED_TRACE(locale);
+    NewSiteWizard w = Make();
+    for (const Case& c : cases) {
+      ui.Clear();
+      Wizard().Entry1 = 99;
+      w.SetBox(1, c.text);
+      EXPECT_EQ(w.ReadEntryBox(1, Wizard().Entry1, 1000, 0), c.taken) << c.text;
+      EXPECT_EQ(Wizard().Entry1, c.value) << c.text;
+      EXPECT_EQ(ui.shown.size(), c.taken ? 0u : 1u) << c.text;
+    }
+    EXPECT_EQ(GeneralText(0.35, 3), "0.35");
+  }
+  std::setlocale(LC_ALL, "C");
 }
 
 // The finish page describes the site as the answers left it: a sector made
