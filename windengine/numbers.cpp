@@ -100,4 +100,61 @@ std::string SectorLine(std::string_view label, const std::vector<float>& values,
   return line;
 }
 
+std::string BoxText(const char* format, double value) {
+  // Parsed by hand: snprintf would write the locale's decimal separator.
+  std::string_view f(format ? format : "");
+  std::size_t i = f.find('%');
+  const std::string prefix(f.substr(0, i == std::string_view::npos ? f.size() : i));
+  if (i == std::string_view::npos) return prefix;
+  ++i;
+  bool left = false;
+  while (i < f.size() && (f[i] == '-' || f[i] == ' ' || f[i] == '+' || f[i] == '0')) left |= f[i++] == '-';
+  int width = 0, precision = 6;
+  while (i < f.size() && f[i] >= '0' && f[i] <= '9') width = width * 10 + (f[i++] - '0');
+  if (i < f.size() && f[i] == '.') {
+    precision = 0;
+    for (++i; i < f.size() && f[i] >= '0' && f[i] <= '9';) precision = precision * 10 + (f[i++] - '0');
+  }
+  const char kind = i < f.size() ? f[i++] : 'f';
+  std::string text;
+  if (!std::isfinite(value)) {
+    text = std::isnan(value) ? "nan" : value < 0 ? "-inf" : "inf";
+  } else {
+    char buffer[400];
+    const bool general = kind == 'g' || kind == 'G';
+    const auto out = std::to_chars(buffer, buffer + sizeof buffer, value,
+                                   general ? std::chars_format::general : std::chars_format::fixed,
+                                   general ? std::max(precision, 1) : precision);
+    if (out.ec != std::errc()) return "";
+    text.assign(buffer, out.ptr);
+    if (kind == 'G')
+      for (char& c : text) c = c == 'e' ? 'E' : c;
+  }
+  if (int(text.size()) < width) text.insert(left ? text.size() : 0, std::size_t(width - int(text.size())), ' ');
+  return prefix + text + std::string(f.substr(std::min(i, f.size())));
+}
+
+std::optional<double> BoxNumber(std::string_view text) {
+  const auto blank = [](char c) { return c == ' ' || c == '\t'; };
+  while (!text.empty() && blank(text.front())) text.remove_prefix(1);
+  while (!text.empty() && blank(text.back())) text.remove_suffix(1);
+  bool negative = false;
+  if (!text.empty() && (text.front() == '+' || text.front() == '-')) {
+    negative = text.front() == '-';
+    text.remove_prefix(1);
+  }
+  int digits = 0, points = 0;
+  for (char c : text) {
+    if (c >= '0' && c <= '9') ++digits;
+    else if (c == '.') ++points;
+    else return std::nullopt;
+  }
+  if (digits == 0 || points > 1) return std::nullopt;
+  double v = 0;
+  const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), v, std::chars_format::fixed);
+  if (ec != std::errc() || end != text.data() + text.size()) return std::nullopt;
+  if (v == 0) return 0.0;
+  return negative ? -v : v;
+}
+
 }  // namespace windengine

@@ -2,6 +2,7 @@
 // the engine: plain code with no engine state, so a host links it alone.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -27,5 +28,15 @@ std::string FormatField(int width, bool trim, float v, bool truncatedNegatives =
 // The label right-aligned in 15 characters (cut to 15), " :", then each
 // value in a 6-character field.
 std::string SectorLine(std::string_view label, const std::vector<float>& values, bool truncatedNegatives = false);
+
+// The texts of the engine's entry boxes and grids, written and read with a
+// point whatever the process locale.
+// value as printf would write it with a one-number pattern
+// "%[-][width][.precision](f|F|g|G)", in the C locale.
+std::string BoxText(const char* format, double value);
+// The number of a box text: blanks around it, one leading sign, digits and
+// at most one point, at least one digit; nothing for any other text
+// ("12,5", "1.5e3", "1.2.3", "abc"). "-0" reads as 0.
+std::optional<double> BoxNumber(std::string_view text);
 
 }  // namespace windengine

@@ -1,8 +1,6 @@
 #include "windengine/siteeditor.h"
 
 #include <cctype>
-#include <cstdio>
-#include <cstdlib>
 
 #include "windengine/ngr.h"
 
@@ -19,12 +17,32 @@ EntryCheck Hint(const std::string& m) { return {true, m, StatusStyle::Hint}; }
 EntryCheck Refused(const std::string& m, StatusStyle style = StatusStyle::Error) { return {false, m, style}; }
 EntryCheck Cleared() { return {true, "", StatusStyle::Plain}; }
 
-BoxEntry Box(const std::string& text, float& target, const char* format, const char* error, const char* prefix = "") {
-  if (const auto v = ConvertEntry(text)) {
+// A value outside [low, high] (or on an open end) keeps the stored one.
+struct Limits {
+  double low, high;
+  bool lowOpen = false, highOpen = false;
+  bool Hold(double v) const { return (lowOpen ? v > low : v >= low) && (highOpen ? v < high : v <= high); }
+};
+
+BoxEntry Box(const std::string& text, float& target, Limits limits, const char* format, const char* error,
+             const char* prefix = "") {
+  const auto v = BoxNumber(text);
+  if (v && limits.Hold(*v)) {
     target = float(*v);
-    return {Cleared(), prefix + Printf(format, target)};
+    return {Cleared(), prefix + BoxText(format, target)};
   }
-  return {Refused(error), text};
+  return {Refused(error), prefix + BoxText(format, target)};
+}
+
+const char* const kDistanceRange = " Distance must be in the range 0.01 to 200.00 km";
+
+// The distance of a grid cell, or the check that refused it.
+std::optional<double> DistanceValue(const std::string& text, EntryCheck& refusal) {
+  const auto v = BoxNumber(text);
+  if (!v) refusal = Refused(kDistanceFormat, StatusStyle::Hint);
+  else if (*v < 0 || *v > 200) refusal = Refused(kDistanceRange);
+  else return v;
+  return std::nullopt;
 }
 
 // The value must lie between the neighbouring steps' edges.
@@ -33,11 +51,11 @@ EntryCheck FetchOrder(double value, int s, int j, const TSiteRecord& site) {
   if (!(value > 0) || value > 200) return Refused(kFetchRange);
   const double previous = j > 0 ? F[std::size_t(j - 1)] : 0.0;
   if (value < previous)
-    return Refused(" Fetch value must be greater than (or equal to) previous value of " + Printf("%6.2f", previous) +
+    return Refused(" Fetch value must be greater than (or equal to) previous value of " + BoxText("%6.2f", previous) +
                    " km");
   const double following = j + 1 < kSteps ? F[std::size_t(j + 1)] : 200.0;
   if (value > following)
-    return Refused(" Fetch value must be less than (or equal to) following value of " + Printf("%6.2f", following) +
+    return Refused(" Fetch value must be less than (or equal to) following value of " + BoxText("%6.2f", following) +
                    " km");
   return Cleared();
 }
@@ -50,39 +68,17 @@ int FirstFarStep(const TSiteRecord& site, int s) {
 
 }  // namespace
 
-std::string KeepNumericChars(const std::string& text) {
-  std::string out;
-  for (char c : text)
-    if (c == '+' || c == '-' || c == '.' || (c >= '0' && c <= '9')) out.push_back(c);
-  return out;
-}
-
-std::optional<double> ConvertEntry(const std::string& text) {
-  const std::string clean = KeepNumericChars(text);
-  if (clean.empty()) return std::nullopt;
-  char* end = nullptr;
-  const double v = std::strtod(clean.c_str(), &end);
-  if (end != clean.c_str() + clean.size() || end == clean.c_str()) return std::nullopt;
-  return v;
-}
-
-std::string Printf(const char* format, double value) {
-  char buffer[64];
-  std::snprintf(buffer, sizeof buffer, format, value);
-  return buffer;
-}
-
 BoxEntry EditBaseV(const std::string& text, float& target) {
-  return Box(text, target, "%4.1f", "Error in BS basic wind speed value");
+  return Box(text, target, {0, 999.9}, "%4.1f", "Error in BS basic wind speed value");
 }
 BoxEntry EditENukV(const std::string& text, float& target) {
-  return Box(text, target, "%4.1f", "Error in EN basic wind speed value");
+  return Box(text, target, {0, 999.9}, "%4.1f", "Error in EN basic wind speed value");
 }
 BoxEntry EditRisk(const std::string& text, float& target) {
-  return Box(text, target, "%-10.5f", "Error in Annual risk value", " ");
+  return Box(text, target, {0, 1, true, true}, "%-10.5f", "Error in Annual risk value", " ");
 }
 BoxEntry EditSiteAlt(const std::string& text, float& target) {
-  return Box(text, target, "%7.1f", "Error in Site altitude value");
+  return Box(text, target, {0, 99999.9}, "%7.1f", "Error in Site altitude value");
 }
 
 IdEntry EditSiteId(const std::string& text, TSiteRecord& site) {
@@ -100,10 +96,26 @@ std::string ShownSiteId(const TSiteRecord& site) {
   return site.SiteID.str() == "SV000000" ? "UNKNOWN!" : site.SiteID.str();
 }
 
+EntryCheck CheckObstruction(int row, int s, const std::string& text, TSiteRecord& site) {
+  const auto v = BoxNumber(text);
+  const auto k = std::size_t(s);
+  if (row == 1) {
+    if (!v) return Refused(" Value of obstruction height is invalid");
+    if (*v < 0 || *v > 999.99) return Refused(" Obstruction height must be in the range 0.00 to 999.99 m");
+    site.ObsHt[k] = float(*v);
+  } else {
+    if (!v) return Refused(" Value of obstruction spacing is invalid");
+    if (!(*v > 0) || *v > 9999.9) return Refused(" Obstruction spacing must be above 0 and at most 9999.9 m");
+    site.ObsSep[k] = float(*v);
+  }
+  return Cleared();
+}
+
 EntryCheck CheckDistance(int row, int s, const std::string& text, TSectorDistances& dist) {
-  const auto v = text.size() > 2 ? ConvertEntry(text) : std::nullopt;
-  if (!v) return Refused(kDistanceFormat, StatusStyle::Hint);
-  if (*v < 0 || *v > 200) return Refused(" Distance must be in the range 0.01 to 200.00 km");
+  EntryCheck refusal;
+  // The grid's template wrote at least "X.XX".
+  const auto v = text.size() > 2 ? DistanceValue(text, refusal) : std::nullopt;
+  if (!v) return text.size() > 2 ? refusal : Refused(kDistanceFormat, StatusStyle::Hint);
   const auto k = std::size_t(s);
   if ((row == 1 && *v < dist.InTown[k]) || (row == 2 && *v > dist.ToSea[k]))
     return Refused(" Distance from sea must be greater or equal to distance in town");
@@ -120,13 +132,13 @@ bool FetchCellEmpty(const TSiteRecord& site, int s, int j) { return j > FirstFar
 
 std::string FetchCellText(const TSiteRecord& site, int s, int j) {
   if (FetchCellEmpty(site, s, j)) return "";
-  return Printf("%6.2f", site.Fetches[std::size_t(s)][std::size_t(j)]) + "@" +
+  return BoxText("%6.2f", site.Fetches[std::size_t(s)][std::size_t(j)]) + "@" +
          std::to_string(int(site.Categories[std::size_t(s)][std::size_t(j)]));
 }
 
 EntryCheck CheckFetchCell(int s, int j, const std::string& text, TSiteRecord& site, TSectorDistances& dist) {
   const std::size_t n = text.size();
-  const auto value = n > 2 ? ConvertEntry(text.substr(0, n - 2)) : std::nullopt;
+  const auto value = n > 2 ? BoxNumber(text.substr(0, n - 2)) : std::nullopt;
   if (!value) return Refused(kFetchFormat, StatusStyle::Hint);
   if (!(text[n - 1] >= '0' && text[n - 1] <= '5' && text[n - 2] == '@')) return Refused(kCategoryRange);
   if (EntryCheck order = FetchOrder(*value, s, j, site); !order.valid) return order;
@@ -139,7 +151,7 @@ EntryCheck CheckFetchCell(int s, int j, const std::string& text, TSiteRecord& si
 }
 
 EntryCheck CheckFetchBox(int s, int j, const std::string& text, TSiteRecord& site, TSectorDistances& dist) {
-  const auto value = ConvertEntry(text);
+  const auto value = BoxNumber(text);
   if (!value) return Refused(kFetchFormat, StatusStyle::Hint);
   if (EntryCheck order = FetchOrder(*value, s, j, site); !order.valid) return order;
   const auto k = std::size_t(s);
@@ -202,7 +214,7 @@ EntryCheck CheckTopography(int row, int s, const std::string& text, TSiteRecord&
                                          " Value of downwind slope length is invalid",
                                          " Value of base altitude is invalid"};
   if (row < 1 || row > 5) return Cleared();
-  const auto v = ConvertEntry(text);
+  const auto v = BoxNumber(text);
   if (!v) return Refused(invalid[row]);
   const auto k = std::size_t(s);
   switch (row) {
@@ -230,11 +242,11 @@ EntryCheck CheckTopography(int row, int s, const std::string& text, TSiteRecord&
 std::string TopographyCellText(const TSiteRecord& site, int row, int s) {
   const auto k = std::size_t(s);
   switch (row) {
-    case 1: return Printf("%6.1f", site.CrestHt[k]);
-    case 2: return Printf("%7.1f", site.CrestX[k]);
-    case 3: return Printf("%7.1f", site.UpwLen[k]);
-    case 4: return Printf("%7.1f", site.DnwLen[k]);
-    default: return Printf("%7.1f", site.BaseAlt[k]);
+    case 1: return BoxText("%6.1f", site.CrestHt[k]);
+    case 2: return BoxText("%7.1f", site.CrestX[k]);
+    case 3: return BoxText("%7.1f", site.UpwLen[k]);
+    case 4: return BoxText("%7.1f", site.DnwLen[k]);
+    default: return BoxText("%7.1f", site.BaseAlt[k]);
   }
 }
 
@@ -248,25 +260,22 @@ ShFileChoice ChooseShFile(const std::string& path, TSiteRecord& site) {
   return {Cleared(), "Using : " + path, true};
 }
 
-bool StoreDirectionalValue(int mode, int row, int s, const std::string& text, TSiteRecord& site,
-                           TSectorDistances& dist) {
-  const auto v = ConvertEntry(text);
-  if (!v) return false;
-  const auto k = std::size_t(s);
-  switch (mode) {
-    case 1: dist.ToSea[k] = float(*v); break;
-    case 2: dist.InTown[k] = float(*v); break;
-    default: (row == 1 ? site.ObsHt : site.ObsSep)[k] = float(*v); break;
-  }
-  return true;
+EntryCheck StoreDirectionalValue(int mode, int row, int s, const std::string& text, TSiteRecord& site,
+                                 TSectorDistances& dist) {
+  if (mode != 1 && mode != 2) return CheckObstruction(row, s, text, site);
+  EntryCheck refusal;
+  const auto v = DistanceValue(text, refusal);
+  if (!v) return refusal;
+  (mode == 1 ? dist.ToSea : dist.InTown)[std::size_t(s)] = float(*v);
+  return Cleared();
 }
 
 std::string DirectionalCellText(int mode, int row, int s, const TSiteRecord& site, const TSectorDistances& dist) {
   const auto k = std::size_t(s);
   switch (mode) {
-    case 1: return Printf("%6.2f", dist.ToSea[k]);
-    case 2: return Printf("%6.2f", dist.InTown[k]);
-    default: return row == 1 ? Printf("%6.2f", site.ObsHt[k]) : Printf("%6.1f", site.ObsSep[k]);
+    case 1: return BoxText("%6.2f", dist.ToSea[k]);
+    case 2: return BoxText("%6.2f", dist.InTown[k]);
+    default: return row == 1 ? BoxText("%6.2f", site.ObsHt[k]) : BoxText("%6.1f", site.ObsSep[k]);
   }
 }
 

@@ -7,14 +7,10 @@
 #include <optional>
 #include <string>
 
+#include "windengine/numbers.h"
 #include "windengine/records.h"
 
 namespace windengine {
-
-// Keeps only "+", "-", "." and the digits of an entry before conversion.
-std::string KeepNumericChars(const std::string& text);
-// The cleaned text as a decimal number; nothing when it does not convert.
-std::optional<double> ConvertEntry(const std::string& text);
 
 enum class StatusStyle { Plain = 0, Hint = 1, Error = 2 };
 
@@ -25,13 +21,11 @@ struct EntryCheck {
   StatusStyle style = StatusStyle::Plain;
 };
 
-// printf-like texts of the grids and boxes ("%6.2f", "%-10.5f", ...).
-std::string Printf(const char* format, double value);
-
 // ---- Site details
 
-// BS or EN basic wind speed, risk, site altitude: converted into target and
-// shown again (the shown text), or the box's error and target unchanged.
+// BS or EN basic wind speed (0 to 999.9), risk (above 0, below 1), site
+// altitude (0 to 99999.9): converted into target and shown again (the shown
+// text), or the box's error, target unchanged and shown again.
 struct BoxEntry {
   EntryCheck check;
   std::string shown;
@@ -50,6 +44,11 @@ struct IdEntry {
 IdEntry EditSiteId(const std::string& text, TSiteRecord& site);
 // What the reference box shows for a stored reference.
 std::string ShownSiteId(const TSiteRecord& site);
+
+// ---- Obstruction grid (row 1 height 0 to 999.99 m, row 2 spacing above 0
+// up to 9999.9 m) of sector s
+
+EntryCheck CheckObstruction(int row, int s, const std::string& text, TSiteRecord& site);
 
 // ---- Distance grid (row 1 to sea, row 2 in town) of sector s
 
@@ -89,8 +88,9 @@ ShFileChoice ChooseShFile(const std::string& path, TSiteRecord& site);
 
 // ---- Directional data entry (mode 1 to sea, 2 in town, 3 obstructions)
 
-// Stores a cell typed in the form; false when the text does not convert.
-bool StoreDirectionalValue(int mode, int row, int s, const std::string& text, TSiteRecord& site,
+// Stores a cell typed in the form: a distance 0 to 200 km, an obstruction
+// as in the editor's grid; refused with the editor's message otherwise.
+EntryCheck StoreDirectionalValue(int mode, int row, int s, const std::string& text, TSiteRecord& site,
                            TSectorDistances& dist);
 std::string DirectionalCellText(int mode, int row, int s, const TSiteRecord& site, const TSectorDistances& dist);
 

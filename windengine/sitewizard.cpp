@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdlib>
 #include <optional>
 
 #include "platform/ui_services.h"
@@ -24,18 +23,6 @@ const char* const kDoNotChange = "Do not change";
 const char* const kDifferent = "Enter different values in each direction";
 
 std::string G4(double v) { return GeneralText(v, 4); }
-
-// Strict decimal conversion of a value box (no characters dropped).
-std::optional<double> BoxNumber(const std::string& text) {
-  const char* begin = text.c_str();
-  while (*begin == ' ') ++begin;
-  if (!*begin) return std::nullopt;
-  char* end = nullptr;
-  const double v = std::strtod(begin, &end);
-  while (*end == ' ') ++end;
-  if (*end || end == begin) return std::nullopt;
-  return v;
-}
 
 bool TopographyIsThisSite() {
   const EngineState& e = Engine();
@@ -259,7 +246,7 @@ void NewSiteWizard::AltitudeCheck() {
   const double top = double(site.BaseAlt[0]) + site.CrestHt[0];
   if (site.CrestHt[0] > 0 && top > w.NewAltitude)
     w.NewCrestX = float((top - w.NewAltitude) * site.UpwLen[0] / site.CrestHt[0]);
-  page_.altitude[7] = w.NewCrestX != 0 ? "The site is " + Printf("%.1f", w.NewCrestX) + "m from the hill crest."
+  page_.altitude[7] = w.NewCrestX != 0 ? "The site is " + BoxText("%.1f", w.NewCrestX) + "m from the hill crest."
                                        : "The site is at the hill crest.";
   if (top != w.NewAltitude) {
     if (top < w.NewAltitude) {
@@ -520,7 +507,8 @@ void NewSiteWizard::ShowWizardStep(int step) {
       const EngineState& e = Engine();
       if (!e.UDDRun && w.UniformTopography) {
         page_.altitude[4] = w.NewAltitude != site.BaseAlt[0]
-                                ? "The 95% highest slope is " + Printf("%.3f", double(site.CrestHt[0]) / site.UpwLen[0])
+                                ? "The 95% highest slope is " +
+                                      BoxText("%.3f", double(site.CrestHt[0]) / site.UpwLen[0])
                                 : "Topography information is not defined.";
         page_.altitude[5] = "The 95% highest altitude is " + WholeText(double(site.CrestHt[0]) + site.BaseAlt[0]) + "m.";
         page_.altitude[6] = "The 95% lowest altitude is " + WholeText(site.BaseAlt[0]) + "m.";
@@ -563,6 +551,14 @@ void NewSiteWizard::ShowWizardStep(int step) {
       page_.sheet = WizardPage::Message;
       w.QuestionKind = kNoQuestion;
       w.NextStep = 8;
+      {
+        // The summary describes the site as the answers left it (values
+        // entered by direction included); the topography's uniformity stays
+        // as the altitude step found it.
+        const bool uniform = w.UniformTopography;
+        AnalyseWizardSite();
+        w.UniformTopography = uniform;
+      }
       const int cc = w.CommonCategory;
       auto& L = page_.lines;
       L[0] = "Site is " + SitePlaceText();

@@ -2,10 +2,10 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
 
 #include "platform/ui_services.h"
 #include "windengine/engine.h"
+#include "windengine/numbers.h"
 
 namespace windengine {
 
@@ -43,9 +43,7 @@ bool HasFarField(int s) {
 WizardState& Wizard() { return Engine().Wizard; }
 
 std::string GeneralText(double value, int digits) {
-  char buffer[64];
-  std::snprintf(buffer, sizeof buffer, "%.*g", digits, value);
-  return buffer;
+  return BoxText(("%." + std::to_string(digits) + "g").c_str(), value);
 }
 
 std::string WholeText(double value) { return std::to_string(Whole(value)); }

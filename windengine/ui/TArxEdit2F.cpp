@@ -1,5 +1,6 @@
 #include "windengine/ui/TArxEdit2F.h"
 
+#include <QAbstractButton>
 #include <QEvent>
 #include <QGridLayout>
 #include <QGuiApplication>
@@ -7,6 +8,8 @@
 #include <QHeaderView>
 #include <QScreen>
 #include <QShortcut>
+#include <QStyleOptionHeader>
+#include <QStylePainter>
 #include <QVBoxLayout>
 #include <algorithm>
 #include <cmath>
@@ -14,6 +17,7 @@
 #include "platform/ui_services.h"
 #include "windengine/engine.h"
 #include "windengine/help.h"
+#include "windengine/helpkey.h"
 #include "windengine/topography.h"
 #include "windengine/ui/TTopogF.h"
 
@@ -35,6 +39,36 @@ QLabel* Caption(const QString& text, QWidget* buddy, QWidget* parent) {
   return label;
 }
 
+// Paints a grid's title in its top-left corner, where the row and column
+// titles meet (the corner button draws no text of its own).
+class CornerTitle : public QObject {
+ public:
+  CornerTitle(QTableWidget* grid, const QString& title) : QObject(grid), title_(title) {
+    if (auto* corner = grid->findChild<QAbstractButton*>(QString(), Qt::FindDirectChildrenOnly)) {
+      corner->setAccessibleName(title);
+      corner->installEventFilter(this);
+    }
+    // The row titles' column is wide enough for the title too.
+    grid->verticalHeader()->setMinimumWidth(grid->fontMetrics().horizontalAdvance(title + "__"));
+  }
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (event->type() != QEvent::Paint) return false;
+    auto* corner = static_cast<QWidget*>(watched);
+    QStyleOptionHeader option;
+    option.initFrom(corner);
+    option.rect = corner->rect();
+    option.position = QStyleOptionHeader::OnlyOneSection;
+    option.text = title_;
+    option.textAlignment = Qt::AlignLeft | Qt::AlignVCenter;
+    QStylePainter painter(corner);
+    painter.drawControl(QStyle::CE_Header, option);
+    return true;
+  }
+
+ private:
+  QString title_;
+};
+
 }  // namespace
 
 TArxEdit2F::TArxEdit2F(QWidget* parent) : QDialog(parent) {
@@ -52,9 +86,17 @@ TArxEdit2F::TArxEdit2F(QWidget* parent) : QDialog(parent) {
   PageControl1->setObjectName("PageControl1");
   PageControl1->setDocumentMode(true);
   PageControl1->addTab(BuildSitePage(), "Site details");
-  PageControl1->addTab(BuildFetchesPage(), "Fetches");
+  // Outside Design Guide mode the fetch page is not among the pages at all
+  // (a hidden tab is still reached by Ctrl+Tab).
+  QWidget* fetchPage = BuildFetchesPage();
+  if (Engine().DGmode) {
+    PageControl1->addTab(fetchPage, "Fetches");
+  } else {
+    fetchPage->setParent(this);
+    fetchPage->hide();
+    fetchPage->setEnabled(false);
+  }
   PageControl1->addTab(BuildTopographyPage(), "Topography");
-  PageControl1->setTabVisible(1, Engine().DGmode);
 
   StatusPnl = new platform::SSPanel(this);
   StatusPnl->setObjectName("StatusPnl");
@@ -91,10 +133,12 @@ TArxEdit2F::TArxEdit2F(QWidget* parent) : QDialog(parent) {
   connect(BtnUDD, &platform::SSCommand::Click, this, &TArxEdit2F::SiteRange);
 }
 
-QTableWidget* TArxEdit2F::Grid(const QString& name, int rows, const QStringList& rowTitles, const QString& hint) {
+QTableWidget* TArxEdit2F::Grid(const QString& name, const QString& title, int rows, const QStringList& rowTitles,
+                                const QString& hint) {
   auto* grid = new QTableWidget(rows, kSectors);
   grid->setObjectName(name);
-  grid->setAccessibleName(name);
+  grid->setAccessibleName(title);
+  new CornerTitle(grid, title);
   grid->setToolTip(hint);
   QStringList sectors;
   for (int s = 0; s < kSectors; ++s) sectors << SectorTitle(s);
@@ -146,10 +190,8 @@ QWidget* TArxEdit2F::BuildSitePage() {
   top->addWidget(ENVedit, 3, 4);
 
   const QString fetchHint = "Edit roughness fetches for each wind direction";
-  Obst = Grid("Obst", 2, {"Height (m)", "Spacing (m)"}, fetchHint);
-  Obst->setAccessibleName("Obstructions");
-  BSDist = Grid("BSDist", 2, {"To sea (km)", "In town (km)"}, fetchHint);
-  BSDist->setAccessibleName("Fetches");
+  Obst = Grid("Obst", "Obstructions", 2, {"Height (m)", "Spacing (m)"}, fetchHint);
+  BSDist = Grid("BSDist", "Fetches", 2, {"To sea (km)", "In town (km)"}, fetchHint);
   auto* layout = new QVBoxLayout(page);
   layout->addLayout(top);
   layout->addWidget(Obst);
@@ -162,7 +204,7 @@ QWidget* TArxEdit2F::BuildFetchesPage() {
   page->setObjectName("FetchesSheet");
   QStringList rows;
   for (int j = 0; j < kSteps - 1; ++j) rows << "Fetch " + StepLetter(j);
-  Fetches = Grid("Fetches", kSteps - 1, rows, "Edit roughness fetches for each wind direction");
+  Fetches = Grid("Fetches", "Fetches", kSteps - 1, rows, "Edit roughness fetches for each wind direction");
   connect(Fetches, &QTableWidget::currentCellChanged, this,
           [this](int row, int column, int previousRow, int previousColumn) {
             if (filling_ || row < 0 || column < 0) return;
@@ -202,6 +244,7 @@ QWidget* TArxEdit2F::BuildFetchesPage() {
   layout->addLayout(row);
 
   connect(Insert, &platform::SSCommand::Click, this, [this] {
+    if (!Engine().DGmode) return;
     const int s = Fetches->currentColumn(), j = Fetches->currentRow();
     if (s < 0 || j < 0) return;
     if (!InsertFetchStep(s, j, Site(), Dist())) {
@@ -212,22 +255,23 @@ QWidget* TArxEdit2F::BuildFetchesPage() {
     FillDistances();
   });
   connect(Remove, &platform::SSCommand::Click, this, [this] {
+    if (!Engine().DGmode) return;
     const int s = Fetches->currentColumn(), j = Fetches->currentRow();
     if (s < 0 || j < 0) return;
     RemoveFetchStep(s, j, Site(), Dist());
     FillFetches();
     FillDistances();
   });
-  connect(FetchEd, &QLineEdit::textEdited, this, [this](const QString& text) {
-    const EntryCheck c = CheckFetchBox(fetchSector_, fetchStep_, S(text), Site(), Dist());
+  // Stored on commit only; a refused text gives way to the stored fetch.
+  connect(FetchEd, &QLineEdit::editingFinished, this, [this] {
+    if (!FetchEd->isModified()) return;
+    const EntryCheck c = CheckFetchBox(fetchSector_, fetchStep_, S(FetchEd->text()), Site(), Dist());
     ShowSiteStatus(c.message, c.style);
     if (c.valid) {
       FillFetches();
       FillDistances();
     }
-  });
-  connect(FetchEd, &QLineEdit::editingFinished, this, [this] {
-    FetchEd->setText(Q(Printf("%6.2f", Site().Fetches[std::size_t(fetchSector_)][std::size_t(fetchStep_)])));
+    FetchEd->setText(Q(BoxText("%6.2f", Site().Fetches[std::size_t(fetchSector_)][std::size_t(fetchStep_)])));
   });
   connect(CatEd, &QLineEdit::textEdited, this, [this](const QString& text) {
     const EntryCheck c = CheckCategoryBox(fetchSector_, fetchStep_, S(text), Site(), Dist());
@@ -243,10 +287,9 @@ QWidget* TArxEdit2F::BuildFetchesPage() {
 QWidget* TArxEdit2F::BuildTopographyPage() {
   auto* page = new QWidget;
   page->setObjectName("TopogSheet");
-  Topog = Grid("Topog", 5,
+  Topog = Grid("Topog", "Topography", 5,
                {"Crest height (m)", "Site location (m)", "Upwind length (m)", "Dnwind length (m)", "Base altitude (m)"},
                "Edit topographic dimensions for each wind direction");
-  Topog->setAccessibleName("Topography");
   ShFileEdit = new QLineEdit(page);
   ShFileEdit->setObjectName("ShFileEdit");
   ShFileEdit->setReadOnly(true);
@@ -293,16 +336,7 @@ void TArxEdit2F::ShowSiteStatus(const std::string& message, StatusStyle style) {
 void TArxEdit2F::showEvent(QShowEvent* event) {
   QDialog::showEvent(event);
   for (int s = 0; s < kSectors; ++s) SectorDistances(Dist(), Site(), s);
-  const TSiteRecord& site = Site();
-  IDEdt->setText(Q(ShownSiteId(site)));
-  TitleEdt->setText(Q(site.Title.str()));
-  const ShFileChoice file = ChooseShFile(site.ShFile.str(), Site());
-  ShFileEdit->setText(Q(file.shown));
-  ShFileEdit->setEnabled(file.enabled);
-  BaseVEdt->setText(Q(Printf("%.1f", site.BaseV)));
-  ENVedit->setText(Q(Printf("%.1f", site.ENukV)));
-  RiskEdt->setText(Q(" " + Printf("%-10.5f", site.Risk)));
-  SiteAEdt->setText(Q(Printf("%.1f", site.SiteAlt)));
+  FillBoxes();
   // Columns sized in the dialog's own font, wide enough for "200.00@0",
   // and the dialog widened to show all twelve sectors where the screen allows.
   int needed = 0;
@@ -316,11 +350,25 @@ void TArxEdit2F::showEvent(QShowEvent* event) {
   if (QScreen* screen = QGuiApplication::primaryScreen())
     needed = std::min(needed, screen->availableGeometry().width() * 95 / 100);
   if (width() < needed) resize(needed, height());
+  CentreOnScreen(this);
   FillAll();
   SelectFetch(0, 0);
   PageControl1->setCurrentIndex(0);
   BtnUDD->hide();
   TitleEdt->setFocus();
+}
+
+void TArxEdit2F::FillBoxes() {
+  const TSiteRecord& site = Site();
+  IDEdt->setText(Q(ShownSiteId(site)));
+  TitleEdt->setText(Q(site.Title.str()));
+  const ShFileChoice file = ChooseShFile(site.ShFile.str(), Site());
+  ShFileEdit->setText(Q(file.shown));
+  ShFileEdit->setEnabled(file.enabled);
+  BaseVEdt->setText(Q(BoxText("%.1f", site.BaseV)));
+  ENVedit->setText(Q(BoxText("%.1f", site.ENukV)));
+  RiskEdt->setText(Q(" " + BoxText("%-10.5f", site.Risk)));
+  SiteAEdt->setText(Q(BoxText("%.1f", site.SiteAlt)));
 }
 
 void TArxEdit2F::FillAll() {
@@ -342,8 +390,8 @@ void SetCell(QTableWidget* grid, int row, int column, const std::string& text, b
 void TArxEdit2F::FillObst() {
   filling_ = true;
   for (int s = 0; s < kSectors; ++s) {
-    SetCell(Obst, 0, s, Printf("%6.2f", Site().ObsHt[std::size_t(s)]));
-    SetCell(Obst, 1, s, Printf("%6.1f", Site().ObsSep[std::size_t(s)]));
+    SetCell(Obst, 0, s, BoxText("%6.2f", Site().ObsHt[std::size_t(s)]));
+    SetCell(Obst, 1, s, BoxText("%6.1f", Site().ObsSep[std::size_t(s)]));
   }
   filling_ = false;
 }
@@ -351,8 +399,8 @@ void TArxEdit2F::FillObst() {
 void TArxEdit2F::FillDistances() {
   filling_ = true;
   for (int s = 0; s < kSectors; ++s) {
-    SetCell(BSDist, 0, s, Printf("%6.2f", Dist().ToSea[std::size_t(s)]));
-    SetCell(BSDist, 1, s, Printf("%6.2f", Dist().InTown[std::size_t(s)]));
+    SetCell(BSDist, 0, s, BoxText("%6.2f", Dist().ToSea[std::size_t(s)]));
+    SetCell(BSDist, 1, s, BoxText("%6.2f", Dist().InTown[std::size_t(s)]));
   }
   filling_ = false;
 }
@@ -376,7 +424,7 @@ void TArxEdit2F::SelectFetch(int row, int column) {
   fetchSector_ = column;
   fetchStep_ = row;
   FetchLbl->setText(QString::number(30 * column) + QString::fromUtf8("\xC2\xB0 : Fetch ") + StepLetter(row) + " is");
-  FetchEd->setText(Q(Printf("%6.2f", Site().Fetches[std::size_t(column)][std::size_t(row)])));
+  FetchEd->setText(Q(BoxText("%6.2f", Site().Fetches[std::size_t(column)][std::size_t(row)])));
   CatEd->setText(QString::number(Site().Categories[std::size_t(column)][std::size_t(row)]));
 }
 
@@ -391,11 +439,10 @@ void TArxEdit2F::CellChanged(QTableWidget* grid, QTableWidgetItem* item) {
   const std::string text = S(item->text());
   EntryCheck check;
   if (grid == Obst) {
-    if (const auto v = ConvertEntry(text)) (row == 0 ? Site().ObsHt : Site().ObsSep)[std::size_t(s)] = float(*v);
+    check = CheckObstruction(row + 1, s, text, Site());
+    ShowSiteStatus(check.message, check.style);
     FillObst();
-    return;
-  }
-  if (grid == BSDist) {
+  } else if (grid == BSDist) {
     check = CheckDistance(row + 1, s, text, Dist());
     ShowSiteStatus(check.message, check.style);
     // The sector's steps follow its distances at once.
@@ -438,14 +485,18 @@ void TArxEdit2F::BoxLeft(QLineEdit* box) {
     IDEdt->setText(Q(id.shown));
     return;
   }
+  // A box left as it was shown keeps the stored value (not its rounded text).
+  if (!box->isModified()) return;
   BoxEntry entry;
   if (box == BaseVEdt) entry = EditBaseV(text, Site().BaseV);
   else if (box == ENVedit) entry = EditENukV(text, Site().ENukV);
   else if (box == RiskEdt) entry = EditRisk(text, Site().Risk);
   else if (box == SiteAEdt) entry = EditSiteAlt(text, Site().SiteAlt);
   else return;
-  if (!entry.check.valid) ShowSiteStatus(entry.check.message, entry.check.style);
-  else box->setText(Q(entry.shown));
+  // A valid entry clears an earlier error; a refused one gives way to the
+  // stored value.
+  ShowSiteStatus(entry.check.message, entry.check.style);
+  box->setText(Q(entry.shown));
 }
 
 bool TArxEdit2F::eventFilter(QObject* watched, QEvent* event) {
@@ -478,7 +529,9 @@ bool TArxEdit2F::eventFilter(QObject* watched, QEvent* event) {
 void TArxEdit2F::PageChanged(int index) {
   const EngineState& e = Engine();
   BtnUDD->setText("Site range = " + QString::number(std::lround(e.Topography.Record.Range)) + "m");
-  BtnUDD->setVisible(index == 2 && e.UDDRun && e.Topography.Record.SiteID.str() == e.CurrentSite.SiteID.str());
+  const QWidget* page = PageControl1->widget(index);
+  BtnUDD->setVisible(page && page->objectName() == "TopogSheet" && e.UDDRun &&
+                     e.Topography.Record.SiteID.str() == e.CurrentSite.SiteID.str());
 }
 
 void TArxEdit2F::Adopt() {
@@ -511,14 +564,22 @@ void TArxEdit2F::SiteRange() {
   } catch (...) {
   }
   BtnUDD->setText("Site range = " + QString::number(GetSiteRange()) + "m");
-  FillTopography();
+  // The altitude and every other box fed from the site show its new values.
+  for (int s = 0; s < kSectors; ++s) SectorDistances(Dist(), Site(), s);
+  FillBoxes();
+  FillAll();
 }
+
+void TArxEdit2F::reject() { done(2); }
 
 void TArxEdit2F::HelpForFocus() {
   QWidget* focus = focusWidget();
   const bool frame = focus == PageControl1 || focus == BitBtn1 || focus == CancelBtn || focus == nullptr;
-  static const int pages[3] = {kHelpEditorDetails, kHelpEditorFetches, kHelpEditorTopography};
-  ShowHelpTopic(frame ? kHelpEditor : pages[std::clamp(PageControl1->currentIndex(), 0, 2)]);
+  const QWidget* page = PageControl1->currentWidget();
+  const int topic = page && page->objectName() == "FetchesSheet" ? kHelpEditorFetches
+                    : page && page->objectName() == "TopogSheet" ? kHelpEditorTopography
+                                                                 : kHelpEditorDetails;
+  ShowHelpTopic(frame ? kHelpEditor : topic);
 }
 
 TArxEdit2F::~TArxEdit2F() { platform::DetachChildSignals(this); }

@@ -48,6 +48,8 @@ class TArxEdit2F : public QDialog {
   // A grid cell typed as the user would (committed).
   void EnterCell(QTableWidget* grid, int row, int column, const QString& text);
   void ShowSiteStatus(const std::string& message, StatusStyle style);
+  // Escape and the close box: Cancel (2).
+  void reject() override;
 
  protected:
   void showEvent(QShowEvent* event) override;
@@ -57,7 +59,9 @@ class TArxEdit2F : public QDialog {
   QWidget* BuildSitePage();
   QWidget* BuildFetchesPage();
   QWidget* BuildTopographyPage();
-  QTableWidget* Grid(const QString& name, int rows, const QStringList& rowTitles, const QString& hint);
+  QTableWidget* Grid(const QString& name, const QString& title, int rows, const QStringList& rowTitles,
+                     const QString& hint);
+  void FillBoxes();
   void FillAll();
   void FillObst();
   void FillDistances();

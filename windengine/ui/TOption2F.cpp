@@ -3,8 +3,6 @@
 #include <QEvent>
 #include <algorithm>
 #include <QGridLayout>
-#include <QGuiApplication>
-#include <QScreen>
 #include <QVBoxLayout>
 
 #include "platform/ui_services.h"
@@ -78,8 +76,6 @@ TOption2F::TOption2F(QWidget* parent) : QDialog(parent) {
   grid->addLayout(left, 0, 0);
   grid->addLayout(right, 0, 1);
   setMinimumSize(248, 261);
-  if (QScreen* screen = QGuiApplication::primaryScreen())
-    move(screen->availableGeometry().center() - rect().center());
 
   found_ = Engine().EngineOptions;
   TCalcOptions& o = Engine().EngineOptions;
@@ -129,6 +125,7 @@ void TOption2F::LoadOptions() {
 
 void TOption2F::showEvent(QShowEvent* event) {
   QDialog::showEvent(event);
+  CentreOnScreen(this);
   LoadOptions();
 }
 

@@ -187,6 +187,7 @@ TPanel2F::TPanel2F(PanelBackend& backend, QWidget* parent) : QDialog(parent), ba
   VersionPanel->setFrameStyle(QFrame::Panel | QFrame::Sunken);
   VersionPanel->setText(QString::fromStdString(backend_.Version()));
   VersionPanel->setAccessibleName("Version");
+  VersionPanel->setAccessibleDescription(VersionPanel->text());
   StatusPanel = new QLabel(this);
   StatusPanel->setObjectName("StatusPanel");
   StatusPanel->setFrameStyle(QFrame::Panel | QFrame::Sunken);
@@ -270,7 +271,11 @@ void TPanel2F::FormActivate() {
   QApplication::processEvents();
 }
 
-void TPanel2F::ShowPanelStatus(const std::string& text) { StatusPanel->setText(QString::fromStdString("  " + text)); }
+void TPanel2F::ShowPanelStatus(const std::string& text) {
+  StatusPanel->setText(QString::fromStdString("  " + text));
+  // Its name is "Status": the text itself reaches a screen reader here.
+  StatusPanel->setAccessibleDescription(QString::fromStdString(text));
+}
 
 void TPanel2F::ShowCurrentSite() {
   ShowPanelStatus("Current site: " + backend_.SiteTitle() + ", at: " + backend_.SiteID());

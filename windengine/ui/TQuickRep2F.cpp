@@ -99,10 +99,15 @@ void TQuickRep2F::showEvent(QShowEvent* event) {
     failed();
     return;
   }
-  // Setting a box to a new number runs its change handler, which keeps the
-  // whole number.
-  Hed->setValue(int(platform::RoundHalfEven(q.QRHeight)));
-  aed->setValue(int(platform::RoundHalfEven(q.QRDiagonal)));
+  // The whole numbers shown are kept, and the engine calculated once: a
+  // height it refuses is reported once, not by each box and again here.
+  {
+    const QSignalBlocker h(Hed), a(aed);
+    Hed->setValue(int(platform::RoundHalfEven(q.QRHeight)));
+    aed->setValue(int(platform::RoundHalfEven(q.QRDiagonal)));
+  }
+  q.QRHeight = float(Hed->value());
+  q.QRDiagonal = float(aed->value());
   if (ArxCalculate(Diagonal{q.QRDiagonal}, Height{q.QRHeight})) FillQuickReport();
   else failed();
 }

@@ -6,6 +6,7 @@
 #include <QScreen>
 #include <QVBoxLayout>
 
+#include "platform/ui_services.h"
 #include "windengine/engine.h"
 #include "windengine/help.h"
 #include "windengine/helpkey.h"
@@ -89,13 +90,20 @@ void TValues2F::CellChanged(QTableWidgetItem* item) {
 
 void TValues2F::EnterCell(int row, int sector, const QString& text) {
   EngineState& e = Engine();
-  // A text that does not convert stores nothing and is shown again as it was.
-  if (StoreDirectionalValue(mode_, row + 1, sector, text.toStdString(), e.WizardSite, e.WizardDistances) && mode_ != 3)
-    BringSectorInLine(e.WizardSite, e.WizardDistances, sector);
+  // A refused text stores nothing, says why and gives way to the stored value.
+  const EntryCheck check =
+      StoreDirectionalValue(mode_, row + 1, sector, text.toStdString(), e.WizardSite, e.WizardDistances);
+  if (check.valid && mode_ != 3) BringSectorInLine(e.WizardSite, e.WizardDistances, sector);
   filling_ = true;
   if (QTableWidgetItem* item = SG1->item(row, sector))
     item->setText(QString::fromStdString(DirectionalCellText(mode_, row + 1, sector, e.WizardSite, e.WizardDistances)));
   filling_ = false;
+  if (!check.valid) {
+    std::string message = check.message;
+    message.erase(0, message.find_first_not_of(' '));
+    platform::MsgBox(message, platform::OKOnly | platform::Exclamation, windowTitle().toStdString());
+    SG1->setCurrentCell(row, sector);
+  }
 }
 
 void TValues2F::Close(int result) {

@@ -1,12 +1,10 @@
 #include "windengine/ui/pickerdialogs.h"
 
 #include <QGridLayout>
-#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
-#include <QScreen>
 #include <QVBoxLayout>
 #include <algorithm>
 #include <filesystem>
@@ -25,11 +23,6 @@ namespace windengine {
 namespace {
 
 const QColor kGridBlue(128, 128, 255);
-
-void Centre(QWidget* w) {
-  if (QScreen* screen = QGuiApplication::primaryScreen())
-    w->move(screen->availableGeometry().center() - w->rect().center());
-}
 
 // Kept on top, a fixed border, no system buttons.
 void PickerFlags(QDialog* d) {
@@ -107,7 +100,6 @@ TGBSQ_dialog::TGBSQ_dialog(QWidget* parent) : QDialog(parent) {
   layout->addWidget(panel);
   setMinimumSize(210, 433);
   DrawPicture();
-  Centre(this);
 }
 
 void TGBSQ_dialog::DrawPicture() {
@@ -156,6 +148,7 @@ void TGBSQ_dialog::DrawPicture() {
 
 void TGBSQ_dialog::showEvent(QShowEvent* event) {
   QDialog::showEvent(event);
+  CentreOnScreen(this);
   Acceptbtn->setEnabled(false);
 }
 
@@ -296,11 +289,11 @@ TCkmEN_dialog::TCkmEN_dialog(QWidget* parent) : QDialog(parent) {
   layout->addWidget(Image1);
   layout->addWidget(panel);
   setMinimumSize(403, 455);
-  Centre(this);
 }
 
 void TCkmEN_dialog::showEvent(QShowEvent* event) {
   QDialog::showEvent(event);
+  CentreOnScreen(this);
   const PickerState& p = Pickers();
   base_ = QImage(401, 400, QImage::Format_RGB32);
   base_.fill(Qt::white);
@@ -315,7 +308,11 @@ void TCkmEN_dialog::showEvent(QShowEvent* event) {
   }
   SetLocked(false);
   sqlbl->setText(Letters(p.PickerSquare));
-  ShowPosition();
+  // No position is chosen until the mouse or the keyboard gives one.
+  EastLbl->setText("???");
+  NorthLbl->setText("???");
+  EastLbl->setAccessibleDescription(EastLbl->text());
+  NorthLbl->setAccessibleDescription(NorthLbl->text());
   Redraw();
 }
 
@@ -472,6 +469,7 @@ TArxSiteSelect2F::TArxSiteSelect2F(QWidget* parent) : QDialog(parent) {
   layout->addLayout(buttons);
   setMinimumSize(193, 119);
 
+  for (QWidget* box : std::initializer_list<QWidget*>{NGREd, EastEd, NorthEd}) box->installEventFilter(this);
   connect(NGREd, &QLineEdit::editingFinished, this, [this] {
     if (!busy_) NGRLeft();
   });
@@ -485,11 +483,11 @@ TArxSiteSelect2F::TArxSiteSelect2F(QWidget* parent) : QDialog(parent) {
     if (OkClicked()) done(1);
   });
   connect(CancelBtn, &platform::SSCommand::Click, this, [this] { done(2); });
-  Centre(this);
 }
 
 void TArxSiteSelect2F::showEvent(QShowEvent* event) {
   QDialog::showEvent(event);
+  CentreOnScreen(this);
   PickerState& p = Pickers();
   if (p.SelectedNGR.empty()) p.SelectedNGR = "SV000000";
   NGREd->setText(QString::fromStdString(p.SelectedNGR));
@@ -497,6 +495,20 @@ void TArxSiteSelect2F::showEvent(QShowEvent* event) {
   PageControl1->setCurrentIndex(0);
   NGREd->setFocus();
   NGREd->selectAll();
+}
+
+bool TArxSiteSelect2F::eventFilter(QObject* watched, QEvent* event) {
+  // Return in a box is leaving it and then OK: a refused value keeps the
+  // dialog open with its one message.
+  if (event->type() == QEvent::KeyPress && (watched == NGREd || watched == EastEd || watched == NorthEd)) {
+    const int key = static_cast<QKeyEvent*>(event)->key();
+    if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+      const bool left = watched == NGREd ? NGRLeft() : watched == EastEd ? EastLeft() : NorthLeft();
+      if (left && OkClicked()) done(1);
+      return true;
+    }
+  }
+  return QDialog::eventFilter(watched, event);
 }
 
 void TArxSiteSelect2F::ShowMetres() {

@@ -99,6 +99,7 @@ class TArxSiteSelect2F : public QDialog {
 
  protected:
   void showEvent(QShowEvent* event) override;
+  bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
   void ShowMetres();

@@ -2,6 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <clocale>
+#include <cmath>
+#include <cstdio>
+#include <functional>
+#include <optional>
+#include <utility>
+
 #include "windengine/records.h"
 
 namespace {
@@ -16,12 +23,142 @@ struct Working {
   }
 };
 
+// Runs `check` in the C locale and again in a comma-decimal one: every box
+// text must read and write alike in both.
+template <class F>
+void InBothLocales(F check) {
+  for (const char* name : {"C", "de_DE.UTF-8"}) {
+    ASSERT_NE(std::setlocale(LC_ALL, name), nullptr) << name << " is missing (tools/install_packages.sh makes it)";
+    SCOPED_TRACE(name);
+    check(std::string(name) != "C");
+  }
+  std::setlocale(LC_ALL, "C");
+}
+
+TEST(BoxTexts, ReadAndWrittenWithAPointInEveryLocale) {
+  InBothLocales([](bool comma) {
+    // The locale really is in force: the C library writes its comma.
+    char buffer[16];
+    std::snprintf(buffer, sizeof buffer, "%.1f", 21.5);
+    EXPECT_EQ(std::string(buffer), comma ? "21,5" : "21.5");
+    struct Read {
+      const char* text;
+      std::optional<double> value;
+    };
+    const Read reads[] = {
+        {"12,5", std::nullopt}, {"1.5e3", std::nullopt}, {" 7 ", 7.0},         {"-0", 0.0},
+        {"abc", std::nullopt},  {"1.2.3", std::nullopt}, {"12.5", 12.5},       {"+3", 3.0},
+        {".5", 0.5},            {"5.", 5.0},             {"", std::nullopt},   {"-", std::nullopt},
+        {"1 2", std::nullopt},  {"--1", std::nullopt},   {"1-", std::nullopt}, {"\t-2.25 ", -2.25},
+        {"0x10", std::nullopt}, {"inf", std::nullopt},
+    };
+    for (const Read& r : reads) {
+      const auto v = BoxNumber(r.text);
+      EXPECT_EQ(v, r.value) << '"' << r.text << '"';
+      if (v && *v == 0) {
+        EXPECT_FALSE(std::signbit(*v)) << '"' << r.text << '"' << " (no negative nought)";
+      }
+    }
+    struct Write {
+      const char* format;
+      double value;
+      const char* text;
+    };
+    const Write writes[] = {
+        {"%6.2f", 12.5, " 12.50"},    {"%-10.5f", 0.02, "0.02000   "}, {"%4.1f", 21.5, "21.5"},
+        {"%7.1f", -3, "   -3.0"},     {"%.3f", 0.0625, "0.062"},       {"%.3g", 0.35, "0.35"},
+        {"%.4g", 1234.5, "1234"},     {"%.3g", 12345, "1.23e+04"},     {"%.1f", 21.5, "21.5"},
+        {"%6.1F", 100, " 100.0"},
+    };
+    for (const Write& w : writes) EXPECT_EQ(BoxText(w.format, w.value), w.text) << w.format;
+  });
+}
+
+// Each entry of the editor and the directional form, fed the same texts.
+TEST(BoxTexts, EveryEntryStoresTheSameInEveryLocale) {
+  struct Entry {
+    const char* name;
+    std::function<std::optional<float>(const std::string&)> store;  // the stored value, or none when refused
+    std::optional<float> seven, negativeNought;                       // " 7 " and "-0"
+  };
+  auto box = [](BoxEntry (*edit)(const std::string&, float&)) {
+    return [edit](const std::string& text) -> std::optional<float> {
+      float v = 42;
+      const BoxEntry e = edit(text, v);
+      if (!e.check.valid) {
+        EXPECT_EQ(v, 42.0f) << text;
+        return std::nullopt;
+      }
+      return v;
+    };
+  };
+  auto check = [](auto run) {
+    return [run](const std::string& text) -> std::optional<float> {
+      Working w;
+      const auto [valid, value] = run(text, w);
+      if (!valid) return std::nullopt;
+      return value;
+    };
+  };
+  const Entry entries[] = {
+      {"site altitude", box(EditSiteAlt), 7.0f, 0.0f},
+      {"BS speed", box(EditBaseV), 7.0f, 0.0f},
+      {"EN speed", box(EditENukV), 7.0f, 0.0f},
+      {"risk", box(EditRisk), std::nullopt, std::nullopt},
+      {"obstruction height", check([](const std::string& t, Working& w) {
+         return std::pair{CheckObstruction(1, 3, t, w.site).valid, w.site.ObsHt[3]};
+       }),
+       7.0f, 0.0f},
+      {"obstruction spacing", check([](const std::string& t, Working& w) {
+         return std::pair{CheckObstruction(2, 3, t, w.site).valid, w.site.ObsSep[3]};
+       }),
+       7.0f, std::nullopt},
+      {"to sea in the grid", check([](const std::string& t, Working& w) {
+         return std::pair{CheckDistance(1, 3, t, w.dist).valid, w.dist.ToSea[3]};
+       }),
+       7.0f, std::nullopt},  // the grid asks for at least "X.XX"
+      {"fetch box", check([](const std::string& t, Working& w) {
+         return std::pair{CheckFetchBox(3, 0, t, w.site, w.dist).valid, w.site.Fetches[3][0]};
+       }),
+       7.0f, std::nullopt},  // a fetch is above 0
+      {"fetch cell", check([](const std::string& t, Working& w) {
+         return std::pair{CheckFetchCell(3, 0, t + "@2", w.site, w.dist).valid, w.site.Fetches[3][0]};
+       }),
+       7.0f, std::nullopt},
+      {"crest height", check([](const std::string& t, Working& w) {
+         return std::pair{CheckTopography(1, 3, t, w.site).valid, w.site.CrestHt[3]};
+       }),
+       7.0f, 0.0f},
+      {"directional to sea", check([](const std::string& t, Working& w) {
+         return std::pair{StoreDirectionalValue(1, 1, 3, t, w.site, w.dist).valid, w.dist.ToSea[3]};
+       }),
+       7.0f, 0.0f},
+      {"directional in town", check([](const std::string& t, Working& w) {
+         return std::pair{StoreDirectionalValue(2, 1, 3, t, w.site, w.dist).valid, w.dist.InTown[3]};
+       }),
+       7.0f, 0.0f},
+      {"directional height", check([](const std::string& t, Working& w) {
+         return std::pair{StoreDirectionalValue(3, 1, 3, t, w.site, w.dist).valid, w.site.ObsHt[3]};
+       }),
+       7.0f, 0.0f},
+      {"directional spacing", check([](const std::string& t, Working& w) {
+         return std::pair{StoreDirectionalValue(3, 2, 3, t, w.site, w.dist).valid, w.site.ObsSep[3]};
+       }),
+       7.0f, std::nullopt},
+  };
+  InBothLocales([&](bool) {
+    for (const Entry& e : entries) {
+      SCOPED_TRACE(e.name);
+      // A dropped character never joins digits: "12,5" is not 125.
+      for (const char* refused : {"12,5", "1.5e3", "abc", "1.2.3", "2,00", "1 5"})
+        EXPECT_EQ(e.store(refused), std::nullopt) << refused;
+      EXPECT_EQ(e.store(" 7 "), e.seven);
+      EXPECT_EQ(e.store("-0"), e.negativeNought);
+    }
+  });
+}
+
 TEST(SiteEditorRules, NumbersAndBoxes) {
-  EXPECT_EQ(KeepNumericChars(" 12,5 km"), "125");
-  EXPECT_EQ(KeepNumericChars("-0.5e3"), "-0.53");
-  EXPECT_EQ(ConvertEntry(" 25.5 "), 25.5);
-  EXPECT_FALSE(ConvertEntry("abc"));
-  EXPECT_FALSE(ConvertEntry("1.2.3"));
   float v = 7;
   BoxEntry e = EditBaseV("23.25", v);
   EXPECT_TRUE(e.check.valid);
@@ -32,9 +169,88 @@ TEST(SiteEditorRules, NumbersAndBoxes) {
   EXPECT_EQ(e.check.message, "Error in EN basic wind speed value");
   EXPECT_EQ(e.check.style, StatusStyle::Error);
   EXPECT_EQ(v, 23.25f);
+  EXPECT_EQ(e.shown, "23.2");  // the stored value shown again
   EXPECT_EQ(EditRisk("0.02", v).shown, " 0.02000   ");
   EXPECT_EQ(EditSiteAlt("60", v).shown, "   60.0");
   EXPECT_EQ(EditSiteAlt("", v).check.message, "Error in Site altitude value");
+}
+
+// The ranges the entry templates allowed, checked when an entry is made:
+// a value on a limit is inside it; outside, the box's own message and the
+// value kept.
+TEST(SiteEditorRules, LimitsOfTheEntries) {
+  struct Case {
+    const char* name;
+    BoxEntry (*edit)(const std::string&, float&);
+    const char* text;
+    bool valid;
+    const char* message;
+  };
+  const Case cases[] = {
+      {"BS", EditBaseV, "-5", false, "Error in BS basic wind speed value"},
+      {"BS", EditBaseV, "0", true, ""},
+      {"BS", EditBaseV, "999.9", true, ""},
+      {"BS", EditBaseV, "1000", false, "Error in BS basic wind speed value"},
+      {"EN", EditENukV, "-0.1", false, "Error in EN basic wind speed value"},
+      {"EN", EditENukV, "21.5", true, ""},
+      {"risk", EditRisk, "1.5", false, "Error in Annual risk value"},
+      {"risk", EditRisk, "1", false, "Error in Annual risk value"},
+      {"risk", EditRisk, "0", false, "Error in Annual risk value"},
+      {"risk", EditRisk, "-0.02", false, "Error in Annual risk value"},
+      {"risk", EditRisk, "0.99999", true, ""},
+      {"risk", EditRisk, "0.00001", true, ""},
+      {"altitude", EditSiteAlt, "-1", false, "Error in Site altitude value"},
+      {"altitude", EditSiteAlt, "0", true, ""},
+      {"altitude", EditSiteAlt, "99999.9", true, ""},
+      {"altitude", EditSiteAlt, "100000", false, "Error in Site altitude value"},
+  };
+  for (const Case& c : cases) {
+    float v = 0.5f;
+    const BoxEntry e = c.edit(c.text, v);
+    EXPECT_EQ(e.check.valid, c.valid) << c.name << " " << c.text;
+    EXPECT_EQ(e.check.message, c.message) << c.name << " " << c.text;
+    if (!c.valid) {
+      EXPECT_EQ(v, 0.5f) << c.name << " " << c.text;
+    }
+  }
+
+  struct Grid {
+    int mode;  // 0 the editor's obstruction grid, 1..3 the directional form
+    int row;
+    const char* text;
+    const char* message;  // empty: taken
+  };
+  const char* const height = " Obstruction height must be in the range 0.00 to 999.99 m";
+  const char* const spacing = " Obstruction spacing must be above 0 and at most 9999.9 m";
+  const char* const distance = " Distance must be in the range 0.01 to 200.00 km";
+  const Grid grid[] = {
+      {0, 1, "-3", height},  {0, 1, "0", ""},          {0, 1, "999.99", ""}, {0, 1, "1000", height},
+      {0, 2, "0", spacing},  {0, 2, "-10", spacing},   {0, 2, "0.1", ""},    {0, 2, "9999.9", ""},
+      {0, 2, "10000", spacing},
+      {1, 1, "-5", distance}, {1, 1, "0", ""},         {1, 1, "200", ""},    {1, 1, "200.5", distance},
+      {2, 1, "-0.5", distance}, {2, 1, "1.5", ""},
+      {3, 1, "-3", height},  {3, 2, "0", spacing},     {3, 2, "25", ""},
+  };
+  for (const Grid& g : grid) {
+    Working w;
+    const Working before;
+    const EntryCheck c = g.mode == 0 ? CheckObstruction(g.row, 6, g.text, w.site)
+                                     : StoreDirectionalValue(g.mode, g.row, 6, g.text, w.site, w.dist);
+    EXPECT_EQ(c.message, g.message) << g.mode << " " << g.row << " " << g.text;
+    EXPECT_EQ(c.valid, std::string(g.message).empty()) << g.text;
+    if (!c.valid) {
+      EXPECT_EQ(w.site.ObsHt[6], before.site.ObsHt[6]);
+      EXPECT_EQ(w.site.ObsSep[6], before.site.ObsSep[6]);
+      EXPECT_EQ(w.dist.ToSea[6], before.dist.ToSea[6]);
+      EXPECT_EQ(w.dist.InTown[6], before.dist.InTown[6]);
+    } else {
+      const float typed = float(*BoxNumber(g.text));
+      const float stored = g.mode == 1 ? w.dist.ToSea[6] : g.mode == 2 ? w.dist.InTown[6]
+                                                       : g.row == 1  ? w.site.ObsHt[6]
+                                                                     : w.site.ObsSep[6];
+      EXPECT_EQ(stored, typed) << g.text;
+    }
+  }
 }
 
 TEST(SiteEditorRules, GridReferenceBox) {

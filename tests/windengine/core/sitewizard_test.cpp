@@ -2,9 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <clocale>
 #include <vector>
 
 #include "fixtures.h"
+#include "windengine/siteeditor.h"
 #include "windengine/wizard.h"
 
 namespace {
@@ -223,6 +225,55 @@ TEST_F(SiteWizardTest, DirectionalEntryChoice) {
   w.Next();
   EXPECT_EQ(Wizard().ShownStep, 4);
   EXPECT_TRUE(w.Page().choicesEnabled);
+}
+
+// The wizard's value boxes read the same texts alike in the C locale and in
+// a comma-decimal one, and its page texts keep a point.
+TEST_F(SiteWizardTest, ValueBoxesInEveryLocale) {
+  struct Case {
+    const char* text;
+    bool taken;
+    float value;  // what Entry1 holds afterwards
+  };
+  const Case cases[] = {{"12,5", false, 0}, {"1.5e3", false, 0}, {" 7 ", true, 7},
+                        {"-0", true, 0},    {"abc", false, 0},   {"1.2.3", false, 0}};
+  for (const char* locale : {"C", "de_DE.UTF-8"}) {
+    ASSERT_NE(std::setlocale(LC_ALL, locale), nullptr) << locale << " is missing (tools/install_packages.sh makes it)";
+    SCOPED_TRACE(locale);
+    NewSiteWizard w = Make();
+    for (const Case& c : cases) {
+      ui.Clear();
+      Wizard().Entry1 = 99;
+      w.SetBox(1, c.text);
+      EXPECT_EQ(w.ReadEntryBox(1, Wizard().Entry1, 1000, 0), c.taken) << c.text;
+      EXPECT_EQ(Wizard().Entry1, c.value) << c.text;
+      EXPECT_EQ(ui.shown.size(), c.taken ? 0u : 1u) << c.text;
+    }
+    EXPECT_EQ(GeneralText(0.35, 3), "0.35");
+  }
+  std::setlocale(LC_ALL, "C");
+}
+
+// The finish page describes the site as the answers left it: a sector made
+// sea at 0 km by a directional entry on the sea page.
+TEST_F(SiteWizardTest, FinishPageAfterADirectionalEntry) {
+  Every({2, 0}, {66, 200});
+  NewSiteWizard w(
+      [](int mode) {
+        EngineState& e = Engine();
+        EXPECT_TRUE(StoreDirectionalValue(mode, 1, 0, "0", e.WizardSite, e.WizardDistances).valid);
+        BringSectorInLine(e.WizardSite, e.WizardDistances, 0);
+        return true;
+      },
+      [] {});
+  ToSeaStep(w);
+  ASSERT_EQ(w.Page().situation, "Site is 66km inland");
+  w.Select(1);
+  ASSERT_EQ(Engine().WizardSite.Categories[0][0], 0);  // sea from the site
+  for (int i = 0; i < 6 && Wizard().ShownStep != 7; ++i) w.Next();
+  ASSERT_EQ(Wizard().ShownStep, 7);
+  EXPECT_EQ(w.Page().lines[0], "Site is on the coastline of country terrain.");
+  EXPECT_EQ(w.Page().lines[1], "Site is 0 km inland from nearest coast");
 }
 
 // The altitude page: a new altitude above the hill's top puts the site at

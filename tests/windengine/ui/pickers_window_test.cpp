@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QScreen>
+#include <QTabBar>
 #include <QTest>
 
 #include "platform/ui_services.h"
@@ -67,6 +69,12 @@ TEST_F(PickerWindowTest, PositionPickerFollowsTheMouseAndLocks) {
   EXPECT_TRUE(w.MapRead());
   EXPECT_EQ(w.sqlbl->text(), "TQ");
   EXPECT_FALSE(w.Accept->isEnabled());
+  // No position is chosen yet.
+  EXPECT_EQ(w.EastLbl->text(), "???");
+  EXPECT_EQ(w.NorthLbl->text(), "???");
+  QTest::mouseMove(w.Image1, QPoint(40, 40));
+  EXPECT_EQ(w.EastLbl->text(), "100");
+  EXPECT_EQ(w.NorthLbl->text(), "899");
   w.MoveTo(0, 0);
   EXPECT_EQ(w.EastLbl->text(), "000");
   EXPECT_EQ(w.NorthLbl->text(), "999");
@@ -158,6 +166,69 @@ TEST_F(PickerWindowTest, ReportingOptionsWriteAtOnceAndTheCloseBoxRestores) {
   again.Button1->click();
   EXPECT_EQ(again.result(), 1);
   EXPECT_EQ(Engine().EngineOptions.Units, 1);
+}
+
+// Return in a box is leaving it: a refused value keeps the dialog open with
+// one message; a good one goes on to OK.
+TEST_F(PickerWindowTest, SiteSelectorReturnOnARefusedValueStaysOpen) {
+  struct Case {
+    int page;
+    const char* box;
+    const char* text;
+    const char* message;
+  };
+  const Case cases[] = {
+      {1, "EastEd", "750000", "Invalid Easting"},
+      {1, "NorthEd", "1400000", "Invalid Northing"},
+      {0, "NGREd", "xx", "Invalid National Grid reference"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    Pickers().SelectedNGR = "TQ123456";
+    TArxSiteSelect2F w;
+    ASSERT_TRUE(ShowActive(w));
+    QTabBar* tabs = w.PageControl1->tabBar();
+    QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(c.page).center());
+    auto* box = w.findChild<QWidget*>(c.box);
+    box->setFocus();
+    ui.shown.clear();
+    QTest::keyClick(box, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(box, c.text);
+    QTest::keyClick(box, Qt::Key_Return);
+    ASSERT_EQ(ui.shown.size(), 1u);
+    EXPECT_EQ(ui.shown[0].prompt, c.message);
+    EXPECT_TRUE(w.isVisible());
+    EXPECT_EQ(w.result(), 0);
+    EXPECT_TRUE(box->hasFocus());
+    EXPECT_EQ(w.PageControl1->currentIndex(), c.page);
+    w.CancelBtn->click();
+  }
+  // A good reference and Return: OK, in capitals.
+  TArxSiteSelect2F w;
+  ASSERT_TRUE(ShowActive(w));
+  ui.shown.clear();
+  QTest::keyClick(w.NGREd, Qt::Key_A, Qt::ControlModifier);
+  QTest::keyClicks(w.NGREd, "tq301802");
+  QTest::keyClick(w.NGREd, Qt::Key_Return);
+  EXPECT_TRUE(ui.shown.empty());
+  EXPECT_FALSE(w.isVisible());
+  EXPECT_EQ(w.result(), 1);
+  EXPECT_EQ(Pickers().SelectedNGR, "TQ301802");
+}
+
+// The pickers, the selector and the options open centred on the desktop.
+TEST_F(PickerWindowTest, DialogsOpenCentred) {
+  const QPoint centre = QGuiApplication::primaryScreen()->availableGeometry().center();
+  TGBSQ_dialog square;
+  TCkmEN_dialog position;
+  TArxSiteSelect2F selector;
+  TOption2F options;
+  for (QDialog* d : std::initializer_list<QDialog*>{&square, &position, &selector, &options}) {
+    ASSERT_TRUE(ShowActive(*d));
+    const QPoint off = d->geometry().center() - centre;
+    EXPECT_LE(off.manhattanLength(), 4) << d->windowTitle().toStdString() << " " << off.x() << "," << off.y();
+    d->hide();
+  }
 }
 
 }  // namespace

@@ -147,6 +147,26 @@ TEST_F(ReportWindowTest, QuickReportRecalculatesAsTheSizesChange) {
   EXPECT_EQ(w.result(), 1);
 }
 
+// Reopened on a height the calculation refuses: one mistake, one message.
+TEST_F(ReportWindowTest, QuickReportReopenedOnARefusedHeightReportsOnce) {
+  BuildLondon();
+  const std::size_t start = Logged().size();
+  EXPECT_FALSE(ArxCalculate(Diagonal(5), Height(-5)));
+  const std::size_t perFailure = Logged().size() - start;
+  ASSERT_GT(perFailure, 0u);
+  QuickReportState().QRHeight = -5;
+  const std::size_t before = Logged().size();
+  {
+    TQuickRep2F w;
+    ASSERT_TRUE(ShowActive(w));
+    EXPECT_EQ(w.Hed->value(), -5);
+    EXPECT_EQ(w.aed->value(), 5);
+  }
+  EXPECT_EQ(Logged().size() - before, perFailure);
+  EXPECT_EQ(QuickReportState().QRHeight, -5.0f);
+  EXPECT_EQ(QuickReportState().QRDiagonal, 5.0f);
+}
+
 TEST_F(ReportWindowTest, PanelBuildsASiteFromAReference) {
   PanelState().PanelVersion = "3.1.7";
   SiteWindows windows;
@@ -174,6 +194,10 @@ TEST_F(ReportWindowTest, PanelBuildsASiteFromAReference) {
   w.GridBtn->click();
   EXPECT_EQ(wizards, 1);
   EXPECT_EQ(w.StatusPanel->text(), "  Current site: Aerix3 site data for TQ300800, at: TQ300800");
+  // A screen reader reads the status as well as its name.
+  EXPECT_EQ(w.StatusPanel->accessibleName(), "Status");
+  EXPECT_EQ(w.StatusPanel->accessibleDescription(), "Current site: Aerix3 site data for TQ300800, at: TQ300800");
+  EXPECT_EQ(w.VersionPanel->accessibleDescription(), "3.1.7");
   testenv::Grab(&w, "site_panel");
 
   // A reference that does not build: the message, and the site stays.

@@ -1,16 +1,24 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QAbstractButton>
 #include <QRadioButton>
+#include <QTabBar>
 #include <QTest>
 #include <QTimer>
+#include <clocale>
+#include <optional>
 
 #include "platform/ui_services.h"
 #include "tests/support/grab.h"
 #include "tests/support/qt_test_util.h"
 #include "windengine/engine.h"
 #include "windengine/errorsink.h"
+#include "windengine/siteops.h"
+#include "windengine/topography.h"
 #include "windengine/ui/TArxEdit2F.h"
+#include "windengine/ui/TTopogF.h"
+#include "windengine/ui/sitewindows.h"
 #include "windengine/ui/TSiteWiz2F.h"
 #include "windengine/ui/TValues2F.h"
 #include "windengine/wizard.h"
@@ -65,8 +73,43 @@ class SiteEditorWindowTest : public ::testing::Test {
       form->OKBtn->click();
     });
   }
+  // Clicks the box, types over its text and leaves it with Tab.
+  static void TypeInBox(QLineEdit* box, const QString& text, Qt::Key leave = Qt::Key_Tab) {
+    QTest::mouseClick(box, Qt::LeftButton);
+    box->setFocus();
+    QTest::keyClick(box, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClick(box, Qt::Key_Delete);
+    QTest::keyClicks(box, text);
+    QTest::keyClick(box, leave);
+  }
+  // Types into a grid cell as a user does: the first key opens the cell's
+  // editor, Return commits it.
+  static void TypeInCell(QTableWidget* grid, int row, int column, const QString& text) {
+    grid->setFocus();
+    grid->setCurrentCell(row, column);
+    QTest::keyClick(grid, Qt::Key_F2);
+    QLineEdit* editor = nullptr;
+    for (QLineEdit* e : grid->viewport()->findChildren<QLineEdit*>())
+      if (e->isVisible()) editor = e;
+    ASSERT_NE(editor, nullptr);
+    QTest::keyClick(editor, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(editor, text);
+    QTest::keyClick(editor, Qt::Key_Return);
+    QApplication::processEvents();  // the cell's delegate commits on the next pass
+  }
   platform::ScriptedUi ui;
 };
+
+// Runs `check` in the C locale and again in a comma-decimal one.
+template <class F>
+void InBothLocales(F check) {
+  for (const char* name : {"C", "de_DE.UTF-8"}) {
+    ASSERT_NE(std::setlocale(LC_ALL, name), nullptr) << name << " is missing (tools/install_packages.sh makes it)";
+    SCOPED_TRACE(name);
+    check();
+  }
+  std::setlocale(LC_ALL, "C");
+}
 
 TEST_F(SiteEditorWindowTest, EditsAreCheckedAndStoredInTheEditorSite) {
   Engine().DGmode = true;
@@ -79,15 +122,17 @@ TEST_F(SiteEditorWindowTest, EditsAreCheckedAndStoredInTheEditorSite) {
   EXPECT_EQ(w.Fetches->item(0, 3)->text().trimmed(), "5.00@2");
   testenv::Grab(&w, "site_editor_details");
 
-  // A box is read when left: a speed that is no number is refused.
-  w.BaseVEdt->setText("fast");
-  emit w.BaseVEdt->editingFinished();
+  // A box is read when left: a speed that is no number is refused, and a
+  // good one clears the message.
+  TypeInBox(w.BaseVEdt, "fast");
   EXPECT_EQ(w.Status(), "Error in BS basic wind speed value");
   EXPECT_EQ(w.StatusStyleShown(), StatusStyle::Error);
   EXPECT_FLOAT_EQ(Engine().EditorSite.BaseV, 25.0f);
-  w.BaseVEdt->setText("24.5");
-  emit w.BaseVEdt->editingFinished();
+  EXPECT_EQ(w.BaseVEdt->text(), "25.0");
+  TypeInBox(w.BaseVEdt, "24.5");
   EXPECT_FLOAT_EQ(Engine().EditorSite.BaseV, 24.5f);
+  EXPECT_EQ(w.Status(), "");
+  EXPECT_EQ(w.StatusStyleShown(), StatusStyle::Plain);
 
   // Distances move the sector's steps with them.
   w.EnterCell(w.BSDist, 0, 2, "12.0");
@@ -95,10 +140,11 @@ TEST_F(SiteEditorWindowTest, EditsAreCheckedAndStoredInTheEditorSite) {
   EXPECT_FLOAT_EQ(Engine().EditorSite.Fetches[2][0], 12.0f);
   EXPECT_EQ(w.Fetches->item(0, 2)->text().trimmed(), "12.00@2");
 
-  // Obstructions take any number, and ignore the rest.
+  // Obstructions: a number in range, else the grid's message.
   w.EnterCell(w.Obst, 0, 4, "7.5");
-  w.EnterCell(w.Obst, 1, 4, "lots");
   EXPECT_FLOAT_EQ(Engine().EditorSite.ObsHt[4], 7.5f);
+  w.EnterCell(w.Obst, 1, 4, "lots");
+  EXPECT_EQ(w.Status(), " Value of obstruction spacing is invalid");
   EXPECT_EQ(w.Obst->item(1, 4)->text().trimmed(), "100.0");
 
   // A bad topography value is refused and shown as an error.
@@ -132,20 +178,15 @@ TEST_F(SiteEditorWindowTest, AdoptRefusesASectorWithoutItsFarFieldAndCancelLeave
     w.CancelBtn->click();
     EXPECT_EQ(w.result(), 2);
   }
-  // The fetch page is for the design-guide mode only.
-  TArxEdit2F w;
-  EXPECT_FALSE(w.PageControl1->isTabVisible(1));
 }
 
 TEST_F(SiteEditorWindowTest, NgrBoxRefusesABadReference) {
   TArxEdit2F w;
   ASSERT_TRUE(ShowActive(w));
-  w.IDEdt->setText("QQ12");
-  emit w.IDEdt->editingFinished();
+  TypeInBox(w.IDEdt, "QQ12");
   EXPECT_EQ(w.Status(), "Bad NGR String");
   EXPECT_EQ(w.StatusStyleShown(), StatusStyle::Error);
-  w.IDEdt->setText("u");
-  emit w.IDEdt->editingFinished();
+  TypeInBox(w.IDEdt, "u");
   EXPECT_EQ(ui.beeps, 1);
   EXPECT_EQ(w.IDEdt->text(), "UNKNOWN!");
 }
@@ -157,9 +198,17 @@ TEST_F(SiteEditorWindowTest, DirectionalEntryStoresAndCancelRestores) {
     EXPECT_EQ(w.Label1->text(), "DISTANCE TO SEA");
     EXPECT_EQ(w.SG1->item(0, 0)->text().trimmed(), "5.00");
     w.EnterCell(0, 3, "40");
-    w.EnterCell(0, 4, "far");  // not a number: shown as it was
+    w.EnterCell(0, 4, "far");  // not a number: said so, shown as it was
     EXPECT_FLOAT_EQ(Engine().WizardDistances.ToSea[3], 40.0f);
     EXPECT_EQ(w.SG1->item(0, 4)->text().trimmed(), "5.00");
+    ASSERT_EQ(ui.shown.size(), 1u);
+    EXPECT_EQ(ui.shown[0].prompt, "Format entry as XXX.XX, where XXX.XX is distance to sea or in town");
+    // A negative distance is refused, typed as a user types it.
+    TypeInCell(w.SG1, 0, 5, "-5");
+    ASSERT_EQ(ui.shown.size(), 2u);
+    EXPECT_EQ(ui.shown[1].prompt, "Distance must be in the range 0.01 to 200.00 km");
+    EXPECT_FLOAT_EQ(Engine().WizardDistances.ToSea[5], 5.0f);
+    EXPECT_EQ(w.SG1->item(0, 5)->text().trimmed(), "5.00");
     testenv::Grab(&w, "directional_entry");
     w.CancelBtn->click();
     EXPECT_EQ(w.result(), 2);
@@ -227,6 +276,204 @@ TEST_F(SiteEditorWindowTest, WizardCancelPutsTheSiteBack) {
   EXPECT_EQ(w.result(), 2);
   EXPECT_FLOAT_EQ(Engine().WizardDistances.ToSea[0], 5.0f);
   EXPECT_FLOAT_EQ(Engine().WizardSite.Fetches[0][0], 5.0f);
+}
+
+// What is typed is what is stored, in any locale: the same texts typed
+// into the editor's boxes and grids give the same values or the same refusal.
+TEST_F(SiteEditorWindowTest, TypedTextsStoreAlikeInEveryLocale) {
+  struct Case {
+    const char* text;
+    std::optional<float> altitude;  // the site altitude box
+    std::optional<float> spacing;   // an obstruction spacing cell
+  };
+  const Case cases[] = {
+      {"12,5", std::nullopt, std::nullopt}, {"1.5e3", std::nullopt, std::nullopt},
+      {" 7 ", 7.0f, 7.0f},                  {"-0", 0.0f, std::nullopt},
+      {"abc", std::nullopt, std::nullopt},  {"1.2.3", std::nullopt, std::nullopt},
+  };
+  InBothLocales([&] {
+    Engine().EditorSite.BaseV = 21.5f;
+    TArxEdit2F w;
+    ASSERT_TRUE(ShowActive(w));
+    // The boxes show a point; tabbing through one changes nothing.
+    EXPECT_EQ(w.BaseVEdt->text(), "21.5");
+    EXPECT_EQ(w.Obst->item(1, 0)->text(), " 100.0");
+    QTest::mouseClick(w.BaseVEdt, Qt::LeftButton);
+    w.BaseVEdt->setFocus();
+    QTest::keyClick(w.BaseVEdt, Qt::Key_Tab);
+    EXPECT_EQ(Engine().EditorSite.BaseV, 21.5f);
+    for (const Case& c : cases) {
+      SCOPED_TRACE(c.text);
+      Engine().EditorSite.SiteAlt = 100;
+      Engine().EditorSite.ObsSep[2] = 50;
+      w.SiteAEdt->setText("100.0");
+      TypeInBox(w.SiteAEdt, c.text);
+      EXPECT_EQ(Engine().EditorSite.SiteAlt, c.altitude.value_or(100.0f));
+      EXPECT_EQ(w.Status(), c.altitude ? "" : "Error in Site altitude value");
+      EXPECT_EQ(w.SiteAEdt->text().trimmed(), QString::fromStdString(BoxText("%.1f", Engine().EditorSite.SiteAlt)));
+      TypeInCell(w.Obst, 1, 2, c.text);
+      EXPECT_EQ(Engine().EditorSite.ObsSep[2], c.spacing.value_or(50.0f));
+      EXPECT_EQ(w.StatusStyleShown(), c.spacing ? StatusStyle::Plain : StatusStyle::Error);
+    }
+  });
+}
+
+// The limits of the entries: refused with the box's message, the last
+// accepted value kept.
+TEST_F(SiteEditorWindowTest, LimitsAreRefusedOnCommit) {
+  TArxEdit2F w;
+  ASSERT_TRUE(ShowActive(w));
+  struct Case {
+    QLineEdit* box;
+    const char* text;
+    const float* stored;
+    const char* message;
+  };
+  const TSiteRecord& site = Engine().EditorSite;
+  const Case cases[] = {
+      {w.RiskEdt, "1.5", &site.Risk, "Error in Annual risk value"},
+      {w.RiskEdt, "0", &site.Risk, "Error in Annual risk value"},
+      {w.BaseVEdt, "-5", &site.BaseV, "Error in BS basic wind speed value"},
+      {w.ENVedit, "-5", &site.ENukV, "Error in EN basic wind speed value"},
+      {w.SiteAEdt, "-10", &site.SiteAlt, "Error in Site altitude value"},
+      {w.SiteAEdt, "100000", &site.SiteAlt, "Error in Site altitude value"},
+  };
+  for (const Case& c : cases) {
+    const float before = *c.stored;
+    TypeInBox(c.box, c.text);
+    EXPECT_EQ(w.Status(), c.message) << c.text;
+    EXPECT_EQ(*c.stored, before) << c.text;
+  }
+  TypeInCell(w.Obst, 0, 3, "-3");
+  EXPECT_EQ(w.Status(), " Obstruction height must be in the range 0.00 to 999.99 m");
+  EXPECT_EQ(site.ObsHt[3], 0.0f);
+  TypeInCell(w.Obst, 1, 3, "0");
+  EXPECT_EQ(w.Status(), " Obstruction spacing must be above 0 and at most 9999.9 m");
+  EXPECT_EQ(site.ObsSep[3], 100.0f);
+  TypeInCell(w.BSDist, 0, 3, "-5.00");
+  EXPECT_EQ(w.Status(), " Distance must be in the range 0.01 to 200.00 km");
+  EXPECT_EQ(Engine().EditorDistances.ToSea[3], 5.0f);
+  // Values on the limits are taken.
+  TypeInBox(w.RiskEdt, "0.99999");
+  EXPECT_FLOAT_EQ(site.Risk, 0.99999f);
+  TypeInBox(w.SiteAEdt, "99999.9");
+  EXPECT_FLOAT_EQ(site.SiteAlt, 99999.9f);
+  EXPECT_EQ(w.Status(), "");
+}
+
+// The fetch box stores what is committed, not each keystroke.
+TEST_F(SiteEditorWindowTest, FetchBoxStoresOnCommit) {
+  Engine().DGmode = true;
+  TArxEdit2F w;
+  ASSERT_TRUE(ShowActive(w));
+  QTabBar* tabs = w.PageControl1->tabBar();
+  QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(1).center());
+  ASSERT_EQ(w.PageControl1->currentWidget()->objectName(), "FetchesSheet");
+  QTest::mouseClick(w.FetchEd, Qt::LeftButton);
+  QTest::keyClick(w.FetchEd, Qt::Key_A, Qt::ControlModifier);
+  QTest::keyClicks(w.FetchEd, "30");
+  EXPECT_EQ(Engine().EditorSite.Fetches[0][0], 5.0f);  // typed, not yet stored
+  QTest::keyClicks(w.FetchEd, "0");
+  QTest::keyClick(w.FetchEd, Qt::Key_Return);
+  EXPECT_EQ(w.Status(), " Fetch value must be in the range 0.01 to 200.00 km");
+  EXPECT_EQ(Engine().EditorSite.Fetches[0][0], 5.0f);
+  EXPECT_EQ(w.FetchEd->text(), "  5.00");  // the committed value back
+  QTest::keyClick(w.FetchEd, Qt::Key_A, Qt::ControlModifier);
+  QTest::keyClicks(w.FetchEd, "4.5");
+  QTest::keyClick(w.FetchEd, Qt::Key_Return);
+  EXPECT_EQ(w.Status(), "");
+  EXPECT_EQ(Engine().EditorSite.Fetches[0][0], 4.5f);
+  EXPECT_EQ(w.Fetches->item(0, 0)->text().trimmed(), "4.50@2");
+}
+
+// Outside Design Guide mode the fetch page cannot be reached at all.
+TEST_F(SiteEditorWindowTest, FetchPageUnreachableOutsideDesignGuideMode) {
+  TArxEdit2F w;
+  ASSERT_TRUE(ShowActive(w));
+  EXPECT_EQ(w.PageControl1->count(), 2);
+  QStringList visited;
+  for (int i = 0; i < 4; ++i) {
+    QWidget* focus = QApplication::focusWidget();
+    QTest::keyClick(focus ? focus : &w, Qt::Key_Tab, Qt::ControlModifier);
+    visited << w.PageControl1->currentWidget()->objectName();
+  }
+  EXPECT_FALSE(visited.contains("FetchesSheet")) << visited.join(",").toStdString();
+  EXPECT_TRUE(visited.contains("TopogSheet"));
+  const TSiteRecord before = Engine().EditorSite;
+  QTest::keyClick(&w, Qt::Key_I, Qt::AltModifier);  // the Insert and Remove buttons' keys
+  QTest::keyClick(&w, Qt::Key_R, Qt::AltModifier);
+  EXPECT_EQ(Engine().EditorSite.Fetches, before.Fetches);
+  EXPECT_EQ(Engine().EditorSite.Categories, before.Categories);
+}
+
+// Escape and the close box cancel, silently, as the other dialogs do.
+TEST_F(SiteEditorWindowTest, EscapeAndTheCloseBoxCancel) {
+  RegisterEngineWindows(nullptr);
+  SetErrorMode(1);
+  Engine().CurrentSite = CountrySite();
+  OnModal([](QWidget* modal) {
+    ASSERT_NE(qobject_cast<TArxEdit2F*>(modal), nullptr);
+    QWidget* focus = QApplication::focusWidget();
+    QTest::keyClick(focus ? focus : modal, Qt::Key_Escape);
+  });
+  EXPECT_EQ(EditArx(), 2);
+  EXPECT_TRUE(ui.shown.empty()) << ui.shown.front().prompt;
+  OnModal([](QWidget* modal) { modal->close(); });
+  EXPECT_EQ(EditArx(), 2);
+  EXPECT_TRUE(ui.shown.empty()) << ui.shown.front().prompt;
+  SetSiteWindows({});
+}
+
+// After the site range changes the topography, the altitude box shows the
+// new altitude, and leaving it unchanged keeps that altitude.
+TEST_F(SiteEditorWindowTest, SiteRangeRedisplaysTheAltitude) {
+  SetMapDataPath(std::string(PURLEX_SOURCE_DIR) + "/data/engine/");
+  const int run = RunTopography("NY300100", 100);
+  ASSERT_TRUE(run == 0 || run == 4) << run;
+  EngineState& e = Engine();
+  e.UDDRun = true;
+  e.CurrentSite.SiteID = "NY300100";
+  e.EditorSite.SiteID = "NY300100";
+  e.EditorSite.SiteAlt = 250;
+  TArxEdit2F w;
+  ASSERT_TRUE(ShowActive(w));
+  QTabBar* tabs = w.PageControl1->tabBar();
+  QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(1).center());
+  ASSERT_EQ(w.PageControl1->currentWidget()->objectName(), "TopogSheet");
+  ASSERT_TRUE(w.BtnUDD->isVisible());
+  OnModal([](QWidget* modal) {
+    auto* display = qobject_cast<TTopogF*>(modal);
+    ASSERT_NE(display, nullptr);
+    display->SpinEdit1->setValue(300);
+    for (int i = 0; i < 100 && !display->Button1->isEnabled(); ++i) QTest::qWait(10);
+    display->Button1->click();
+  });
+  QTest::mouseClick(w.BtnUDD, Qt::LeftButton);
+  const float altitude = e.Topography.Record.MaxAlt;
+  EXPECT_NE(altitude, 250.0f);
+  EXPECT_EQ(e.EditorSite.SiteAlt, altitude);
+  EXPECT_EQ(w.SiteAEdt->text().trimmed(), QString::fromStdString(BoxText("%.1f", altitude)));
+  EXPECT_EQ(w.BtnUDD->text(), "Site range = 300m");
+  QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(0).center());
+  QTest::mouseClick(w.SiteAEdt, Qt::LeftButton);
+  QTest::keyClick(w.SiteAEdt, Qt::Key_Tab);
+  EXPECT_EQ(e.EditorSite.SiteAlt, altitude);
+}
+
+// Each grid carries its title in its corner, for the eye and for a screen reader.
+TEST_F(SiteEditorWindowTest, GridsCarryTheirCornerTitles) {
+  Engine().DGmode = true;
+  TArxEdit2F w;
+  ASSERT_TRUE(ShowActive(w));
+  const std::pair<QTableWidget*, const char*> grids[] = {
+      {w.Obst, "Obstructions"}, {w.BSDist, "Fetches"}, {w.Fetches, "Fetches"}, {w.Topog, "Topography"}};
+  for (const auto& [grid, title] : grids) {
+    auto* corner = grid->findChild<QAbstractButton*>(QString(), Qt::FindDirectChildrenOnly);
+    ASSERT_NE(corner, nullptr) << title;
+    EXPECT_EQ(corner->accessibleName(), title);
+    EXPECT_EQ(grid->accessibleName(), title);
+  }
+  testenv::Grab(&w, "site_editor_corner_titles");
 }
 
 }  // namespace
