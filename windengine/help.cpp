@@ -15,6 +15,13 @@ std::string HelpTopicPage(int context) {
   return (folder / ("topic" + std::to_string(context) + ".html")).string();
 }
 
-void ShowHelpTopic(int context) { platform::Ui().ShellExecute({"OPEN", HelpTopicPage(context), ""}); }
+void ShowHelpTopic(int context) {
+  std::string page = HelpTopicPage(context);
+  std::error_code ec;
+  if (!std::filesystem::is_regular_file(page, ec)) page = Engine().EngineHelpFile;
+  // F1 must never do nothing: without a browser the user is told.
+  if (!platform::Ui().ShellExecute({"OPEN", page, ""}))
+    platform::MsgBox("No web browser could be started for " + page + ".", platform::OKOnly | platform::Exclamation);
+}
 
 }  // namespace windengine

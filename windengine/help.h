@@ -29,7 +29,8 @@ std::string DefaultEngineHelpFile();
 // The page of a topic: "topic<context>.html" in the help file's folder.
 std::string HelpTopicPage(int context);
 
-// Opens the topic's page; a missing page is the browser's to report.
+// Opens the topic's page, or the index page (the help file) for a topic
+// without a page of its own; says so when no browser could be started.
 void ShowHelpTopic(int context);
 
 }  // namespace windengine

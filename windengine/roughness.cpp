@@ -217,13 +217,20 @@ void DiscardChanges(int s, float threshold) {
       RemoveSegment(s, b - 1);
       continue;
     }
-    // The boundary moves into segment b on a logarithmic scale, held
-    // between its neighbours so the edges stay in order.
+    // The boundary moves into segment b on a logarithmic scale; with a
+    // category outside its neighbours' it may move beyond segment b.
     const double lo = std::log(double(D[k - 1])), hi = std::log(double(D[k]));
     const double fraction = (double(C[k]) - C[k + 1]) / (double(C[k - 1]) - C[k + 1]);
-    const double moved = std::clamp(std::exp(lo + (hi - lo) * fraction), double(D[k - 2]), double(D[k]));
-    D[k - 1] = float(moved);
+    const float moved = float(std::exp(lo + (hi - lo) * fraction));
     RemoveSegment(s, b);
+    if (moved >= D[k]) {
+      // Pushed past the end of the segment that followed: that segment is
+      // taken in whole, so the edges stay in order.
+      D[k - 1] = D[k];
+      RemoveSegment(s, b);
+    } else {
+      D[k - 1] = moved;
+    }
     if (D[k - 1] <= D[k - 2]) RemoveSegment(s, b - 1);
   }
 }

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <filesystem>
 #include <limits>
+#include <optional>
 #include <stdexcept>
 
 #include "platform/atomicfile.h"
@@ -106,13 +107,17 @@ std::string FormatFetchList(const PerStep<float>& fetches, int s) {
 }
 
 bool ReadKwo(const std::string& path) {
-  std::error_code ec;
-  if (!std::filesystem::is_regular_file(path, ec)) return false;
   EngineState& engine = Engine();
   TSiteRecord site;
   try {
+    // A missing file or a folder is no site; neither is an INI or text file
+    // without the site's identifier (a settings file, a note).
+    std::error_code ec;
+    if (!std::filesystem::is_regular_file(path, ec)) throw std::invalid_argument("no file");
     const IniFile ini = IniFile::Load(path);
-    site.SiteID = ini.ReadString(kParameters, "SiteID", "SV000000");
+    const std::optional<std::string> id = ini.Get(kParameters, "SiteID");
+    if (!id) throw std::invalid_argument("no site");
+    site.SiteID = *id;
     site.Title = ini.ReadString(kParameters, "Title", "No title");
     site.BaseV = Real(ini, kParameters, "BaseV", -99.0);
     site.ENukV = Real(ini, kParameters, "ENukV", -99.0);

@@ -11,7 +11,8 @@ namespace windengine {
 constexpr const char* kDefaultsFile = "defaults.ini";
 
 // Loads a site file into the current site (and its distances) only when the
-// whole file read; false for a missing or unreadable file or a bad value.
+// whole file read; false, reported, for a missing or unreadable file, one
+// without [Site parameters] "SiteID", or a bad value.
 bool ReadKwo(const std::string& path);
 // Writes the current site into a site file, keeping the file's other content.
 bool WriteArx(const std::string& path);

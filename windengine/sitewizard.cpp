@@ -578,8 +578,7 @@ void NewSiteWizard::ShowWizardStep(int step) {
       L[6] = "";
       L[7] = "Site altitude is " + WholeText(site.SiteAlt) + "m above sea level.";
       if (w.UniformTopography) {
-        const double up = site.UpwLen[0] != 0 ? (1 - double(site.CrestX[0]) / site.UpwLen[0]) * 100 : 0;
-        L[8] = "Site is " + WholeText(up) + "% up a " + WholeText(site.CrestHt[0]) + "m high hill/ridge.";
+        L[8] = HillText(site);
       } else if (!TopographyIsThisSite()) {
         L[8] = "Topography information set by Site Editor.";
       } else {

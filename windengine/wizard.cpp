@@ -48,6 +48,12 @@ std::string GeneralText(double value, int digits) {
 
 std::string WholeText(double value) { return std::to_string(Whole(value)); }
 
+std::string HillText(const TSiteRecord& site) {
+  if (Whole(site.CrestHt[0]) == 0) return "";
+  const double up = site.UpwLen[0] != 0 ? (1 - double(site.CrestX[0]) / site.UpwLen[0]) * 100 : 0;
+  return "Site is " + WholeText(up) + "% up a " + WholeText(site.CrestHt[0]) + "m high hill/ridge.";
+}
+
 void AnalyseWizardSite() {
   TSiteRecord& site = Site();
   TSectorDistances& dist = Dist();
@@ -230,8 +236,7 @@ std::string AutoWizardSummary() {
   if (w.CommonCategory == 3 || w.KmToTown == 0) text += "\nStandard obstructions.";
   text += "\nSite altitude is " + WholeText(site.SiteAlt) + "m above sea level.";
   if (w.UniformTopography) {
-    const double up = site.UpwLen[0] != 0 ? (1 - double(site.CrestX[0]) / site.UpwLen[0]) * 100 : 0;
-    text += "\nSite is " + WholeText(up) + "% up a " + WholeText(site.CrestHt[0]) + "m high hill/ridge.";
+    if (const std::string hill = HillText(site); !hill.empty()) text += "\n" + hill;
   } else {
     text += "\nTopography information set from OS database or Site Editor.";
     text += "\n(Site range at maximum 500m)";

@@ -53,6 +53,9 @@ std::string AutoWizardSummary();
 // The place of line 1 of the summaries ("in Town", "on the coastline of
 // country terrain." ...).
 std::string SitePlaceText();
+// "Site is x% up a Hm high hill/ridge." from sector 0's topography; empty
+// when the crest height is 0 m (flat ground is no hill).
+std::string HillText(const TSiteRecord& site);
 
 // Shortest general decimal text with at most `digits` significant digits.
 std::string GeneralText(double value, int digits);

@@ -357,27 +357,26 @@ int main(int argc, char** argv) {
   }
   WriteFile(out + "UK10CAT.ZEF", national);
 
-  // OSUDD.ZEF: 200-m heights for the 10-km cells that reach the uplands;
-  // every other cell has no tile (height 0).
-  constexpr double kUplandCell = 350;  // m, highest 1-km point of the cell
+  // OSUDD.ZEF: 200-m heights for every 10-km cell with land; a cell of sea
+  // only has no tile (height 0). The engine uses only the whole metres, so
+  // only those are stored (they also pack far smaller).
   std::string heights(2 * 10600, '\0');
   int tiles = 0;
   for (int sq = 0; sq < windengine::kSquareCount; ++sq)
     for (int e = 0; e < 10; ++e)
       for (int n = 0; n < 10; ++n) {
         const double e0 = 100 * SquareOrigin[sq].e + 10 * e, n0 = 100 * SquareOrigin[sq].n + 10 * n;
-        double highest = 0;
-        for (int i = 0; i < 10; ++i)
-          for (int j = 0; j < 10; ++j)
-            if (kmLand[std::size_t(n0 + j)][std::size_t(e0 + i)]) highest = std::max(highest, GroundHeight(e0 + i + 0.5, n0 + j + 0.5));
-        if (highest < kUplandCell) continue;
+        bool land = false;
+        for (int a = 0; a < 50 && !land; ++a)
+          for (int b = 0; b < 50 && !land; ++b) land = fineLand(e0 + 0.2 * a, n0 + 0.2 * b);
+        if (!land) continue;
         const int record = 2 + tiles++;
         Put16(heights, 10600 + 2 * std::size_t(100 * sq + 10 * e + n), record);
         std::string tile(10600, '\0');
         for (int a = 0; a < 50; ++a)
           for (int b = 0; b < 50; ++b) {
             const double pe = e0 + 0.2 * a, pn = n0 + 0.2 * b;
-            const float h = fineLand(pe, pn) ? float(GroundHeight(pe, pn)) : 0.0f;
+            const float h = fineLand(pe, pn) ? float(std::trunc(GroundHeight(pe, pn))) : 0.0f;
             std::uint32_t bits;
             std::memcpy(&bits, &h, 4);
             for (int k = 0; k < 4; ++k) tile[4 * std::size_t(50 * a + b) + std::size_t(k)] = char((bits >> (8 * k)) & 0xFF);

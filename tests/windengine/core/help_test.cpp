@@ -13,22 +13,45 @@ using namespace windengine;
 
 const int kTopics[] = {28, 29, 32, 44, 47, 48, 49, 54, 57, 171, 173, 174, 204};
 
-TEST(EngineHelp, OpensTheTopicPageBesideTheHelpFile) {
+const std::string kPages = std::string(PURLEX_SOURCE_DIR) + "/windengine/help/";
+
+// A topic with a page opens it; one without opens the index page (the help
+// file); without a browser the user is told which page could not be shown.
+TEST(EngineHelp, OpensTheTopicPageOrTheIndex) {
   platform::ScriptedUi ui;
   platform::SetUi(&ui);
   ResetEngine();
   EXPECT_EQ(Engine().EngineHelpFile, platform::JoinPath(platform::AppPath(), "enginehelp/index.html"));
-  Engine().EngineHelpFile = "/opt/aerix/help/index.html";
-  ShowHelpTopic(57);
-  ASSERT_EQ(ui.shellRequests.size(), 1u);
-  EXPECT_EQ(ui.shellRequests[0].verb, "OPEN");
-  EXPECT_EQ(ui.shellRequests[0].file, "/opt/aerix/help/topic57.html");
-  EXPECT_EQ(ui.shellRequests[0].parameters, "");
-  // A refused or missing page is the browser's to report: nothing else happens.
-  ui.shellResult = false;
-  ShowHelpTopic(204);
-  EXPECT_EQ(ui.shellRequests.size(), 2u);
-  EXPECT_TRUE(ui.shown.empty());
+  Engine().EngineHelpFile = kPages + "index.html";
+  const struct {
+    int context;
+    bool browser;
+    std::string page;
+  } cases[] = {
+      {57, true, kPages + "topic57.html"},
+      {204, true, kPages + "topic204.html"},
+      {99, true, kPages + "index.html"},
+      {0, true, kPages + "index.html"},
+      {57, false, kPages + "topic57.html"},
+      {99, false, kPages + "index.html"},
+  };
+  for (const auto& c : cases) {
+    ui.shellRequests.clear();
+    ui.shown.clear();
+    ui.shellResult = c.browser;
+    ShowHelpTopic(c.context);
+    ASSERT_EQ(ui.shellRequests.size(), 1u) << c.context;
+    EXPECT_EQ(ui.shellRequests[0].verb, "OPEN");
+    EXPECT_EQ(ui.shellRequests[0].file, c.page) << c.context;
+    EXPECT_EQ(ui.shellRequests[0].parameters, "");
+    if (c.browser) {
+      EXPECT_TRUE(ui.shown.empty()) << c.context;
+    } else {
+      ASSERT_EQ(ui.shown.size(), 1u) << c.context;
+      EXPECT_EQ(ui.shown[0].prompt, "No web browser could be started for " + c.page + ".");
+      EXPECT_EQ(ui.shown[0].style, platform::OKOnly | platform::Exclamation);
+    }
+  }
   platform::SetUi(nullptr);
   ResetEngine();
 }

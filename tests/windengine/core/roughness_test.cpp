@@ -133,12 +133,28 @@ TEST_F(RoughnessTest, DiscardMergesAndSplits) {
   DiscardChanges(0, 0.2f);
   EXPECT_EQ(r.ChangeCount[0], 3);
   EXPECT_NEAR(r.ChangeDists[0][1], std::sqrt(10.0 * 11.0), 1e-4);
-  // A segment whose neighbours lie on one side of it (0 between 2 and 3):
-  // the log rule would push the edge past the next one; it is held there.
+  // A category outside its neighbours' (0 between 2 and 3): the edge moves
+  // beyond the short segment, 3 times its log length: 10 x 1.1^3 km.
   set({4, 2, 0, 3, 0}, {2, 10, 11, 50, 200});
   DiscardChanges(0, 0.2f);
-  const std::vector<float> ends = Ends(0);
-  for (std::size_t j = 1; j < ends.size(); ++j) EXPECT_LT(ends[j - 1], ends[j]) << j;
+  EXPECT_EQ(r.ChangeCount[0], 3);
+  EXPECT_NEAR(r.ChangeDists[0][1], 13.31, 1e-4);
+  EXPECT_EQ(Ends(0)[2], 50.0f);
+  // Pushed past the end of the segment after (0 between 3 and 4 moves the
+  // edge 4 times its log length, to 10 x 1.1^4 = 14.64 km, beyond 14): the 3
+  // takes that segment in whole, up to 14 km.
+  set({4, 3, 0, 4, 0}, {2, 10, 11, 14, 200});
+  DiscardChanges(0, 0.2f);
+  EXPECT_EQ(Ends(0), (std::vector<float>{2, 14, 200}));
+  EXPECT_EQ(r.ChangeCats[0][1], 3);
+  EXPECT_EQ(r.ChangeCats[0][2], 0);
+  // Pushed below the edge before (4 between 0 and 2 moves the edge back by
+  // its log length, to 10 / 1.5 = 6.7 km, below 8): the 0 goes.
+  set({3, 0, 4, 2, 0}, {8, 10, 15, 50, 200});
+  DiscardChanges(0, 0.6f);
+  EXPECT_EQ(Ends(0), (std::vector<float>{8, 50, 200}));
+  EXPECT_EQ(r.ChangeCats[0][0], 3);
+  EXPECT_EQ(r.ChangeCats[0][1], 2);
 }
 
 // With MaxChanges 19 no sector keeps more than 18 changes, whatever the map.

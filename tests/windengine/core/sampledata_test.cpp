@@ -9,12 +9,14 @@
 #include <memory>
 #include <numbers>
 #include <sstream>
+#include <utility>
 
 #include "fixtures.h"
 #include "windengine/calculation.h"
 #include "windengine/ngr.h"
 #include "windengine/roughness.h"
 #include "windengine/siteops.h"
+#include "windengine/wizard.h"
 #include "tests/support/test_env.h"
 
 namespace {
@@ -169,12 +171,11 @@ TEST_F(SampleData, FileLayouts) {
   EXPECT_EQ(lines, 70);
 }
 
-TEST_F(SampleData, TerrainHeightsOnTheUplands) {
+TEST_F(SampleData, TerrainHeightsOnLandOnly) {
   const std::string file = ReadAll(kSample + "OSUDD.ZEF");
   ASSERT_EQ(file.size() % 10600, 0u);
   const std::size_t records = file.size() / 10600;
   ASSERT_GT(records, 2u);
-  EXPECT_LT(file.size(), 5u << 20);  // a small sample
   auto entry = [&](int square, int e, int n) {
     const std::size_t at = 10600 + 2 * std::size_t(100 * square + 10 * e + n);
     return int(std::uint8_t(file[at])) | int(std::uint8_t(file[at + 1])) << 8;
@@ -186,14 +187,25 @@ TEST_F(SampleData, TerrainHeightsOnTheUplands) {
   };
   for (int sq = 0; sq < kSquareCount; ++sq)
     for (int c = 0; c < 100; ++c) EXPECT_LT(std::size_t(entry(sq, c / 10, c % 10)), records);
-  // Ben Nevis's cell NN 1 7 has a tile with mountain heights; central London none.
+  auto range = [&](int record) {
+    std::pair<float, float> lowHigh{1e9f, -1e9f};
+    for (int a = 0; a < 50; ++a)
+      for (int b = 0; b < 50; ++b) {
+        lowHigh.first = std::min(lowHigh.first, height(record, a, b));
+        lowHigh.second = std::max(lowHigh.second, height(record, a, b));
+      }
+    return lowHigh;
+  };
+  // Ben Nevis's cell NN 1 7 has mountain heights; central London's TQ 3 8
+  // the lowland's 10 to 70 m; the open sea of SV 0 0 no tile (height 0).
   const int nevis = entry(37, 1, 7);
   ASSERT_GE(nevis, 2);
-  float highest = 0;
-  for (int a = 0; a < 50; ++a)
-    for (int b = 0; b < 50; ++b) highest = std::max(highest, height(nevis, a, b));
-  EXPECT_GT(highest, 500.0f);
-  EXPECT_EQ(entry(10, 3, 8), 0);
+  EXPECT_GT(range(nevis).second, 500.0f);
+  const int london = entry(10, 3, 8);
+  ASSERT_GE(london, 2);
+  EXPECT_GE(range(london).first, 10.0f);
+  EXPECT_LE(range(london).second, 70.0f);
+  EXPECT_EQ(entry(0, 0, 0), 0);
 }
 
 // Site builds run unattended on a copy of the sample set (linked), so the
@@ -237,6 +249,11 @@ TEST_F(SampleBuild, LondonUnattended) {
   EXPECT_FLOAT_EQ(site.BaseV, 21.5f);
   EXPECT_FLOAT_EQ(site.ENukV, 22.8f);
   EXPECT_TRUE(Engine().UDDRun);
+  // The sample's lowland, 10 to 70 m, not sea level.
+  EXPECT_GE(site.SiteAlt, 10.0f);
+  EXPECT_LE(site.SiteAlt, 70.0f);
+  // Level ground: no hill for the wizard to speak of.
+  EXPECT_EQ(HillText(site), "");
   for (int s = 0; s < kSectors; ++s) {
     EXPECT_FLOAT_EQ(site.ObsHt[s], 8) << s;  // the town's standard obstructions
     EXPECT_FLOAT_EQ(site.ObsSep[s], 20) << s;
@@ -300,3 +317,25 @@ TEST_F(SampleBuild, NoEnSpeedIsReportedNotUsed) {
 }
 
 }  // namespace
+// NA317662 (Outer Hebrides), wind from 120 degrees: the sample's combined
+// changes are sea to 78 km, then categories 1, 2, 1 to 94, 106 and 114 km,
+// sea to 170 and 1 to 200. The 106..114 segment (7.5 %) goes first: its 1
+// lies halfway between 2 and 0, so the 2 ends at sqrt(106 x 114) =
+// 109.93 km. The 2 is then short (17 %); as 2 is outside 1 and 0 the
+// boundary moves past its end, to 94 x (109.93/94)^2 = 106 x 114 / 94 =
+// 128.553 km, still short of the sea at 170 km, where it stays.
+TEST_F(SampleData, BoundaryMovedPastTheShortSegment) {
+  const Site at = Parse("NA317662");
+  SetAutoSite(true);
+  SetTick(0);
+  SetMaxChanges(19);
+  TFetchRecord record;
+  ASSERT_EQ(getGBfetches(record, at.square, at.e, at.n), 1);
+  ASSERT_EQ(record.Counts[4], 3);
+  const int cats[] = {0, 1, 0, 1};
+  const double ends[] = {78, 106.0 * 114 / 94, 170, 200};
+  for (int j = 0; j < 4; ++j) {
+    EXPECT_EQ(record.Cats[4][std::size_t(j)], cats[j]) << j;
+    EXPECT_NEAR(record.Ends[4][std::size_t(j)], ends[j], 1e-3) << j;
+  }
+}

@@ -267,7 +267,7 @@ TEST_F(SiteFiles, NonFiniteValuesReadAsTheDefault) {
 // where the file's own lines end in doubled carriage returns.
 TEST_F(SiteFiles, SavingAgainChangesNothing) {
   for (const char* text : {"[Site parameters]\nSiteID=TQ301802\n[Extra]\nnote=x\r\r\n",
-                           "[Site parameters]\r\r\nTitle=a\r\r\n[Extra]\r\nnote=\r\r\r\n"}) {
+                           "[Site parameters]\r\r\nSiteID=TQ301802\r\r\nTitle=a\r\r\n[Extra]\r\nnote=\r\r\r\n"}) {
     const std::string path = Write("again.Kwo", text);
     ASSERT_TRUE(ReadKwo(path)) << text;
     ASSERT_TRUE(WriteArx(path));
@@ -278,9 +278,63 @@ TEST_F(SiteFiles, SavingAgainChangesNothing) {
   }
 }
 
-TEST_F(SiteFiles, MissingFileReturnsFalse) {
-  EXPECT_FALSE(ReadKwo(folder + "nowhere.Kwo"));
-  EXPECT_EQ(Engine().CurrentSite, DefaultSite());
+// Files that are no site: a settings file, a note, random bytes, a missing
+// file, a folder, and INI text without the site's identifier. Each is one
+// failed load, reported once, and the site already loaded stays whole.
+TEST_F(SiteFiles, FilesThatAreNoSiteAreRefused) {
+  ASSERT_TRUE(ReadKwo(Write("kept.Kwo", "[Site parameters]\nSiteID=NY342151\nTitle=Kept\nBaseV=24.5\nSiteAlt=120\n"
+                                        "[Categories]\n3=1,0\n[Fetches]\n3=12,200\n")));
+  const TSiteRecord site = Engine().CurrentSite;
+  const TSectorDistances distances = Engine().CurrentDistances;
+  const TUDDRecord topography = Engine().Topography.Record;
+  ASSERT_EQ(distances.ToSea[3], 12.0f);
+  std::string random;
+  std::uint32_t x = 12345;
+  for (int i = 0; i < 4096; ++i) {
+    x = x * 1103515245u + 12345u;
+    random += char(x >> 24);
+  }
+  fs::create_directories(folder + "folder.Kwo");
+  const struct {
+    const char* name;
+    std::string path;
+  } cases[] = {
+      {"settings file",
+       Write("defaults.ini", Read(std::string(PURLEX_SOURCE_DIR) + "/data/engine/defaults.ini"))},
+      {"two-line text", Write("note.txt", "Site visit on Tuesday\nbring the survey\n")},
+      {"random bytes", Write("noise.Kwo", random)},
+      {"empty file", Write("empty.Kwo", "")},
+      {"identifier in another section", Write("other.Kwo", "[Site]\nSiteID=TQ301802\n")},
+      {"site section without identifier", Write("noid.Kwo", "[Site parameters]\nTitle=x\nBaseV=21\n")},
+      {"missing file", folder + "nowhere.Kwo"},
+      {"folder", folder + "folder.Kwo"},
+  };
+  for (const auto& c : cases) {
+    BuiltInErrorLog().lines.clear();
+    Engine().ErrorCode = 3;
+    EXPECT_FALSE(ReadKwo(c.path)) << c.name;
+    EXPECT_EQ(Logged(), std::vector<std::string>{"ReadKwo : Exception  (3)"}) << c.name;
+    EXPECT_EQ(Engine().CurrentSite, site) << c.name;
+    EXPECT_EQ(Engine().CurrentDistances, distances) << c.name;
+    EXPECT_EQ(Engine().Topography.Record, topography) << c.name;
+  }
+}
+
+// A file that fails after many fields were read leaves none of them behind.
+TEST_F(SiteFiles, FailedLoadLeavesTheSiteAsItWas) {
+  ASSERT_TRUE(ReadKwo(Write("kept.Kwo", "[Site parameters]\nSiteID=NY342151\nTitle=Kept\n[Fetches]\n6=30,200\n")));
+  const TSiteRecord site = Engine().CurrentSite;
+  const TSectorDistances distances = Engine().CurrentDistances;
+  const bool uddRun = Engine().UDDRun;
+  // Everything up to sector 11's list reads; its last fetch is no number.
+  EXPECT_FALSE(ReadKwo(Write("late.Kwo", "[Site parameters]\nSiteID=TQ301802\nTitle=New\nBaseV=21.5\nSiteAlt=14\n"
+                                         "[Obstruction height]\n0=8\n[Categories]\n0=4,2\n[Fetches]\n0=3,200\n"
+                                         "6=0.1,200\n11=0.1,x\n")));
+  EXPECT_EQ(Engine().CurrentSite, site);
+  EXPECT_EQ(Engine().CurrentSite.Title.str(), "Kept");
+  EXPECT_EQ(Engine().CurrentDistances, distances);
+  EXPECT_EQ(Engine().CurrentDistances.ToSea[6], 30.0f);
+  EXPECT_EQ(Engine().UDDRun, uddRun);
 }
 
 TEST_F(SiteFiles, WriteFailureReports) {

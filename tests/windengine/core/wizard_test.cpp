@@ -178,4 +178,39 @@ TEST_F(WizardTest, SummaryTexts) {
   EXPECT_EQ(AutoWizardSummary().find("IF YOU CAN READ THIS"), std::string::npos);
 }
 
+// Flat ground (crest height 0 m, as the topography gives a site in level
+// lowland) is no hill: the summary says nothing of one.
+TEST_F(WizardTest, HillSentenceOnlyForAHill) {
+  TSiteRecord site = DefaultSite();
+  site.UpwLen[0] = 200;
+  site.CrestX[0] = 50;
+  const struct {
+    float crest;
+    const char* text;
+  } cases[] = {
+      {30, "Site is 75% up a 30m high hill/ridge."},
+      {1, "Site is 75% up a 1m high hill/ridge."},
+      {0.6f, "Site is 75% up a 1m high hill/ridge."},
+      {0.4f, ""},
+      {0, ""},
+  };
+  for (const auto& c : cases) {
+    site.CrestHt[0] = c.crest;
+    EXPECT_EQ(HillText(site), c.text) << c.crest;
+  }
+  Every({2, 0}, {20, 200});
+  Engine().WizardSite.SiteAlt = 35;
+  Engine().WizardSite.CrestHt.fill(0);
+  Engine().WizardSite.CrestX.fill(0);
+  Engine().WizardSite.UpwLen.fill(10000);
+  Engine().WizardSite.DnwLen.fill(10000);
+  AnalyseWizardSite();
+  ASSERT_TRUE(Wizard().UniformTopography);
+  EXPECT_EQ(AutoWizardSummary(),
+            "Site is in typical Country (Category 2 terrain.)\n"
+            "Site is 20 km inland from nearest coast.\n"
+            "Site is 200 km outside the nearest significant Town.\n"
+            "Site altitude is 35m above sea level.");
+}
+
 }  // namespace

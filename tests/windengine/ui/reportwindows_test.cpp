@@ -255,4 +255,19 @@ TEST_F(ReportWindowTest, PanelBuildsASiteFromAReference) {
   EXPECT_EQ(w.result(), 1);
 }
 
+// The panel's Open of a file that is no site (the engine's own settings
+// file, a note): "ERROR loading" and the file's name, the site unchanged.
+TEST_F(ReportWindowTest, PanelOpenRefusesAFileThatIsNoSite) {
+  TPanel2F w;
+  ASSERT_TRUE(ShowActive(w));
+  const TSiteRecord site = Engine().CurrentSite;
+  std::ofstream(folder + "note.txt") << "Site visit on Tuesday\nbring the survey\n";
+  for (const std::string& path : {folder + "defaults.ini", folder + "note.txt"}) {
+    ui.fileAnswers.push_back(path);
+    QTest::mouseClick(w.OpenBtn, Qt::LeftButton);
+    EXPECT_EQ(w.StatusPanel->text().toStdString(), "  ERROR loading " + path);
+    EXPECT_EQ(Engine().CurrentSite, site) << path;
+  }
+}
+
 }  // namespace

@@ -217,6 +217,30 @@ TEST_F(Aerix30Test, TextsCrossTheBoundaryAsUtf16) {
   EXPECT_EQ(windlib::FromWide(nullptr), "");
 }
 
+// Only a site file loads: anything else is said and leaves the site whole.
+TEST_F(Aerix30Test, ReadKwoRefusesWhatIsNoSite) {
+  A30_setSiteID(W("NY342151"));
+  A30_setTitle(W("Kept"));
+  ASSERT_EQ(A30_WriteKwo(W(folder + "kept.Kwo")), 1);
+  const TSiteRecord site = Engine().CurrentSite;
+  std::filesystem::create_directories(folder + "folder.Kwo");
+  std::ofstream(folder + "note.txt") << "Site visit on Tuesday\nbring the survey\n";
+  std::ofstream(folder + "noise.Kwo", std::ios::binary) << std::string("\x8f\x00\xff[\x13=\x01\x02", 8);
+  for (const std::string& path : {folder + "missing.Kwo", folder + "folder.Kwo", folder + "defaults.ini",
+                                  folder + "note.txt", folder + "noise.Kwo"}) {
+    Boxes();
+    EXPECT_EQ(A30_ReadKwo(W(path)), 0) << path;
+    ASSERT_EQ(ui.shown.size(), 1u) << path;
+    EXPECT_EQ(ui.shown[0].prompt.rfind("ReadKwo : Exception  (", 0), 0u) << ui.shown[0].prompt;
+    EXPECT_EQ(Engine().CurrentSite, site) << path;
+  }
+  Engine().CurrentSite = DefaultSite();
+  Boxes();
+  EXPECT_EQ(A30_ReadKwo(W(folder + "kept.Kwo")), 1);
+  EXPECT_TRUE(ui.shown.empty());
+  EXPECT_EQ(Engine().CurrentSite, site);
+}
+
 TEST_F(Aerix30Test, SiteAltitudePlacesAUniformHillsCrestDistance) {
   // The default site: uniform, no crest.
   A30_setCrestX(3, 40);
