@@ -43,7 +43,8 @@ typedef A30_WCHAR* A30_BSTR;
 /* Codes the library adds to the engine's own in its messages. */
 #define A30_ERROR_NO_DISPLAY 900  /* a window was asked for where none can be shown */
 #define A30_ERROR_REPORT 901      /* a report could not be built, shown or written */
-#define A30_ERROR_RANGE 902       /* an index or a distance outside its range */
+#define A30_ERROR_RANGE 902       /* an index, a value or a distance outside its range, or not a number */
+#define A30_ERROR_SITE 903        /* the current site cannot be built or reworked as asked */
 
 /* The export table's fixed numbers (A30_setDGMode has two). */
 enum A30_Ordinal {
