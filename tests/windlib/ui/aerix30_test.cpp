@@ -532,6 +532,17 @@ TEST_F(Aerix30Test, QuickReportKeepsItsSizesForAPlaceholder) {
   A30_QuickReport(12.5f, 20);
   EXPECT_TRUE(text.contains("Height above ground = 12.0m, Diagonal dimension = 20.0m"));
   EXPECT_EQ(QuickReportState().QRHeight, 12.0f);  // whole metres once shown
+
+  // Values that are not numbers keep the report's own as well.
+  ui.shown.clear();
+  OnModal<TQuickRep2F>([&](TQuickRep2F* report) {
+    ASSERT_NE(report, nullptr);
+    text = report->QRMemo->toPlainText();
+    report->OKBtn->click();
+  });
+  A30_QuickReport(NAN, INFINITY);
+  EXPECT_TRUE(text.contains("Height above ground = 12.0m, Diagonal dimension = 20.0m"));
+  EXPECT_TRUE(Said().empty());
 }
 
 TEST_F(Aerix30Test, SelectorAndPanelDriveTheLibrary) {
