@@ -6,7 +6,11 @@
 #include <QMetaMethod>
 #include <QMetaProperty>
 #include <QPluginLoader>
+#include <cmath>
+#include <cstdint>
+#include <limits>
 #include <memory>
+#include <type_traits>
 
 #include "platform/numtext.h"
 #include "platform/registry.h"
@@ -61,6 +65,53 @@ InvokeResult Failure(HRESULT hr, std::string description = {}) {
   return r;
 }
 
+template <typename T>
+bool Fits(double v) {
+  // Within the integer's range once rounded.
+  return v >= double(std::numeric_limits<T>::min()) - 0.5 && v < double(std::numeric_limits<T>::max()) + 0.5;
+}
+
+// A late-bound value converted to a member's type as the dispatch rules
+// convert: a number given for an integer must be finite and fit it, and a
+// Boolean is not a whole number (Booleans themselves travel as 16-bit
+// integers, so those take one). Nothing is converted on a failure.
+HRESULT Convert(QVariant& value, QMetaType type) {
+  const int to = type.id();
+  const int from = value.typeId();
+  const bool real = from == QMetaType::Double || from == QMetaType::Float;
+  const bool whole = from == QMetaType::Int || from == QMetaType::UInt || from == QMetaType::LongLong ||
+                     from == QMetaType::ULongLong || from == QMetaType::Long || from == QMetaType::ULong;
+  auto check = [&](auto limit) -> HRESULT {
+    using T = decltype(limit);
+    if (from == QMetaType::Bool && !std::is_same_v<T, short>) return DISP_E_TYPEMISMATCH;
+    if (real) {
+      const double v = value.toDouble();
+      if (!std::isfinite(v)) return DISP_E_TYPEMISMATCH;
+      if (!Fits<T>(v)) return DISP_E_OVERFLOW;
+    } else if (whole) {
+      const bool fits = from == QMetaType::ULongLong || from == QMetaType::ULong || from == QMetaType::UInt
+                            ? value.toULongLong() <= std::uint64_t(std::numeric_limits<T>::max())
+                            : value.toLongLong() >= std::int64_t(std::numeric_limits<T>::min()) &&
+                                  value.toLongLong() <= std::int64_t(std::numeric_limits<T>::max());
+      if (!fits) return DISP_E_OVERFLOW;
+    }
+    return S_OK;
+  };
+  HRESULT hr = S_OK;
+  switch (to) {
+    case QMetaType::Short: hr = check(short{}); break;
+    case QMetaType::UShort: hr = check((unsigned short){}); break;
+    case QMetaType::Int: hr = check(int{}); break;
+    case QMetaType::UInt: hr = check((unsigned int){}); break;
+    case QMetaType::LongLong: hr = check((long long){}); break;
+    default: break;
+  }
+  if (Failed(hr)) return hr;
+  return value.convert(type) ? S_OK : DISP_E_TYPEMISMATCH;
+}
+
+const char* ConversionFailure(HRESULT hr) { return hr == DISP_E_OVERFLOW ? "Overflow" : "Type mismatch"; }
+
 // Storage for one argument of a meta-call, converted to the parameter's type.
 struct Slot {
   QMetaType type;
@@ -101,7 +152,8 @@ InvokeResult CallMethod(QObject* object, const QMetaObject* meta, const char* na
   for (int i = 0; i < args.size(); ++i) {
     const QMetaType type = method.parameterMetaType(i);
     QVariant value = args[i];
-    if (!value.convert(type)) return Failure(DISP_E_TYPEMISMATCH, "Type mismatch in argument " + std::to_string(i + 1));
+    if (const HRESULT hr = Convert(value, type); Failed(hr))
+      return Failure(hr, std::string(ConversionFailure(hr)) + " in argument " + std::to_string(i + 1));
     storage.push_back(std::make_unique<Slot>(type, value.constData()));
     argv[std::size_t(i) + 1] = storage.back()->data;
   }
@@ -137,7 +189,7 @@ InvokeResult Invoke(DispatchTarget& target, int dispid, int flags, QVariantList&
         return Failure(DISP_E_MEMBERNOTFOUND, "No put by reference");
       if (args.size() != 1) return Failure(DISP_E_BADPARAMCOUNT, "A put takes one value");
       QVariant value = args[0];
-      if (!value.convert(property.metaType())) return Failure(DISP_E_TYPEMISMATCH, "Type mismatch");
+      if (const HRESULT hr = Convert(value, property.metaType()); Failed(hr)) return Failure(hr, ConversionFailure(hr));
       property.write(object, value);
     } else if (flags & DISPATCH_PROPERTYGET) {
       if (!args.isEmpty()) return Failure(DISP_E_BADPARAMCOUNT, "A get takes no value");

@@ -1,5 +1,6 @@
 #include "windengine/arx31component.h"
 
+#include <cmath>
 #include <filesystem>
 
 #include "windengine/calculation.h"
@@ -28,6 +29,12 @@ void CheckStep(int j) {
 void CheckByte(int v) {
   if (v < 0 || v > 255) throw ControlError(kRangeError);
 }
+// No value of the engine is infinite or not a number.
+void CheckFinite(float v) {
+  if (!std::isfinite(v)) throw ControlError("Value not a finite number");
+}
+// A caller's text quoted in a message: its first 255 characters.
+std::string Quoted(const std::string& text) { return text.substr(0, 255); }
 
 }  // namespace
 
@@ -86,12 +93,14 @@ void Arx31Component::SetObstructions(bool v) {
 }
 
 void Arx31Component::SetH(float v) {
+  CheckFinite(v);
   if (v == h_) return;
   h_ = v;
   Raise(Arx31Event::Hchanged);
 }
 
 void Arx31Component::SetA(float v) {
+  CheckFinite(v);
   if (v == a_) return;
   a_ = v;
   Raise(Arx31Event::Achanged);
@@ -103,21 +112,25 @@ void Arx31Component::SetSiteRange(int v) {
 }
 
 void Arx31Component::SetBSBaseV(float v) {
+  CheckFinite(v);
   Engine().CurrentSite.BaseV = v;
   bsBaseV_ = Engine().CurrentSite.BaseV;
 }
 
 void Arx31Component::SetENBaseV(float v) {
+  CheckFinite(v);
   Engine().CurrentSite.ENukV = v;
   enBaseV_ = Engine().CurrentSite.ENukV;
 }
 
 void Arx31Component::SetRisk(float v) {
+  CheckFinite(v);
   Engine().CurrentSite.Risk = v;
   risk_ = Engine().CurrentSite.Risk;
 }
 
 void Arx31Component::SetSiteAltitude(float v) {
+  CheckFinite(v);
   Engine().CurrentSite.SiteAlt = v;
   siteAltitude_ = Engine().CurrentSite.SiteAlt;
 }
@@ -157,8 +170,8 @@ void Arx31Component::SetSiteID(const std::string& v) {
   std::uint8_t square;
   std::int16_t e, n;
   if (ParseNGR(v.substr(0, 255), square, e, n) != 0) {
-    Report("SiteID: Invalid grid reference - " + v);
-    throw ControlError("Invalid grid reference: " + v);
+    Report("SiteID: Invalid grid reference - " + Quoted(v));
+    throw ControlError("Invalid grid reference: " + Quoted(v));
   }
   const std::string ref = FormatNGR(square, e, n);
   if (ref != site.SiteID.str()) {
@@ -403,6 +416,10 @@ void Arx31Component::RTFReport() {
 
 void Arx31Component::RTFFile(const std::string& path) {
   Guarded("RTFReport", 0, [&] {
+    if (path.empty()) {
+      Engine().ErrorCode = kReportErrorCode;
+      throw ControlError("no file name");
+    }
     SetReportSettings();
     const bool calculated = Calculate();
     SetReportMethods(ReportState(), rtfMethods_);
@@ -450,7 +467,9 @@ float Arx31Component::Factor(PerSector<float> TCalcFactors::*values, int i) cons
 
 std::string Arx31Component::CsZone(int i) const {
   CheckSector(i);
-  return std::string(1, Engine().Factors.CsZone[std::size_t(i)]);
+  // No zone before a calculation: an empty text, not a null character.
+  const char zone = Engine().Factors.CsZone[std::size_t(i)];
+  return zone ? std::string(1, zone) : std::string();
 }
 
 float Arx31Component::DGSx(int i) const {
@@ -475,6 +494,7 @@ float Arx31Component::SiteValue(PerSector<float> TSiteRecord::*values, int i) co
 
 void Arx31Component::SetSiteValue(PerSector<float> TSiteRecord::*values, int i, float v) {
   CheckSector(i);
+  CheckFinite(v);
   (Engine().CurrentSite.*values)[std::size_t(i)] = v;
 }
 
@@ -502,6 +522,7 @@ float Arx31Component::getFetch(int i, int j) const {
 void Arx31Component::setFetch(int i, int j, float v) {
   CheckSector(i);
   CheckStep(j);
+  CheckFinite(v);
   Engine().CurrentSite.Fetches[std::size_t(i)][std::size_t(j)] = v;
 }
 
@@ -512,6 +533,7 @@ float Arx31Component::Distance(PerSector<float> TSectorDistances::*values, int i
 
 void Arx31Component::SetDistance(PerSector<float> TSectorDistances::*values, int i, float v) {
   CheckSector(i);
+  CheckFinite(v);
   (Engine().CurrentDistances.*values)[std::size_t(i)] = v;
 }
 

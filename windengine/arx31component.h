@@ -15,6 +15,9 @@
 namespace windengine {
 
 constexpr const char* kControlVersion = "3.1.7";
+// The error code a report that cannot be built or written is said with
+// (the flat library's reports use the same).
+constexpr std::uint16_t kReportErrorCode = 901;
 
 // A failure that leaves the component: an index or a put value out of
 // range, an empty or unreadable grid reference.

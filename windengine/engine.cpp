@@ -21,11 +21,23 @@ void ResetEngine() {
   Engine().EngineHelpFile = DefaultEngineHelpFile();
 }
 
+namespace {
+std::string& LibrarySampleFolder() {
+  static std::string folder;
+  return folder;
+}
+}  // namespace
+
+void SetLibrarySampleFolder(const std::string& folder) {
+  LibrarySampleFolder() = folder;
+  if (!folder.empty() && folder.back() != '/') LibrarySampleFolder() += '/';
+}
+
 std::string EngineWriteFolder(const std::string& dataFolder) {
   if (dataFolder.empty()) return "";
   std::string folder = dataFolder;
   if (folder.back() != '/') folder += '/';
-  if (folder == SampleEngineDataFolder()) return UserEngineDataFolder() + "sample/";
+  if (folder == SampleEngineDataFolder() || folder == LibrarySampleFolder()) return UserEngineDataFolder() + "sample/";
   return folder;
 }
 

@@ -80,5 +80,8 @@ void ShutdownEngine();
 // results go to "sample/" under the user's engine data folder; "" for
 // no folder (no cache).
 std::string EngineWriteFolder(const std::string& dataFolder);
+// A further read-only sample set (the flat library's, beside it, which a
+// program elsewhere starts on): its cache goes where the programs' goes.
+void SetLibrarySampleFolder(const std::string& folder);
 
 }  // namespace windengine

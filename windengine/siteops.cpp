@@ -39,16 +39,21 @@ void ShowTopography(bool autoSite, std::uint16_t tick) {
 void SetSiteWindows(SiteWindows windows) { Windows() = std::move(windows); }
 const SiteWindows& CurrentSiteWindows() { return Windows(); }
 
-int BuildGBSite(const std::string& ref, bool autoSite, std::uint16_t tick) {
+int BuildGBSite(const std::string& given, bool autoSite, std::uint16_t tick) {
   EngineState& e = Engine();
   try {
     TSiteRecord& site = e.EditorSite;
     site = e.DefaultSite;
-    site.Title = "INCOMPLETE site data for " + ref;
-    site.SiteID = ref;
+    site.Title = "INCOMPLETE site data for " + given;
+    site.SiteID = given;
     std::uint8_t q;
     std::int16_t E, N;
-    if (ParseNGR(ref, q, E, N) != 0) return 0;
+    if (ParseNGR(given, q, E, N) != 0) return 0;
+    // The site and its topography cache go by the reference as it is
+    // written (tq301802 is TQ301802), so one place has one cache file.
+    const std::string ref = FormatNGR(q, E, N);
+    site.Title = "INCOMPLETE site data for " + ref;
+    site.SiteID = ref;
     const int e10 = E / 100, n10 = N / 100;
 
     e.ErrorCode = 0;

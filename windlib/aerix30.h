@@ -18,13 +18,16 @@
  * held (NULL or one made by these functions) and stores a new one, which
  * the caller frees with A30_SysFreeString.
  *
- * Indices: sectors 0 (north) to 11 (330 degrees), fetch steps 0 to 19,
- * seasons 0 to 5, topography modes 0 to 2, start months 0 to 11. A getter
- * given an index outside its range returns its failure value (-999 for a
- * real, 255 for a whole number, an empty text) and a setter ignores the
- * write; both report "A30_name: index out of range" through the error
- * sink. The error sink only beeps until A30_setErrorMode chooses the
- * error-list window (1) or a message box (2).
+ * Indices: sectors 0 (north) to 11 (330 degrees), fetch steps 0 to 19. A
+ * getter given an index outside its range returns its failure value (-999
+ * for a real, 255 for a whole number, an empty text) and a setter ignores
+ * the write; both report "A30_name: index out of range" through the error
+ * sink. Seasons 0 to 5, topography modes 0 to 2 and start months 0 to 11:
+ * another value is ignored with "A30_name: value out of range". A real that
+ * is infinite or not a number is ignored with "A30_name: value not a finite
+ * number" (A30_SetSiteAlt and A30_Calculate then return 0). The error sink
+ * only beeps until A30_setErrorMode chooses the error-list window (1) or a
+ * message box (2); without a display both write to standard error.
  */
 #ifndef AERIX30_H
 #define AERIX30_H
@@ -43,7 +46,8 @@ typedef A30_WCHAR* A30_BSTR;
 /* Codes the library adds to the engine's own in its messages. */
 #define A30_ERROR_NO_DISPLAY 900  /* a window was asked for where none can be shown */
 #define A30_ERROR_REPORT 901      /* a report could not be built, shown or written */
-#define A30_ERROR_RANGE 902       /* an index or a distance outside its range */
+#define A30_ERROR_RANGE 902       /* an index, a value or a distance outside its range, or not a number */
+#define A30_ERROR_SITE 903        /* the current site cannot be built or reworked as asked */
 
 /* The export table's fixed numbers (A30_setDGMode has two). */
 enum A30_Ordinal {

@@ -3,14 +3,19 @@
 #include <dlfcn.h>
 
 #include <cmath>
+#include <cstdlib>
 #include <filesystem>
 #include <stdexcept>
 #include <exception>
 #include <string>
 
+#include "windengine/arx31component.h"
 #include "windengine/calculation.h"
 #include "windengine/engine.h"
+#include "windengine/datafolder.h"
 #include "windengine/errorsink.h"
+#include "windengine/mapdata.h"
+#include "windengine/ngr.h"
 #include "windengine/pickers.h"
 #include "windengine/quickreport.h"
 #include "windengine/siteops.h"
@@ -27,6 +32,8 @@ namespace windlib {
 
 using namespace windengine;
 
+static_assert(A30_ERROR_REPORT == kReportErrorCode, "the control and the library say a report failure alike");
+
 LibrarySettings& Settings() {
   static LibrarySettings settings;
   return settings;
@@ -36,19 +43,43 @@ namespace {
 bool g_started = false;
 }
 
+namespace {
+
+// The folder of this library file, wherever the program that loaded it is.
+std::filesystem::path LibraryFolder() {
+  Dl_info info{};
+  if (dladdr(reinterpret_cast<void*>(&LibraryFolder), &info) == 0 || !info.dli_fname) return {};
+  return std::filesystem::path(info.dli_fname).parent_path();
+}
+
+bool IsFile(const std::filesystem::path& path) {
+  std::error_code ec;
+  return std::filesystem::is_regular_file(path, ec);
+}
+
+// $AERIX_DATA_DIR, else the user's folder once it holds the data, else the
+// sample set beside this library, else the engine's own choice.
+std::string LibraryDataFolder(const std::filesystem::path& library) {
+  const char* over = std::getenv("AERIX_DATA_DIR");
+  if (!(over && *over) && !IsFile(UserEngineDataFolder() + kBsSpeedFile) && !library.empty()) {
+    const std::string beside = (library / "enginedata").string() + "/";
+    if (IsFile(beside + kBsSpeedFile)) return beside;
+  }
+  return EngineDataFolder();
+}
+
+}  // namespace
+
 void Start() {
   if (g_started) return;
   g_started = true;
   InstallLibraryUi();
-  StartEngine();
-  // The help pages lie beside the library, wherever the program that loaded
-  // it is.
-  Dl_info info{};
-  if (dladdr(reinterpret_cast<void*>(&Start), &info) != 0 && info.dli_fname) {
-    const auto help = std::filesystem::path(info.dli_fname).parent_path() / "enginehelp" / "index.html";
-    std::error_code ec;
-    if (std::filesystem::exists(help, ec)) Engine().EngineHelpFile = help.string();
-  }
+  const std::filesystem::path library = LibraryFolder();
+  if (!library.empty()) SetLibrarySampleFolder((library / "enginedata").string());
+  StartEngine(LibraryDataFolder(library));
+  // The help pages lie beside the library too.
+  const auto help = library / "enginehelp" / "index.html";
+  if (!library.empty() && IsFile(help)) Engine().EngineHelpFile = help.string();
 }
 
 void ResetLibrary() {
@@ -69,9 +100,19 @@ namespace {
 constexpr float kRealFailure = -999.0f;
 constexpr std::int32_t kWholeFailure = 255;
 
-bool InRange(const char* name, std::int32_t v, std::int32_t count) {
+bool InRange(const char* name, std::int32_t v, std::int32_t count, const char* what = "index out of range") {
   if (v >= 0 && v < count) return true;
-  Fail(name, "index out of range", A30_ERROR_RANGE);
+  Fail(name, what, A30_ERROR_RANGE);
+  return false;
+}
+// An option's value, not an index.
+bool ValueInRange(const char* name, std::int32_t v, std::int32_t count) {
+  return InRange(name, v, count, "value out of range");
+}
+// No engine value is infinite or not a number.
+bool Finite(const char* name, float v, const char* what = "value") {
+  if (std::isfinite(v)) return true;
+  Fail(name, std::string(what) + " not a finite number", A30_ERROR_RANGE);
   return false;
 }
 bool Sector(const char* name, std::int32_t i) { return InRange(name, i, kSectors); }
@@ -104,6 +145,7 @@ std::string What(const std::exception_ptr& p) {
 using namespace windengine;
 using windlib::B;
 using windlib::E;
+using windlib::Finite;
 using windlib::FromWide;
 using windlib::kRealFailure;
 using windlib::kWholeFailure;
@@ -131,17 +173,25 @@ A30_EXPORT int32_t A30_getSiteRange(void) {
 A30_EXPORT A30_BOOL A30_setSiteRange(int32_t range) {
   windlib::Start();
   SetSiteRange(range);
-  return B(RerunTopography());
+  const bool analysed = !(Engine().Topography.Record.SiteID == "NullSite");
+  if (RerunTopography()) return 1;
+  windlib::Fail("A30_setSiteRange",
+                analysed ? "the topography could not be rerun for the new range"
+                         : "no topography analysis to rerun - the range is kept for the next site build",
+                A30_ERROR_SITE);
+  return 0;
 }
 
 A30_EXPORT void A30_setSaMax(float v) {
   EngineState& e = E();
+  if (!Finite("A30_setSaMax", v)) return;
   e.EngineSaMax = v;
   SetSaBounds(e.EngineSaMax, e.EngineSaMin);
 }
 A30_EXPORT float A30_getSaMax(void) { return E().EngineSaMax; }
 A30_EXPORT void A30_setSaMin(float v) {
   EngineState& e = E();
+  if (!Finite("A30_setSaMin", v)) return;
   e.EngineSaMin = v;
   SetSaBounds(e.EngineSaMax, e.EngineSaMin);
 }
@@ -197,11 +247,20 @@ A30_EXPORT void A30_getSiteID(A30_BSTR* s) { StoreWide(s, E().CurrentSite.SiteID
 A30_EXPORT void A30_setTitle(const A30_WCHAR* t) { E().CurrentSite.Title = windlib::SiteText(FromWide(t), 255); }
 A30_EXPORT void A30_getTitle(A30_BSTR* s) { StoreWide(s, E().CurrentSite.Title.str()); }
 
-A30_EXPORT void A30_setBaseV(float v) { E().CurrentSite.BaseV = v; }
+A30_EXPORT void A30_setBaseV(float v) {
+  TSiteRecord& site = E().CurrentSite;
+  if (Finite("A30_setBaseV", v)) site.BaseV = v;
+}
 A30_EXPORT float A30_getBaseV(void) { return E().CurrentSite.BaseV; }
-A30_EXPORT void A30_setENukV(float v) { E().CurrentSite.ENukV = v; }
+A30_EXPORT void A30_setENukV(float v) {
+  TSiteRecord& site = E().CurrentSite;
+  if (Finite("A30_setENukV", v)) site.ENukV = v;
+}
 A30_EXPORT float A30_getENukV(void) { return E().CurrentSite.ENukV; }
-A30_EXPORT void A30_setRisk(float v) { E().CurrentSite.Risk = v; }
+A30_EXPORT void A30_setRisk(float v) {
+  TSiteRecord& site = E().CurrentSite;
+  if (Finite("A30_setRisk", v)) site.Risk = v;
+}
 A30_EXPORT float A30_getRisk(void) { return E().CurrentSite.Risk; }
 
 // The altitude, and for a site on one hill the same in every direction, the
@@ -213,6 +272,7 @@ A30_EXPORT A30_BOOL A30_SetSiteAlt(float alt) {
       if (RoundHalfEven(v[std::size_t(i)]) != RoundHalfEven(v[0])) return false;
     return true;
   };
+  if (!Finite("A30_SetSiteAlt", alt, "altitude")) return 0;
   const bool uniform =
       same(site.BaseAlt) && same(site.CrestHt) && same(site.CrestX) && same(site.UpwLen) && same(site.DnwLen);
   site.SiteAlt = alt;
@@ -229,7 +289,8 @@ A30_EXPORT float A30_getSiteAlt(void) { return E().CurrentSite.SiteAlt; }
 #define A30_SITE_SECTOR(Field)                                                      \
   A30_EXPORT void A30_set##Field(int32_t i, float v) {                              \
     TSiteRecord& site = E().CurrentSite;                                            \
-    if (Sector("A30_set" #Field, i)) site.Field[std::size_t(i)] = v;                \
+    if (Sector("A30_set" #Field, i) && Finite("A30_set" #Field, v))                  \
+      site.Field[std::size_t(i)] = v;                                               \
   }                                                                                 \
   A30_EXPORT float A30_get##Field(int32_t i) {                                      \
     const TSiteRecord& site = E().CurrentSite;                                      \
@@ -254,7 +315,8 @@ A30_EXPORT int32_t A30_getCat(int32_t i, int32_t j) {
 }
 A30_EXPORT void A30_setFetch(int32_t i, int32_t j, float km) {
   TSiteRecord& site = E().CurrentSite;
-  if (SectorStep("A30_setFetch", i, j)) site.Fetches[std::size_t(i)][std::size_t(j)] = km;
+  if (SectorStep("A30_setFetch", i, j) && Finite("A30_setFetch", km, "fetch"))
+    site.Fetches[std::size_t(i)][std::size_t(j)] = km;
 }
 A30_EXPORT float A30_getFetch(int32_t i, int32_t j) {
   const TSiteRecord& site = E().CurrentSite;
@@ -273,17 +335,17 @@ A30_EXPORT void A30_getShFile(A30_BSTR* s) { StoreWide(s, E().CurrentSite.ShFile
 
 A30_EXPORT void A30_setSeason(A30_BYTE v) {
   TCalcOptions& o = E().EngineOptions;
-  if (windlib::InRange("A30_setSeason", v, 6)) o.Season = v;
+  if (windlib::ValueInRange("A30_setSeason", v, 6)) o.Season = v;
 }
 A30_EXPORT int32_t A30_getSeason(void) { return E().EngineOptions.Season; }
 A30_EXPORT void A30_setStartMonth(int32_t v) {
   TCalcOptions& o = E().EngineOptions;
-  if (windlib::InRange("A30_setStartMonth", v, 12)) o.StartMonth = v;
+  if (windlib::ValueInRange("A30_setStartMonth", v, 12)) o.StartMonth = v;
 }
 A30_EXPORT int32_t A30_getStartMonth(void) { return E().EngineOptions.StartMonth; }
 A30_EXPORT void A30_setTopog(A30_BYTE v) {
   TCalcOptions& o = E().EngineOptions;
-  if (windlib::InRange("A30_setTopog", v, 3)) o.TopogMode = v;
+  if (windlib::ValueInRange("A30_setTopog", v, 3)) o.TopogMode = v;
 }
 A30_EXPORT int32_t A30_getTopog(void) { return E().EngineOptions.TopogMode; }
 A30_EXPORT void A30_setUnits(A30_BYTE v) { E().EngineOptions.Units = v; }
@@ -306,15 +368,23 @@ A30_EXPORT float A30_getInTown(int32_t i) {
 
 namespace {
 // One distance of sector i set, the sector's terrain rewritten to agree with
-// it, and the distances read back from the rewritten terrain.
+// it, and the distances read back from the rewritten terrain. A refused
+// distance reads back what the sector's terrain gives.
 void SetDistance(const char* name, int32_t i, float km, PerSector<float> TSectorDistances::*field) {
   EngineState& e = E();
   if (!Sector(name, i)) return;
-  if (!(km >= 0)) {
+  SectorDistances(e.CurrentDistances, e.CurrentSite, i);
+  if (!Finite(name, km, "distance")) return;
+  if (km < 0) {
     windlib::Fail(name, "distance negative", A30_ERROR_RANGE);
     return;
   }
-  SectorDistances(e.CurrentDistances, e.CurrentSite, i);
+  // The terrain ends at the sector's last fetch: no step can be rewritten to
+  // reach that far.
+  if (km >= e.CurrentSite.Fetches[std::size_t(i)][kSteps - 1]) {
+    windlib::Fail(name, "distance not inside the sector's terrain", A30_ERROR_RANGE);
+    return;
+  }
   (e.CurrentDistances.*field)[std::size_t(i)] = km;
   Updatedistances(e.CurrentSite, e.CurrentDistances, i);
   SectorDistances(e.CurrentDistances, e.CurrentSite, i);
@@ -343,19 +413,21 @@ A30_EXPORT A30_BOOL A30_WriteKwo(const A30_WCHAR* path) {
   return B(WriteArx(FromWide(path)));
 }
 
+// The dialogs need a display: without one they are refused and said, with
+// a failure value rather than the dialog's "cancelled".
 A30_EXPORT int32_t A30_EditArx(void) {
   windlib::Start();
-  windlib::EnsureGui();
+  if (windlib::NoDisplay("EditArx")) return 0;
   return EditArx();
 }
 A30_EXPORT A30_BOOL A30_setOptions(void) {
   windlib::Start();
-  windlib::EnsureGui();
+  if (windlib::NoDisplay("setOptions")) return 0;
   return B(SetArxOptions());
 }
 A30_EXPORT int32_t A30_ManWiz(void) {
   windlib::Start();
-  windlib::EnsureGui();
+  if (windlib::NoDisplay("ManWiz")) return 10;
   return ManualWizard();
 }
 A30_EXPORT A30_BOOL A30_AutoWiz(A30_BOOL flag) {
@@ -369,7 +441,8 @@ A30_EXPORT int32_t A30_Wizard(void) {
   int32_t result;
   try {
     windlib::EnsureGui();
-    result = Settings().AutoWizard ? (AutoWizard(!Settings().AutoSite) ? 1 : 0) : ManualWizard();
+    if (Settings().AutoWizard) result = AutoWizard(!Settings().AutoSite) ? 1 : 0;
+    else result = windlib::NoDisplay("Wizard") ? 10 : ManualWizard();
   } catch (...) {
     result = 10;
     ReportError("Wizard: Exception - " + windlib::What(std::current_exception()));
@@ -382,7 +455,7 @@ A30_EXPORT int32_t A30_Wizard(void) {
 A30_EXPORT A30_BOOL A30_Browse(void) {
   windlib::Start();
   try {
-    windlib::EnsureGui();
+    if (windlib::NoDisplay("Browse")) return 0;
     std::string ref = Engine().CurrentSite.SiteID.str();
     if (!BrowseSite(ref, Settings().BrowseMap & 0xFF)) return 0;
     Engine().CurrentSite.SiteID = ref;
@@ -392,10 +465,30 @@ A30_EXPORT A30_BOOL A30_Browse(void) {
   }
 }
 
+namespace {
+// A reference the site build cannot start from is said, with why.
+bool BuildableReference(const std::string& ref) {
+  std::uint8_t square;
+  std::int16_t e, n;
+  const int parsed = ParseNGR(ref, square, e, n);
+  if (parsed == 0) return true;
+  std::string why;
+  if (ref.empty()) why = "the site has no grid reference";
+  else if (ref == "UNKNOWN!") why = "the site's grid reference is unknown";
+  else if (parsed == 3) why = "'" + ref + "' is not a grid reference of 8 characters";
+  else if (parsed == 2) why = "'" + ref + "' is not in a covered 100-km square";
+  else why = "'" + ref + "' - the easting and northing must be 3 digits each";
+  windlib::Fail("A30_GBSite", why, A30_ERROR_SITE);
+  return false;
+}
+}  // namespace
+
 A30_EXPORT int32_t A30_GBSite(void) {
   windlib::Start();
   windlib::EnsureGui();
-  return BuildGBSite(Engine().CurrentSite.SiteID.str(), Settings().AutoSite, std::uint16_t(Settings().Tick));
+  const std::string ref = Engine().CurrentSite.SiteID.str();
+  if (!BuildableReference(ref)) return 0;
+  return BuildGBSite(ref, Settings().AutoSite, std::uint16_t(Settings().Tick));
 }
 
 A30_EXPORT A30_BOOL A30_SelectDlg(void) {
@@ -423,9 +516,18 @@ A30_EXPORT void A30_ShowPanel(void) {
 
 // ---------------------------------------------------------------- calculation and results
 
+namespace {
+// The engine's calculation for a height and diagonal that are numbers; the
+// previous results stay when either is refused.
+bool Calculate(float H, float a) {
+  if (!Finite("A30_Calculate", H, "height") || !Finite("A30_Calculate", a, "diagonal")) return false;
+  return ArxCalculate(Diagonal{a}, Height{H});
+}
+}  // namespace
+
 A30_EXPORT A30_BOOL A30_Calculate(float H, float a) {
   windlib::Start();
-  return B(ArxCalculate(Diagonal{a}, Height{H}));
+  return B(Calculate(H, a));
 }
 
 A30_EXPORT float A30_Height(void) { return E().Results.H; }
@@ -540,15 +642,16 @@ A30_EXPORT void A30_ShowError(const A30_WCHAR* s) {
 
 // ---------------------------------------------------------------- reports
 
-// A height or diagonal of 0 or less keeps the report's own: the report is
-// calculated for the kept values, not for the placeholder.
+// A height or diagonal of 0 or less, or not a finite number, keeps the
+// report's own: the report is calculated for the kept values, not for the
+// placeholder.
 A30_EXPORT void A30_QuickReport(float H, float a) {
   windlib::Start();
   try {
     QuickReportSettings& q = QuickReportState();
-    if (H > 0) q.QRHeight = H;
-    if (a > 0) q.QRDiagonal = a;
-    ArxCalculate(Diagonal{q.QRDiagonal}, Height{q.QRHeight});
+    if (std::isfinite(H) && H > 0) q.QRHeight = H;
+    if (std::isfinite(a) && a > 0) q.QRDiagonal = a;
+    Calculate(q.QRHeight, q.QRDiagonal);
     windlib::ShowQuickReportWindow();
   } catch (...) {
     Engine().ErrorCode = A30_ERROR_REPORT;
@@ -563,7 +666,7 @@ bool PrepareReport(float H, float a, int32_t flags) {
   s.ReportH = H;
   s.ReportA = a;
   s.ReportProvenance = windlib::kVersion;
-  const bool calculated = ArxCalculate(Diagonal{a}, Height{H});
+  const bool calculated = Calculate(H, a);
   SetReportMethods(s, flags & 0x7F);
   s.ReportDGmode = Engine().DGmode;
   return calculated;

@@ -36,6 +36,9 @@ void InstallLibraryUi();
 // A Qt application to show windows in: the host's, or one made on this
 // thread when a display can be reached. False when no window can be shown.
 bool EnsureGui();
+// False when a window can be shown; else says "name: Exception - no display
+// to show the window on" with the library's code and gives true.
+bool NoDisplay(const char* name);
 
 // Each shows its window modally; false when the window was already open
 // (said) or could not be shown (said).

@@ -111,6 +111,24 @@ VersionResource Aerix3Version() {
   return r;
 }
 
+VersionResource Arx31XControlVersion() {
+  VersionResource r;
+  const std::uint16_t v[4] = {3, 1, 5, 0};
+  std::memcpy(r.fileVersion, v, sizeof v);
+  std::memcpy(r.productVersion, v, sizeof v);
+  r.strings = {{"CompanyName", "ZEF Wind"},
+               {"FileDescription", "Arx31X Control"},
+               {"FileVersion", "3.1.5.0"},
+               {"InternalName", "Arx31XControl1"},
+               {"LegalCopyright", "Copyright (c) ZEF Wind"},
+               {"LegalTrademarks", ""},
+               {"OriginalFilename", "Arx31XControl1.so"},
+               {"ProductName", "Arx31XControl1 Library"},
+               {"ProductVersion", "3.1"},
+               {"OleSelfRegister", ""}};
+  return r;
+}
+
 std::optional<std::string> ReadElfSection(const std::string& path, const std::string& section) {
   std::ifstream in(path, std::ios::binary);
   if (!in) return std::nullopt;
@@ -180,6 +198,12 @@ void TVersionInfo::ParseStringTable() {
     keys_.push_back(*key + "=" + value.value_or(""));
     entry = (entry + length + 3) / 4 * 4;
   }
+}
+
+bool TVersionInfo::SelfRegistering() const {
+  for (const std::string& line : keys_)
+    if (line.rfind("OleSelfRegister=", 0) == 0) return true;
+  return false;
 }
 
 std::string TVersionInfo::GetValue(const std::string& key) const {

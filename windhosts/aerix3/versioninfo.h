@@ -25,6 +25,9 @@ struct VersionResource {
 std::string BuildVersionBlock(const VersionResource& resource);
 // The wind application's own resource.
 VersionResource Aerix3Version();
+// The wind engine control's: its file version, and the "OleSelfRegister"
+// entry that marks a server that registers itself.
+VersionResource Arx31XControlVersion();
 
 // The bytes of a named section of an ELF file; nothing when the file, its
 // layout or the section is missing.
@@ -47,6 +50,8 @@ class TVersionInfo {
   std::string ProductVersion() const { return GetValue("ProductVersion"); }
   std::string Comments() const { return GetValue("Comments"); }
   const std::vector<std::string>& Keys() const { return keys_; }
+  // The string table holds "OleSelfRegister": a server that registers itself.
+  bool SelfRegistering() const;
   std::int32_t FileVersionHigh() const { return GetFixedValue(48); }
   std::int32_t FileVersionLow() const { return GetFixedValue(52); }
   std::int32_t ProductVersionHigh() const { return GetFixedValue(56); }

@@ -63,7 +63,47 @@ class LibraryUi : public platform::UiServices {
   platform::QtUiServices qt_;
 };
 
+// Without a display the error-list window's lines go to standard error,
+// as the console's message boxes do.
+class ConsoleErrorLog : public windengine::ErrorLog {
+ public:
+  void ShowAndAdd(const std::string& line) override {
+    std::fprintf(stderr, "Aerix30: %s: %s\n", caption_.c_str(), line.c_str());
+  }
+  void Hide() override {}
+  void SetCaption(const std::string& caption) override { caption_ = caption; }
+
+ private:
+  std::string caption_ = windengine::BuiltInErrorLog().caption;
+};
+
+ConsoleErrorLog& ConsoleLog() {
+  static ConsoleErrorLog log;
+  return log;
+}
+
 bool g_windowsReady = false;
+// The process is ending: Qt's own statics may be gone already, so nothing
+// Qt-side may run any more.
+bool g_exiting = false;
+
+// The library's lasting window goes while Qt can still take it down: when
+// the application is destroyed (post routine), or at exit before Qt's
+// statics registered earlier are.
+void FreeLibraryWindows() {
+  if (!g_windowsReady) return;
+  g_windowsReady = false;
+  windengine::EndErrorLogWindow();
+  windengine::SetErrorLog(&ConsoleLog());
+}
+
+void FreeWindowsAtExit() {
+  if (!g_exiting && QCoreApplication::instance()) {
+    qRemovePostRoutine(&FreeLibraryWindows);
+    FreeLibraryWindows();
+  }
+  g_exiting = true;
+}
 
 // The engine's windows and the error-log window, once a desktop is there.
 void PrepareWindows() {
@@ -71,6 +111,11 @@ void PrepareWindows() {
   g_windowsReady = true;
   windengine::RegisterEngineWindows();
   windengine::StartErrorLogWindow();
+  qAddPostRoutine(&FreeLibraryWindows);
+  // Registered after the application and its first statics, so it runs
+  // before they are destroyed; also run when the library is unloaded.
+  static const bool atExit = std::atexit(&FreeWindowsAtExit) == 0;
+  (void)atExit;
 }
 
 // The window an export has open, so a call made while it is open does not
@@ -82,12 +127,6 @@ bool AlreadyOpen(const QPointer<QWidget>& window, const char* name) {
   Fail(name, "Exception - the window is already open", A30_ERROR_REPORT);
   window->raise();
   window->activateWindow();
-  return true;
-}
-
-bool NoDisplay(const char* name) {
-  if (EnsureGui()) return false;
-  Fail(name, "Exception - no display to show the window on", A30_ERROR_NO_DISPLAY);
   return true;
 }
 
@@ -172,10 +211,13 @@ windengine::QuickReportDialect LibraryQuickReportDialect() {
   return d;
 }
 
-// Unloading the library frees its error-log window while the application
-// it lives in is still there.
+// Unloading the library while the application lives on frees its window
+// (and the post routine that would point into the unloaded code); once the
+// application or the process is going, the routines above did it.
 __attribute__((destructor)) void UnloadLibrary() {
-  if (g_windowsReady && QCoreApplication::instance()) windengine::EndErrorLogWindow();
+  if (g_exiting || !QCoreApplication::instance()) return;
+  qRemovePostRoutine(&FreeLibraryWindows);
+  FreeLibraryWindows();
 }
 
 }  // namespace
@@ -184,6 +226,13 @@ void InstallLibraryUi() {
   static LibraryUi ui;
   if (!platform::InstalledUi()) platform::SetUi(&ui);
   if (qobject_cast<QApplication*>(QCoreApplication::instance())) PrepareWindows();
+  else if (!g_windowsReady) windengine::SetErrorLog(&ConsoleLog());
+}
+
+bool NoDisplay(const char* name) {
+  if (EnsureGui()) return false;
+  Fail(name, "Exception - no display to show the window on", A30_ERROR_NO_DISPLAY);
+  return true;
 }
 
 bool EnsureGui() {

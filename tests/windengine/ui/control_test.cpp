@@ -5,6 +5,7 @@
 #include <QSignalSpy>
 #include <QTest>
 #include <QTimer>
+#include <cmath>
 #include <filesystem>
 #include <map>
 #include <set>
@@ -209,6 +210,119 @@ TEST_F(ControlTest, FailuresCarryErrorInformationAndChangeNothing) {
   const InvokeResult calc = Call("Calculate");
   EXPECT_EQ(calc.hr, S_OK);
   EXPECT_EQ(calc.value.toInt(), 0);
+}
+
+// The values the engine cannot use, refused by DISPID with what is wrong as
+// the error information, and what reads back after each.
+TEST_F(ControlTest, ValuesRefusedByDispidWithWhatReadsBack) {
+  const float inf = INFINITY, nan = NAN;
+  struct Case {
+    const char* input;
+    int dispid;
+    int flags;
+    QVariantList args;
+    const char* message;
+    int readDispid;
+    QVariantList readArgs;
+    float expected;
+  };
+  const int put = DISPATCH_PROPERTYPUT, call = DISPATCH_METHOD, get = DISPATCH_PROPERTYGET;
+  const char* const kNotFinite = "Value not a finite number";
+  const Case cases[] = {
+      {"BSBaseV := NaN", 111, put, {nan}, kNotFinite, 111, {}, 25.0f},
+      {"ENBaseV := inf", 112, put, {inf}, kNotFinite, 112, {}, 26.0f},
+      {"Risk := -inf", 115, put, {-inf}, kNotFinite, 115, {}, 0.0f},
+      {"SiteAltitude := NaN", 116, put, {nan}, kNotFinite, 116, {}, 0.0f},
+      {"H := NaN", 130, put, {nan}, kNotFinite, 130, {}, 10.0f},
+      {"A := inf", 131, put, {inf}, kNotFinite, 131, {}, 5.0f},
+      {"setObsHt(3, NaN)", 101, call, {3, nan}, kNotFinite, 89, {3}, 0.0f},
+      {"setObsSep(3, inf)", 102, call, {3, inf}, kNotFinite, 90, {3}, 100.0f},
+      {"setCrestHt(0, NaN)", 105, call, {0, nan}, kNotFinite, 91, {0}, 0.0f},
+      {"setFetch(2, 1, NaN)", 104, call, {2, 1, nan}, kNotFinite, 96, {2, 1}, 200.0f},
+      {"setToSea(5, NaN)", 109, call, {5, nan}, kNotFinite, 97, {5}, 0.0f},
+      {"setInTown(6, inf)", 110, call, {6, inf}, kNotFinite, 98, {6}, 0.0f},
+      {"Season := 9", 118, put, {9}, "Season must be 0 to 5", 118, {}, 0.0f},
+      {"StartMonth := 12", 119, put, {12}, "StartMonth must be 0 to 11", 119, {}, 0.0f},
+  };
+  const TSiteRecord before = Engine().CurrentSite;
+  QSignalSpy heightChanged(control.get(), SIGNAL(OnHchanged()));
+  for (const Case& c : cases) {
+    QVariantList args = c.args;
+    const InvokeResult r = Invoke(*control, c.dispid, c.flags, args);
+    EXPECT_EQ(r.hr, E_UNEXPECTED) << c.input;
+    EXPECT_EQ(r.error.description, c.message) << c.input;
+    QVariantList readArgs = c.readArgs;
+    const InvokeResult back = Invoke(*control, c.readDispid, c.readDispid == c.dispid ? get : call, readArgs);
+    ASSERT_EQ(back.hr, S_OK) << c.input;
+    EXPECT_NEAR(back.value.toDouble(), c.expected, 1e-6) << c.input;
+  }
+  EXPECT_EQ(Engine().CurrentSite, before);
+  EXPECT_EQ(heightChanged.count(), 0);
+}
+
+// Late-bound arguments and puts convert as the dispatch rules do: a number
+// that is not finite or does not fit the integer, or a Boolean for a whole
+// number, fails the conversion and changes nothing.
+TEST_F(ControlTest, LateBoundConversionsRefuseWhatNoIntegerHolds) {
+  ASSERT_EQ(Put("Season", 2).hr, S_OK);
+  const struct {
+    const char* input;
+    const char* name;
+    int flags;
+    QVariantList args;
+    HRESULT hr;
+  } cases[] = {
+      {"getToSea(NaN)", "getToSea", DISPATCH_METHOD, {NAN}, DISP_E_TYPEMISMATCH},
+      {"getToSea(inf)", "getToSea", DISPATCH_METHOD, {INFINITY}, DISP_E_TYPEMISMATCH},
+      {"getToSea(1e30)", "getToSea", DISPATCH_METHOD, {1e30}, DISP_E_OVERFLOW},
+      {"getToSea(true)", "getToSea", DISPATCH_METHOD, {true}, DISP_E_TYPEMISMATCH},
+      {"BSMean(2^40)", "BSMean", DISPATCH_METHOD, {qlonglong(1) << 40}, DISP_E_OVERFLOW},
+      {"setCat(3, 0, NaN)", "setCat", DISPATCH_METHOD, {3, 0, NAN}, DISP_E_TYPEMISMATCH},
+      {"Season := NaN", "Season", DISPATCH_PROPERTYPUT, {NAN}, DISP_E_TYPEMISMATCH},
+      {"Season := 1e30", "Season", DISPATCH_PROPERTYPUT, {1e30}, DISP_E_OVERFLOW},
+      {"Season := true", "Season", DISPATCH_PROPERTYPUT, {true}, DISP_E_TYPEMISMATCH},
+      {"DGmode := NaN", "DGmode", DISPATCH_PROPERTYPUT, {NAN}, DISP_E_TYPEMISMATCH},
+      {"DGmode := 1e30", "DGmode", DISPATCH_PROPERTYPUT, {1e30}, DISP_E_OVERFLOW},
+  };
+  const TSiteRecord before = Engine().CurrentSite;
+  for (const auto& c : cases) {
+    QVariantList args = c.args;
+    EXPECT_EQ(Invoke(*control, c.name, c.flags, args).hr, c.hr) << c.input;
+  }
+  EXPECT_EQ(Engine().CurrentSite, before);
+  EXPECT_EQ(Get("Season").value.toInt(), 2);
+  EXPECT_EQ(Get("DGmode").value.toInt(), 0);
+  // What fits converts: a whole double, a Boolean for a Boolean.
+  EXPECT_EQ(Call("getToSea", {3.0}).hr, S_OK);
+  EXPECT_EQ(Put("Season", 4.0).hr, S_OK);
+  EXPECT_EQ(Get("Season").value.toInt(), 4);
+  EXPECT_EQ(Put("DGmode", true).hr, S_OK);
+  EXPECT_EQ(Get("DGmode").value.toInt(), -1);
+}
+
+// A report file without a name, a zone before any calculation and an
+// unreadable reference of a million characters.
+TEST_F(ControlTest, SmallFailuresSaidAsTheLibrarySaysThem) {
+  BuiltInErrorLog().lines.clear();
+  const InvokeResult rtf = Call("RTFFile", {""});
+  EXPECT_EQ(rtf.hr, S_OK);
+  ASSERT_EQ(BuiltInErrorLog().lines.size(), 1u);
+  EXPECT_EQ(BuiltInErrorLog().lines[0], "RTFReport: Exception - no file name (901)");
+  EXPECT_FALSE(std::filesystem::exists(".RTF"));
+
+  QVariantList zoneArgs{3};
+  const InvokeResult zone = Invoke(*control, 87, DISPATCH_METHOD, zoneArgs);
+  EXPECT_EQ(zone.hr, S_OK);
+  EXPECT_EQ(zone.value.toString(), "");
+
+  BuiltInErrorLog().lines.clear();
+  const std::string huge(1000000, 'x');
+  const InvokeResult id = Put("SiteID", QString::fromStdString(huge));
+  EXPECT_EQ(id.hr, E_UNEXPECTED);
+  EXPECT_EQ(id.error.description, "Invalid grid reference: " + std::string(255, 'x'));
+  ASSERT_EQ(BuiltInErrorLog().lines.size(), 1u);
+  EXPECT_EQ(BuiltInErrorLog().lines[0].rfind("SiteID: Invalid grid reference - " + std::string(255, 'x') + " (", 0), 0u);
+  EXPECT_LT(BuiltInErrorLog().lines[0].size(), 300u);
 }
 
 TEST_F(ControlTest, BooleansAndNames) {

@@ -4,7 +4,8 @@
  * itself and prints the numbers of a calculation for a comparison with the
  * engine run in-process.
  * Usage: aerix30_client <folder for files>   (the engine's data folder from
- * AERIX_DATA_DIR; the library found on LD_LIBRARY_PATH) */
+ * AERIX_DATA_DIR, or the one beside the library; the library found on
+ * LD_LIBRARY_PATH) */
 #include <dlfcn.h>
 #include <math.h>
 #include <stdio.h>
@@ -151,6 +152,17 @@ int main(int argc, char** argv) {
   CHECK(getBaseAlt(12) == -999.0f);
   CHECK(getBaseAlt(-1) == -999.0f);
 
+  /* Where the data are read from. */
+  void (*dataPath)(A30_BSTR*) = (void (*)(A30_BSTR*))Find("A30_DataPath");
+  if (dataPath) {
+    dataPath(&s);
+    printf("datapath ");
+    for (uint32_t k = 0; k < sysLen(s); ++k) putchar(s[k] < 128 ? (char)s[k] : '?');
+    printf("\n");
+    sysFree(s);
+    s = NULL;
+  }
+
   /* The site from the national data, and a calculation. */
   id = Wide("TQ301802");
   setSiteID(id);
@@ -204,6 +216,27 @@ int main(int argc, char** argv) {
     setErrorMode(2);
     showPanel();
     CHECK(selectDlg() == 0);
+  }
+  /* The dialogs likewise: said, and not passed off as cancelled. */
+  int32_t (*editArx)(void) = (int32_t(*)(void))Find("A30_EditArx");
+  A30_BOOL (*setOptions)(void) = (A30_BOOL(*)(void))Find("A30_setOptions");
+  int32_t (*manWiz)(void) = (int32_t(*)(void))Find("A30_ManWiz");
+  int32_t (*wizard)(void) = (int32_t(*)(void))Find("A30_Wizard");
+  A30_BOOL (*browse)(void) = (A30_BOOL(*)(void))Find("A30_Browse");
+  if (editArx && setOptions && manWiz && wizard && browse) {
+    CHECK(editArx() == 0);
+    CHECK(setOptions() == 0);
+    CHECK(manWiz() == 10);
+    CHECK(wizard() == 10);
+    CHECK(browse() == 0);
+  }
+  /* The error-list window's lines go to standard error without a desktop. */
+  void (*showError)(const A30_WCHAR*) = (void (*)(const A30_WCHAR*))Find("A30_ShowError");
+  if (setErrorMode && showError) {
+    setErrorMode(1);
+    A30_BSTR line = Wide("a line for the list");
+    showError(line);
+    sysFree(line);
   }
 
   printf("failures %d\n", failures);

@@ -144,9 +144,6 @@ TEST_F(Aerix30Test, IndicesOutsideTheirRangesAreRefusedAndSaid) {
       {"A30_setCat", [] { return A30_setCat(0, -1, 3), NAN; }, NAN},
       {"A30_setFetch", [] { return A30_setFetch(0, 20, 3), NAN; }, NAN},
       {"A30_setToSea", [] { return A30_setToSea(12, 3), NAN; }, NAN},
-      {"A30_setSeason", [] { return A30_setSeason(6), NAN; }, NAN},
-      {"A30_setStartMonth", [] { return A30_setStartMonth(12), NAN; }, NAN},
-      {"A30_setTopog", [] { return A30_setTopog(3), NAN; }, NAN},
   };
   const TSiteRecord before = Engine().CurrentSite;
   const TCalcOptions options = Engine().EngineOptions;
@@ -170,6 +167,72 @@ TEST_F(Aerix30Test, IndicesOutsideTheirRangesAreRefusedAndSaid) {
   EXPECT_EQ(A30_getStartMonth(), 11);
   EXPECT_EQ(A30_getTopog(), 2);
   EXPECT_EQ(A30_getCat(11, 19), 4);
+}
+
+// Every value the engine cannot use, refused and said with what is wrong,
+// and what reads back after it.
+TEST_F(Aerix30Test, ValuesRefusedWithTheirMessageAndWhatReadsBack) {
+  Boxes();
+  const float inf = INFINITY, nan = NAN;
+  struct Case {
+    const char* input;
+    std::function<void()> call;
+    std::string message;
+    std::function<double()> readBack;
+    double expected;
+  };
+  // On the default site: sector 5 is 1 km of country before the sea, no town,
+  // and every sector's terrain ends 200 km out.
+  const Case cases[] = {
+      {"setENukV(inf)", [&] { A30_setENukV(inf); }, "A30_setENukV: value not a finite number (902)",
+       [] { return A30_getENukV(); }, 26.5},
+      {"setBaseV(NaN)", [&] { A30_setBaseV(nan); }, "A30_setBaseV: value not a finite number (902)",
+       [] { return A30_getBaseV(); }, 25},
+      {"setRisk(-inf)", [&] { A30_setRisk(-inf); }, "A30_setRisk: value not a finite number (902)",
+       [] { return A30_getRisk(); }, 0.02},
+      {"SetSiteAlt(NaN)", [&] { EXPECT_EQ(A30_SetSiteAlt(nan), 0); }, "A30_SetSiteAlt: altitude not a finite number (902)",
+       [] { return A30_getSiteAlt() + A30_getCrestX(0); }, 0},
+      {"setObsHt(3, NaN)", [&] { A30_setObsHt(3, nan); }, "A30_setObsHt: value not a finite number (902)",
+       [] { return A30_getObsHt(3); }, 0},
+      {"setObsSep(3, inf)", [&] { A30_setObsSep(3, inf); }, "A30_setObsSep: value not a finite number (902)",
+       [] { return A30_getObsSep(3); }, 100},
+      {"setCrestHt(0, NaN)", [&] { A30_setCrestHt(0, nan); }, "A30_setCrestHt: value not a finite number (902)",
+       [] { return A30_getCrestHt(0); }, 0},
+      {"setFetch(2, 1, NaN)", [&] { A30_setFetch(2, 1, nan); }, "A30_setFetch: fetch not a finite number (902)",
+       [] { return A30_getFetch(2, 1); }, 200},
+      {"setSaMax(NaN)", [&] { A30_setSaMax(nan); }, "A30_setSaMax: value not a finite number (902)",
+       [] { return A30_getSaMax(); }, 1.01},
+      {"setToSea(5, NaN)", [&] { A30_setToSea(5, nan); }, "A30_setToSea: distance not a finite number (902)",
+       [] { return A30_getToSea(5); }, 1},
+      {"setToSea(5, -2)", [&] { A30_setToSea(5, -2); }, "A30_setToSea: distance negative (902)",
+       [] { return A30_getToSea(5); }, 1},
+      {"setInTown(6, inf)", [&] { A30_setInTown(6, inf); }, "A30_setInTown: distance not a finite number (902)",
+       [] { return A30_getInTown(6); }, 0},
+      {"setInTown(6, 500)", [&] { A30_setInTown(6, 500); }, "A30_setInTown: distance not inside the sector's terrain (902)",
+       [] { return A30_getInTown(6); }, 0},
+      {"setToSea(7, 200)", [&] { A30_setToSea(7, 200); }, "A30_setToSea: distance not inside the sector's terrain (902)",
+       [] { return A30_getToSea(7); }, 1},
+      {"Calculate(NaN, 5)", [&] { EXPECT_EQ(A30_Calculate(nan, 5), 0); }, "A30_Calculate: height not a finite number (902)",
+       [] { return A30_Height(); }, 0},
+      {"Calculate(10, inf)", [&] { EXPECT_EQ(A30_Calculate(10, inf), 0); },
+       "A30_Calculate: diagonal not a finite number (902)", [] { return A30_Diagonal(); }, 0},
+      {"setSeason(9)", [&] { A30_setSeason(9); }, "A30_setSeason: value out of range (902)",
+       [] { return A30_getSeason(); }, 0},
+      {"setTopog(5)", [&] { A30_setTopog(5); }, "A30_setTopog: value out of range (902)", [] { return A30_getTopog(); }, 0},
+      {"setStartMonth(12)", [&] { A30_setStartMonth(12); }, "A30_setStartMonth: value out of range (902)",
+       [] { return A30_getStartMonth(); }, 0},
+  };
+  const TSiteRecord before = Engine().CurrentSite;
+  for (const Case& c : cases) {
+    ui.shown.clear();
+    c.call();
+    EXPECT_EQ(Said(), std::vector<std::string>{c.message}) << c.input;
+    EXPECT_NEAR(c.readBack(), c.expected, 1e-6) << c.input;
+  }
+  EXPECT_EQ(Engine().CurrentSite, before);
+  // Just inside: a distance short of the terrain's end is taken.
+  A30_setToSea(7, 199);
+  EXPECT_NEAR(A30_getToSea(7), 199, 1e-4);
 }
 
 TEST_F(Aerix30Test, TextsCrossTheBoundaryAsUtf16) {
@@ -325,6 +388,50 @@ TEST_F(Aerix30Test, CalculationRefusalsKeepTheLastResults) {
   EXPECT_EQ(A30_BSGust(3), Engine().Results.BSGust[3]);
 }
 
+// A site build that cannot start says why; a site range with nothing to
+// rerun says so and keeps the range; a lower-case reference builds the site
+// and its one cache under the reference as written.
+TEST_F(Aerix30Test, SiteBuildAndRangeSayWhyTheyFail) {
+  Boxes();
+  const struct {
+    const char* ref;
+    const char* message;
+  } cases[] = {
+      {"", "A30_GBSite: the site has no grid reference (903)"},
+      {"XX", "A30_GBSite: 'XX' is not a grid reference of 8 characters (903)"},
+      {"TQ30180", "A30_GBSite: 'TQ30180' is not a grid reference of 8 characters (903)"},
+      {"ZZ123456", "A30_GBSite: 'ZZ123456' is not in a covered 100-km square (903)"},
+      {"UNKNOWN!", "A30_GBSite: the site's grid reference is unknown (903)"},
+      {"TQ30x802", "A30_GBSite: 'TQ30x802' - the easting and northing must be 3 digits each (903)"},
+  };
+  for (const auto& c : cases) {
+    A30_setSiteID(W(c.ref));
+    ui.shown.clear();
+    EXPECT_EQ(A30_GBSite(), 0) << c.ref;
+    EXPECT_EQ(Said(), std::vector<std::string>{c.message}) << c.ref;
+  }
+  ui.shown.clear();
+  A30_DefaultSite();
+  EXPECT_EQ(A30_setSiteRange(300), 0);
+  EXPECT_EQ(Said(), std::vector<std::string>{
+                        "A30_setSiteRange: no topography analysis to rerun - the range is kept for the next site build (903)"});
+  EXPECT_EQ(A30_getSiteRange(), 300);
+
+  A30_setSiteRange(500);
+  A30_setSiteID(W("tq301802"));
+  A30_setAutoSite(1);
+  ui.shown.clear();
+  ASSERT_EQ(A30_GBSite(), 1);
+  EXPECT_EQ(Read(&A30_getSiteID), "TQ301802");
+  EXPECT_EQ(Read(&A30_getTitle), "Aerix3 site data for TQ301802");
+  std::vector<std::string> caches;
+  for (const auto& f : std::filesystem::directory_iterator(folder + "Vault")) caches.push_back(f.path().filename());
+  EXPECT_EQ(caches, std::vector<std::string>{"TQ301802.kwp"});
+  // With an analysis to rerun, a new range is applied and nothing is said.
+  EXPECT_EQ(A30_setSiteRange(300), 1);
+  EXPECT_TRUE(Said().empty());
+}
+
 TEST_F(Aerix30Test, SettingsNarrowedWhereTheyAreUsed) {
   A30_setTick(70000);
   A30_setAutoSite(1);
@@ -449,6 +556,17 @@ TEST_F(Aerix30Test, QuickReportKeepsItsSizesForAPlaceholder) {
   A30_QuickReport(12.5f, 20);
   EXPECT_TRUE(text.contains("Height above ground = 12.0m, Diagonal dimension = 20.0m"));
   EXPECT_EQ(QuickReportState().QRHeight, 12.0f);  // whole metres once shown
+
+  // Values that are not numbers keep the report's own as well.
+  ui.shown.clear();
+  OnModal<TQuickRep2F>([&](TQuickRep2F* report) {
+    ASSERT_NE(report, nullptr);
+    text = report->QRMemo->toPlainText();
+    report->OKBtn->click();
+  });
+  A30_QuickReport(NAN, INFINITY);
+  EXPECT_TRUE(text.contains("Height above ground = 12.0m, Diagonal dimension = 20.0m"));
+  EXPECT_TRUE(Said().empty());
 }
 
 TEST_F(Aerix30Test, SelectorAndPanelDriveTheLibrary) {

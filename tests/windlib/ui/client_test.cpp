@@ -1,6 +1,8 @@
 // The library from outside: a C program loads libAerix30.so by name, finds
 // every function, builds a site and calculates; its numbers must be the
-// engine's own, calculated here in-process on the same data.
+// engine's own, calculated here in-process on the same data. Its console
+// refusals and messages, where it finds its data, and a program that ends
+// with the error-list window showing.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -24,32 +26,101 @@ std::string Slurp(const std::string& path) {
   return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
 }
 
-TEST(Aerix30Client, LoadsByNameAndGivesTheEnginesNumbers) {
-  const std::string folder = testenv::TempDir() + "/aerix30_client/";
-  std::filesystem::remove_all(folder);
-  std::filesystem::create_directories(folder + "data");
-  std::filesystem::create_directories(folder + "out");
-  testenv::LinkSampleEngineData(folder + "data/");
+struct ProgramRun {
+  int status = -1;
+  std::string out, err;
+};
 
-  // A console program: no desktop for the library to use.
-  const std::string command = "env -u QT_QPA_PLATFORM -u DISPLAY -u WAYLAND_DISPLAY LD_LIBRARY_PATH='" +
-                              std::string(PURLEX_BIN_DIR) + "' AERIX_DATA_DIR='" + folder + "data/' '" +
-                              std::string(PURLEX_BIN_DIR) + "/../tests/aerix30_client' '" + folder + "out' > '" +
-                              folder + "stdout.txt' 2> '" + folder + "stderr.txt'";
-  const int status = std::system(command.c_str());
-  const std::string out = Slurp(folder + "stdout.txt");
-  ASSERT_EQ(status, 0) << out << Slurp(folder + "stderr.txt");
-  EXPECT_NE(out.find("exports 148"), std::string::npos);
-  EXPECT_NE(out.find("failures 0"), std::string::npos);
+// A test program of the build run in a folder of its own, with the
+// environment given (the library found on LD_LIBRARY_PATH).
+ProgramRun RunProgram(const std::string& folder, const std::string& environment, const std::string& program,
+               const std::string& argument = "") {
+  const std::string command = "cd '" + folder + "' && env " + environment + " LD_LIBRARY_PATH='" +
+                              std::string(PURLEX_BIN_DIR) + "' '" + std::string(PURLEX_BIN_DIR) + "/../tests/" +
+                              program + "' " + argument + " > '" + folder + "stdout.txt' 2> '" + folder + "stderr.txt'";
+  ProgramRun r;
+  r.status = std::system(command.c_str());
+  r.out = Slurp(folder + "stdout.txt");
+  r.err = Slurp(folder + "stderr.txt");
+  return r;
+}
+
+// A console program: no desktop for the library to use.
+const std::string kConsole = "-u QT_QPA_PLATFORM -u DISPLAY -u WAYLAND_DISPLAY";
+
+std::string Fresh(const std::string& name) {
+  const std::string folder = testenv::TempDir() + "/" + name + "/";
+  std::filesystem::remove_all(folder);
+  std::filesystem::create_directories(folder + "out");
+  return folder;
+}
+
+// The client's numbers against the engine's own on the sample data.
+void ExpectTheEnginesNumbers(const std::string& out);
+
+TEST(Aerix30Client, LoadsByNameAndGivesTheEnginesNumbers) {
+  const std::string folder = Fresh("aerix30_client");
+  testenv::LinkSampleEngineData(folder + "data/");
+  const ProgramRun run = RunProgram(folder, kConsole + " AERIX_DATA_DIR='" + folder + "data/'", "aerix30_client",
+                             "'" + folder + "out'");
+  ASSERT_EQ(run.status, 0) << run.out << run.err;
+  EXPECT_NE(run.out.find("exports 148"), std::string::npos);
+  EXPECT_NE(run.out.find("failures 0"), std::string::npos);
+  EXPECT_NE(run.out.find("datapath " + folder + "data/\n"), std::string::npos) << run.out;
   EXPECT_TRUE(std::filesystem::exists(folder + "out/x.RTF"));
-  const std::string said = Slurp(folder + "stderr.txt");
+  const std::string& said = run.err;
   EXPECT_NE(said.find("Aerix30: Error: ShowPanel: Exception - no display to show the window on (900)"), std::string::npos)
       << said;
   EXPECT_NE(said.find("SelectDlg: Exception - no display"), std::string::npos) << said;
+  // The dialogs are refused alike, none of them as if cancelled (the
+  // client checks their results); the wizard then says it failed.
+  for (const char* name : {"EditArx", "setOptions", "ManWiz", "Wizard", "Browse"})
+    EXPECT_NE(said.find(std::string("Aerix30: Error: ") + name + ": Exception - no display to show the window on (900)\n"),
+              std::string::npos)
+        << name << "\n" << said;
+  EXPECT_NE(said.find("Aerix30: Error: Wizard: Failed (900)\n"), std::string::npos) << said;
+  // Error mode 1 without a desktop: the list's lines reach standard error.
+  EXPECT_NE(said.find("Aerix30: ZEVudAro - Errors: a line for the list (900)\n"), std::string::npos) << said;
+  ExpectTheEnginesNumbers(run.out);
+}
 
-  // The same site and calculation in this process.
+// A program in a folder of its own, with no data folder named and none in
+// the user's folder, reads the sample set beside the library.
+TEST(Aerix30Client, FindsTheDataBesideTheLibraryFromAnotherFolder) {
+  const std::string folder = Fresh("aerix30_beside");
+  std::filesystem::create_directories(folder + "home");
+  const ProgramRun run = RunProgram(folder, kConsole + " -u AERIX_DATA_DIR HOME='" + folder + "home' XDG_DATA_HOME='" +
+                                         folder + "home/data'",
+                             "aerix30_client", "'" + folder + "out'");
+  ASSERT_EQ(run.status, 0) << run.out << run.err;
+  EXPECT_EQ(run.err.find("failed to load standard obstructions"), std::string::npos) << run.err;
+  const std::string beside = std::string(PURLEX_BIN_DIR) + "/enginedata/";
+  EXPECT_NE(run.out.find("datapath " + beside + "\n"), std::string::npos) << run.out;
+  EXPECT_NE(run.out.find("built 1\n"), std::string::npos);
+  // The sample set is not written to: its topography cache goes to the
+  // user's folder.
+  EXPECT_TRUE(std::filesystem::exists(folder + "home/data/ZEF Wind/Aerix/3/sample/Vault/TQ301802.kwp"));
+  ExpectTheEnginesNumbers(run.out);
+}
+
+// A program without Qt that shows a message in the error-list window and
+// returns ends normally, its output intact, on a display.
+TEST(Aerix30Client, EndsNormallyWithTheErrorListShowing) {
+  const std::string folder = Fresh("aerix30_exit");
+  for (int k = 0; k < 3; ++k) {
+    const ProgramRun run = RunProgram(folder, "-u DISPLAY -u WAYLAND_DISPLAY QT_QPA_PLATFORM=offscreen", "aerix30_exit");
+    ASSERT_EQ(run.status, 0) << run.out << run.err;
+    EXPECT_EQ(run.out, "shown in mode 1\nlast line\n");
+  }
+}
+
+void ExpectTheEnginesNumbers(const std::string& out) {
+  // The same site and calculation in this process, on a linked copy of the
+  // sample set the library has beside it.
+  const std::string data = testenv::TempDir() + "/aerix30_inprocess/";
+  testenv::LinkSampleEngineData(data);
   ResetEngine();
-  ASSERT_TRUE(StartEngine(folder + "data/"));
+  ASSERT_TRUE(StartEngine(data));
   ASSERT_EQ(BuildGBSite("TQ301802", true, 0), 1);
   ASSERT_TRUE(ArxCalculate(Diagonal{5}, Height{10}));
   const EngineState& e = Engine();

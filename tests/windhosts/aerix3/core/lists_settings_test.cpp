@@ -157,6 +157,19 @@ TEST(VersionInfo, TheProgramsOwnResource) {
   EXPECT_EQ(missing.CompanyName(), "--not available--");
 }
 
+TEST(VersionInfo, TheControlLibrarysResourceMarksItSelfRegistering) {
+  TVersionInfo info(std::string(PURLEX_BIN_DIR) + "/Arx31XControl1.so");
+  EXPECT_EQ(info.FileVersion(), "3.1.5.0");
+  EXPECT_EQ(info.FileVersionHigh(), (3 << 16) | 1);
+  EXPECT_EQ(info.FileVersionLow(), 5 << 16);
+  EXPECT_EQ(info.InternalName(), "Arx31XControl1");
+  EXPECT_TRUE(info.SelfRegistering());
+  EXPECT_EQ(info.GetValue("OleSelfRegister"), "");
+  // The wind application is a program, not a server.
+  EXPECT_FALSE(TVersionInfo(std::string(PURLEX_BIN_DIR) + "/Aerix3").SelfRegistering());
+  EXPECT_FALSE(TVersionInfo("/no/such/file").SelfRegistering());
+}
+
 TEST(VersionInfo, BlocksReadSafely) {
   VersionResource r;
   r.strings = {{"Comments", "a=b=c"}, {"FileVersion", "1.2"}};
