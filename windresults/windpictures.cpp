@@ -138,11 +138,11 @@ platform::PictureRef PlanPicture(const platform::Drawing& plan, double sideMm) {
     // The plan's walls, dimensions and texts lie within 500 units of its
     // centre lines (of 2000); beyond that its corners hold only background.
     const double arm = sideMm * 0.25;
-    QPainterPath cross;
-    cross.addRect(QRectF(0, arm, sideMm, sideMm - 2 * arm));
-    cross.addRect(QRectF(arm, 0, sideMm - 2 * arm, sideMm));
+    QPainterPath across, along;
+    across.addRect(QRectF(0, arm, sideMm, sideMm - 2 * arm));
+    along.addRect(QRectF(arm, 0, sideMm - 2 * arm, sideMm));
     p.save();
-    p.setClipPath(cross.simplified());
+    p.setClipPath(across.united(along));
     platform::RenderDrawing(p, *copy, QRectF(0, 0, sideMm, sideMm), platform::DrawScaleMode::Stretch);
     p.restore();
   });

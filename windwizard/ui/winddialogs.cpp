@@ -25,6 +25,7 @@ QLabel* Picture(const QPixmap& pixmap, const QString& name, const QString& objec
   auto* label = new QLabel(parent);
   label->setObjectName(objectName);
   label->setPixmap(pixmap);
+  label->setFixedSize(pixmap.size());
   label->setAccessibleName(name);
   label->setAlignment(Qt::AlignCenter);
   return label;
@@ -197,7 +198,9 @@ frmWindDomOpen::frmWindDomOpen(QWidget* parent) : QDialog(parent) {
   // The plan of the building with each face's box at its side.
   auto* plan = new QGroupBox("Faces", this);
   auto* grid = new QGridLayout(plan);
-  grid->addWidget(Picture(BuildingPlanPicture(QSize(120, 170)), "Building plan", "imgPlan", plan), 1, 1);
+  QLabel* picture = Picture(BuildingPlanPicture(QSize(100, 130)), "Building plan", "imgPlan", plan);
+  grid->addWidget(picture, 1, 1, Qt::AlignCenter);
+  grid->setRowMinimumHeight(1, picture->height());
   static const int places[4][2] = {{1, 0}, {0, 1}, {1, 2}, {2, 1}};  // row, column of faces 1..4
   for (int n = 1; n <= 4; ++n) {
     chkDOFace[std::size_t(n)] = new QCheckBox(QString::number(n), plan);
@@ -207,12 +210,15 @@ frmWindDomOpen::frmWindDomOpen(QWidget* parent) : QDialog(parent) {
     txtDiaDoor[std::size_t(n)]->setToolTip("Diagonal dimension of door opening a (m)");
     lblDoor[std::size_t(n)] = Caption("Dim a door (m)", txtDiaDoor[std::size_t(n)], plan);
     txtDiaDoor[std::size_t(n)]->setAccessibleName(QString("Dim a door (m), face %1").arg(n));
-    auto* side = new QVBoxLayout;
-    side->addWidget(chkDOFace[std::size_t(n)], 0, Qt::AlignHCenter);
-    side->addWidget(lblDoor[std::size_t(n)]);
-    side->addWidget(txtDiaDoor[std::size_t(n)]);
-    side->addStretch();
-    grid->addLayout(side, places[n - 1][0], places[n - 1][1], Qt::AlignCenter);
+    // Faces 1 and 3 stack their parts beside the plan; 2 and 4 put them in
+    // a row above and below it.
+    auto* side = new QWidget(plan);
+    QBoxLayout* parts = n % 2 ? static_cast<QBoxLayout*>(new QVBoxLayout(side)) : new QHBoxLayout(side);
+    parts->setContentsMargins(0, 0, 0, 0);
+    parts->addWidget(chkDOFace[std::size_t(n)], 0, Qt::AlignCenter);
+    parts->addWidget(lblDoor[std::size_t(n)]);
+    parts->addWidget(txtDiaDoor[std::size_t(n)]);
+    grid->addWidget(side, places[n - 1][0], places[n - 1][1], Qt::AlignCenter);
     if (n > 1) QWidget::setTabOrder(txtDiaDoor[std::size_t(n - 1)], chkDOFace[std::size_t(n)]);
     QWidget::setTabOrder(chkDOFace[std::size_t(n)], txtDiaDoor[std::size_t(n)]);
     connect(chkDOFace[std::size_t(n)], &QCheckBox::toggled, this, [this, n](bool on) {
@@ -247,6 +253,8 @@ frmWindDomOpen::frmWindDomOpen(QWidget* parent) : QDialog(parent) {
     txtDiaDoor[std::size_t(n)]->setVisible(on);
     lblDoor[std::size_t(n)]->setVisible(on);
   }
+  // The plan and the boxes round it keep the room they need.
+  plan->setMinimumHeight(plan->minimumSizeHint().height());
   setMinimumWidth(420);
   Centre(this);
 }

@@ -92,14 +92,14 @@ QPixmap ParapetZonesPicture(QSize size) {
   const double w = size.width(), h = size.height();
   // Section: the building with its parapet, h above the roof and Hr to the
   // parapet's top.
-  const double ground = h * 0.85, roof = h * 0.45, top = h * 0.2, x0 = w * 0.05, x1 = w * 0.22;
+  const double ground = h * 0.85, roof = h * 0.45, top = h * 0.2, x0 = w * 0.1, x1 = w * 0.24;
   p.drawLine(QPointF(x0 - 4, ground), QPointF(x1 + 12, ground));
   p.setBrush(QColor(235, 235, 235));
   p.drawRect(QRectF(x0, roof, x1 - x0, ground - roof));
   p.setBrush(kZoneA);
   p.drawRect(QRectF(x1 - 4, top, 4, roof - top));
   Dimension(p, QPointF(x1 + 8, top), QPointF(x1 + 8, roof), "h", QPointF(8, 0));
-  Dimension(p, QPointF(x0 - 8, top), QPointF(x0 - 8, ground), "Hr", QPointF(-2, 0));
+  Dimension(p, QPointF(x0 - 8, top), QPointF(x0 - 8, ground), "Hr", QPointF(-16, 0));
   // Elevation of the parapet from the corner: zones A, B, C then D.
   const double left = w * 0.34, right = w * 0.97, y0 = h * 0.25, y1 = h * 0.55;
   const double unit = (right - left) / 7.0;  // A 0.3h, B 1.7h, C 3.7h, D the rest
@@ -193,7 +193,7 @@ QPixmap CpiCasePicture(int roofType, int which, QSize size) {
   for (std::size_t i = 1; i < line.size(); ++i) p.drawLine(at(line[i - 1]), at(line[i]));
   p.drawLine(QPointF(left - 4, ground), QPointF(right + 2, ground));
   const bool permeableEnds = which == 0;
-  p.setPen(QPen(kInk, 1.2, permeableEnds ? Qt::DashLine : Qt::SolidLine));
+  p.setPen(permeableEnds ? QPen(kWind, 2, Qt::DashLine) : QPen(kInk, 1.2));
   p.drawLine(at({0, 0}), at(line.front()));
   p.drawLine(at({1, 0}), at(line.back()));
   if (which == 1) {

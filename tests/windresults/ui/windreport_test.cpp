@@ -584,6 +584,7 @@ TEST_F(WindReportTest, PlanCornersUnderTheFramesStayWhite) {
   EXPECT_EQ(at(66, 140), qRgb(255, 255, 255));  // plan's top-left corner, inside the parapet frame
   EXPECT_EQ(at(55, 232), qRgb(255, 255, 255));  // its bottom-left corner, inside the roof zone frame
   EXPECT_NE(at(64, 182), qRgb(255, 255, 255));  // the windward wall of face 1
+  EXPECT_NE(at(107, 182), qRgb(255, 255, 255));  // the middle of the roof
 }
 
 // The documents as PDF files, to look at.

@@ -233,6 +233,11 @@ TEST_F(WindDialogTest, DialogsShowTheirPictures) {
     EXPECT_LT(two.y(), r.top());
     EXPECT_GT(three.x(), r.right());
     EXPECT_GT(four.y(), r.bottom());
+    // Nothing below the plan's group overlaps it.
+    const auto* group = plan->parentWidget();
+    for (auto* label : w.findChildren<QLabel*>())
+      if (label->parentWidget() == &w && label->wordWrap())
+        EXPECT_GE(label->geometry().top(), group->geometry().bottom()) << label->text().toStdString();
     testenv::Grab(&w, "wind_dominant_openings");
   }
   {
