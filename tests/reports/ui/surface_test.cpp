@@ -146,7 +146,10 @@ TEST(ReportSurface, TableFromStringsRepeatsItsHeaderOnEveryPage) {
   for (int i = 1; i <= 30; ++i) body += "Row " + std::to_string(i) + "|" + std::to_string(i) + ";";
   s.AddTable("<+24mm|^12mm", "|q kN/m\u00B2", body);
   ASSERT_EQ(s.PageTotal(), 2);
-  const TextRun* again = s.FindText(2, "q kN/m\u00B2");
+  // The narrow heading takes two lines ("q", then "kN/m²") at the table's size.
+  const TextRun* again = s.FindText(2, "q");
+  ASSERT_TRUE(s.FindText(2, "kN/m\u00B2"));
+  EXPECT_DOUBLE_EQ(s.FindText(2, "kN/m\u00B2")->style.size, s.FindText(2, "Row 30")->style.size);
   ASSERT_TRUE(again);
   // At the top of the new page, above the first row carried over.
   const auto runs = s.TextRuns(2);
