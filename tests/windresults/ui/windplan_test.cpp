@@ -314,6 +314,41 @@ TEST(WindPlan, WallDimensionTextsStayBetweenTheirStubs) {
   }
 }
 
+// The parapet values stay inside their zone boxes, however long, and the
+// centre line runs over the roof only, clear of the wall texts.
+TEST(WindPlan, ParapetValuesInTheirBoxesAndTheRidgeOverTheRoof) {
+  Fixture x(0);
+  x.b.SideParapets = 1;
+  x.b.SideParapetH = 1.2;
+  x.b.SelectedFace = 1;
+  x.r.ParapetPA = {0, -11.756, 0, 1.756, 0};
+  x.r.ParapetPB = {0, -1.25, 0, -21.25, 0};
+  x.r.ParapetPC = {0, -0.75, 0, 0.75, 0};
+  platform::Drawing g;
+  DrawZoneDetails(g, "Parapet", x.b, x.r);
+  int values = 0;
+  for (const auto& i : g.Items()) {
+    if (i.kind != DrawKind::Text || i.textColour != colour::Red) continue;
+    ++values;
+    const double x0 = i.points[0].x, end = x0 < 270 ? 270 : x0 < 470 ? 470 : 720;
+    EXPECT_LE(x0 + RenderedLength(i.text, i.font.size), end) << i.text;
+  }
+  EXPECT_EQ(values, 6);
+  for (int face = 1; face <= 4; ++face) {
+    platform::Drawing plan;
+    PlanDimensions d;
+    DrawDiagram(plan, face, x.b, x.r, d);
+    int lines = 0;
+    for (const auto& i : plan.Items())
+      if (i.kind == DrawKind::Line && i.pen.colour == colour::CentreLine) {
+        ++lines;
+        EXPECT_EQ(i.points[0].y, 600);
+        EXPECT_EQ(i.points[1].y, 1400);
+      }
+    EXPECT_EQ(lines, 1);
+  }
+}
+
 // The compass's "N" stays on show when the building is turned again: it
 // lies in the band between the disc each redraw paints white and the ring.
 TEST(WindPlan, CompassKeepsItsNorthMarkAfterARedraw) {
