@@ -159,6 +159,23 @@ TEST(ReportSurface, TableFromStringsRepeatsItsHeaderOnEveryPage) {
   EXPECT_LT(again->y, s.TopMargin() + 5);
 }
 
+// A group heading (text in its first cell only) that would end a page goes
+// over with the row after it.
+TEST(ReportSurface, TableFromStringsKeepsAGroupHeadingWithTheRowAfterIt) {
+  ReportSurface s;
+  s.BottomMargin("15mm");
+  s.BeginDocument();
+  const double row = ReportSurface::LineHeightMm(s.CurrentStyle()) + 1.5;
+  // Room on the first page for two rows and a little more.
+  s.CursorY(297 - 15 - 2 * row - 0.01);
+  s.AddTable("<+24mm|^12mm", "", "Row 1|1;Group|;Row 2|2;");
+  ASSERT_EQ(s.PageTotal(), 2);
+  EXPECT_TRUE(s.FindText(1, "Row 1"));
+  EXPECT_FALSE(s.FindText(1, "Group"));
+  ASSERT_TRUE(s.FindText(2, "Group"));
+  EXPECT_LT(s.FindText(2, "Group")->y, s.FindText(2, "Row 2")->y);
+}
+
 TEST(ReportSurface, RendersPagesToImagesAndPdf) {
   ReportSurface s;
   s.BeginDocument();
