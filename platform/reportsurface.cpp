@@ -151,6 +151,10 @@ struct ReportSurface::Cell {
 struct ReportSurface::Table {
   int rows = 0, cols = 0;
   int headerRows = 0;  // repeated at the top of every page the table goes on to
+  // Tables from strings: a row grows to take its wrapped text, and a group
+  // heading (a row with text in its first cell only) stays on the page of
+  // the row after it.
+  bool fromStrings = false;
   std::vector<double> rowHeight;  // index 1..rows; below 0 = fit the text
   std::vector<double> colWidth;   // index 1..cols; below 0 = share the rest
   std::vector<Cell> cells;        // (row - 1) * cols + (col - 1)
@@ -378,14 +382,42 @@ void ReportSurface::LayoutTable(Table& t) {
       Record(RectItem{left_, segmentTop, tableRight, y, lineColour_, kWhite, false, kCellRule});
   };
 
+  // The room for a cell's text and the style it is drawn in: a word wider
+  // than its cell makes the text smaller rather than break.
+  auto fitted = [&](int r, int c, double& room) {
+    const Cell& cell = t.At(r, c);
+    const int span = std::clamp(cell.span, 1, t.cols - c + 1);
+    const double width = xs[static_cast<std::size_t>(c - 1 + span)] - xs[static_cast<std::size_t>(c - 1)];
+    const double pad = width > 4 * kCellPad ? kCellPad : 0;
+    room = width - 2 * pad;
+    TextStyle s = styleOf(cell);
+    double widest = 0;
+    for (const QString& word : QString::fromStdString(cell.text).split(' ', Qt::SkipEmptyParts))
+      widest = std::max(widest, TextWidthMm(s, word.toStdString()));
+    if (widest > room && room > 0) s.size = std::max(s.size * 0.6, s.size * room / widest * 0.98);
+    return s;
+  };
   auto heightOf = [&](int r) {
     double h = t.rowHeight[static_cast<std::size_t>(r)];
     if (h < 0) {  // fit the row's tallest text
       h = 0;
-      for (int c = 1; c <= t.cols; ++c) h = std::max(h, LineHeightMm(styleOf(t.At(r, c))));
+      for (int c = 1; c <= t.cols; ++c) {
+        double lines = 1;
+        double room = 0;
+        const TextStyle s = fitted(r, c, room);
+        if (t.fromStrings && !t.At(r, c).text.empty() && room > 0)
+          lines = static_cast<double>(std::max<std::size_t>(1, Wrap(s, t.At(r, c).text, room).size()));
+        h = std::max(h, LineHeightMm(s) * lines);
+      }
       h += 1.5;
     }
     return h;
+  };
+  auto isGroupHeading = [&](int r) {
+    if (!t.fromStrings || r <= t.headerRows || r >= t.rows || t.At(r, 1).text.empty()) return false;
+    for (int c = 2; c <= t.cols; ++c)
+      if (!t.At(r, c).text.empty()) return false;
+    return true;
   };
   auto drawRow = [&](int r, double h) {
     for (int c = 1; c <= t.cols;) {
@@ -395,14 +427,9 @@ void ReportSurface::LayoutTable(Table& t) {
       const double cx1 = xs[static_cast<std::size_t>(c - 1 + span)];
       if (border_ == BorderAll) Record(RectItem{cx0, y, cx1, y + h, lineColour_, kWhite, false, kCellRule});
       if (!cell.text.empty()) {
-        TextStyle s = styleOf(cell);
+        double room = 0;
+        TextStyle s = fitted(r, c, room);
         const double pad = (cx1 - cx0) > 4 * kCellPad ? kCellPad : 0;
-        const double room = cx1 - cx0 - 2 * pad;
-        // A word wider than its cell makes the text smaller rather than break.
-        double widest = 0;
-        for (const QString& word : QString::fromStdString(cell.text).split(' ', Qt::SkipEmptyParts))
-          widest = std::max(widest, TextWidthMm(s, word.toStdString()));
-        if (widest > room && room > 0) s.size = std::max(s.size * 0.6, s.size * room / widest * 0.98);
         auto lines = Wrap(s, cell.text, room);
         if (lines.size() > 1 && LineHeightMm(s) * static_cast<double>(lines.size()) > h + 1e-6) {
           // The row cannot take more lines: one line, in a smaller size.
@@ -428,7 +455,8 @@ void ReportSurface::LayoutTable(Table& t) {
   for (int r = 1; r <= t.rows; ++r) {
     const double h = heightOf(r);
     if (h <= 0) continue;  // a hidden row
-    if (y + h > limit + 1e-6 && (rowsOnPage > 0 || !Current().items.empty())) {
+    const double keep = isGroupHeading(r) ? std::max(0.0, heightOf(r + 1)) : 0;
+    if (y + h + keep > limit + 1e-6 && (rowsOnPage > 0 || !Current().items.empty())) {
       closeSegment();
       AddPage();
       y = cursorY_;
@@ -482,6 +510,7 @@ void ReportSurface::AddTable(const std::string& format, const std::string& heade
   std::size_t cols = columns.size();
   for (const auto& r : rows) cols = std::max(cols, r.size());
   t.Resize(static_cast<int>(rows.size()), static_cast<int>(cols));
+  t.fromStrings = true;
   for (std::size_t c = 0; c < cols; ++c)
     t.colWidth[c + 1] = c < columns.size() ? columns[c].second : -1;
   for (std::size_t r = 0; r < rows.size(); ++r) {

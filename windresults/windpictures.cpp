@@ -132,6 +132,22 @@ platform::PictureRef DrawingPicture(const platform::Drawing& drawing, double wid
   });
 }
 
+platform::PictureRef PlanPicture(const platform::Drawing& plan, double sideMm) {
+  auto copy = std::make_shared<const platform::Drawing>(plan);
+  return platform::VectorPicture(sideMm, sideMm, [copy, sideMm](QPainter& p) {
+    // The plan's walls, dimensions and texts lie within 500 units of its
+    // centre lines (of 2000); beyond that its corners hold only background.
+    const double arm = sideMm * 0.25;
+    QPainterPath across, along;
+    across.addRect(QRectF(0, arm, sideMm, sideMm - 2 * arm));
+    along.addRect(QRectF(arm, 0, sideMm - 2 * arm, sideMm));
+    p.save();
+    p.setClipPath(across.united(along));
+    platform::RenderDrawing(p, *copy, QRectF(0, 0, sideMm, sideMm), platform::DrawScaleMode::Stretch);
+    p.restore();
+  });
+}
+
 platform::PictureRef RoofTypePicture(int roofType) {
   return platform::VectorPicture(kRoofPictureWidthMm, kRoofPictureHeightMm, [roofType](QPainter& p) {
     if (roofType >= 0 && roofType <= 5) DrawBuilding(p, roofType);

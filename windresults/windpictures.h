@@ -17,6 +17,10 @@ inline constexpr double kArrowLongMm = 10.3, kArrowShortMm = 4.0;
 // A copy of the drawing as it stands, stretched over the picture's size.
 platform::PictureRef DrawingPicture(const platform::Drawing& drawing, double widthMm, double heightMm);
 
+// The results plan as a square picture of the given side, its four empty
+// grey corners left out so that the frames printed beside it stay clear.
+platform::PictureRef PlanPicture(const platform::Drawing& plan, double sideMm);
+
 // The building with a roof of type 0..5 in an oblique view, named beside it.
 // Any other type gives an empty picture of the same size.
 platform::PictureRef RoofTypePicture(int roofType);

@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 #include <map>
 #include <optional>
 #include <vector>
@@ -24,6 +25,21 @@ void ShowText(Drawing& g, const std::string& text, double x, double y, double an
   g.SetTextAngle(angleTenths / 10);
   g.SetTextPosition(x, y);
   g.Text(text);
+}
+
+// About how long a number text is in Arial bold at a font size (a line
+// height): digits take 0.556 of the em, a point 0.278, a minus 0.333; the
+// em is the line height over 1.15.
+double TextLength(const std::string& text, double size) {
+  double ems = 0;
+  for (char c : text) ems += c == '.' ? 0.278 : c == '-' ? 0.333 : (c >= '0' && c <= '9') ? 0.556 : 0.667;
+  return ems * size / 1.15;
+}
+
+// The font size at which a text fits a length, at most `size`.
+double FittingSize(const std::string& text, double size, double room) {
+  const double length = TextLength(text, size);
+  return length > room && length > 0 ? size * room / length : size;
 }
 
 struct Box {
@@ -69,91 +85,128 @@ double Pos(const WindResults& r, Zone z, int f) { return r.RoofPPos[std::size_t(
 double Neg(const WindResults& r, Zone z, int f) { return r.RoofPNeg[std::size_t(z)][std::size_t(f)]; }
 
 // ---- the roof patterns of curved and hipped roofs, drawn in the square
+//
+// Every boundary of these patterns that runs along an axis lies where the
+// roof dimension lines put a tick, so each printed width labels its zone.
 
+namespace hue {
+constexpr DrawColour H = platform::Rgb(200, 230, 255);
+constexpr DrawColour I = platform::Rgb(230, 230, 250);
+constexpr DrawColour J = platform::Rgb(255, 240, 200);
+}  // namespace hue
+
+// A zone's letter centred on (x, y).
 void Letter(Drawing& g, const char* text, double x, double y) {
   g.SetTextColour(colour::Black);
   g.SetFontSize(55);
   g.SetFontBold(true);
-  ShowText(g, text, x, y, 0);
+  const double halfWidth = std::strlen(text) > 1 ? 36 : 18;
+  ShowText(g, text, x - halfWidth, y - 28, 0);
+}
+
+// A rectangle of a pattern drawn for the wind from the left (faces 1, 3)
+// or from the top (faces 2, 4); faces 3 and 4 mirror it.
+struct PatternZone {
+  const char* letter;
+  DrawColour colour;
+  std::vector<platform::DrawPoint> corners;  // two opposite corners, or a polygon's corners
+  platform::DrawPoint letterAt;
+};
+
+void DrawPattern(Drawing& g, int face, const std::vector<PatternZone>& zones) {
+  auto mirror = [face](platform::DrawPoint p) -> platform::DrawPoint {
+    if (face == 3) return {2000 - p.x, p.y};
+    if (face == 4) return {p.x, 2000 - p.y};
+    return p;
+  };
+  for (const PatternZone& z : zones) {
+    g.SetBrushColour(z.colour);
+    if (z.corners.size() == 2) {
+      const auto a = mirror(z.corners[0]), b = mirror(z.corners[1]);
+      g.Rectangle(std::min(a.x, b.x), std::min(a.y, b.y), std::max(a.x, b.x), std::max(a.y, b.y));
+    } else {
+      std::vector<platform::DrawPoint> corners;
+      for (const auto& p : z.corners) corners.push_back(mirror(p));
+      g.Polygon(corners);
+    }
+  }
+  for (const PatternZone& z : zones) {
+    const auto at = mirror(z.letterAt);
+    Letter(g, z.letter, at.x, at.y);
+  }
 }
 
 void CurvedPattern(Drawing& g, int face) {
-  static const DrawColour zones[6] = {colour::ZoneA, colour::ZoneB, colour::ZoneC, colour::ZoneDG, colour::ZoneE, colour::ZoneF};
-  static const char* const letters[6] = {"A", "B", "C", "D", "E", "F"};
-  const double w = 800.0 / 6;
+  using namespace colour;
   if (face == 1 || face == 3) {
-    // Six strips across the span, A at the windward eaves.
-    for (int k = 0; k < 6; ++k) {
-      const int pos = face == 1 ? k : 5 - k;
-      g.SetBrushColour(zones[k]);
-      g.Rectangle(600 + pos * w, 600, 600 + (pos + 1) * w, 1400);
-      Letter(g, letters[k], 600 + pos * w + w / 2 - 18, 980);
-    }
-    return;
+    // Six equal strips across the span, A at the windward eaves.
+    const double x[7] = {600, 733, 867, 1000, 1133, 1267, 1400};
+    const char* const letters[6] = {"A", "B", "C", "D", "E", "F"};
+    const DrawColour colours[6] = {ZoneA, ZoneB, ZoneC, ZoneDG, ZoneE, ZoneF};
+    std::vector<PatternZone> zones;
+    for (int k = 0; k < 6; ++k)
+      zones.push_back({letters[k], colours[k], {{x[k], 600}, {x[k + 1], 1400}}, {(x[k] + x[k + 1]) / 2, 1000}});
+    return DrawPattern(g, face, zones);
   }
-  // The windward gable edge A, B, A in thirds of the span, then strips C..F
-  // along the length.
-  const double third = 800.0 / 3, strip = 160;
-  const bool top = face == 2;
-  const double edge0 = top ? 600 : 1400 - strip, edge1 = edge0 + strip;
-  for (int k = 0; k < 3; ++k) {
-    g.SetBrushColour(k == 1 ? colour::ZoneB : colour::ZoneA);
-    g.Rectangle(600 + k * third, edge0, 600 + (k + 1) * third, edge1);
-    Letter(g, k == 1 ? "B" : "A", 600 + k * third + third / 2 - 18, edge0 + 50);
-  }
-  for (int k = 0; k < 4; ++k) {
-    const double y0 = top ? 760 + k * 160 : 1240 - (k + 1) * 160;
-    g.SetBrushColour(zones[k + 2]);
-    g.Rectangle(600, y0, 1400, y0 + 160);
-    Letter(g, letters[k + 2], 982, y0 + 50);
-  }
+  // The windward gable edge in thirds of the span (A, B, A), then strips
+  // along the length: C and D as deep as the edge strip, E and F sharing
+  // the rest.
+  DrawPattern(g, face,
+              {{"A", ZoneA, {{600, 600}, {867, 733}}, {733, 667}},
+               {"B", ZoneB, {{867, 600}, {1133, 733}}, {1065, 667}},
+               {"A", ZoneA, {{1133, 600}, {1400, 733}}, {1267, 667}},
+               {"C", ZoneC, {{600, 733}, {1400, 867}}, {1100, 800}},
+               {"D", ZoneDG, {{600, 867}, {1400, 1000}}, {1100, 933}},
+               {"E", ZoneE, {{600, 1000}, {1400, 1200}}, {1100, 1100}},
+               {"F", ZoneF, {{600, 1200}, {1400, 1400}}, {1100, 1300}}});
 }
 
 void HippedPattern(Drawing& g, int face) {
-  // The roof seen from above with the wind onto `face`: the windward slope
-  // with its edge zones A, B, A and the slope C, the hip ends E and G, the
-  // leeward slope I with H along the ridge, and F (faces 1, 3) or J (faces
-  // 2, 4) along the windward hips.
-  const bool across = face == 1 || face == 3;
-  // Work in a frame where the wind comes from the left, then map.
-  auto map = [&](double u, double v) -> platform::DrawPoint {
-    // u: 0 at the windward eaves .. 800; v: 0..800 along the windward edge.
-    switch (face) {
-      case 1: return {600 + u, 600 + v};
-      case 3: return {1400 - u, 600 + v};
-      case 2: return {600 + v, 600 + u};
-      default: return {600 + v, 1400 - u};
+  using namespace colour;
+  if (face == 1 || face == 3) {
+    // Wind onto the long side. Across the span: the windward edge strip
+    // (b/10), the windward slope to the ridge at the centre, the strip just
+    // past the ridge (b/10) and the leeward slope. Along the length: the
+    // edge strip's corners A (b/2) and middle B; the hip ends (b/10) at both
+    // ends of the slopes: F windward, E by the ridge, G leeward.
+    std::vector<PatternZone> zones = {
+        {"A", ZoneA, {{600, 600}, {750, 867}}, {675, 733}},
+        {"B", ZoneB, {{600, 867}, {750, 1133}}, {675, 1000}},
+        {"A", ZoneA, {{600, 1133}, {750, 1400}}, {675, 1267}},
+    };
+    const struct {
+      double x0, x1;
+      const char *end, *middle;
+      DrawColour endColour, middleColour;
+    } bands[] = {{750, 1000, "F", "C", ZoneF, ZoneC}, {1000, 1150, "E", "H", ZoneE, hue::H},
+                 {1150, 1400, "G", "I", ZoneDG, hue::I}};
+    for (const auto& band : bands) {
+      const double cx = (band.x0 + band.x1) / 2;
+      zones.push_back({band.end, band.endColour, {{band.x0, 600}, {band.x1, 725}}, {cx, 662}});
+      zones.push_back({band.middle, band.middleColour, {{band.x0, 725}, {band.x1, 1275}}, {cx, 1000}});
+      zones.push_back({band.end, band.endColour, {{band.x0, 1275}, {band.x1, 1400}}, {cx, 1337}});
     }
-  };
-  auto poly = [&](DrawColour c, std::vector<std::pair<double, double>> pts) {
-    std::vector<platform::DrawPoint> corners;
-    for (const auto& [u, v] : pts) corners.push_back(map(u, v));
-    g.SetBrushColour(c);
-    g.Polygon(corners);
-  };
-  auto letter = [&](const char* text, double u, double v) {
-    const platform::DrawPoint p = map(u, v);
-    Letter(g, text, p.x - 18, p.y - 28);
-  };
-  const double ridge0 = 250, ridge1 = 550;  // ridge ends along v
-  poly(colour::ZoneC, {{0, 0}, {400, ridge0}, {400, ridge1}, {0, 800}});
-  poly(colour::ZoneE, {{0, 0}, {800, 0}, {400, ridge0}});
-  poly(colour::ZoneDG, {{0, 800}, {800, 800}, {400, ridge1}});
-  poly(platform::Rgb(230, 230, 250), {{800, 0}, {400, ridge0}, {400, ridge1}, {800, 800}});
-  poly(platform::Rgb(200, 230, 255), {{400, ridge0}, {480, ridge0 + 40}, {480, ridge1 - 40}, {400, ridge1}});
-  poly(across ? colour::ZoneF : platform::Rgb(255, 240, 200), {{0, 0}, {400, ridge0}, {330, ridge0 + 20}, {0, 80}});
-  poly(colour::ZoneA, {{0, 0}, {100, 0}, {100, 150}, {0, 150}});
-  poly(colour::ZoneB, {{0, 150}, {100, 150}, {100, 650}, {0, 650}});
-  poly(colour::ZoneA, {{0, 650}, {100, 650}, {100, 800}, {0, 800}});
-  letter("A", 50, 75);
-  letter("B", 50, 400);
-  letter("A", 50, 725);
-  letter("C", 250, 400);
-  letter("E", 400, 90);
-  letter("G", 400, 710);
-  letter("H", 440, 400);
-  letter("I", 640, 400);
-  letter(across ? "F" : "J", 210, 110);
+    return DrawPattern(g, face, zones);
+  }
+  // Wind onto the hipped end. The windward edge strip (b/10) in quarters of
+  // the span: corners A, middle B either side of the ridge; behind it, to
+  // b/2, the hip face C between the windward hip corners J (b/10 wide);
+  // then the side eaves strips E (b/10 wide), the slopes I, the zone H at
+  // the windward end of the ridge and the leeward hip end G.
+  DrawPattern(g, face,
+              {{"A", ZoneA, {{600, 600}, {820, 710}}, {710, 655}},
+               {"B", ZoneB, {{820, 600}, {1000, 710}}, {910, 655}},
+               {"B", ZoneB, {{1000, 600}, {1180, 710}}, {1090, 655}},
+               {"A", ZoneA, {{1180, 600}, {1400, 710}}, {1290, 655}},
+               {"J", hue::J, {{600, 710}, {750, 970}}, {675, 840}},
+               {"C", ZoneC, {{750, 710}, {1250, 970}}, {1065, 840}},
+               {"J", hue::J, {{1250, 710}, {1400, 970}}, {1325, 840}},
+               {"E", ZoneE, {{600, 970}, {750, 1400}}, {675, 1185}},
+               {"I", hue::I, {{750, 970}, {1000, 1400}}, {850, 1200}},
+               {"I", hue::I, {{1000, 970}, {1250, 1400}}, {1150, 1200}},
+               {"E", ZoneE, {{1250, 970}, {1400, 1400}}, {1325, 1185}},
+               {"H", hue::H, {{750, 970}, {1250, 970}, {1000, 1110}}, {1065, 1010}},
+               {"G", ZoneDG, {{750, 1400}, {1250, 1400}, {1000, 1250}}, {1065, 1355}}});
 }
 
 // ---- dimension lines of the roof
@@ -294,7 +347,9 @@ void DrawCentreLine(Drawing& g, int roofType) {
   if (roofType < 0 || roofType > 3) return;
   g.SetPenColour(colour::CentreLine);
   g.SetPenStyle(platform::PenStyle::Dot);
-  g.Line(1000, 0, 1000, 2000);
+  // The ridge, over the roof only: beyond it the line would run through the
+  // wall texts that straddle the middle of the plan.
+  g.Line(1000, 600, 1000, 1400);
   g.SetPenStyle(platform::PenStyle::Solid);
   g.SetPenColour(colour::Black);
 }
@@ -381,7 +436,6 @@ void DrawWallDims(Drawing& g, int face, const WindResults& r, const PlanDimensio
   struct Dim {
     double a, b, stub;
     std::optional<std::string> text;
-    double along;
   };
   const auto A = std::optional<std::string>(Value3(d.WallZoneA));
   const auto B = d.WallZoneBShown ? std::optional<std::string>(Value3(d.WallZoneB)) : std::nullopt;
@@ -404,12 +458,22 @@ void DrawWallDims(Drawing& g, int face, const WindResults& r, const PlanDimensio
       g.Line(m.b, line, m.b - m.stub, line);
     }
     if (!m.text) return;
+    // The text sits in the middle of the gap between the stubs, made smaller
+    // where it would reach them.
+    const double size = g.Font().size, pad = 8;
+    const double gap0 = std::min(m.a, m.b) + m.stub, gap1 = std::max(m.a, m.b) - m.stub;
+    const double fit = FittingSize(*m.text, size, gap1 - gap0 - 2 * pad);
+    const double half = TextLength(*m.text, fit) / 2, middle = (gap0 + gap1) / 2;
+    g.SetFontSize(fit);
     switch (edge) {
-      case Edge::Left: ShowText(g, *m.text, 60, m.along, 2700); break;
-      case Edge::Right: ShowText(g, *m.text, overall ? 1940 : 1990, m.along, overall ? 900 : 2700); break;
-      case Edge::Top: ShowText(g, *m.text, m.along, 10, 0); break;
-      case Edge::Bottom: ShowText(g, *m.text, m.along, 1930, 0); break;
+      case Edge::Left: ShowText(g, *m.text, 60, middle - half, 2700); break;
+      case Edge::Right:
+        ShowText(g, *m.text, overall ? 1940 : 1990, overall ? middle + half : middle - half, overall ? 900 : 2700);
+        break;
+      case Edge::Top: ShowText(g, *m.text, middle - half, 10, 0); break;
+      case Edge::Bottom: ShowText(g, *m.text, middle - half, 1930, 0); break;
     }
+    g.SetFontSize(size);
   };
   const auto L = std::optional<std::string>(Value3(r.Form.L));
   const auto S = std::optional<std::string>(Value3(r.Form.S));
@@ -417,35 +481,32 @@ void DrawWallDims(Drawing& g, int face, const WindResults& r, const PlanDimensio
   bool endsOverall = false;
   switch (face) {
     case 1:
-      sides = {{600, 1400, 250, L, 950}};
-      ends = {{600, 800, 25, A, 640}, {800, 1100, 50, B, 900}, {1100, 1400, 50, C, 1190}};
+      sides = {{600, 1400, 250, L}};
+      ends = {{600, 800, 25, A}, {800, 1100, 50, B}, {1100, 1400, 50, C}};
       break;
     case 3:
-      sides = {{600, 1400, 250, L, 950}};
-      ends = {{600, 900, 50, C, 700}, {900, 1200, 50, B, 990}, {1200, 1400, 20, A, 1250}};
+      sides = {{600, 1400, 250, L}};
+      ends = {{600, 900, 50, C}, {900, 1200, 50, B}, {1200, 1400, 20, A}};
       break;
     case 2:
-      sides = {{600, 800, 25, A, 640}, {800, 1100, 50, B, 890}, {1100, 1400, 50, C, 1190}};
-      ends = {{600, 1400, 200, S, 920}};
+      sides = {{600, 800, 25, A}, {800, 1100, 50, B}, {1100, 1400, 50, C}};
+      ends = {{600, 1400, 200, S}};
       endsOverall = true;
       break;
     default:
-      sides = {{600, 900, 25, C, 690}, {900, 1200, 25, B, 990}, {1200, 1400, 15, A, 1225}};
-      ends = {{600, 1400, 200, S, 920}};
+      sides = {{600, 900, 25, C}, {900, 1200, 25, B}, {1200, 1400, 15, A}};
+      ends = {{600, 1400, 200, S}};
       endsOverall = true;
       break;
   }
   const bool sidesOverall = !endsOverall;
   // Left, top, right, bottom.
   g.SetFontSize(55);
-  for (Dim m : sides) dimension(Edge::Left, m, sidesOverall);
+  for (const Dim& m : sides) dimension(Edge::Left, m, sidesOverall);
   g.SetFontSize(60);
   for (const Dim& m : ends) dimension(Edge::Top, m, endsOverall);
   g.SetFontSize(55);
-  for (Dim m : sides) {
-    if (sidesOverall) m.along = 1050;  // the overall length reads upward on the right
-    dimension(Edge::Right, m, sidesOverall);
-  }
+  for (const Dim& m : sides) dimension(Edge::Right, m, sidesOverall);
   g.SetFontSize(60);
   for (const Dim& m : ends) dimension(Edge::Bottom, m, endsOverall);
 }
@@ -833,12 +894,14 @@ void DrawCompassRing(Drawing& g) {
     const double a = k * kPi / 4, s = std::sin(a), c = std::cos(a);
     g.Line(750 + 665 * s, 750 - 665 * c, 750 + 735 * s, 750 - 735 * c);
   }
+  // The "N" goes in the band outside the disc that DrawCompass paints white
+  // at every redraw.
   g.SetTextColour(platform::Rgb(0, 0, 0));
   g.SetFontName("Arial");
   g.SetFontSize(110);
   g.SetFontBold(true);
   g.SetTextAngle(0);
-  g.SetTextPosition(715, 480);
+  g.SetTextPosition(710, 120);
   g.Text("N");
 }
 
@@ -932,11 +995,15 @@ std::string DrawZoneDetails(Drawing& g, const std::string& kind, const WindBuild
     g.SetFontSize(60);
     g.SetFontBold(true);
     const double values[3] = {sign * r.ParapetPA[k], sign * r.ParapetPB[k], sign * r.ParapetPC[k]};
-    const double xs[3] = {135, 320, 540};
+    const double xs[3] = {135, 320, 540}, ends[3] = {270, 470, 720};
     for (int i = 0; i < 3; ++i) {
+      // Smaller where the value would run out of its zone's box.
+      const std::string text = platform::FormatPattern(values[i], "0.000");
+      g.SetFontSize(FittingSize(text, 60, ends[i] - xs[i] - 8));
       g.SetTextPosition(xs[i], y + 130);
-      g.Text(platform::FormatPattern(values[i], "0.000"));
+      g.Text(text);
     }
+    g.SetFontSize(60);
   };
   auto dims = [&](double y, double h) {
     g.SetTextColour(colour::Black);

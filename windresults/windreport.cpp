@@ -217,7 +217,7 @@ void PreviewWindReport(ReportSurface& s, const WindReportInputs& in) {
   Heading(s, "72mm", "MAX DYNAMIC PRESSURE q (kN/m\u00B2)");
   PressureTable(s, b, r);
 
-  if (in.plan) s.PlacePicture(DrawingPicture(*in.plan, kPlanPictureMm, kPlanPictureMm), "50mm", "125mm", 67, 67);
+  if (in.plan) s.PlacePicture(PlanPicture(*in.plan, kPlanPictureMm), "50mm", "125mm", 67, 67);
 
   const int face = b.SelectedFace;
   const bool faceKnown = face >= 1 && face <= 4;
@@ -320,10 +320,26 @@ void PreviewWindResults(ReportSurface& s, const WindReportInputs& in) {
   s.BeginDocument();
   s.PageText(in.today);
 
+  // A title starts a new page when its table's header and first rows would
+  // not follow it on this one.
   auto title = [&s](const char* text, int emptyBefore) {
+    const double line = platform::ReportSurface::LineHeightMm(s.CurrentStyle());
+    const double keep = (emptyBefore + 1) * line + 3 * (line + 1.5);
+    if (s.CursorY() + keep > s.PageHeightMm() - s.BottomMargin()) {
+      s.AddPage();
+      emptyBefore = 0;
+    }
     for (int i = 0; i < emptyBefore; ++i) s.WriteParagraph("");
     s.WriteParagraph(text);
   };
+
+  // The job the tables belong to, as the loading report heads its page.
+  std::string job;
+  for (const auto& [label, box] : {std::pair{"Job No.", 1}, {"Customer", 3}, {"Project/Site", 4}, {"Designer", 5},
+                                   {"Project Date", 2}})
+    job += Row({label, reports::HeaderBox(box)});
+  s.AddTable("<+25mm|<+95mm", "", job);
+  s.WriteParagraph("");
 
   title("Site Details", 0);
   s.AddTable("<+45mm|<+45mm", "",

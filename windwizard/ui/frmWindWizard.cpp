@@ -20,8 +20,10 @@
 #include "windengine/control/IArx31X.h"
 #include "windresults/ui/frmWindPopUp.h"
 #include "windresults/ui/frmWindPreview.h"
+#include "windresults/ui/planfaceoptions.h"
 #include "windengine/host/arx31xhost.h"
 #include "windwizard/ui/winddialogs.h"
+#include "windwizard/ui/wizardpictures.h"
 
 namespace windwizard {
 
@@ -572,16 +574,12 @@ void frmWindWizard::BuildStep4(QWidget* page) {
   cmdParapetDetails = new platform::SSCommand("&Parapet details", page);
   for (auto* b : {cmdRoofDetails, sscmdResults, sscmdReport, cmdParapetDetails}) reports->addWidget(b);
   layout->addLayout(reports);
-  auto* faces = new QHBoxLayout;
   auto* group = new QButtonGroup(this);
   for (int i = 0; i < 4; ++i) {
     optFace[std::size_t(i)] = new QRadioButton(QString("Face &%1").arg(i + 1), page);
     optFace[std::size_t(i)]->setObjectName(QString("optFace(%1)").arg(i));
     group->addButton(optFace[std::size_t(i)], i);
-    faces->addWidget(optFace[std::size_t(i)]);
   }
-  faces->addStretch();
-  layout->addLayout(faces);
   connect(group, &QButtonGroup::idClicked, this, [this](int id) {
     if (refreshing_) return;
     steps_->SelectFace(id + 1);
@@ -597,7 +595,7 @@ void frmWindWizard::BuildStep4(QWidget* page) {
   imgKey->setAutoFillBackground(true);
   imgKey->setFrameStyle(QFrame::Box);
   imgKey->move(2, 2);
-  layout->addWidget(VSDraw2, 1);
+  layout->addLayout(windresults::PlanWithFaceOptions(VSDraw2, optFace), 1);
   connect(cmdRoofDetails, &platform::SSCommand::Click, this, [this] { steps_->ShowDetails("Roof"); });
   connect(cmdParapetDetails, &platform::SSCommand::Click, this, [this] { steps_->ShowDetails("Parapet"); });
   connect(sscmdResults, &platform::SSCommand::Click, this, [this] { steps_->ShowResults(3); });
@@ -664,6 +662,7 @@ void frmWindWizard::Refresh() {
   lblMono->setVisible(s.MonopitchNoteVisible());
   txtCpiPos->setEnabled(s.cpiBoxesEnabled);
   txtCpiNeg->setEnabled(s.cpiBoxesEnabled);
+  SetCpiPresetPictures(optCpi, b.RoofType);
   // Step 4.
   cmdRoofDetails->setVisible(s.RoofDetailsVisible());
   cmdParapetDetails->setVisible(s.ParapetDetailsVisible());

@@ -11,6 +11,7 @@
 #include "platform/numtext.h"
 #include "platform/ui_services.h"
 #include "shell/modMain.h"
+#include "windwizard/ui/wizardpictures.h"
 
 namespace windwizard {
 
@@ -18,6 +19,17 @@ namespace {
 
 QString P3(double v) { return QString::fromStdString(platform::FormatPattern(v, "0.##0")); }
 double Value(const QLineEdit* box) { return BoxValue(box->text().toStdString()); }
+
+// A picture of the dialog, named for screen readers.
+QLabel* Picture(const QPixmap& pixmap, const QString& name, const QString& objectName, QWidget* parent) {
+  auto* label = new QLabel(parent);
+  label->setObjectName(objectName);
+  label->setPixmap(pixmap);
+  label->setFixedSize(pixmap.size());
+  label->setAccessibleName(name);
+  label->setAlignment(Qt::AlignCenter);
+  return label;
+}
 
 void Centre(QDialog* d) {
   d->adjustSize();
@@ -183,8 +195,13 @@ frmWindDomOpen::frmWindDomOpen(QWidget* parent) : QDialog(parent) {
       else if (!SSRibbon1[std::size_t(1 - i)]->Value()) SSRibbon1[std::size_t(i)]->SetValue(true);
     });
   }
+  // The plan of the building with each face's box at its side.
   auto* plan = new QGroupBox("Faces", this);
   auto* grid = new QGridLayout(plan);
+  QLabel* picture = Picture(BuildingPlanPicture(QSize(100, 130)), "Building plan", "imgPlan", plan);
+  grid->addWidget(picture, 1, 1, Qt::AlignCenter);
+  grid->setRowMinimumHeight(1, picture->height());
+  static const int places[4][2] = {{1, 0}, {0, 1}, {1, 2}, {2, 1}};  // row, column of faces 1..4
   for (int n = 1; n <= 4; ++n) {
     chkDOFace[std::size_t(n)] = new QCheckBox(QString::number(n), plan);
     chkDOFace[std::size_t(n)]->setObjectName(QString("chkDOFace(%1)").arg(n));
@@ -193,9 +210,17 @@ frmWindDomOpen::frmWindDomOpen(QWidget* parent) : QDialog(parent) {
     txtDiaDoor[std::size_t(n)]->setToolTip("Diagonal dimension of door opening a (m)");
     lblDoor[std::size_t(n)] = Caption("Dim a door (m)", txtDiaDoor[std::size_t(n)], plan);
     txtDiaDoor[std::size_t(n)]->setAccessibleName(QString("Dim a door (m), face %1").arg(n));
-    grid->addWidget(chkDOFace[std::size_t(n)], n - 1, 0);
-    grid->addWidget(lblDoor[std::size_t(n)], n - 1, 1);
-    grid->addWidget(txtDiaDoor[std::size_t(n)], n - 1, 2);
+    // Faces 1 and 3 stack their parts beside the plan; 2 and 4 put them in
+    // a row above and below it.
+    auto* side = new QWidget(plan);
+    QBoxLayout* parts = n % 2 ? static_cast<QBoxLayout*>(new QVBoxLayout(side)) : new QHBoxLayout(side);
+    parts->setContentsMargins(0, 0, 0, 0);
+    parts->addWidget(chkDOFace[std::size_t(n)], 0, Qt::AlignCenter);
+    parts->addWidget(lblDoor[std::size_t(n)]);
+    parts->addWidget(txtDiaDoor[std::size_t(n)]);
+    grid->addWidget(side, places[n - 1][0], places[n - 1][1], Qt::AlignCenter);
+    if (n > 1) QWidget::setTabOrder(txtDiaDoor[std::size_t(n - 1)], chkDOFace[std::size_t(n)]);
+    QWidget::setTabOrder(chkDOFace[std::size_t(n)], txtDiaDoor[std::size_t(n)]);
     connect(chkDOFace[std::size_t(n)], &QCheckBox::toggled, this, [this, n](bool on) {
       txtDiaDoor[std::size_t(n)]->setVisible(on);
       lblDoor[std::size_t(n)]->setVisible(on);
@@ -228,6 +253,8 @@ frmWindDomOpen::frmWindDomOpen(QWidget* parent) : QDialog(parent) {
     txtDiaDoor[std::size_t(n)]->setVisible(on);
     lblDoor[std::size_t(n)]->setVisible(on);
   }
+  // The plan and the boxes round it keep the room they need.
+  plan->setMinimumHeight(plan->minimumSizeHint().height());
   setMinimumWidth(420);
   Centre(this);
 }
@@ -261,6 +288,7 @@ frmWindParapets::frmWindParapets(QWidget* parent) : QDialog(parent) {
   auto* note = new QLabel("For futher reductions for Solidity Ratio < 1.0, please refer to BS 6399-2:1997 Table 21", this);
   note->setWordWrap(true);
   layout->addWidget(note);
+  layout->addWidget(Picture(ParapetZonesPicture(QSize(360, 130)), "Parapet zones", "imgParapetZones", this));
   auto makeSet = [&](const QString& title, QCheckBox*& check, QWidget*& panel, platform::TextBox*& h,
                      platform::TextBox*& hr, platform::TextBox*& a, std::array<QRadioButton*, 2>& rc,
                      const QString& prefix) {
@@ -406,6 +434,7 @@ frmWindCRError::frmWindCRError(QWidget* parent) : QDialog(parent) {
   setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint);
   setModal(true);
   auto* layout = new QVBoxLayout(this);
+  layout->addWidget(Picture(CurvedRoofPicture(QSize(340, 150)), "Curved roof", "imgCurvedRoof", this));
   lblMsg = new QLabel(QString::fromStdString(Wizard().CurvedRoofMessage), this);
   lblMsg->setObjectName("lblMsg");
   lblMsg->setWordWrap(true);

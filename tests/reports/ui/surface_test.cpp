@@ -146,7 +146,10 @@ TEST(ReportSurface, TableFromStringsRepeatsItsHeaderOnEveryPage) {
   for (int i = 1; i <= 30; ++i) body += "Row " + std::to_string(i) + "|" + std::to_string(i) + ";";
   s.AddTable("<+24mm|^12mm", "|q kN/m\u00B2", body);
   ASSERT_EQ(s.PageTotal(), 2);
-  const TextRun* again = s.FindText(2, "q kN/m\u00B2");
+  // The narrow heading takes two lines ("q", then "kN/m²") at the table's size.
+  const TextRun* again = s.FindText(2, "q");
+  ASSERT_TRUE(s.FindText(2, "kN/m\u00B2"));
+  EXPECT_DOUBLE_EQ(s.FindText(2, "kN/m\u00B2")->style.size, s.FindText(2, "Row 30")->style.size);
   ASSERT_TRUE(again);
   // At the top of the new page, above the first row carried over.
   const auto runs = s.TextRuns(2);
@@ -154,6 +157,23 @@ TEST(ReportSurface, TableFromStringsRepeatsItsHeaderOnEveryPage) {
   ASSERT_NE(first, runs.end());
   EXPECT_LT(again->y, first->y);
   EXPECT_LT(again->y, s.TopMargin() + 5);
+}
+
+// A group heading (text in its first cell only) that would end a page goes
+// over with the row after it.
+TEST(ReportSurface, TableFromStringsKeepsAGroupHeadingWithTheRowAfterIt) {
+  ReportSurface s;
+  s.BottomMargin("15mm");
+  s.BeginDocument();
+  const double row = ReportSurface::LineHeightMm(s.CurrentStyle()) + 1.5;
+  // Room on the first page for two rows and a little more.
+  s.CursorY(297 - 15 - 2 * row - 0.01);
+  s.AddTable("<+24mm|^12mm", "", "Row 1|1;Group|;Row 2|2;");
+  ASSERT_EQ(s.PageTotal(), 2);
+  EXPECT_TRUE(s.FindText(1, "Row 1"));
+  EXPECT_FALSE(s.FindText(1, "Group"));
+  ASSERT_TRUE(s.FindText(2, "Group"));
+  EXPECT_LT(s.FindText(2, "Group")->y, s.FindText(2, "Row 2")->y);
 }
 
 TEST(ReportSurface, RendersPagesToImagesAndPdf) {

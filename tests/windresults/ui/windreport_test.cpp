@@ -529,6 +529,89 @@ class StubControl : public windwizard::WizardControl {
   std::optional<int> Call(int) override { return 0; }
 };
 
+// The tables carry the job, keep each face heading on the page of its first
+// row and each title with its table, and print their column headings at
+// the document size over two lines where a column is narrow.
+TEST_F(WindReportTest, TablesKeepHeadingsWithTheirRowsAndCarryTheJob) {
+  for (int type : {4, 3, 0}) {
+    SCOPED_TRACE("roof type " + std::to_string(type));
+    Case c(type);
+    c.b.SideParapets = type == 4 ? 1 : 0;
+    c.b.GableParapets = type == 4 ? 1 : 0;
+    platform::ReportSurface s;
+    PreviewWindResults(s, c.in);
+    ASSERT_GT(s.PageTotal(), 1);
+    const auto job = Edges(10, {25, 95});
+    EXPECT_EQ(Line(s, 1, TextAt(s, 1, "Job No."), job)[1], "J-1042");
+    EXPECT_EQ(Line(s, 1, TextAt(s, 1, "Project/Site"), job)[1], "Grain store, Wetherby");
+    EXPECT_LT(TextAt(s, 1, "Job No.").y, TextAt(s, 1, "Site Details").y);
+    int headings = 0;
+    for (int p = 1; p <= s.PageTotal(); ++p) {
+      const auto runs = s.TextRuns(p);
+      for (const TextRun& run : runs) {
+        const bool faceHeading = run.text.rfind("Face ", 0) == 0 && run.x < 10 + 24;
+        const bool title = run.text.rfind("Results for ", 0) == 0 || run.text == "Max values for faces";
+        if (!faceHeading && !title) continue;
+        headings += faceHeading;
+        // Something of the table follows it on the same page, in its first
+        // column or its header.
+        const bool followed = std::any_of(runs.begin(), runs.end(), [&](const TextRun& other) {
+          return other.y > run.y + run.height - 1e-6 && other.text != "14/12/2026";
+        });
+        EXPECT_TRUE(followed) << run.text << " alone at the foot of page " << p;
+      }
+    }
+    EXPECT_EQ(headings, type == 4 ? 12 : 8);
+    for (const char* word : {"+/-P", "+P", "-P", "kN/m²"}) {
+      for (int p = 1; p <= s.PageTotal(); ++p)
+        for (const TextRun& run : s.TextRuns(p))
+          if (run.text == word) EXPECT_DOUBLE_EQ(run.style.size, 8) << word;
+    }
+    EXPECT_TRUE(s.FindText(1, "+/-P") || s.FindText(2, "+/-P"));
+  }
+}
+
+// The plan on the loading report leaves its empty grey corners out, so the
+// parapet and roof zone frames beside it stand on white.
+TEST_F(WindReportTest, PlanCornersUnderTheFramesStayWhite) {
+  Case c(3);
+  c.b.SideParapets = 1;
+  c.b.SideParapetH = 1;
+  platform::ReportSurface s;
+  PreviewWindReport(s, c.in);
+  const QImage page = platform::RenderPageImage(s, 1, 150);
+  auto at = [&](double xMm, double yMm) { return page.pixel(int(xMm * 150 / 25.4), int(yMm * 150 / 25.4)); };
+  EXPECT_EQ(at(66, 140), qRgb(255, 255, 255));  // plan's top-left corner, inside the parapet frame
+  EXPECT_EQ(at(55, 232), qRgb(255, 255, 255));  // its bottom-left corner, inside the roof zone frame
+  EXPECT_NE(at(64, 182), qRgb(255, 255, 255));  // the windward wall of face 1
+  EXPECT_NE(at(107, 182), qRgb(255, 255, 255));  // the middle of the roof
+}
+
+// The documents as PDF files, to look at.
+TEST_F(WindReportTest, DocumentsAsPdf) {
+  const char* dir = std::getenv("PURLEX_GRAB_DIR");
+  if (!dir) GTEST_SKIP();
+  for (int type : {4, 3}) {
+    Case c(type);
+    c.b.SideParapets = type == 4 ? 1 : 0;
+    c.b.GableParapets = type == 4 ? 1 : 0;
+    c.b.SideParapetH = 1.2;
+    c.b.GableParapetH = 1;
+    c.r.ParapetPA = {0, -1.756, -1.5, 1.756, 1.5};
+    c.r.ParapetPB = {0, -1.25, -1.1, 1.25, 1.1};
+    c.r.ParapetPC = {0, -0.75, -0.6, 0.75, 0.6};
+    c.plan.Clear();
+    PlanDimensions dims;
+    DrawDiagram(c.plan, c.b.SelectedFace, c.b, c.r, dims);
+    const std::string name = type == 4 ? "monopitch_parapets" : "hipped";
+    platform::ReportSurface report, tables;
+    PreviewWindReport(report, c.in);
+    PreviewWindResults(tables, c.in);
+    EXPECT_TRUE(platform::WritePdf(report, QString("%1/report_%2.pdf").arg(dir, name.c_str())));
+    EXPECT_TRUE(platform::WritePdf(tables, QString("%1/tables_%2.pdf").arg(dir, name.c_str())));
+  }
+}
+
 TEST_F(WindReportTest, PreviewWindowBuildsTheDocumentTheModeNames) {
   Case c(0);
   windwizard::Building() = c.b;

@@ -13,6 +13,7 @@
 #include "windengine/errorsink.h"
 #include "windwizard/ui/winddialogs.h"
 #include "windwizard/ui/windcontrollink.h"
+#include "windwizard/ui/wizardpictures.h"
 
 namespace {
 
@@ -185,6 +186,93 @@ TEST_F(WindDialogTest, LoadsThroughTheControl) {
   control.get_H(&h);
   EXPECT_FLOAT_EQ(h, 7.763f);
   windengine::ResetEngine();
+}
+
+}  // namespace
+
+namespace {
+
+using namespace windwizard;
+
+// Pixels of a picture that are not white.
+int Inked(const QPixmap& picture) {
+  const QImage image = picture.toImage();
+  int inked = 0;
+  for (int y = 0; y < image.height(); ++y)
+    for (int x = 0; x < image.width(); ++x) inked += image.pixel(x, y) != qRgb(255, 255, 255);
+  return inked;
+}
+
+QPoint Centre(const QWidget* w, const QWidget* in) { return w->mapTo(in, w->rect().center()); }
+
+// The pictures the dialogs show: the parapet zones, the plan with each
+// face's box at its side, the curved roof over the limit message.
+TEST_F(WindDialogTest, DialogsShowTheirPictures) {
+  {
+    frmWindParapets w;
+    ASSERT_TRUE(ShowActive(w));
+    auto* picture = w.findChild<QLabel*>("imgParapetZones");
+    ASSERT_TRUE(picture);
+    EXPECT_GT(Inked(picture->pixmap()), 500);
+    EXPECT_EQ(picture->accessibleName(), "Parapet zones");
+    testenv::Grab(&w, "wind_parapets");
+  }
+  {
+    Building().DomOpenFace = {1, 1, 1, 1};
+    frmWindDomOpen w;
+    ASSERT_TRUE(ShowActive(w));
+    auto* plan = w.findChild<QLabel*>("imgPlan");
+    ASSERT_TRUE(plan);
+    EXPECT_GT(Inked(plan->pixmap()), 500);
+    const QRect r(plan->mapTo(&w, QPoint(0, 0)), plan->size());
+    const QPoint one = Centre(w.chkDOFace[1], &w), two = Centre(w.chkDOFace[2], &w);
+    const QPoint three = Centre(w.chkDOFace[3], &w), four = Centre(w.chkDOFace[4], &w);
+    EXPECT_LT(one.x(), r.left());
+    EXPECT_GT(one.y(), r.top());
+    EXPECT_LT(one.y(), r.bottom());
+    EXPECT_LT(two.y(), r.top());
+    EXPECT_GT(three.x(), r.right());
+    EXPECT_GT(four.y(), r.bottom());
+    // Nothing below the plan's group overlaps it.
+    const auto* group = plan->parentWidget();
+    for (auto* label : w.findChildren<QLabel*>())
+      if (label->parentWidget() == &w && label->wordWrap())
+        EXPECT_GE(label->geometry().top(), group->geometry().bottom()) << label->text().toStdString();
+    testenv::Grab(&w, "wind_dominant_openings");
+  }
+  {
+    Wizard().CurvedRoofMessage = "r/S<0.1\rTreat the roof as flat";
+    frmWindCRError w;
+    ASSERT_TRUE(ShowActive(w));
+    auto* picture = w.findChild<QLabel*>("imgCurvedRoof");
+    ASSERT_TRUE(picture);
+    EXPECT_GT(Inked(picture->pixmap()), 500);
+    EXPECT_LT(picture->mapTo(&w, QPoint(0, 0)).y(), w.lblMsg->mapTo(&w, QPoint(0, 0)).y());
+    testenv::Grab(&w, "wind_curved_roof_limits");
+  }
+}
+
+// The internal pressure presets carry the pictures of the roof type: the
+// permeable-face case, the impermeable-face case twice, the rooms case;
+// manual entry none.
+TEST_F(WindDialogTest, CpiPresetPicturesFollowTheRoofType) {
+  QWidget host;
+  std::array<platform::SSRibbon*, 5> presets{};
+  for (auto& p : presets) p = new platform::SSRibbon("preset", &host);
+  std::vector<QImage> seen;
+  for (int roof = 0; roof < 6; ++roof) {
+    SetCpiPresetPictures(presets, roof);
+    for (int i = 0; i < 4; ++i) EXPECT_FALSE(presets[std::size_t(i)]->icon().isNull()) << roof << " " << i;
+    EXPECT_TRUE(presets[4]->icon().isNull());
+    const QImage a = presets[0]->icon().pixmap(72, 36).toImage(), b = presets[1]->icon().pixmap(72, 36).toImage();
+    const QImage c = presets[2]->icon().pixmap(72, 36).toImage(), d = presets[3]->icon().pixmap(72, 36).toImage();
+    EXPECT_NE(a, b);
+    EXPECT_EQ(b, c);
+    EXPECT_NE(b, d);
+    for (const QImage& other : seen) EXPECT_NE(a, other) << roof;  // each roof type its own
+    seen.push_back(a);
+    EXPECT_EQ(presets[0]->text(), "preset");  // the caption stays
+  }
 }
 
 }  // namespace

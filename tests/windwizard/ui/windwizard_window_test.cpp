@@ -142,7 +142,7 @@ TEST_F(WindWizardWindowTest, ADuopitchBuildingToItsPressuresAndBack) {
     if (mode == 4) {
       EXPECT_EQ(pages, 1);
     } else {
-      EXPECT_EQ(first, "Site Details");
+      EXPECT_EQ(first, "Job No.");  // the job heads the tables
     }
     EXPECT_EQ(ui.shown.size(), 0u) << ui.shown.back().prompt;
   }
