@@ -65,6 +65,7 @@ void Reset() {
 
 bool PrepareRun() {
   using modRegistry::GetRegValue;
+  modRegistry::ForgetShownError();
   RecentFileList.assign(6, std::string());
   RegistryRoot = platform::registry::HKEY_LOCAL_MACHINE;
   FileVersionTag = kFileVersion;
