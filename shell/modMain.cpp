@@ -38,6 +38,7 @@ constexpr std::array<const char*, 7> kManualPageNames = {
 }
 
 void Reset() {
+  modRegistry::ForgetShownError();
   RegistryRoot = platform::registry::HKEY_LOCAL_MACHINE;
   FileVersionTag.clear();
   RecentFileList.clear();
