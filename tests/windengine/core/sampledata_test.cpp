@@ -368,10 +368,11 @@ TEST_F(DamagedData, ImplausibleMapSpeedsAreRefused) {
     Replace(c.file, ReadAll(kSample + c.file));
   }
   // The limits of the plausible speeds are inside them.
-  for (const char* limit : {"10", "60"}) {
-    Replace("ENUKV.CSV", enWith(limit));
-    ASSERT_EQ(BuildGBSite("TQ300800", true, 0), 1) << limit;
-    EXPECT_FLOAT_EQ(Engine().CurrentSite.ENukV, std::stof(limit));
+  const std::pair<const char*, float> limits[] = {{"10", 10.0f}, {"60", 60.0f}};
+  for (const auto& [text, speed] : limits) {
+    Replace("ENUKV.CSV", enWith(text));
+    ASSERT_EQ(BuildGBSite("TQ300800", true, 0), 1) << text;
+    EXPECT_FLOAT_EQ(Engine().CurrentSite.ENukV, speed);
   }
   EXPECT_TRUE(Logged().empty());
 }

@@ -213,10 +213,12 @@ TEST_F(Topography, UnreadableCacheIsAnalysedAgainAndReplaced) {
   std::vector<std::pair<std::string, std::string>> damaged = {{"short", std::string(100, 'x')}};
   // Whole records with a site range no analysis has (that range would go on
   // into the next site's analysis), or another site's identifier.
-  for (float range : {std::nanf(""), -1.0f, 501.0f, HUGE_VALF}) {
+  const std::pair<const char*, float> ranges[] = {
+      {"range NaN", std::nanf("")}, {"range -1", -1.0f}, {"range 501", 501.0f}, {"range infinite", HUGE_VALF}};
+  for (const auto& [what, range] : ranges) {
     TUDDRecord r = analysed;
     r.Range = range;
-    damaged.push_back({"range " + std::to_string(range), SerializeUdd(r)});
+    damaged.push_back({what, SerializeUdd(r)});
   }
   TUDDRecord other = analysed;
   other.SiteID = "SN500500";
