@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cctype>
 #include <cerrno>
 #include <cstdint>
 #include <cstring>
@@ -14,8 +15,62 @@ namespace platform {
 
 namespace {
 
-[[noreturn]] void Fail(int err, const std::string& what, const std::string& path) {
-  throw FileError(err, what + " " + path + ": " + std::strerror(err));
+[[noreturn]] void Fail(int err, const std::string& what, const std::string& path, std::string reason = "") {
+  if (reason.empty()) reason = std::strerror(err);
+  throw FileError(err, what + " " + path + ": " + reason, reason);
+}
+
+// Opened without blocking: a FIFO must not hold the program up before it
+// is refused as no regular file.
+int OpenRegular(const std::string& path, struct stat& st) {
+  int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+  if (fd < 0) Fail(errno, "Cannot open", path);
+  if (::fstat(fd, &st) != 0) {
+    const int err = errno;
+    ::close(fd);
+    Fail(err, "Cannot open", path);
+  }
+  if (!S_ISREG(st.st_mode)) {
+    ::close(fd);
+    if (S_ISDIR(st.st_mode)) Fail(EISDIR, "Cannot open", path);
+    Fail(EINVAL, "Cannot open", path, "not a regular file");
+  }
+  return fd;
+}
+
+// When this copy of the code was loaded: a temporary older than that cannot
+// belong to a save of this process that is still running.
+const std::filesystem::file_time_type kLoaded = std::filesystem::file_time_type::clock::now();
+
+constexpr char kTempMark[] = ".tmp-";
+
+bool IsTempName(const std::string& name, const std::string& target) {
+  const std::string prefix = target + kTempMark;
+  if (name.size() != prefix.size() + 6 || name.compare(0, prefix.size(), prefix) != 0) return false;
+  for (std::size_t k = prefix.size(); k < name.size(); ++k)
+    if (!std::isalnum(static_cast<unsigned char>(name[k]))) return false;
+  return true;
+}
+
+// Removes the temporaries of earlier saves of this target that were killed
+// mid-write: only files of this name pattern, owned by this user and older
+// than this process, so another program's files and a save running now in
+// another process are left alone.
+void RemoveStaleTemporaries(const std::string& path) {
+  namespace fs = std::filesystem;
+  const fs::path target = path;
+  const fs::path dir = target.has_parent_path() ? target.parent_path() : fs::path(".");
+  const std::string name = target.filename().string();
+  std::error_code ec;
+  for (fs::directory_iterator it(dir, ec), end; !ec && it != end; it.increment(ec)) {
+    if (!IsTempName(it->path().filename().string(), name)) continue;
+    struct stat st {};
+    if (::lstat(it->path().c_str(), &st) != 0 || !S_ISREG(st.st_mode) || st.st_uid != ::geteuid()) continue;
+    std::error_code timeError;
+    const auto written = fs::last_write_time(it->path(), timeError);
+    if (timeError || written >= kLoaded) continue;
+    fs::remove(it->path(), timeError);
+  }
 }
 
 void WriteAll(int fd, const std::string& data, const std::string& path) {
@@ -60,8 +115,9 @@ void WriteFileAtomically(const std::string& requested, const std::string& data) 
       Fail(S_ISREG(st.st_mode) ? EACCES : EINVAL, "Cannot write", path);
     mode = st.st_mode & 07777;
   }
+  RemoveStaleTemporaries(path);
   std::vector<char> name(path.begin(), path.end());
-  const char suffix[] = ".XXXXXX";
+  const char suffix[] = ".tmp-XXXXXX";
   name.insert(name.end(), suffix, suffix + sizeof suffix);  // with the terminating zero
   int fd = ::mkstemp(name.data());
   if (fd < 0) Fail(errno, "Cannot write", path);
@@ -96,16 +152,8 @@ void WriteFileAtomically(const std::string& requested, const std::string& data) 
 }
 
 std::string ReadWholeFile(const std::string& path, std::size_t maxBytes) {
-  // Non-blocking open: a FIFO must not hold the program up before it is
-  // refused below.
-  int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
-  if (fd < 0) Fail(errno, "Cannot open", path);
   struct stat st {};
-  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
-    const int err = S_ISDIR(st.st_mode) ? EISDIR : EINVAL;
-    ::close(fd);
-    Fail(err, "Cannot open", path);
-  }
+  const int fd = OpenRegular(path, st);
   if (static_cast<std::uint64_t>(st.st_size) > maxBytes) {
     ::close(fd);
     Fail(EFBIG, "Cannot open", path);
@@ -129,6 +177,30 @@ std::string ReadWholeFile(const std::string& path, std::size_t maxBytes) {
   }
   ::close(fd);
   return data;
+}
+
+RegularFile::RegularFile(const std::string& path) : path_(path) {
+  struct stat st {};
+  fd_ = OpenRegular(path, st);
+  size_ = static_cast<std::uint64_t>(st.st_size);
+}
+
+RegularFile::~RegularFile() {
+  if (fd_ >= 0) ::close(fd_);
+}
+
+bool RegularFile::ReadAt(std::uint64_t offset, char* buffer, std::size_t n) const {
+  std::size_t done = 0;
+  while (done < n) {
+    const ssize_t got = ::pread(fd_, buffer + done, n - done, static_cast<off_t>(offset + done));
+    if (got < 0) {
+      if (errno == EINTR) continue;
+      Fail(errno, "Cannot read", path_);
+    }
+    if (got == 0) return false;
+    done += static_cast<std::size_t>(got);
+  }
+  return true;
 }
 
 }  // namespace platform

@@ -9,7 +9,6 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
 #include <sstream>
 #include <vector>
 
@@ -138,20 +137,22 @@ std::string Serialise(const Store& store) {
   throw RegistryError(err, what + " " + path + ": " + std::strerror(err));
 }
 
+// Far more than any settings file holds; a device in its place (/dev/zero)
+// is refused before, a runaway file here.
+constexpr std::size_t kMostSettingsBytes = 16u << 20;
+
+// Read through the reader for outside files: a FIFO, a device or a folder
+// in the file's place is refused at once, never waited on.
 Store Load(const std::string& path) {
-  std::error_code ec;
-  const auto status = fs::status(path, ec);
-  if (ec || status.type() == fs::file_type::not_found) {
-    if (status.type() == fs::file_type::not_found) return {};
-    Fail(ec.value(), "Cannot read settings file", path);
+  std::string text;
+  try {
+    text = platform::ReadWholeFile(path, kMostSettingsBytes);
+  } catch (const platform::FileError& e) {
+    if (e.Number() == ENOENT) return {};
+    throw RegistryError(e.Number(), "Cannot read settings file " + path + ": " + e.Reason());
   }
-  if (status.type() == fs::file_type::directory) Fail(EISDIR, "Cannot read settings file", path);
-  errno = 0;
-  std::ifstream in(path, std::ios::binary);
-  if (!in) Fail(errno ? errno : EACCES, "Cannot read settings file", path);
-  Store store = Parse(in);
-  if (in.bad()) Fail(EIO, "Cannot read settings file", path);
-  return store;
+  std::istringstream in(text);
+  return Parse(in);
 }
 
 Key* FindKey(Store& store, const std::string& fullPath) {
@@ -205,6 +206,16 @@ std::string SettingsFilePath() {
   return base + "/Purlex/registry.ini";
 }
 
+std::optional<std::string> SettingsFileProblem() {
+  try {
+    platform::ReadWholeFile(SettingsFilePath(), kMostSettingsBytes);
+    return std::nullopt;
+  } catch (const platform::FileError& e) {
+    if (e.Number() == ENOENT) return std::nullopt;
+    return e.Reason();
+  }
+}
+
 std::optional<std::string> ReadValue(std::uint32_t root, const std::string& keyPath,
                                      const std::string& valueName) {
   Store store = Load(SettingsFilePath());
@@ -230,6 +241,11 @@ void Update(Change change) {
     std::error_code ec;
     fs::create_directories(dir, ec);
     if (ec) Fail(ec.value(), "Cannot create the folder of settings file", path);
+  }
+  // Nothing is made beside a file that cannot be used (a device, a folder).
+  {
+    struct stat st {};
+    if (::stat(path.c_str(), &st) == 0 && !S_ISREG(st.st_mode)) Load(path);
   }
   FileLock lock(path);
   Store store = Load(path);

@@ -33,6 +33,10 @@ class RegistryError : public std::runtime_error {
 
 std::string SettingsFilePath();
 
+// Why the settings file cannot be used ("not a regular file"); nothing
+// when it can be read or is not there yet.
+std::optional<std::string> SettingsFileProblem();
+
 // The value's text; nothing when the key or the value is missing (a missing
 // settings file is an empty registry). Throws RegistryError.
 std::optional<std::string> ReadValue(std::uint32_t root, const std::string& keyPath,

@@ -8,6 +8,8 @@
 #include <QTextDocument>
 #include <stdexcept>
 
+#include "platform/printfile.h"
+
 namespace platform {
 
 namespace {
@@ -97,10 +99,16 @@ bool PrintTextDocument(QTextDocument& document, const std::string& jobTitle, QWi
   dialog.setWindowTitle("Print");
   dialog.setOption(QAbstractPrintDialog::PrintToFile, true);
   if (dialog.exec() != QDialog::Accepted) return false;
-  printer.setDocName(QString::fromStdString(jobTitle));
-  document.print(&printer);
-  if (printer.printerState() == QPrinter::Error) throw std::runtime_error("Printer error");
+  PrintTextDocumentOn(document, jobTitle, printer);
   return true;
+}
+
+void PrintTextDocumentOn(QTextDocument& document, const std::string& jobTitle, QPrinter& printer) {
+  printer.setDocName(QString::fromStdString(jobTitle));
+  PrintOn(printer, [&](QPagedPaintDevice& device) {
+    document.print(&device);
+    return true;
+  });
 }
 
 void SetPrintHook(PrintHook hook) { Hook() = std::move(hook); }

@@ -8,6 +8,7 @@
 
 #include "platform/richtext.h"
 
+class QPrinter;
 class QTextDocument;
 
 namespace platform {
@@ -37,9 +38,12 @@ void FillTextDocument(const RichDocument& from, QTextDocument& to);
 
 // Prints a text document: the print dialog (a printer or a PDF file), then
 // the whole document under the job title. False when cancelled; throws
-// std::runtime_error when the printer fails. Tests install a hook that
-// answers instead.
+// std::runtime_error with the reason when the printer or the file fails (a
+// PDF file that cannot be written whole is left as it was). Tests install a
+// hook that answers instead.
 bool PrintTextDocument(QTextDocument& document, const std::string& jobTitle, QWidget* parent);
+// The printing after the dialog, on a printer set up already.
+void PrintTextDocumentOn(QTextDocument& document, const std::string& jobTitle, QPrinter& printer);
 using PrintHook = std::function<bool(QTextDocument& document, const std::string& jobTitle)>;
 void SetPrintHook(PrintHook hook);
 

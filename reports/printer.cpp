@@ -5,6 +5,9 @@
 #include <QPrintDialog>
 #include <QPrinter>
 
+#include "platform/atomicfile.h"
+#include "platform/printfile.h"
+
 namespace reports {
 
 namespace {
@@ -43,16 +46,7 @@ class QtPrinter : public PrinterAccess {
     return dialog.exec() == QDialog::Accepted;
   }
 
-  void Send(const platform::ReportSurface& document) override {
-    printer_.setFullPage(true);
-    printer_.setDocName("Purlex Design Report");
-    int first = 1, last = 0;
-    if (printer_.printRange() == QPrinter::PageRange && printer_.fromPage() > 0) {
-      first = printer_.fromPage();
-      last = printer_.toPage();
-    }
-    if (!platform::RenderDocument(document, printer_, first, last)) throw PrintError(482);
-  }
+  void Send(const platform::ReportSurface& document) override { SendPages(printer_, document); }
 
  private:
   QSizeF PaperMm() const {
@@ -62,6 +56,23 @@ class QtPrinter : public PrinterAccess {
 };
 
 }  // namespace
+
+void SendPages(QPrinter& printer, const platform::ReportSurface& document) {
+  printer.setFullPage(true);
+  printer.setDocName("Purlex Design Report");
+  int first = 1, last = 0;
+  if (printer.printRange() == QPrinter::PageRange && printer.fromPage() > 0) {
+    first = printer.fromPage();
+    last = printer.toPage();
+  }
+  try {
+    platform::PrintOn(printer, [&](QPagedPaintDevice& device) { return platform::RenderDocument(document, device, first, last); });
+  } catch (const platform::FileError& e) {
+    throw PrintError(482, ErrorMessage(482) + ": " + e.what());
+  } catch (const std::exception&) {
+    throw PrintError(482);
+  }
+}
 
 PrintError::PrintError(int number, const std::string& message)
     : std::runtime_error(message.empty() ? ErrorMessage(number) : message), number_(number) {}

@@ -9,6 +9,7 @@
 
 #include "platform/reportsurface.h"
 
+class QPrinter;
 class QWidget;
 
 namespace reports {
@@ -38,6 +39,12 @@ class PrinterAccess {
   // Prints the pages the dialog chose. Throws PrintError.
   virtual void Send(const platform::ReportSurface& document) = 0;
 };
+
+// Sends the document's pages (the printer's page range, else all) to the
+// printer, or to its PDF file through the platform's atomic save. Throws
+// PrintError 482, with the system's reason when the file cannot be written;
+// the old file is then left as it was.
+void SendPages(QPrinter& printer, const platform::ReportSurface& document);
 
 // The desktop's printer (Qt's print dialog, which can also print to a PDF
 // file), or what the installed factory makes.

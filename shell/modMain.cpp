@@ -38,6 +38,7 @@ constexpr std::array<const char*, 7> kManualPageNames = {
 }
 
 void Reset() {
+  modRegistry::ForgetShownError();
   RegistryRoot = platform::registry::HKEY_LOCAL_MACHINE;
   FileVersionTag.clear();
   RecentFileList.clear();
@@ -65,6 +66,7 @@ void Reset() {
 
 bool PrepareRun() {
   using modRegistry::GetRegValue;
+  modRegistry::ForgetShownError();
   RecentFileList.assign(6, std::string());
   RegistryRoot = platform::registry::HKEY_LOCAL_MACHINE;
   FileVersionTag = kFileVersion;

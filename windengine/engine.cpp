@@ -2,6 +2,7 @@
 
 #include "platform/ui_services.h"
 #include "windengine/help.h"
+#include "windengine/inifile.h"
 #include "windengine/mapdata.h"
 #include "windengine/sitefiles.h"
 
@@ -25,6 +26,22 @@ namespace {
 std::string& LibrarySampleFolder() {
   static std::string folder;
   return folder;
+}
+
+// Whether the settings file holds any of its settings: random bytes or
+// another file in its place read as no standard obstructions at all, which
+// must not pass unsaid.
+bool HoldsEngineSettings(const std::string& path) {
+  try {
+    const IniFile ini = IniFile::Load(path);
+    for (int c = 0; c <= 5; ++c)
+      for (const char* key : {"Height", "Separation"})
+        if (ini.Get("Cat" + std::to_string(c), key)) return true;
+    for (const char* key : {"SaMax", "SaMin", "Range"})
+      if (ini.Get("UDD", key)) return true;
+  } catch (...) {
+  }
+  return false;
 }
 }  // namespace
 
@@ -56,7 +73,11 @@ bool StartEngine(const std::string& dataFolder) {
   if (folder.back() != '/') folder += '/';
   engine.DataPath = folder.substr(0, 255);
   SetMapDataPath(engine.DataPath);
-  if (!LoadDefaults()) platform::MsgBox("Aerix failed to load standard obstructions", platform::OKOnly);
+  if (!LoadDefaults()) {
+    platform::MsgBox("Aerix failed to load standard obstructions", platform::OKOnly);
+  } else if (const std::string path = engine.DataPath + kDefaultsFile; !HoldsEngineSettings(path)) {
+    platform::MsgBox("Aerix failed to load standard obstructions: " + path + " holds no engine settings", platform::OKOnly);
+  }
   engine.Started = true;
   return true;
 }

@@ -53,6 +53,13 @@ void Fail(std::uint16_t code, const std::string& message) {
   MapError(message);
 }
 
+// The basic wind speeds of both maps lie near 20 to 32 m/s over the whole
+// grid; a value far outside that range is a damaged file, never a speed.
+constexpr float kLeastMapSpeed = 10.0f;
+constexpr float kMostMapSpeed = 60.0f;
+
+bool PlausibleSpeed(float v) { return v >= kLeastMapSpeed && v <= kMostMapSpeed; }
+
 // Reads record `record` of a file of fixed records; false on a short read.
 bool ReadRecord(std::ifstream& in, std::size_t recordSize, std::size_t record, char* buffer) {
   in.seekg(std::streamoff(recordSize * record));
@@ -162,6 +169,7 @@ float ENukV50(int square, int easting10, int northing10) {
     Fail(23, "ENukV50: Path not found - " + path);
     return kNoWindSpeed;
   }
+  float value = 0;
   try {
     std::ifstream in(path, std::ios::binary);
     if (!in) throw std::runtime_error("open");
@@ -180,11 +188,17 @@ float ENukV50(int square, int easting10, int northing10) {
     const int x = 10 * SquareOrigin[square].e + easting10;
     const int y = 10 * SquareOrigin[square].n + northing10;
     if (x >= 70 || y >= 120) throw std::out_of_range("index");
-    return table[std::size_t(x)][std::size_t(y)];
+    value = table[std::size_t(x)][std::size_t(y)];
   } catch (...) {
     Fail(24, "ENukV50: Failed read from " + path);
     return kNoWindSpeed;
   }
+  // 0 marks a cell without an EN speed, which the site build reports.
+  if (value != 0 && !PlausibleSpeed(value)) {
+    Fail(10, "ENukV50: invalid value in " + path);
+    return kNoWindSpeed;
+  }
+  return value;
 }
 
 float GBV50(int square, int easting10, int northing10) {
@@ -203,8 +217,13 @@ float GBV50(int square, int easting10, int northing10) {
   const int entry = 10 * northing10 + easting10;
   const auto lo = static_cast<unsigned char>(record[2 * entry]);
   const auto hi = static_cast<unsigned char>(record[2 * entry + 1]);
-  const auto value = static_cast<std::int16_t>(std::uint16_t(lo | (hi << 8)));
-  return float(value) / 10.0f;
+  const auto stored = static_cast<std::int16_t>(std::uint16_t(lo | (hi << 8)));
+  const float value = float(stored) / 10.0f;
+  if (!PlausibleSpeed(value)) {
+    Fail(10, "GBV50: invalid value in " + path);
+    return kNoWindSpeed;
+  }
+  return value;
 }
 
 bool GBCkmBytes(KmTile& buffer, int kind, int square) {

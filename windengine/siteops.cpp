@@ -59,6 +59,8 @@ int BuildGBSite(const std::string& given, bool autoSite, std::uint16_t tick) {
     e.ErrorCode = 0;
     const float en = ENukV50(q, e10, n10);
     const std::uint16_t enCode = e.ErrorCode;
+    // A damaged EN map (code 10, reported) is no site, as a damaged BS map.
+    if (enCode == 10) return 0;
     e.ErrorCode = 0;
     site.BaseV = GBV50(q, e10, n10);
     if (e.ErrorCode != 0) return 0;
@@ -79,6 +81,8 @@ int BuildGBSite(const std::string& given, bool autoSite, std::uint16_t tick) {
     const int topography = RunTopography(ref, topo.Record.Range);
     // Analysed but not cached still gives a result to use.
     if (topography == 4) ReportError("BuildGBSite : Topography cache could not be written for " + ref);
+    else if (topography == 0 && topo.CacheDamaged)
+      ReportError("BuildGBSite : Damaged topography cache replaced - " + TopoCachePath());
     e.UDDRun = topography == 0 || topography == 4;
     if (!e.UDDRun) return 0;
     ApplyTopography(site);

@@ -1,10 +1,12 @@
 #include "windengine/topography.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <cmath>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <numbers>
 #include <stdexcept>
 #include <vector>
@@ -12,6 +14,7 @@
 #include "platform/atomicfile.h"
 #include "windengine/bsfactors.h"
 #include "windengine/engine.h"
+#include "windengine/errorsink.h"
 #include "windengine/mapdata.h"
 #include "windengine/ngr.h"
 
@@ -268,19 +271,41 @@ int WindowOffset(int units100FromGridPoint) { return int(RoundHalfEven(units100F
 
 // ---------------------------------------------------------------- heights
 
+namespace {
+// Ground heights in the UK lie between a few metres below the sea and
+// 1345 m; a value far outside (or not a number) is a damaged file.
+constexpr float kLowestGround = -1000.0f;
+constexpr float kHighestGround = 5000.0f;
+
+bool TerrainFailure(std::uint16_t code, const std::string& message) {
+  Engine().ErrorCode = code;
+  MapError(message);
+  return false;
+}
+}  // namespace
+
 bool LoadHeightBlock(int c, int r, HeightBlock& block) {
   for (auto& row : block) row.fill(0.0f);
-  std::ifstream in(Engine().DataFolder + kTerrainHeightFile, std::ios::binary);
-  if (!in) return false;
+  Engine().ErrorCode = 0;
+  const std::string path = Engine().DataFolder + kTerrainHeightFile;
+  // The reader for outside files: a FIFO or a device in the file's place is
+  // refused at once, never waited on.
+  std::unique_ptr<platform::RegularFile> file;
+  try {
+    file = std::make_unique<platform::RegularFile>(path);
+  } catch (const platform::FileError& e) {
+    if (e.Number() == ENOENT) return TerrainFailure(23, "LoadHeightBlock: Path not found - " + path);
+    return TerrainFailure(24, "LoadHeightBlock: Failed read from " + path);
+  }
   std::vector<char> buffer(kTerrainRecord);
   auto read = [&](std::size_t record) {
-    in.clear();
-    in.seekg(std::streamoff(kTerrainRecord * record));
-    if (!in) return false;
-    in.read(buffer.data(), std::streamsize(kTerrainRecord));
-    return in.gcount() == std::streamsize(kTerrainRecord);
+    try {
+      return file->ReadAt(std::uint64_t(kTerrainRecord) * record, buffer.data(), kTerrainRecord);
+    } catch (const platform::FileError&) {
+      return false;
+    }
   };
-  if (!read(1)) return false;
+  if (!read(1)) return TerrainFailure(24, "LoadHeightBlock: Failed read from " + path);
   std::vector<std::uint16_t> index(53 * 100);
   for (std::size_t k = 0; k < index.size(); ++k)
     index[k] = std::uint16_t(std::uint8_t(buffer[2 * k]) | std::uint8_t(buffer[2 * k + 1]) << 8);
@@ -293,13 +318,15 @@ bool LoadHeightBlock(int c, int r, HeightBlock& block) {
       const int entry = 100 * square + 10 * (ce - 10 * FloorDiv(ce, 10)) + (cn - 10 * FloorDiv(cn, 10));
       const std::uint16_t tile = index[std::size_t(entry)];
       if (tile == 0) continue;
-      if (!read(tile)) return false;
+      if (tile == 1 || !read(tile)) return TerrainFailure(24, "LoadHeightBlock: Failed read from " + path);
       for (int a = 0; a < 50; ++a)
         for (int b = 0; b < 50; ++b) {
           std::uint32_t u = 0;
           for (int k = 0; k < 4; ++k) u |= std::uint32_t(std::uint8_t(buffer[4 * std::size_t(50 * a + b) + k])) << (8 * k);
           float v;
           std::memcpy(&v, &u, 4);
+          if (!(v >= kLowestGround && v <= kHighestGround))
+            return TerrainFailure(10, "LoadHeightBlock: invalid value in " + path);
           block[std::size_t(50 * i + a)][std::size_t(50 * j + b)] = v;
         }
     }
@@ -404,19 +431,21 @@ int RunTopography(const std::string& siteID, float range) {
   // A reference that does not parse leaves the record of the last site.
   const int parsed = ParseNGR(siteID, square, easting, northing);
   if (parsed != 0) return parsed;
-  const TUDDRecord previous = t.Record;
   t.Record.Range = range;
   t.Record.SiteID = id;
+  t.CacheDamaged = false;
   if (TopoCacheExists()) {
-    t.FromCache = true;
-    if (!ReadTopoCache()) {
-      t.Record = previous;
-      return 3;
+    if (ReadTopoCache()) {
+      t.FromCache = true;
+      // A cached site is not analysed again; a failed re-evaluation leaves
+      // the stored stages as they were read.
+      RecomputeTopography(range);
+      return 0;
     }
-    // A cached site is not analysed again; a failed re-evaluation leaves the
-    // stored stages as they were read.
-    RecomputeTopography(range);
-    return 0;
+    // A cache that cannot be read (empty, cut short, damaged) is treated as
+    // absent: the site is analysed again and the cache rewritten, instead of
+    // every later build of the site failing on it.
+    t.CacheDamaged = true;
   }
   t.FromCache = false;
   int result = 0;
@@ -511,6 +540,8 @@ bool ReadTopoCache() {
     // Every analysis runs for a site range of 0..kMaxSiteRange; a record
     // with any other would pass it on to the next site's analysis.
     if (!(r.Range >= 0 && r.Range <= float(kMaxSiteRange))) return false;
+    // The file of one site holds that site's record, never another's.
+    if (r.SiteID.str() != Topo().Record.SiteID.str()) return false;
     Topo().Record = r;
     return true;
   } catch (...) {

@@ -52,6 +52,9 @@ struct TUDDRecord {
 struct TopographyState {
   TUDDRecord Record;
   bool FromCache = false;
+  // The last RunTopography found a cache file it could not read, and
+  // analysed the site again (rewriting the cache unless it returned 4).
+  bool CacheDamaged = false;
   // Where the "Vault" cache lives; ends with '/'.
   std::string TopoDataFolder;
   float SaMax = 1.01f;
@@ -89,9 +92,10 @@ void AltitudeRange(TUDDRecord& record);
 void ClassifyTopography(TUDDRecord& record, float saMax, float saMin);
 
 // 0 done; 1 failure during the analysis (terrain unreadable) or digits not
-// numbers; 2 square not covered; 3 not 8 characters or the cache unreadable;
-// 4 analysed but the cache could not be written. A cached site is read, not
-// analysed again, and gives 0. Only 0 and 4 leave a result to apply: after
+// numbers; 2 square not covered; 3 not 8 characters; 4 analysed but the
+// cache could not be written. A cached site is read, not analysed again, and
+// gives 0; a cache that cannot be read is analysed as if it were absent
+// (CacheDamaged tells it). Only 0 and 4 leave a result to apply: after
 // 1 the record holds what was analysed before the failure.
 int RunTopography(const std::string& siteID, float range);
 // 0 done; 1 failure; 2 the record is the empty "NullSite" record.
@@ -106,8 +110,9 @@ void SetSiteRange(std::int32_t v);
 
 std::string TopoCachePath();
 bool TopoCacheExists();
-// False for a file that is not one whole record or whose site range lies
-// outside 0..kMaxSiteRange; the record is then untouched.
+// False for a file that is not one whole record, whose site range lies
+// outside 0..kMaxSiteRange or that holds another site; the record is then
+// untouched.
 bool ReadTopoCache();
 bool WriteTopoCache();
 

@@ -61,10 +61,17 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   fuzz::WriteHomeFile(std::string("engine/Vault/") + kSite + ".kwp", input);
   FUZZ_CHECK(TopoCacheExists());
   const bool ranged = whole && record.Range >= 0 && record.Range <= float(kMaxSiteRange);
-  FUZZ_CHECK(ReadTopoCache() == ranged);
-  if (!ranged) {
+  // The file of one site holds that site's record; another's is refused.
+  FUZZ_CHECK(ReadTopoCache() == (ranged && record.SiteID == kSite));
+  if (!ranged || record.SiteID != kSite) {
     FUZZ_CHECK(topo.Record.SiteID == kSite && topo.Record.Range == 0);  // untouched
-    return 0;
+    if (!ranged) return 0;
+    // The same record as this site's own.
+    TUDDRecord own = record;
+    own.SiteID = kSite;
+    bytes = SerializeUdd(own);
+    fuzz::WriteHomeFile(std::string("engine/Vault/") + kSite + ".kwp", bytes);
+    FUZZ_CHECK(ReadTopoCache());
   }
   FUZZ_CHECK(SerializeUdd(topo.Record) == bytes);
 

@@ -3,6 +3,7 @@
 #include <QApplication>
 
 #include "platform/qt_ui_services.h"
+#include "platform/registry.h"
 #include "windhosts/aerix3/ui/TAerix3F.h"
 
 int main(int argc, char** argv) {
@@ -15,7 +16,11 @@ int main(int argc, char** argv) {
   arguments.removeFirst();
   aerix3::TAerix3F window(nullptr, "", arguments);
   if (!window.HasControl()) {
-    platform::MsgBox("The wind engine control (Arx31XControl1.Arx31X) is not registered and could not be started.",
+    // The control's registration lives in the settings file.
+    const auto problem = platform::registry::SettingsFileProblem();
+    platform::MsgBox(problem ? "The settings file " + platform::registry::SettingsFilePath() + " cannot be used (" +
+                                   *problem + "), so the wind engine control (Arx31XControl1.Arx31X) could not be started."
+                             : "The wind engine control (Arx31XControl1.Arx31X) is not registered and could not be started.",
                      platform::OKOnly | platform::Critical, "Aerix3");
     platform::SetUi(nullptr);
     return 1;

@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <filesystem>
 #include <string>
 
@@ -97,6 +98,49 @@ TEST_F(AtomicFileTest, SettingsGroupIsWrittenWhole) {
   ::chmod(path.c_str(), 0644);
   EXPECT_EQ(ReadValue(HKEY_LOCAL_MACHINE, "SOFTWARE\\Purlex\\A", "x"), "1");
   EXPECT_EQ(ReadValue(HKEY_LOCAL_MACHINE, "SOFTWARE\\Purlex\\B", "y"), "2");
+}
+
+// Records are read from a regular file only; a FIFO is refused without
+// waiting for a writer, and a read past the end says so.
+TEST_F(AtomicFileTest, RecordsAreReadFromRegularFilesOnly) {
+  const std::string fifo = dir + "pipe";
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+  for (const std::string& bad : {fifo, std::string("/dev/zero"), dir, dir + "missing"}) {
+    SCOPED_TRACE(bad);
+    EXPECT_THROW(platform::RegularFile{bad}, FileError);
+  }
+  WriteFileAtomically(dir + "records", "0123456789");
+  platform::RegularFile file(dir + "records");
+  EXPECT_EQ(file.Size(), 10u);
+  char buffer[4] = {};
+  ASSERT_TRUE(file.ReadAt(6, buffer, 4));
+  EXPECT_EQ(std::string(buffer, 4), "6789");
+  EXPECT_FALSE(file.ReadAt(7, buffer, 4));
+}
+
+// A save killed mid-write leaves "<name>.tmp-XXXXXX" beside its target; the
+// next save of that target removes such files made before this process
+// started, and nothing else.
+TEST_F(AtomicFileTest, NextSaveRemovesStaleTemporariesOfItsTarget) {
+  const std::string target = dir + "site.Kwo";
+  const auto old = fs::file_time_type::clock::now() - std::chrono::hours(1);
+  auto make = [&](const std::string& name, bool stale) {
+    testenv::WriteFile("atomic/" + name, "left");
+    if (stale) fs::last_write_time(dir + name, old);
+  };
+  make("site.Kwo.tmp-a1B2c3", true);    // killed save of this target: removed
+  make("site.Kwo.tmp-Zz9Yy8", false);   // a save running now elsewhere: kept
+  make("other.Kwo.tmp-a1B2c3", true);   // another target's: kept
+  make("site.Kwo.tmp-a1B2c", true);     // not the pattern: kept
+  make("site.Kwo.backup", true);        // the user's own file: kept
+  make("site.Kwo.tmp-a1B2c3.x", true);  // kept
+  WriteFileAtomically(target, "new");
+  EXPECT_EQ(ReadWholeFile(target), "new");
+  EXPECT_FALSE(fs::exists(dir + "site.Kwo.tmp-a1B2c3"));
+  for (const char* kept : {"site.Kwo.tmp-Zz9Yy8", "other.Kwo.tmp-a1B2c3", "site.Kwo.tmp-a1B2c", "site.Kwo.backup",
+                           "site.Kwo.tmp-a1B2c3.x"})
+    EXPECT_TRUE(fs::exists(dir + kept)) << kept;
+  EXPECT_EQ(std::distance(fs::directory_iterator(dir), fs::directory_iterator{}), 6);
 }
 
 }  // namespace

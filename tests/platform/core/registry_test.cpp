@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <sstream>
 
 #include "tests/support/test_env.h"
@@ -91,6 +92,45 @@ TEST_F(RegistryTest, UnreadableOrUnwritableFileThrowsWithANumber) {
   }
   EXPECT_THROW(WriteValue(HKEY_LOCAL_MACHINE, "SOFTWARE\\Purlex", "a", "c"), RegistryError);
   std::filesystem::remove_all(SettingsFilePath());
+}
+
+// A FIFO, an endless device or a folder in the settings file's place is
+// refused at once with the file and the reason, never read or waited on,
+// and nothing is made beside it.
+TEST_F(RegistryTest, FileThatIsNoRegularFileIsRefusedAtOnce) {
+  namespace fs = std::filesystem;
+  const std::string path = SettingsFilePath();
+  const fs::path folder = fs::path(path).parent_path();
+  struct Case {
+    const char* what;
+    std::function<void()> make;
+    const char* reason;
+  };
+  const Case cases[] = {
+      {"FIFO", [&] { ASSERT_EQ(::mkfifo(path.c_str(), 0600), 0); }, "not a regular file"},
+      {"endless device", [&] { fs::create_symlink("/dev/zero", path); }, "not a regular file"},
+      {"folder", [&] { fs::create_directories(path); }, "Is a directory"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    fs::remove_all(folder);
+    fs::create_directories(folder);
+    c.make();
+    EXPECT_EQ(SettingsFileProblem(), c.reason);
+    try {
+      ReadValue(HKEY_LOCAL_MACHINE, "SOFTWARE\\Purlex", "a");
+      ADD_FAILURE() << "read";
+    } catch (const RegistryError& e) {
+      EXPECT_EQ(std::string(e.what()), "Cannot read settings file " + path + ": " + c.reason);
+    }
+    EXPECT_THROW(WriteValue(HKEY_LOCAL_MACHINE, "SOFTWARE\\Purlex", "a", "b"), RegistryError);
+    EXPECT_THROW(KeyExists(HKEY_LOCAL_MACHINE, "SOFTWARE"), RegistryError);
+    EXPECT_EQ(std::distance(fs::directory_iterator(folder), fs::directory_iterator{}), 1);  // no lock file beside it
+  }
+  fs::remove_all(folder);
+  EXPECT_FALSE(SettingsFileProblem());  // a missing file is an empty registry
+  WriteValue(HKEY_LOCAL_MACHINE, "SOFTWARE\\Purlex", "a", "b");
+  EXPECT_FALSE(SettingsFileProblem());
 }
 
 }  // namespace

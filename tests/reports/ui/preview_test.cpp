@@ -4,10 +4,15 @@
 #include <QThread>
 #include <QTimer>
 
+#include <QTest>
+#include <filesystem>
+
+#include "platform/atomicfile.h"
 #include "platform/controls.h"
 #include "reports/frmPreview.h"
 #include "shell/frmMain.h"
 #include "snow/drifthandover.h"
+#include "tests/support/file_limit.h"
 #include "tests/support/grab.h"
 #include "tests/support/qt_test_util.h"
 #include "tests/reports/ui/report_fixture.h"
@@ -157,6 +162,54 @@ TEST_F(PreviewTest, PrintingAndItsErrorMessage) {
   EXPECT_EQ(ui.shown[0].title, "Printing document");
   EXPECT_EQ(ui.shown[0].style, platform::OKOnly);
   EXPECT_TRUE(w->isVisible());
+}
+
+// The print dialog's PDF printer, chosen with a file name: the real sending.
+class PdfFilePrinter : public ScriptedPrinter {
+ public:
+  PdfFilePrinter(Script* script, const std::string& file) : ScriptedPrinter(script) {
+    printer_.setOutputFormat(QPrinter::PdfFormat);
+    printer_.setOutputFileName(QString::fromStdString(file));
+    printer_.setPageSize(QPageSize(QPageSize::A4));
+  }
+  void Send(const platform::ReportSurface& document) override { reports::SendPages(printer_, document); }
+
+ private:
+  QPrinter printer_{QPrinter::HighResolution};
+};
+
+// Printing over an existing PDF that cannot be completed (the disk is full)
+// keeps the old file byte for byte and tells the system's reason.
+TEST_F(PreviewTest, APdfThatCannotBeCompletedKeepsTheOldFileAndSaysWhy) {
+  namespace fs = std::filesystem;
+  const std::string dir = testenv::TempDir() + "/preview-pdf/";
+  fs::remove_all(dir);
+  fs::create_directories(dir);
+  const std::string target = dir + "report.pdf";
+  const std::string old = "%PDF-1.4\n" + std::string(1500, 'o') + "\n%%EOF\n";
+  platform::WriteFileAtomically(target, old);
+  reports::SetPrinterFactory([&] { return std::make_unique<PdfFilePrinter>(&printerScript, target); });
+  modMain::CurrentSection = ShallowPurlin();
+  auto w = Open(modMain::kProductPurlin);
+  {
+    testenv::FileSizeLimit full(4096);
+    QTest::mouseClick(w->SSCommandToolbar[1], Qt::LeftButton);
+  }
+  ASSERT_EQ(ui.shown.size(), 1u);
+  EXPECT_EQ(ui.shown[0].prompt, "Error 482 Printer error: Cannot write " + target + ": File too large");
+  EXPECT_EQ(ui.shown[0].title, "Printing document");
+  EXPECT_EQ(platform::ReadWholeFile(target), old);
+  EXPECT_EQ(std::distance(fs::directory_iterator(dir), fs::directory_iterator{}), 1);  // no temporary left
+  EXPECT_TRUE(w->isVisible());
+
+  // With room the whole report replaces it.
+  ui.Clear();
+  QTest::mouseClick(w->SSCommandToolbar[1], Qt::LeftButton);
+  EXPECT_TRUE(ui.shown.empty());
+  const std::string pdf = platform::ReadWholeFile(target);
+  EXPECT_EQ(pdf.substr(0, 5), "%PDF-");
+  EXPECT_NE(pdf.find("%%EOF", pdf.size() - 8), std::string::npos);
+  EXPECT_GT(pdf.size(), 4096u);
 }
 
 TEST_F(PreviewTest, ALoadErrorIsShownAndThePagesDrawnSoFarStay) {

@@ -198,8 +198,7 @@ class ReportTest : public ::testing::Test {
     printer.setOutputFormat(QPrinter::PdfFormat);
     printer.setOutputFileName(QString(dir) + "/" + QString::fromStdString(name) + ".pdf");
     printer.setPageSize(QPageSize(QPageSize::A4));
-    printer.setFullPage(true);
-    EXPECT_TRUE(platform::RenderDocument(s, printer));
+    EXPECT_NO_THROW(reports::SendPages(printer, s));
   }
 
   platform::ScriptedUi ui;

@@ -142,8 +142,18 @@ TEST_F(SettingsTest, RegistryFailuresAreShownAndGiveTheDefault) {
   EXPECT_EQ(ui.shown[0].prompt.rfind("ERROR # ", 0), 0u);
   EXPECT_NE(ui.shown[0].prompt.find(" : "), std::string::npos);
   EXPECT_EQ(ui.shown[0].title, "Purlex Design Suite");
+  // The same failure again is not told again; once an access succeeds, the
+  // next failure is.
   EXPECT_FALSE(SetRegValue(HKEY_LOCAL_MACHINE, kCurrent, "Dead", "2"));
+  EXPECT_EQ(GetRegValue(HKEY_LOCAL_MACHINE, kCurrent, "Wind", "1.4"), "1.4");
+  EXPECT_EQ(ui.shown.size(), 1u);
+  std::filesystem::remove_all(platform::registry::SettingsFilePath());
+  EXPECT_TRUE(SetRegValue(HKEY_LOCAL_MACHINE, kCurrent, "Dead", "2"));
+  std::filesystem::remove_all(platform::registry::SettingsFilePath());
+  std::filesystem::create_directories(platform::registry::SettingsFilePath());
+  EXPECT_FALSE(SetRegValue(HKEY_LOCAL_MACHINE, kCurrent, "Dead", "3"));
   EXPECT_EQ(ui.shown.size(), 2u);
+  std::filesystem::remove_all(platform::registry::SettingsFilePath());
 }
 
 TEST_F(SettingsTest, MissingSectionTableEndsTheRunAfterTheFactorReset) {

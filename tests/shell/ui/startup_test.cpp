@@ -3,6 +3,8 @@
 #include <QApplication>
 #include <QTimer>
 #include <filesystem>
+#include <functional>
+#include <sys/stat.h>
 
 #include "platform/apppath.h"
 #include "platform/controls.h"
@@ -112,6 +114,44 @@ TEST_F(StartupTest, MissingSectionTableEndsBeforeTheAboutBox) {
   EXPECT_EQ(ui.shown[0].prompt, "Error loading data from " + folder + "/props.csv");
   EXPECT_EQ(modRegistry::GetRegValue(HKEY_LOCAL_MACHINE, "SOFTWARE\\Purlex\\Settings\\Load Factors\\Current", "Dead", ""),
             "1.4");
+}
+
+// A settings file that cannot be used (a FIFO, an endless device, a
+// folder) is told once, naming the file and the reason; the start returns
+// and the program goes on with the defaults.
+TEST_F(StartupTest, UnusableSettingsFileIsToldOnceAndTheDefaultsServe) {
+  namespace fs = std::filesystem;
+  const std::string path = platform::registry::SettingsFilePath();
+  struct Case {
+    const char* what;
+    std::function<void()> make;
+    std::string message;
+  };
+  const std::string prefix = " : Cannot read settings file " + path + ": ";
+  const Case cases[] = {
+      {"FIFO", [&] { ASSERT_EQ(::mkfifo(path.c_str(), 0600), 0); }, "ERROR # 22" + prefix + "not a regular file"},
+      {"endless device", [&] { fs::create_symlink("/dev/zero", path); }, "ERROR # 22" + prefix + "not a regular file"},
+      {"folder", [&] { fs::create_directories(path); }, "ERROR # 21" + prefix + "Is a directory"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    testenv::ResetSettings();
+    fs::create_directories(fs::path(path).parent_path());
+    c.make();
+    modMain::Reset();
+    ui.Clear();
+    ModalDriver driver;
+    auto window = modMain::Main();
+    ASSERT_TRUE(window);
+    EXPECT_TRUE(window->isVisible());
+    EXPECT_EQ(driver.seen, QStringList({"frmAbout", "frmRegistration"}));
+    ASSERT_EQ(ui.shown.size(), 1u);
+    EXPECT_EQ(ui.shown[0].prompt, c.message);
+    EXPECT_EQ(ui.shown[0].title, modMain::kAppTitle);
+    EXPECT_FLOAT_EQ(modMain::Preferences[0], 6.0f);  // default purlin span
+    EXPECT_FLOAT_EQ(modMain::Preferences[13], 150.0f);
+  }
+  testenv::ResetSettings();
 }
 
 }  // namespace

@@ -26,9 +26,46 @@ TEST_F(MapReaders, GBV50OneCellBothOrientations) {
   EXPECT_EQ(Code(), 0);
   EXPECT_FLOAT_EQ(GBV50(10, 7, 3), 20.0f);
   EXPECT_FLOAT_EQ(GBV50(11, 3, 7), 20.0f);
-  enginetest::WriteBsSpeeds(folder, 0, 0, 0, -5, 200);  // signed values
-  EXPECT_FLOAT_EQ(GBV50(0, 0, 0), -0.5f);
   EXPECT_TRUE(Logged().empty());
+}
+
+// The stored values are signed tenths of m/s; only 10 to 60 m/s (limits
+// inside) are speeds of the map, anything else a damaged file.
+TEST_F(MapReaders, GBV50RefusesImplausibleSpeeds) {
+  const std::pair<int, float> read[] = {{100, 10.0f}, {600, 60.0f}, {315, 31.5f}};
+  for (const auto& [stored, speed] : read) {
+    enginetest::WriteBsSpeeds(folder, 0, 0, 0, stored, 200);
+    EXPECT_FLOAT_EQ(GBV50(0, 0, 0), speed) << stored;
+    EXPECT_EQ(Code(), 0);
+  }
+  EXPECT_TRUE(Logged().empty());
+  for (int stored : {99, 601, 0, -5, -250, 32639, -32768}) {
+    enginetest::WriteBsSpeeds(folder, 0, 0, 0, stored, 200);
+    EXPECT_FLOAT_EQ(GBV50(0, 0, 0), kNoWindSpeed) << stored;
+    EXPECT_EQ(Code(), 10) << stored;
+    ASSERT_EQ(Logged().size(), 1u) << stored;
+    EXPECT_EQ(Logged()[0], "GBV50: invalid value in " + folder + "UKV50.ZEF (10)");
+    BuiltInErrorLog().lines.clear();
+  }
+}
+
+// The EN map likewise; 0 marks a cell without an EN speed and is read.
+TEST_F(MapReaders, ENukV50RefusesImplausibleSpeeds) {
+  const std::pair<const char*, float> read[] = {{"10", 10.0f}, {"60", 60.0f}, {"0", 0.0f}};
+  for (const auto& [text, speed] : read) {
+    enginetest::WriteEnSpeeds(folder, 53, 17, text, "21");
+    EXPECT_FLOAT_EQ(ENukV50(10, 3, 7), speed) << text;
+    EXPECT_EQ(Code(), 0);
+  }
+  EXPECT_TRUE(Logged().empty());
+  for (const char* text : {"9.99", "60.01", "-21", "3263.9"}) {
+    enginetest::WriteEnSpeeds(folder, 53, 17, text, "21");
+    EXPECT_FLOAT_EQ(ENukV50(10, 3, 7), kNoWindSpeed) << text;
+    EXPECT_EQ(Code(), 10) << text;
+    ASSERT_EQ(Logged().size(), 1u) << text;
+    EXPECT_EQ(Logged()[0], "ENukV50: invalid value in " + folder + "ENUKV.CSV (10)");
+    BuiltInErrorLog().lines.clear();
+  }
 }
 
 TEST_F(MapReaders, ENukV50OneCellBothOrientations) {
@@ -181,8 +218,10 @@ TEST_F(MapReaders, ShortOrBadFilesAreReadFailures) {
   enginetest::WriteEnSpeeds(folder, 3, 4, "x", "26");  // not a number
   EXPECT_FLOAT_EQ(ENukV50(0, 0, 0), kNoWindSpeed);
   EXPECT_EQ(Code(), 24);
-  enginetest::WriteBytes(folder + "UKV50.ZEF", std::string(200 * 10, '\0'));  // squares 0..8 only
-  EXPECT_FLOAT_EQ(GBV50(8, 0, 0), 0.0f);
+  std::string speeds;
+  for (int v = 0; v < 100 * 10; ++v) speeds += std::string("\xFA\0", 2);  // 25.0 m/s, squares 0..8 only
+  enginetest::WriteBytes(folder + "UKV50.ZEF", speeds);
+  EXPECT_FLOAT_EQ(GBV50(8, 0, 0), 25.0f);
   EXPECT_FLOAT_EQ(GBV50(9, 0, 0), kNoWindSpeed);
   EXPECT_EQ(Code(), 24);
   enginetest::WriteKmFile(folder, kCategoryFile, 0, 0, 0, '2', '2', 11);  // squares 0..9 only

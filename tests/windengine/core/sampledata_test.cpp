@@ -5,11 +5,14 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <memory>
 #include <numbers>
 #include <sstream>
 #include <utility>
+
+#include <sys/stat.h>
 
 #include "fixtures.h"
 #include "windengine/calculation.h"
@@ -17,6 +20,7 @@
 #include "windengine/roughness.h"
 #include "windengine/siteops.h"
 #include "windengine/wizard.h"
+#include "windengine/topography.h"
 #include "tests/support/test_env.h"
 
 namespace {
@@ -314,6 +318,151 @@ TEST_F(SampleBuild, NoEnSpeedIsReportedNotUsed) {
   ASSERT_FALSE(Logged().empty());
   EXPECT_NE(Logged().back().find("EN basic wind speed not available for HP450100"), std::string::npos);
   BuiltInErrorLog().lines.clear();
+}
+
+// ---- damaged national data and caches
+
+class DamagedData : public SampleBuild {
+ protected:
+  // Puts `bytes` in the place of the linked sample file.
+  void Replace(const char* name, const std::string& bytes) {
+    std::filesystem::remove(folder + name);
+    enginetest::WriteBytes(folder + name, bytes);
+  }
+  // The one line the build logged, and the log emptied.
+  std::string OneLine() {
+    std::vector<std::string> lines = Logged();
+    BuiltInErrorLog().lines.clear();
+    EXPECT_EQ(lines.size(), 1u);
+    return lines.empty() ? "" : lines[0];
+  }
+};
+
+// A damaged speed map gives no site: bytes all 0x7F would read as 3263.9
+// m/s, random bytes as anything; a value outside the maps' plausible speeds
+// is refused and the build fails, leaving the current site.
+TEST_F(DamagedData, ImplausibleMapSpeedsAreRefused) {
+  const std::string bs = folder + "UKV50.ZEF", en = folder + "ENUKV.CSV";
+  const std::string sampleEn = ReadAll(kSample + "ENUKV.CSV");
+  // London's cell (535, 185 km): line 53, field 18.
+  auto enWith = [&](const std::string& value) {
+    std::istringstream in(sampleEn);
+    std::string line, text;
+    for (int i = 0; std::getline(in, line); ++i) {
+      if (i == 53) {
+        std::size_t at = 0;
+        for (int f = 0; f < 18; ++f) at = line.find(',', at) + 1;
+        line.replace(at, line.find(',', at) - at, value);
+      }
+      text += line + "\n";
+    }
+    return text;
+  };
+  std::string random(200 * 54, '\0');
+  std::uint32_t x = 12345;
+  for (char& c : random) c = char((x = x * 1103515245u + 12345u) >> 24);
+  struct Case {
+    const char* what;
+    const char* file;
+    std::string bytes;
+    std::string line;
+  };
+  const Case cases[] = {
+      {"BS bytes all 0x7F", "UKV50.ZEF", std::string(200 * 54, '\x7F'), "GBV50: invalid value in " + bs + " (10)"},
+      {"BS random bytes", "UKV50.ZEF", random, "GBV50: invalid value in " + bs + " (10)"},
+      {"BS negative", "UKV50.ZEF", std::string(200 * 54, '\x80'), "GBV50: invalid value in " + bs + " (10)"},
+      {"EN far too high", "ENUKV.CSV", enWith("3263.9"), "ENukV50: invalid value in " + en + " (10)"},
+      {"EN below the map", "ENUKV.CSV", enWith("9.9"), "ENukV50: invalid value in " + en + " (10)"},
+      {"EN negative", "ENUKV.CSV", enWith("-21.5"), "ENukV50: invalid value in " + en + " (10)"},
+  };
+  const TSiteRecord before = Engine().CurrentSite;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Replace(c.file, c.bytes);
+    EXPECT_EQ(BuildGBSite("TQ300800", true, 0), 0);
+    EXPECT_EQ(OneLine(), c.line);
+    EXPECT_EQ(Engine().CurrentSite, before);
+    Replace(c.file, ReadAll(kSample + c.file));
+  }
+  // The limits of the plausible speeds are inside them.
+  const std::pair<const char*, float> limits[] = {{"10", 10.0f}, {"60", 60.0f}};
+  for (const auto& [text, speed] : limits) {
+    Replace("ENUKV.CSV", enWith(text));
+    ASSERT_EQ(BuildGBSite("TQ300800", true, 0), 1) << text;
+    EXPECT_FLOAT_EQ(Engine().CurrentSite.ENukV, speed);
+  }
+  EXPECT_TRUE(Logged().empty());
+}
+
+// An empty or damaged topography cache is treated as absent: the site is
+// analysed again and built, the cache rewritten, and the replacement said
+// once; the next build reads the new cache without a word.
+TEST_F(DamagedData, UnreadableTopographyCacheIsReplaced) {
+  ASSERT_EQ(BuildGBSite("NT250730", true, 0), 1);
+  const std::string cache = TopoCachePath();
+  const std::string good = ReadAll(cache);
+  ASSERT_EQ(good.size(), kUddRecordSize);
+  const TSiteRecord built = Engine().CurrentSite;
+  std::string otherSite = good;
+  otherSite[1] = 'N', otherSite[2] = 'N';  // the record of another site
+  const std::pair<const char*, std::string> cases[] = {
+      {"empty", ""},
+      {"one byte", "x"},
+      {"cut short", good.substr(0, 2000)},
+      {"bytes all 0xFF", std::string(kUddRecordSize, '\xFF')},
+      {"another site's record", otherSite},
+  };
+  for (const auto& [what, bytes] : cases) {
+    SCOPED_TRACE(what);
+    enginetest::WriteBytes(cache, bytes);
+    Engine().CurrentSite = DefaultSite();
+    ASSERT_EQ(BuildGBSite("NT250730", true, 0), 1);
+    EXPECT_EQ(OneLine(), "BuildGBSite : Damaged topography cache replaced - " + cache + " (0)");
+    EXPECT_EQ(Engine().CurrentSite, built);
+    EXPECT_TRUE(Engine().UDDRun);
+    EXPECT_EQ(ReadAll(cache), good);
+    ASSERT_EQ(BuildGBSite("NT250730", true, 0), 1);
+    EXPECT_TRUE(Engine().Topography.FromCache);
+    EXPECT_TRUE(Logged().empty());
+  }
+}
+
+// A missing, empty, damaged terrain-height file, or a FIFO in its place,
+// fails the build at once with its reader's line.
+TEST_F(DamagedData, TerrainHeightFileFailuresAreReported) {
+  const std::string path = folder + "OSUDD.ZEF";
+  std::string badHeight = ReadAll(kSample + "OSUDD.ZEF");
+  // Ben Nevis's cell NN 1 7: one height of its tile turned into 1e30 m.
+  const std::size_t at = 10600 + 2 * std::size_t(100 * 37 + 10 * 1 + 7);
+  const std::size_t tile = std::uint8_t(badHeight[at]) | std::size_t(std::uint8_t(badHeight[at + 1])) << 8;
+  const float huge = 1e30f;
+  std::memcpy(badHeight.data() + 10600 * tile + 4 * (50 * 25 + 25), &huge, 4);
+  std::string pastTheEnd = ReadAll(kSample + "OSUDD.ZEF").substr(0, 2 * 10600);
+  struct Case {
+    const char* what;
+    std::function<void()> make;
+    std::string line;
+  };
+  const Case cases[] = {
+      {"missing", [] {}, "LoadHeightBlock: Path not found - " + path + " (23)"},
+      {"empty", [&] { enginetest::WriteBytes(path, ""); }, "LoadHeightBlock: Failed read from " + path + " (24)"},
+      {"tiles cut off", [&] { enginetest::WriteBytes(path, pastTheEnd); },
+       "LoadHeightBlock: Failed read from " + path + " (24)"},
+      {"FIFO", [&] { ASSERT_EQ(::mkfifo(path.c_str(), 0600), 0); }, "LoadHeightBlock: Failed read from " + path + " (24)"},
+      {"height not plausible", [&] { enginetest::WriteBytes(path, badHeight); },
+       "LoadHeightBlock: invalid value in " + path + " (10)"},
+  };
+  const TSiteRecord before = Engine().CurrentSite;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::filesystem::remove(path);
+    std::filesystem::remove_all(folder + "Vault");
+    c.make();
+    EXPECT_EQ(BuildGBSite("NN160710", true, 0), 0);  // Ben Nevis
+    EXPECT_EQ(OneLine(), c.line);
+    EXPECT_EQ(Engine().CurrentSite, before);
+    EXPECT_FALSE(std::filesystem::exists(folder + "Vault/NN160710.kwp"));
+  }
 }
 
 }  // namespace

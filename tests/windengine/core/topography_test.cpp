@@ -3,6 +3,9 @@
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
+#include <string>
+#include <utility>
+#include <vector>
 
 #include "platform/atomicfile.h"
 #include "terrain_fixture.h"
@@ -197,23 +200,41 @@ TEST_F(Topography, CacheRoundTripsByteForByte) {
   EXPECT_EQ(platform::ReadWholeFile(path), bytes);
 }
 
-TEST_F(Topography, UnreadableCacheLeavesTheRecord) {
+// A cache that cannot be read is treated as absent: the site is analysed
+// again and the cache rewritten with the site's record.
+TEST_F(Topography, UnreadableCacheIsAnalysedAgainAndReplaced) {
   enginetest::WriteTerrainAround(folder, kX, kY, Ridge);
-  ASSERT_EQ(RunTopography("SN500500", 100), 0);
-  const TUDDRecord before = Rec();
-  enginetest::WriteBytes(folder + "Vault/SN510500.kwp", std::string(100, 'x'));
-  EXPECT_EQ(RunTopography("SN510500", 100), 3);
-  EXPECT_EQ(Rec(), before);
-  // A whole record with a site range no analysis has: that range would go
-  // on into the next site's analysis.
-  for (float range : {std::nanf(""), -1.0f, 501.0f, HUGE_VALF}) {
-    TUDDRecord damaged = before;
-    damaged.SiteID = "SN510500";
-    damaged.Range = range;
-    enginetest::WriteBytes(folder + "Vault/SN510500.kwp", SerializeUdd(damaged));
-    EXPECT_EQ(RunTopography("SN510500", 100), 3) << range;
-    EXPECT_EQ(Rec(), before) << range;
+  ASSERT_EQ(RunTopography("SN510500", 100), 0);
+  EXPECT_FALSE(Engine().Topography.CacheDamaged);
+  const TUDDRecord analysed = Rec();
+  const std::string path = folder + "Vault/SN510500.kwp";
+  const std::string good = platform::ReadWholeFile(path);
+  ASSERT_EQ(RunTopography("SN500500", 100), 0);  // another site in between
+  std::vector<std::pair<std::string, std::string>> damaged = {{"short", std::string(100, 'x')}};
+  // Whole records with a site range no analysis has (that range would go on
+  // into the next site's analysis), or another site's identifier.
+  const std::pair<const char*, float> ranges[] = {
+      {"range NaN", std::nanf("")}, {"range -1", -1.0f}, {"range 501", 501.0f}, {"range infinite", HUGE_VALF}};
+  for (const auto& [what, range] : ranges) {
+    TUDDRecord r = analysed;
+    r.Range = range;
+    damaged.push_back({what, SerializeUdd(r)});
   }
+  TUDDRecord other = analysed;
+  other.SiteID = "SN500500";
+  damaged.push_back({"another site", SerializeUdd(other)});
+  for (const auto& [what, bytes] : damaged) {
+    enginetest::WriteBytes(path, bytes);
+    EXPECT_EQ(RunTopography("SN510500", 100), 0) << what;
+    EXPECT_TRUE(Engine().Topography.CacheDamaged) << what;
+    EXPECT_FALSE(Engine().Topography.FromCache) << what;
+    EXPECT_EQ(Rec(), analysed) << what;
+    EXPECT_EQ(platform::ReadWholeFile(path), good) << what;
+  }
+  // Read back from the replaced cache without a word.
+  ASSERT_EQ(RunTopography("SN510500", 100), 0);
+  EXPECT_TRUE(Engine().Topography.FromCache);
+  EXPECT_FALSE(Engine().Topography.CacheDamaged);
 }
 
 TEST_F(Topography, MissingTerrainFails) {

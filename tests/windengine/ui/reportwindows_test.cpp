@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QPdfWriter>
+#include <QPrinter>
 #include <QTest>
 #include <QTextBlock>
 #include <QTextDocument>
@@ -10,8 +11,10 @@
 #include <fstream>
 #include <iterator>
 
+#include "platform/atomicfile.h"
 #include "platform/richview.h"
 #include "platform/ui_services.h"
+#include "tests/support/file_limit.h"
 #include "tests/support/grab.h"
 #include "tests/support/qt_test_util.h"
 #include "tests/support/test_env.h"
@@ -123,6 +126,44 @@ TEST_F(ReportWindowTest, FormattedReportShowsPrintsAndSaves) {
   EXPECT_TRUE(w.isVisible());
   w.BitBtn1->click();
   EXPECT_EQ(w.result(), 1);
+}
+
+// Printing the report over an existing PDF that cannot be completed (the
+// disk is full) keeps the old file byte for byte and says why.
+TEST_F(ReportWindowTest, FormattedReportPrintThatCannotBeCompletedKeepsTheOldPdf) {
+  BuildLondon();
+  ASSERT_TRUE(ArxCalculate(Diagonal(20), Height(10)));
+  ReportSettings& s = ReportState();
+  s = {};
+  s.ReportH = 10;
+  s.ReportA = 20;
+  SetReportMethods(s, 127);
+  TRTFRep2F w(s, {});
+  ASSERT_TRUE(ShowActive(w));
+  const std::string pdf = folder + "report.pdf";
+  const std::string old = "%PDF-1.4\n" + std::string(1500, 'o') + "\n%%EOF\n";
+  platform::WriteFileAtomically(pdf, old);
+  // The print dialog's PDF printer, chosen with that file.
+  platform::SetPrintHook([&](QTextDocument& document, const std::string& job) {
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(QString::fromStdString(pdf));
+    platform::PrintTextDocumentOn(document, job, printer);
+    return true;
+  });
+  {
+    testenv::FileSizeLimit full(4096);
+    QTest::mouseClick(w.BitBtn2, Qt::LeftButton);
+  }
+  ASSERT_EQ(ui.shown.size(), 1u);
+  EXPECT_EQ(ui.shown[0].prompt, "Cannot write " + pdf + ": File too large");
+  EXPECT_EQ(ui.shown[0].title, "Print");
+  EXPECT_EQ(platform::ReadWholeFile(pdf), old);
+  EXPECT_TRUE(w.isVisible());
+  ui.Clear();
+  QTest::mouseClick(w.BitBtn2, Qt::LeftButton);
+  EXPECT_TRUE(ui.shown.empty());
+  EXPECT_EQ(platform::ReadWholeFile(pdf).substr(0, 5), "%PDF-");
 }
 
 TEST_F(ReportWindowTest, QuickReportRecalculatesAsTheSizesChange) {
