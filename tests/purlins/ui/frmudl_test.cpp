@@ -294,12 +294,20 @@ TEST_F(FrmUdlTest, DiagramOfLoad2EndingInTheEndBay) {
   frmUDL w;
   ASSERT_TRUE(ShowActive(w));
   Enter(w, "1", "1", "0.8", "2", "0.5");
+  std::vector<Shown> shown = Texts(w);
+  ASSERT_EQ(shown.size(), 10u);
+  // Load 3's first total would run into load 2's: it starts 30 units after
+  // "2.400kN", taken as 4 digits of 0.636 em, a point of 0.318, "k" 0.579
+  // and "N" 0.748, with an em of 90 / 1.164 units: 500 + 4.189 x 77.320 + 30.
+  EXPECT_NEAR(shown[7].x, 853.89, 0.01);
+  shown[7].x = 854;
   const std::vector<Shown> texts = {
       {"6.000", 450, 850, kBlack},    {"6.000", 1450, 850, kBlack},   {"1.000", 150, 550, kBlack},
       {"1.500kN", 130, 50, kLoad1},   {"2.000", 520, 550, kBlack},    {"2.400kN", 500, 50, kLoad2},
-      {"3.000", 850, 550, kBlack},    {"2.250kN", 830, 50, kLoad3},   {"6.000", 1500, 550, kBlack},
+      {"3.000", 850, 550, kBlack},    {"2.250kN", 854, 50, kLoad3},   {"6.000", 1500, 550, kBlack},
       {"4.500kN", 1480, 50, kLoad3}};
-  EXPECT_EQ(Texts(w), texts);
+  EXPECT_EQ(shown, texts);
+  testenv::Grab(&w, "frmUDL_load2_in_end_bay");
 
   const auto arrows = OfKind(w, DrawKind::Polygon);
   ASSERT_EQ(arrows.size(), 3u);
