@@ -224,6 +224,9 @@ TEST_F(FrmUdlTest, EntriesOffTheSpansAreRefused) {
       {3, "-1", "Distance 1 must be from 0 to the span, 6.000 m."},
       {4, "1e9", "Distance 2 must be from 0 to 10.000 m, what is left of the two spans."},
       {4, "10.5", "Distance 2 must be from 0 to 10.000 m, what is left of the two spans."},
+      // A decimal comma would read as the number before it.
+      {2, "0,8", "Use a decimal point in Load 2: 0.8, not 0,8."},
+      {3, "2,5", "Use a decimal point in Distance 1: 2.5, not 2,5."},
   };
   for (const Case& c : cases) {
     platform::TextBox* box = c.box <= 2 ? w.txtLoad[c.box] : w.txtDistance[c.box - 2];
