@@ -243,11 +243,16 @@ bool BeyondSingle(std::string_view text) {
 }
 
 float ToSingle(double value) {
-  // Casting a finite double beyond the single's range is undefined.
+  // Casting a finite double beyond the single's range is undefined: such a
+  // value becomes the infinity IEEE rounding gives, which callers test for.
   constexpr double kLargest = std::numeric_limits<float>::max();
-  if (!std::isfinite(value)) return static_cast<float>(value);
-  if (value > kLargest) return std::numeric_limits<float>::max();
-  if (value < -kLargest) return -std::numeric_limits<float>::max();
+  constexpr float kInfinity = std::numeric_limits<float>::infinity();
+  if (std::isfinite(value) && std::fabs(value) > kLargest) {
+    // Values within half a unit of the largest single still round to it.
+    const double halfUnit = std::ldexp(1.0, 103);
+    if (value > 0) return value < kLargest + halfUnit ? std::numeric_limits<float>::max() : kInfinity;
+    return value > -kLargest - halfUnit ? -std::numeric_limits<float>::max() : -kInfinity;
+  }
   return static_cast<float>(value);
 }
 

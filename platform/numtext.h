@@ -67,9 +67,9 @@ double RoundHalfAway(double value);
 int16_t ToInt16(double value);
 int32_t ToInt32(double value);
 
-// A double result stored into a single-precision variable; a finite value
-// beyond the single's range is held to its largest value, infinities and
-// NaN pass through.
+// A double result stored into a single-precision variable, rounded to the
+// nearest single; a finite value beyond the single's range becomes an
+// infinity, as IEEE rounding gives (never an undefined cast).
 float ToSingle(double value);
 
 // Blanks (spaces and tabs) trimmed at both ends, or one end.

@@ -58,9 +58,14 @@ TEST(TypedNumber, BeyondSingleTellsTheRange) {
 
 TEST(ToSingle, NeverCastsAValueBeyondTheSinglesRange) {
   constexpr float kMax = std::numeric_limits<float>::max();
-  EXPECT_EQ(platform::ToSingle(1e300), kMax);
-  EXPECT_EQ(platform::ToSingle(-1e300), -kMax);
+  constexpr float kInf = std::numeric_limits<float>::infinity();
+  EXPECT_EQ(platform::ToSingle(1e300), kInf);
+  EXPECT_EQ(platform::ToSingle(-1e300), -kInf);
+  EXPECT_EQ(platform::ToSingle(4e38), kInf);
   EXPECT_EQ(platform::ToSingle(static_cast<double>(kMax)), kMax);
+  // Within half a unit of the largest single (2^104 / 2) it still rounds to it.
+  EXPECT_EQ(platform::ToSingle(static_cast<double>(kMax) + 0x1p102), kMax);
+  EXPECT_EQ(platform::ToSingle(-static_cast<double>(kMax) - 0x1p102), -kMax);
   EXPECT_EQ(platform::ToSingle(1.5), 1.5f);
   EXPECT_TRUE(std::isinf(platform::ToSingle(std::numeric_limits<double>::infinity())));
   EXPECT_TRUE(std::isnan(platform::ToSingle(std::numeric_limits<double>::quiet_NaN())));
