@@ -347,10 +347,13 @@ bool IsDateText(const std::string& text) {
 std::string HeaderRefusal(int box, const std::string& text) {
   const std::string t = platform::Trim(text);
   if (t.empty()) return "";
-  const char* const names[10] = {"", "", "", "", "", "", "the altitude", "the basic snow load", "", "the basic wind speed"};
-  if (box >= 6 && box <= 9 && *names[box]) {
+  const char* name = box == 6   ? "the altitude"
+                     : box == 7 ? "the basic snow load"
+                     : box == 9 ? "the basic wind speed"
+                                : nullptr;
+  if (name) {
     // A decimal comma would be read as the number before it ("0,6" as 0).
-    if (const std::string comma = platform::TypedNumberRefusal(t, names[box]);
+    if (const std::string comma = platform::TypedNumberRefusal(t, name);
         !comma.empty() && !platform::BeyondSingle(t))
       return comma;
   }

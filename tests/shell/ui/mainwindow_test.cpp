@@ -215,7 +215,8 @@ TEST_F(MainWindowTest, HeaderTextBoxesTakeNoMoreThanTheirFields) {
 TEST_F(MainWindowTest, TheFocusStartsOnJobNoAndNoToolBarButtonTakesIt) {
   ASSERT_TRUE(ShowActive(*window));
   EXPECT_EQ(QApplication::focusWidget(), window->Text1[1]);
-  for (auto* button : window->SSCommand1) EXPECT_EQ(button->focusPolicy(), Qt::TabFocus) << button->text().toStdString();
+  for (auto* button : window->SSCommand1)
+    EXPECT_EQ(button->focusPolicy(), Qt::TabFocus) << button->text().toStdString();
 
   // A menu opened from the bar and closed by a click outside it.
   QMenu* project = window->mnuProject[0]->associatedObjects().isEmpty()
