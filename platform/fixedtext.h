@@ -16,6 +16,7 @@ namespace platform {
 
 template <std::size_t N>
 struct FixedText {
+  static constexpr std::size_t Width = N;
   std::array<char, N> bytes;
 
   FixedText() { bytes.fill(' '); }

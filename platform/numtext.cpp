@@ -135,19 +135,35 @@ std::string Shortest(T value) {
 
 }  // namespace
 
-double LeadingNumber(std::string_view text) { return TryLeadingNumber(text).value_or(0.0); }
+namespace {
 
-std::optional<double> TryLeadingNumber(std::string_view text) {
+// The leading number of a text as written: its characters in the C form,
+// where it ends in the text, and whether its magnitude overflows a double.
+struct LeadingScan {
+  bool found = false;
+  std::string number;
+  size_t end = 0;
+  bool overflows = false;
+};
+
+LeadingScan ScanLeadingNumber(std::string_view text) {
+  LeadingScan scan;
   size_t i = 0;
   const size_t n = text.size();
   while (i < n && (IsBlank(text[i]) || text[i] == '\r' || text[i] == '\n')) ++i;
-  std::string number;
+  std::string& number = scan.number;
   if (i < n && (text[i] == '+' || text[i] == '-')) {
     if (text[i] == '-') number.push_back('-');
     ++i;
   }
   bool mantissaDigits = false;
+  // Decimal exponent of the first significant digit, for telling an
+  // overflow from an underflow.
+  long long magnitude = 0;
+  bool significant = false;
   while (i < n && IsDigit(text[i])) {
+    if (text[i] != '0') significant = true;
+    if (significant) ++magnitude;
     number.push_back(text[i++]);
     mantissaDigits = true;
   }
@@ -155,27 +171,89 @@ std::optional<double> TryLeadingNumber(std::string_view text) {
     number.push_back('.');
     ++i;
     while (i < n && IsDigit(text[i])) {
+      if (!significant) {
+        if (text[i] != '0') significant = true;
+        else --magnitude;
+      }
       number.push_back(text[i++]);
       mantissaDigits = true;
     }
   }
-  if (!mantissaDigits) return std::nullopt;
+  if (!mantissaDigits) return scan;
+  scan.found = true;
   // An exponent counts only when digits follow it.
   if (i < n && (text[i] == 'e' || text[i] == 'E')) {
     size_t j = i + 1;
     std::string exponent = "e";
     if (j < n && (text[j] == '+' || text[j] == '-')) exponent.push_back(text[j++]);
     bool expDigits = false;
+    long long expValue = 0;
     while (j < n && IsDigit(text[j])) {
+      if (expValue < 100000) expValue = expValue * 10 + (text[j] - '0');
       exponent.push_back(text[j++]);
       expDigits = true;
     }
-    if (expDigits) number += exponent;
+    if (expDigits) {
+      number += exponent;
+      magnitude += exponent[1] == '-' ? -expValue : expValue;
+      i = j;
+    }
   }
+  scan.end = i;
+  scan.overflows = significant && magnitude > 300;
+  return scan;
+}
+
+}  // namespace
+
+double LeadingNumber(std::string_view text) { return TryLeadingNumber(text).value_or(0.0); }
+
+std::optional<double> TryLeadingNumber(std::string_view text) {
+  const LeadingScan scan = ScanLeadingNumber(text);
+  if (!scan.found) return std::nullopt;
   double value = 0.0;
-  auto res = std::from_chars(number.data(), number.data() + number.size(), value);
+  auto res = std::from_chars(scan.number.data(), scan.number.data() + scan.number.size(), value);
   if (res.ec != std::errc() || !std::isfinite(value)) return 0.0;
   return value;
+}
+
+std::string TypedNumberRefusal(std::string_view text, std::string_view name) {
+  const LeadingScan scan = ScanLeadingNumber(text);
+  if (!scan.found) return "";
+  const size_t end = scan.end;
+  if (end + 1 < text.size() && text[end] == ',' && IsDigit(text[end + 1])) {
+    size_t digitsEnd = end + 1;
+    while (digitsEnd < text.size() && IsDigit(text[digitsEnd])) ++digitsEnd;
+    const std::string typed = Trim(text.substr(0, digitsEnd));
+    std::string meant = typed;
+    meant[meant.size() - (digitsEnd - end)] = '.';
+    return "Use a decimal point in " + std::string(name) + ": " + meant + ", not " + typed + ".";
+  }
+  if (BeyondSingle(text)) return "The number in " + std::string(name) + " is too large.";
+  return "";
+}
+
+bool BeyondSingle(std::string_view text) {
+  const LeadingScan scan = ScanLeadingNumber(text);
+  if (!scan.found) return false;
+  if (scan.overflows) return true;
+  double value = 0.0;
+  std::from_chars(scan.number.data(), scan.number.data() + scan.number.size(), value);
+  return !std::isfinite(value) || std::fabs(value) > std::numeric_limits<float>::max();
+}
+
+float ToSingle(double value) {
+  // Casting a finite double beyond the single's range is undefined: such a
+  // value becomes the infinity IEEE rounding gives, which callers test for.
+  constexpr double kLargest = std::numeric_limits<float>::max();
+  constexpr float kInfinity = std::numeric_limits<float>::infinity();
+  if (std::isfinite(value) && std::fabs(value) > kLargest) {
+    // Values within half a unit of the largest single still round to it.
+    const double halfUnit = std::ldexp(1.0, 103);
+    if (value > 0) return value < kLargest + halfUnit ? std::numeric_limits<float>::max() : kInfinity;
+    return value > -kLargest - halfUnit ? -std::numeric_limits<float>::max() : -kInfinity;
+  }
+  return static_cast<float>(value);
 }
 
 std::string FormatPattern(double value, std::string_view pattern) {

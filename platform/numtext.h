@@ -28,6 +28,15 @@ double LeadingNumber(std::string_view text);
 // The same, or nothing when the text does not begin with a number.
 std::optional<double> TryLeadingNumber(std::string_view text);
 
+// Why a typed entry may not be read by the leading-number rule, as a message
+// naming the box (`name`), or an empty text: a comma with a digit straight
+// after the number is a decimal comma the user meant ("7,5"), and a number
+// beyond the range of a single cannot be held. Other trailing text is read
+// as the leading-number rule says ("7.5m" is 7.5).
+std::string TypedNumberRefusal(std::string_view text, std::string_view name);
+// Whether the text begins with a number beyond the range of a single.
+bool BeyondSingle(std::string_view text);
+
 // Display pattern formatting. Supported patterns: an integer part of '0' and
 // '#' characters (at least one digit is always shown) optionally followed by
 // a point and decimal places written as '0' or '#'.
@@ -58,8 +67,10 @@ double RoundHalfAway(double value);
 int16_t ToInt16(double value);
 int32_t ToInt32(double value);
 
-// A double result stored into a single-precision variable.
-inline float ToSingle(double value) { return static_cast<float>(value); }
+// A double result stored into a single-precision variable, rounded to the
+// nearest single; a finite value beyond the single's range becomes an
+// infinity, as IEEE rounding gives (never an undefined cast).
+float ToSingle(double value);
 
 // Blanks (spaces and tabs) trimmed at both ends, or one end.
 std::string Trim(std::string_view text);

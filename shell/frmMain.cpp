@@ -113,6 +113,8 @@ frmMain::frmMain(QWidget* parent) : QMainWindow(parent) {
   ProjectDirty = 0;
   NewProject();
   LayoutBands();
+  // The user starts on the job details, not on a button a stray key presses.
+  Text1[1]->setFocus(Qt::OtherFocusReason);
 }
 
 frmMain::~frmMain() {
@@ -205,6 +207,9 @@ void frmMain::BuildToolbarBand(QWidget* host) {
     b->setToolTip(buttons[i].tip);
     b->SetPicture(style()->standardIcon(buttons[i].icon).pixmap(16, 16), platform::SSCommand::PictureLeft);
     b->setGeometry(X(buttons[i].left), X(60), X(1005), X(555));
+    // Reached by Tab only: a click or a closing menu leaves the focus where
+    // it was, so a stray Space or Enter does not end the program.
+    b->setFocusPolicy(Qt::TabFocus);
     SSCommand1[i] = b;
   }
   connect(SSCommand1[0], &platform::SSCommand::Click, this, &frmMain::ExitProgram);
@@ -270,6 +275,12 @@ void frmMain::BuildHeaderBand(QWidget* host) {
     connect(box, &platform::TextBox::LostFocus, this, [this, i] { HeaderLostFocus(i); });
     connect(box, &platform::TextBox::KeyPress, this, [](int& key) { key = EnterToTab(static_cast<std::int16_t>(key)); });
   }
+  // What the user sees is what the file keeps.
+  Text1[1]->setMaxLength(int(decltype(ProjectHeader::JobNo)::Width));
+  Text1[2]->setMaxLength(int(decltype(ProjectHeader::JobDate)::Width));
+  Text1[3]->setMaxLength(int(decltype(ProjectHeader::Customer)::Width));
+  Text1[4]->setMaxLength(int(decltype(ProjectHeader::ProjectSite)::Width));
+  Text1[5]->setMaxLength(int(decltype(ProjectHeader::Designer)::Width));
   Text1[0]->setEnabled(false);
   Text1[8]->setReadOnly(true);
   Text1[8]->setStyleSheet("background-color: rgb(224, 224, 224);");
@@ -354,6 +365,7 @@ void frmMain::BuildSectionBand(QWidget* host) {
   Text2 = new platform::TextBox(SSPanel6);
   Text2->setObjectName("Text2");
   Text2->setAccessibleName("Sheet No.");
+  Text2->setMaxLength(int(decltype(SectionRecord::SheetNo)::Width));
   Text2->hide();
   connect(Text2, &platform::TextBox::KeyPress, this, [this](int& key) {
     if (key == 13) {

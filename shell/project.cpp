@@ -347,7 +347,19 @@ bool IsDateText(const std::string& text) {
 std::string HeaderRefusal(int box, const std::string& text) {
   const std::string t = platform::Trim(text);
   if (t.empty()) return "";
-  const std::optional<double> v = platform::TryLeadingNumber(t);
+  const char* name = box == 6   ? "the altitude"
+                     : box == 7 ? "the basic snow load"
+                     : box == 9 ? "the basic wind speed"
+                                : nullptr;
+  if (name) {
+    // A decimal comma would be read as the number before it ("0,6" as 0).
+    if (const std::string comma = platform::TypedNumberRefusal(t, name);
+        !comma.empty() && !platform::BeyondSingle(t))
+      return comma;
+  }
+  // A number no single can hold reads as no number, so the limits refuse it.
+  const std::optional<double> v =
+      platform::BeyondSingle(t) ? std::nullopt : platform::TryLeadingNumber(t);
   switch (box) {
     case 2:
       return IsDateText(t) ? "" : "The date must be a date in the form dd/mm/yyyy.";

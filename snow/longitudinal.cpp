@@ -57,7 +57,7 @@ std::vector<std::int16_t> LongitudinalSectionRows(int code, float depth) {
 }
 
 float RoundedDriftLoad(float coefficient, float So) {
-  return static_cast<float>(platform::LeadingNumber(platform::FormatPattern(coefficient * So, "0.##0")));
+  return platform::ToSingle(platform::LeadingNumber(platform::FormatPattern(coefficient * So, "0.##0")));
 }
 
 BayCheck CheckBay(const LongitudinalLoads& loads, float factor, std::int16_t row, float span, float centres) {

@@ -36,7 +36,8 @@ const CalcBox kCalcBoxes[8] = {
     {"Gutter self weight", "kN/m", "Enter the gutter self-weight", 0.5, 8, 106},
     {"Eaves beam to 1st purlin", "m.", "Enter the distance from the eaves beam to the first purlin", 3, 300, 34},
     {"Eaves beam to 1st rail", "m.", "Enter the distance from the eaves beam to the first rail", 3, 256, 286},
-    {"", "m.", "Enter the gutter height", 0.5, 6, 240},
+    // Between the extension lines, its unit clear of the dimension arrow.
+    {"", "m.", "Enter the gutter height", 0.5, 2, 214},
     {"", "m.", "Enter the gutter width", 0.5, 96, 300},
 };
 constexpr int kBoxWidth = 56;
@@ -243,6 +244,7 @@ void frmEaves::BuildCalculator() {
     }
     box->move(x, c.y);
     auto* unit = new QLabel(QString::fromUtf8(c.unit), picDiagram);
+    unit->setObjectName(QString("lblUnit(%1)").arg(i + 5));
     unit->move(x + kBoxWidth + 3, c.y + 3);
     AddNumericBox(box, {"0.##0", 0, c.upper, {}});
     SetBoxText(box, "0.000");
@@ -319,7 +321,7 @@ void frmEaves::Recalculate() {
 }
 
 void frmEaves::CalculateLoads() {
-  CommitEntry();
+  if (!CommitEntry()) return;
   EavesRoof roof;
   roof.RoofDead = Number(Text1[5]);
   roof.RoofLive = Number(Text1[6]);

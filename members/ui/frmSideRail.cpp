@@ -404,7 +404,7 @@ void frmSideRail::RatioLeft() {
 }
 
 void frmSideRail::UdlClicked() {
-  CommitEntry();
+  if (!CommitEntry()) return;
   RatioLeft();
   if (!purlins::UdlSystemHandled(2, cboSystem->currentIndex())) return;
   purlins::UdlInputBlock in;

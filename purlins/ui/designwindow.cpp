@@ -194,6 +194,7 @@ void DesignWindow::SetBoxText(QLineEdit* box, const QString& text) {
   ++writing_;
   box->setText(text);
   --writing_;
+  if (const auto rule = rules_.find(qobject_cast<TextBox*>(box)); rule != rules_.end()) rule->second.accepted = text;
 }
 
 void DesignWindow::SetNumber(TextBox* box, double value) {
@@ -207,30 +208,57 @@ void DesignWindow::SetNumber(TextBox* box, double value) {
 
 float DesignWindow::Number(const QLineEdit* box) { return NumberIn(box->text()); }
 
-void DesignWindow::ApplyRule(TextBox* box) {
+bool DesignWindow::ApplyRule(TextBox* box) {
   const auto rule = rules_.find(box);
-  if (rule == rules_.end()) return;
-  SetNumber(box, platform::LeadingNumber(S(box->text())));
+  if (rule == rules_.end()) return false;
+  const double value = platform::LeadingNumber(S(box->text()));
+  SetNumber(box, value);
+  return S(box->text()) != platform::FormatPattern(value, rule->second.pattern);
 }
 
-void DesignWindow::LeaveBox(TextBox* box) {
-  if (FormLoading != 0 || EntryChanged != -1) return;
-  CommitBox(box);
+bool DesignWindow::LeaveBox(TextBox* box) {
+  if (FormLoading != 0 || EntryChanged != -1) return true;
+  return CommitBox(box);
 }
 
-void DesignWindow::CommitBox(TextBox* box) {
+QString DesignWindow::BoxName(const QLineEdit* box) {
+  return !box->accessibleName().isEmpty() ? box->accessibleName() : box->objectName();
+}
+
+bool DesignWindow::CommitBox(TextBox* box) {
   const auto rule = rules_.find(box);
-  if (rule == rules_.end()) return;
-  RunBatch batch(*this);
-  ApplyRule(box);
-  if (rule->second.followUp) rule->second.followUp();
-  RequestRun();
-  EntryChanged = 0;
+  if (rule == rules_.end()) return true;
+  // A text the leading-number rule would cut ("7,5" read as 7) is refused
+  // and the box gets back its last value; the design keeps its inputs.
+  if (const std::string refusal = platform::TypedNumberRefusal(S(box->text()), S(BoxName(box))); !refusal.empty()) {
+    SetBoxText(box, rule->second.accepted);
+    EntryChanged = 0;
+    platform::MsgBox(refusal, platform::OKOnly | platform::Exclamation, S(windowTitle()));
+    return false;
+  }
+  bool held = false;
+  {
+    RunBatch batch(*this);
+    held = ApplyRule(box);
+    if (rule->second.followUp) rule->second.followUp();
+    RequestRun();
+    EntryChanged = 0;
+  }
+  // Said once, after the run, with the value the box now shows.
+  if (held) platform::MsgBox(HeldMessage(box), platform::OKOnly | platform::Exclamation, S(windowTitle()));
+  return true;
 }
 
-void DesignWindow::CommitEntry() {
+std::string DesignWindow::HeldMessage(const QLineEdit* box) {
+  std::string tip = S(box->toolTip()).empty() ? "Enter " + S(BoxName(box)) : S(box->toolTip());
+  if (tip.back() != '.') tip.push_back('.');
+  return tip + "\n" + S(BoxName(box)) + " was held to " + S(box->text()) + ".";
+}
+
+bool DesignWindow::CommitEntry() {
   auto* box = qobject_cast<TextBox*>(QApplication::focusWidget());
-  if (box && rules_.count(box)) LeaveBox(box);
+  if (box && rules_.count(box)) return LeaveBox(box);
+  return true;
 }
 
 void DesignWindow::EnterMovesOn(QWidget* control) {
@@ -408,6 +436,10 @@ platform::SSPanel* DesignWindow::BuildSheetPanel(TextBox* sheetNo, TextBox* desc
     return label;
   };
   for (TextBox* box : {sheetNo, revisionDate, selected}) box->setFixedWidth(X(1200));
+  // What the user sees is what the record keeps.
+  sheetNo->setMaxLength(int(decltype(modMain::SectionRecord::SheetNo)::Width));
+  description->setMaxLength(int(decltype(modMain::SectionRecord::Description)::Width));
+  revisionDate->setMaxLength(int(decltype(modMain::SectionRecord::RevisionDate)::Width));
   for (TextBox* box : {sheetNo, description, revisionDate})
     connect(box, &TextBox::KeyPress, this, [](int& key) { key = modMain::EnterToTab(static_cast<std::int16_t>(key)); });
   auto* first = new QHBoxLayout;
@@ -520,7 +552,7 @@ modMain::SectionRecord DesignWindow::NewRecord(float span, float centres) const 
 }
 
 void DesignWindow::PrintClicked() {
-  CommitEntry();
+  if (!CommitEntry()) return;
   if (SelectedRow == 0) {
     platform::MsgBox("No section selected");
     return;
@@ -531,7 +563,7 @@ void DesignWindow::PrintClicked() {
 }
 
 void DesignWindow::OkClicked() {
-  CommitEntry();
+  if (!CommitEntry()) return;
   if (platform::Trim(S(sheetBox_->text())).empty()) {
     platform::MsgBox("Please enter a sheet number");
     return;
@@ -577,7 +609,7 @@ void DesignWindow::ManualClicked() {
 void DesignWindow::GetLoadFactors() { Factors = purlins::GetLoadFactors(); }
 
 void DesignWindow::LoadFactorsClicked() {
-  CommitEntry();
+  if (!CommitEntry()) return;
   {
     frmLoadFactors dialog(this);
     dialog.exec();
@@ -588,7 +620,7 @@ void DesignWindow::LoadFactorsClicked() {
 }
 
 void DesignWindow::OpenUdlCalculator(const UdlInputBlock& inputs, std::int16_t mode, TextBox* target) {
-  CommitEntry();
+  if (!CommitEntry()) return;
   const UdlOpener& open = UdlCalculatorOpener();
   if (!open) return;
   UdlInputs = inputs;
@@ -602,7 +634,7 @@ void DesignWindow::OpenUdlCalculator(const UdlInputBlock& inputs, std::int16_t m
 }
 
 void DesignWindow::OpenSnowDrift() {
-  CommitEntry();
+  if (!CommitEntry()) return;
   const SnowDriftOpener& open = SnowDriftWindowOpener();
   if (!open) return;
   AssignParameters();

@@ -51,6 +51,7 @@ struct NumericRule {
   double lower = 0;     // bounds, inclusive
   double upper = 0;
   std::function<void()> followUp;  // after the text is held, before the design run
+  QString accepted;                // the box's last value, given back when an entry is refused
 };
 
 // The text of a value in a pattern, held to the bounds: upper bound first,
@@ -150,10 +151,12 @@ class DesignWindow : public QDialog {
   void SetBoxText(QLineEdit* box, const QString& text);
   // The box's text held by its rule, its follow-up and one design run, as
   // when the user leaves it after a change.
-  void CommitBox(platform::TextBox* box);
+  // False when the text was refused (the box then shows its last value).
+  bool CommitBox(platform::TextBox* box);
   // The leave handling of the focused box, when it has a pending change;
-  // buttons call it so that they never act on a half-entered value.
-  void CommitEntry();
+  // buttons call it so that they never act on a half-entered value, and
+  // do nothing when it refused the entry.
+  bool CommitEntry();
   // Enter in a list or check box moves on, as in the numeric boxes.
   void EnterMovesOn(QWidget* control);
   static float Number(const QLineEdit* box);
@@ -251,8 +254,11 @@ class DesignWindow : public QDialog {
 
  private:
   void BoxChanged();
-  void LeaveBox(platform::TextBox* box);
-  void ApplyRule(platform::TextBox* box);
+  bool LeaveBox(platform::TextBox* box);
+  // True when the value was held to a bound.
+  bool ApplyRule(platform::TextBox* box);
+  static QString BoxName(const QLineEdit* box);
+  static std::string HeldMessage(const QLineEdit* box);
   void ResultSelChange();
   void StoreSection();
 

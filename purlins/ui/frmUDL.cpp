@@ -304,7 +304,9 @@ std::string frmUDL::EntryRefusal(int distance, const QString& text, double span,
 // spans) are refused with a message and the box gets back its last value.
 void frmUDL::EntryLeft(TextBox* box, int distance) {
   const double other = distance == 1 ? NumberOf(txtDistance[2]) : distance == 2 ? NumberOf(txtDistance[1]) : 0.0;
-  const std::string refusal = EntryRefusal(distance, box->text(), Span, other);
+  // A decimal comma ("0,8" read as 0) is refused as in the design windows.
+  std::string refusal = platform::TypedNumberRefusal(S(box->text()), S(box->accessibleName()));
+  if (refusal.empty()) refusal = EntryRefusal(distance, box->text(), Span, other);
   if (!refusal.empty()) {
     box->setText(accepted_.value(box, Formatted(0, "0.000")));
     platform::MsgBox(refusal, platform::OKOnly | platform::Exclamation, "UDL Calculator");

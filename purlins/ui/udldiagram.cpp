@@ -1,5 +1,7 @@
 #include "purlins/ui/udldiagram.h"
 
+#include <algorithm>
+
 #include "platform/numtext.h"
 
 namespace purlins {
@@ -22,11 +24,30 @@ void Block(Drawing& d, DrawColour colour, double x1, double x2) {
   d.Rectangle(x1, 150, x2, 250);
 }
 
-// A piece's length in black and its total in the block's colour.
-void Piece(Drawing& d, double length, double lengthX, double total, double totalX, DrawColour colour) {
+// The width of a total's text in logical units, by the advances (in ems) of
+// the wider of the sans-serif faces the diagram is drawn with: digits 0.636,
+// point 0.318, minus 0.361, "k" 0.579, "N" 0.748; an em is the line height
+// / 1.164.
+double TotalWidth(const std::string& text, double lineHeight) {
+  double ems = 0;
+  for (char c : text)
+    ems += c >= '0' && c <= '9' ? 0.636 : c == '.' ? 0.318 : c == '-' ? 0.361 : c == 'k' ? 0.579 : 0.748;
+  return ems * lineHeight / 1.164;
+}
+
+// Space kept between one total and the next.
+constexpr double kTotalGap = 30;
+
+// A piece's length in black and its total in the block's colour; the total
+// moves right when it would run into the one before it, whose end `end` is
+// and becomes.
+void Piece(Drawing& d, double length, double lengthX, double total, double totalX, DrawColour colour, double& end) {
   ShowText(d, Length(length), lengthX, 550, 0);
   d.SetTextColour(colour);
-  ShowText(d, Total(total), totalX, 50, 0);
+  const std::string text = Total(total);
+  const double x = std::max(totalX, end + kTotalGap);
+  ShowText(d, text, x, 50, 0);
+  end = x + TotalWidth(text, d.Font().size);
   d.SetTextColour(kBlack);
 }
 
@@ -75,11 +96,13 @@ void DrawLoadDiagram(Drawing& d, const UdlPieces& p, const std::array<DrawColour
   Block(d, colours[2], x2, 1950);
   d.SetPenColour(kBlack);
 
-  Piece(d, p.a1, 150, p.W1, 130, colours[0]);
-  Piece(d, p.a2, 520, p.W2a, 500, colours[1]);
-  if (p.s > p.L) Piece(d, p.b2, 1050, p.W2b, 1030, colours[1]);
-  if (p.s < p.L) Piece(d, p.a3, 850, p.W3a, 830, colours[2]);
-  Piece(d, p.b3, 1500, p.W3b, 1480, colours[2]);
+  // Left to right, so that each total keeps clear of the one before it.
+  double end = 0;
+  Piece(d, p.a1, 150, p.W1, 130, colours[0], end);
+  Piece(d, p.a2, 520, p.W2a, 500, colours[1], end);
+  if (p.s > p.L) Piece(d, p.b2, 1050, p.W2b, 1030, colours[1], end);
+  if (p.s < p.L) Piece(d, p.a3, 850, p.W3a, 830, colours[2], end);
+  Piece(d, p.b3, 1500, p.W3b, 1480, colours[2], end);
 }
 
 }  // namespace purlins

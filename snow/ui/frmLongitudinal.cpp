@@ -33,7 +33,7 @@ namespace {
 
 QString Q(const std::string& s) { return QString::fromStdString(s); }
 QString Fmt(float v, const char* pattern) { return Q(platform::FigureText(v, pattern)); }
-float NumberOf(const TextBox* box) { return static_cast<float>(platform::LeadingNumber(box->text().toStdString())); }
+float NumberOf(const TextBox* box) { return platform::ToSingle(platform::LeadingNumber(box->text().toStdString())); }
 
 // The purlin windows' bounds: a bay of the check is one of their spans.
 constexpr double kMinSpan = 3, kMaxSpan = 9.5, kMinCentres = 0.5, kMaxCentres = 2.5;
@@ -102,7 +102,7 @@ frmLongitudinal::frmLongitudinal(QWidget* parent, std::int16_t caseIndex, const 
   System = SystemCode(design.Params[10]);
   DeadLoad = design.Params[14];
   ServiceLoad = design.Params[15];
-  const float So = static_cast<float>(platform::LeadingNumber(reports::HeaderBox(8)));
+  const float So = platform::ToSingle(platform::LeadingNumber(reports::HeaderBox(8)));
   Sd = RoundedDriftLoad(DriftCoefficient, So);
   Label2[0]->setText("Drift Length  ls = " + Fmt(DriftLength, "0.##0") + " m.");
   Label2[1]->setText("Snow Load  Sd = " + Fmt(DriftCoefficient * So, "0.##0") + QString::fromUtf8(kPressure));

@@ -269,7 +269,17 @@ std::string frmSnowCalc::DimensionRefusal(int index, const QString& text) {
 void frmSnowCalc::InputLeft(int index) {
   TextBox* box = Text1[static_cast<std::size_t>(index)];
   if (!box->isEnabled()) return;
-  if (const std::string refusal = DimensionRefusal(index, box->text()); !refusal.empty()) {
+  // An empty width or height stays empty, so that passing through it never
+  // asks for it; Longitudinal and Transverse ask for it when they need it.
+  if (index <= DimHo2 && box->text().trimmed().isEmpty()) {
+    box->clear();
+    accepted_[static_cast<std::size_t>(index)].clear();
+    Calculate();
+    return;
+  }
+  std::string refusal = platform::TypedNumberRefusal(S(box->text()), S(box->accessibleName()));
+  if (refusal.empty()) refusal = DimensionRefusal(index, box->text());
+  if (!refusal.empty()) {
     box->setText(accepted_[static_cast<std::size_t>(index)]);
     platform::MsgBox(refusal, platform::OKOnly | platform::Exclamation, S(windowTitle()));
     return;
@@ -297,14 +307,14 @@ bool frmSnowCalc::DimensionsGiven() {
 }
 
 float frmSnowCalc::SiteSnowLoad() const {
-  return static_cast<float>(platform::LeadingNumber(Text2[2]->text().toStdString()));
+  return platform::ToSingle(platform::LeadingNumber(Text2[2]->text().toStdString()));
 }
 
 void frmSnowCalc::Calculate() {
   const int index = CaseIndex();
   if (index < 0 || index >= kDriftCaseCount) return;
   for (std::size_t i = 0; i < Text1.size(); ++i)
-    Inputs[i] = static_cast<float>(platform::LeadingNumber(Text1[i]->text().toStdString()));
+    Inputs[i] = platform::ToSingle(platform::LeadingNumber(Text1[i]->text().toStdString()));
   const float So = SiteSnowLoad();
   Results = CalculateDrift(index, Inputs, So);
   const DriftCaseInfo& info = DriftCases()[static_cast<std::size_t>(index)];

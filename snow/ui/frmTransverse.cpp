@@ -36,7 +36,7 @@ namespace {
 
 QString Q(const std::string& s) { return QString::fromStdString(s); }
 QString Fmt(float v, const char* pattern) { return Q(platform::FigureText(v, pattern)); }
-float SiteSnowLoad() { return static_cast<float>(platform::LeadingNumber(reports::HeaderBox(8))); }
+float SiteSnowLoad() { return platform::ToSingle(platform::LeadingNumber(reports::HeaderBox(8))); }
 
 constexpr int kDiagramHeightMm = 16;
 constexpr double kMmPerInch = 25.4;
@@ -339,13 +339,13 @@ void frmTransverse::HideEditors() {
 void frmTransverse::CentresKey(int& key) {
   if (key != 13) return;
   key = 0;
-  const float v = static_cast<float>(platform::LeadingNumber(Text1->text().toStdString()));
+  const float v = platform::ToSingle(platform::LeadingNumber(Text1->text().toStdString()));
   if (!(v > 0.0f && v <= 2.5f)) return;
   const int row = MSFlexGrid1->Row();
   const QString text = Fmt(v, "0.##0");
   MSFlexGrid1->SetTextMatrix(row, 1, text);
   platform::Ui().SendTab();
-  layout_->Purlin(row).Centres = static_cast<float>(platform::LeadingNumber(text.toStdString()));
+  layout_->Purlin(row).Centres = platform::ToSingle(platform::LeadingNumber(text.toStdString()));
   Refresh();
 }
 

@@ -78,25 +78,37 @@ TEST_F(EavesWindowTest, PreferencesOutsideTheBoundsAreHeldAtOnce) {
   EXPECT_EQ(w->lblSags->text(), "2");
 }
 
-TEST_F(EavesWindowTest, LeavingABoxHoldsItToItsBoundsAndNeverComplains) {
+// A value held to a bound is said once, in the box's tool-tip words.
+TEST_F(EavesWindowTest, LeavingABoxHoldsItToItsBoundsAndSaysSo) {
   auto w = Open();
   struct Case {
     int box;
     const char* typed;
     const char* shown;
+    bool held;
   };
-  const Case cases[] = {{0, "12", "10.000"}, {0, "0.4", "1.000"}, {0, "6.1", "6.100"}, {1, "9", "8.000"},
-                        {2, "-1", "0.000"},  {3, "3.5", "3.000"}, {4, "1500", "999"},  {4, "0", "1"},
-                        {4, "abc", "1"},     {4, "250", "250"},   {5, "3", "2.000"},   {8, "1", "0.500"},
-                        {9, "4", "3.000"},   {10, "2.5", "2.500"}, {11, "0.6", "0.500"}, {12, "x", "0.000"}};
+  const Case cases[] = {{0, "12", "10.000", true},  {0, "0.4", "1.000", true},  {0, "6.1", "6.100", false},
+                        {1, "9", "8.000", true},    {2, "-1", "0.000", true},   {3, "3.5", "3.000", true},
+                        {4, "1500", "999", true},   {4, "0", "1", true},        {4, "abc", "1", true},
+                        {4, "250", "250", false},   {5, "3", "2.000", true},    {8, "1", "0.500", true},
+                        {9, "4", "3.000", true},    {10, "2.5", "2.500", false}, {11, "0.6", "0.500", true},
+                        {12, "x", "0.000", false}};
   for (const Case& c : cases) {
+    ui.Clear();
     Enter(*w, c.box, c.typed);
     EXPECT_EQ(w->Text1[c.box]->text(), c.shown) << "box " << c.box << " typed " << c.typed;
+    EXPECT_EQ(ui.shown.size(), c.held ? 1u : 0u) << "box " << c.box << " typed " << c.typed;
   }
-  // A ratio of 1 on a 6.1 m span: the limit is 6100 mm, and nothing was shown.
+  ui.Clear();
+  Enter(*w, 11, "7");
+  ASSERT_EQ(ui.shown.size(), 1u);
+  EXPECT_EQ(ui.shown[0].prompt, "Enter the gutter height.\nGutter height was held to 0.500.");
+  // A ratio of 1 on a 6.1 m span: the limit is 6100 mm.
+  ui.Clear();
   Enter(*w, 4, "0");
   EXPECT_EQ(w->lblDeflectionLimit->text(), "6100");
-  EXPECT_TRUE(ui.shown.empty());
+  ASSERT_EQ(ui.shown.size(), 1u);
+  ui.Clear();
   // 6.1 m keeps one support, 6.101 m needs two.
   EXPECT_EQ(w->lblSags->text(), "1");
   Enter(*w, 0, "6.101");
@@ -136,6 +148,14 @@ TEST_F(EavesWindowTest, TheCalculatorWritesTheThreeLineLoads) {
   EXPECT_EQ(w->Text1[3]->text(), "0.675");
   EXPECT_EQ(runs.count(), 1);
   EXPECT_EQ(w->SSCommand2->text(), "Calculate ");
+  // The gutter height's unit stands between the extension lines (y 200 and
+  // 250 on the drawing), clear of the dimension arrow at x 81 to 87.
+  const QRect unit = w->findChild<QLabel*>("lblUnit(11)")->geometry();
+  EXPECT_LT(unit.right(), 81);
+  EXPECT_GT(unit.top(), 200);
+  EXPECT_LT(unit.bottom(), 250);
+  EXPECT_EQ(w->Text1[11]->accessibleName(), "Gutter height");
+  EXPECT_EQ(w->Text1[12]->accessibleName(), "Gutter width");
   testenv::Grab(w.get(), "frmEaves_calculator");
 }
 

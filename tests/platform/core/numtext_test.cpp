@@ -27,6 +27,50 @@ TEST(LeadingNumber, TakesTheLongestLeadingNumber) {
   EXPECT_TRUE(platform::TryLeadingNumber("0").has_value());
 }
 
+TEST(TypedNumber, ADecimalCommaOrANumberBeyondASingleIsRefused) {
+  const std::string huge(400, '7');
+  struct Case {
+    std::string text;
+    const char* expected;
+  } cases[] = {
+      {"7,5", "Use a decimal point in Span: 7.5, not 7,5."},
+      {"0,15", "Use a decimal point in Span: 0.15, not 0,15."},
+      {" -1,25 m", "Use a decimal point in Span: -1.25, not -1,25."},
+      {"7,5e3", "Use a decimal point in Span: 7.5, not 7,5."},
+      {huge, "The number in Span is too large."},
+      {"-" + huge, "The number in Span is too large."},
+      {"4e38", "The number in Span is too large."},
+      {"1e999", "The number in Span is too large."},
+      // Other trailing text keeps the leading-number rule.
+      {"7.5m", ""}, {"7,", ""}, {"7, 5", ""}, {"7,m", ""}, {",5", ""}, {"abc", ""}, {"", ""},
+      {"3e38", ""}, {"-3e38", ""}, {"1e-999", ""}, {"12 34", ""},
+  };
+  for (const auto& c : cases) EXPECT_EQ(platform::TypedNumberRefusal(c.text, "Span"), c.expected) << c.text;
+}
+
+TEST(TypedNumber, BeyondSingleTellsTheRange) {
+  EXPECT_FALSE(platform::BeyondSingle("3.4e38"));
+  EXPECT_TRUE(platform::BeyondSingle("3.5e38"));
+  EXPECT_TRUE(platform::BeyondSingle(std::string(363, '7')));
+  EXPECT_FALSE(platform::BeyondSingle("0." + std::string(400, '0') + "1"));
+  EXPECT_FALSE(platform::BeyondSingle("x1e99"));
+}
+
+TEST(ToSingle, NeverCastsAValueBeyondTheSinglesRange) {
+  constexpr float kMax = std::numeric_limits<float>::max();
+  constexpr float kInf = std::numeric_limits<float>::infinity();
+  EXPECT_EQ(platform::ToSingle(1e300), kInf);
+  EXPECT_EQ(platform::ToSingle(-1e300), -kInf);
+  EXPECT_EQ(platform::ToSingle(4e38), kInf);
+  EXPECT_EQ(platform::ToSingle(static_cast<double>(kMax)), kMax);
+  // Within half a unit of the largest single (2^104 / 2) it still rounds to it.
+  EXPECT_EQ(platform::ToSingle(static_cast<double>(kMax) + 0x1p102), kMax);
+  EXPECT_EQ(platform::ToSingle(-static_cast<double>(kMax) - 0x1p102), -kMax);
+  EXPECT_EQ(platform::ToSingle(1.5), 1.5f);
+  EXPECT_TRUE(std::isinf(platform::ToSingle(std::numeric_limits<double>::infinity())));
+  EXPECT_TRUE(std::isnan(platform::ToSingle(std::numeric_limits<double>::quiet_NaN())));
+}
+
 TEST(LeadingNumber, IgnoresTheLocale) {
   const char* old = std::setlocale(LC_NUMERIC, nullptr);
   std::string saved = old ? old : "C";

@@ -114,6 +114,124 @@ TEST_F(PurlinWindowTest, LeavingABoxReformatsAndHoldsItToItsBounds) {
   EXPECT_EQ(w->Frame1->Text3->text(), "1.00");
 }
 
+// "7,5" would read as 7: a decimal comma is refused on leaving the box,
+// the box keeps its last value and the design is not run again.
+TEST_F(PurlinWindowTest, ADecimalCommaIsRefusedAndTheLastValueKept) {
+  auto w = Open();
+  QSignalSpy runs(w.get(), &purlins::DesignWindow::Recalculated);
+  struct Case {
+    int box;
+    std::string typed;
+    const char* kept;
+    const char* message;
+  };
+  const Case cases[] = {
+      {0, "7,5", "6.000", "Use a decimal point in Purlin Span: 7.5, not 7,5."},
+      {1, "1,8", "1.500", "Use a decimal point in Purlin Centres: 1.8, not 1,8."},
+      {4, "0,15", "0.130", "Use a decimal point in Dead Load: 0.15, not 0,15."},
+      {6, "0,6 kN", "0.600", "Use a decimal point in Imposed Load: 0.6, not 0,6."},
+      {7, std::string(400, '7'), "0.000", "The number in Wind Uplift is too large."},
+  };
+  for (const Case& c : cases) {
+    ui.Clear();
+    runs.clear();
+    Enter(*w, c.box, QString::fromStdString(c.typed));
+    EXPECT_EQ(w->Text1[c.box]->text(), c.kept) << c.typed;
+    ASSERT_EQ(ui.shown.size(), 1u) << c.typed;
+    EXPECT_EQ(ui.shown[0].prompt, c.message);
+    EXPECT_EQ(ui.shown[0].style, platform::OKOnly | platform::Exclamation);
+    EXPECT_EQ(runs.count(), 0) << c.typed;
+    EXPECT_EQ(w->EntryChanged, 0);
+  }
+  // A refused value is not the last value: the one before it comes back.
+  Enter(*w, 0, "7.5m");
+  EXPECT_EQ(w->Text1[0]->text(), "7.500");
+  ui.Clear();
+  Enter(*w, 0, "8,25");
+  EXPECT_EQ(w->Text1[0]->text(), "7.500");
+  EXPECT_EQ(ui.shown.size(), 1u);
+  // Other trailing text keeps the leading-number rule, without a word.
+  ui.Clear();
+  runs.clear();
+  for (auto [typed, shown] : {std::pair{"7.5m", "7.500"}, std::pair{"8, about", "8.000"}, std::pair{"6.25,", "6.250"}}) {
+    Enter(*w, 0, typed);
+    EXPECT_EQ(w->Text1[0]->text(), shown) << typed;
+  }
+  EXPECT_TRUE(ui.shown.empty());
+  EXPECT_EQ(runs.count(), 3);
+}
+
+// OK with a refused entry still in its box stores nothing.
+TEST_F(PurlinWindowTest, OkWithADecimalCommaPendingStoresNothing) {
+  auto w = Open();
+  TypeAndLeave(w->Text2[0], "S1", w->Text1[4]);
+  QTest::keyClicks(w->Text1[4], "0,15");
+  w->SSCommand1[1]->click();  // the focus stays in the box, as with Alt+O
+  ASSERT_EQ(ui.shown.size(), 1u);
+  EXPECT_EQ(ui.shown[0].prompt, "Use a decimal point in Dead Load: 0.15, not 0,15.");
+  EXPECT_EQ(w->Text1[4]->text(), "0.130");
+  EXPECT_EQ(SectionCount(), 0);
+  EXPECT_TRUE(w->isVisible());
+}
+
+// A typed value held to a bound is said once, with the value it was held to.
+TEST_F(PurlinWindowTest, AValueHeldToItsBoundIsSaidOnce) {
+  auto w = Open();
+  QSignalSpy runs(w.get(), &purlins::DesignWindow::Recalculated);
+  Enter(*w, 7, "1e3");
+  EXPECT_EQ(w->Text1[7]->text(), "9.990");
+  ASSERT_EQ(ui.shown.size(), 1u);
+  EXPECT_EQ(ui.shown[0].prompt, "Enter the wind uplift.\nWind Uplift was held to 9.990.");
+  EXPECT_EQ(ui.shown[0].style, platform::OKOnly | platform::Exclamation);
+  EXPECT_EQ(runs.count(), 1);
+  // Passing through the box again, and OK, say nothing more.
+  TypeAndLeave(w->Text1[7], "", w->Text2[0]);
+  ui.Clear();
+  Enter(*w, 7, "1e3");
+  ui.Clear();
+  w->Text1[7]->setFocus(Qt::TabFocusReason);
+  w->Text2[0]->setFocus(Qt::TabFocusReason);
+  w->SSCommand1[1]->click();
+  for (const auto& shown : ui.shown) EXPECT_EQ(shown.prompt.find("held"), std::string::npos) << shown.prompt;
+
+  struct Case {
+    int box;
+    const char* typed;
+    const char* shown;
+    const char* message;  // empty: nothing said
+  };
+  const Case cases[] = {
+      {0, "12", "9.500", "Enter a span from 3 to 9.5 m.\nPurlin Span was held to 9.500."},
+      {1, "0.4", "0.500", "Enter purlin centres from 0.5 to 2.5 m.\nPurlin Centres was held to 0.500."},
+      {0, "9.5004", "9.500", ""},  // a value on a bound is inside it
+      {4, "0.2", "0.200", ""},
+  };
+  for (const Case& c : cases) {
+    ui.Clear();
+    Enter(*w, c.box, c.typed);
+    EXPECT_EQ(w->Text1[c.box]->text(), c.shown) << c.typed;
+    if (*c.message) {
+      ASSERT_EQ(ui.shown.size(), 1u) << c.typed;
+      EXPECT_EQ(ui.shown[0].prompt, c.message);
+    } else {
+      EXPECT_TRUE(ui.shown.empty()) << c.typed;
+    }
+  }
+}
+
+TEST_F(PurlinWindowTest, SheetBoxesTakeNoMoreThanTheirFields) {
+  auto w = Open();
+  const struct {
+    platform::TextBox* box;
+    int width;
+  } cases[] = {{w->Text2[0], 10}, {w->Text2[1], 50}, {w->Text2[4], 10}};
+  for (const auto& c : cases) {
+    c.box->setFocus(Qt::TabFocusReason);
+    QTest::keyClicks(c.box, QString(c.width + 20, QChar('x')));
+    EXPECT_EQ(c.box->text(), QString(c.width, QChar('x'))) << c.box->objectName().toStdString();
+  }
+}
+
 TEST_F(PurlinWindowTest, EachInputChangeRedesignsExactlyOnce) {
   auto w = Open();
   QSignalSpy runs(w.get(), &purlins::DesignWindow::Recalculated);
@@ -344,7 +462,8 @@ TEST_F(PurlinWindowTest, OkAddsTheSectionSortedAndMarksTheProject) {
 
 TEST_F(PurlinWindowTest, ALongSheetNumberIsStoredCut) {
   auto w = Open();
-  w->Text2[0]->setText("ABCDEFGHIJKLM");
+  w->Text2[0]->setFocus(Qt::TabFocusReason);
+  QTest::keyClicks(w->Text2[0], "ABCDEFGHIJKLM");
   w->SSCommand1[1]->click();
   ASSERT_EQ(SectionCount(), 1);
   EXPECT_EQ(ProjectSections[1].SheetNo.Get(), "ABCDEFGHIJ");
@@ -840,6 +959,19 @@ TEST_F(PurlinWindowTest, TabReachesOkAndAltShortcutsWork) {
   QTest::qWait(300);
   EXPECT_EQ(again->result(), QDialog::Rejected);
   EXPECT_FALSE(again->isVisible());
+}
+
+// Beyond its design size the window gives the spare height to the results.
+TEST_F(PurlinWindowTest, ALargerWindowGivesTheSpareHeightToTheResults) {
+  auto w = Open();
+  PickEntry(w->cboSystem, purlins::HeavyEndBay);
+  QApplication::processEvents();
+  const int detail = w->SSPanel1[0]->height(), grid = w->MSFlexGrid1->height();
+  w->resize(1600, 1200);
+  QApplication::processEvents();
+  EXPECT_EQ(w->SSPanel1[0]->height(), detail);
+  EXPECT_GE(w->MSFlexGrid1->height(), grid + 1200 - w->minimumSizeHint().height() - 40);
+  testenv::Grab(w.get(), "frmPurlin_1600x1200");
 }
 
 TEST_F(PurlinWindowTest, NothingInTheWindowIsCutOff) {

@@ -224,6 +224,9 @@ TEST_F(FrmUdlTest, EntriesOffTheSpansAreRefused) {
       {3, "-1", "Distance 1 must be from 0 to the span, 6.000 m."},
       {4, "1e9", "Distance 2 must be from 0 to 10.000 m, what is left of the two spans."},
       {4, "10.5", "Distance 2 must be from 0 to 10.000 m, what is left of the two spans."},
+      // A decimal comma would read as the number before it.
+      {2, "0,8", "Use a decimal point in Load 2: 0.8, not 0,8."},
+      {3, "2,5", "Use a decimal point in Distance 1: 2.5, not 2,5."},
   };
   for (const Case& c : cases) {
     platform::TextBox* box = c.box <= 2 ? w.txtLoad[c.box] : w.txtDistance[c.box - 2];
@@ -294,12 +297,20 @@ TEST_F(FrmUdlTest, DiagramOfLoad2EndingInTheEndBay) {
   frmUDL w;
   ASSERT_TRUE(ShowActive(w));
   Enter(w, "1", "1", "0.8", "2", "0.5");
+  std::vector<Shown> shown = Texts(w);
+  ASSERT_EQ(shown.size(), 10u);
+  // Load 3's first total would run into load 2's: it starts 30 units after
+  // "2.400kN", taken as 4 digits of 0.636 em, a point of 0.318, "k" 0.579
+  // and "N" 0.748, with an em of 90 / 1.164 units: 500 + 4.189 x 77.320 + 30.
+  EXPECT_NEAR(shown[7].x, 853.89, 0.01);
+  shown[7].x = 854;
   const std::vector<Shown> texts = {
       {"6.000", 450, 850, kBlack},    {"6.000", 1450, 850, kBlack},   {"1.000", 150, 550, kBlack},
       {"1.500kN", 130, 50, kLoad1},   {"2.000", 520, 550, kBlack},    {"2.400kN", 500, 50, kLoad2},
-      {"3.000", 850, 550, kBlack},    {"2.250kN", 830, 50, kLoad3},   {"6.000", 1500, 550, kBlack},
+      {"3.000", 850, 550, kBlack},    {"2.250kN", 854, 50, kLoad3},   {"6.000", 1500, 550, kBlack},
       {"4.500kN", 1480, 50, kLoad3}};
-  EXPECT_EQ(Texts(w), texts);
+  EXPECT_EQ(shown, texts);
+  testenv::Grab(&w, "frmUDL_load2_in_end_bay");
 
   const auto arrows = OfKind(w, DrawKind::Polygon);
   ASSERT_EQ(arrows.size(), 3u);

@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QLabel>
 #include <QMenu>
+#include <QMenuBar>
 #include <QTest>
 #include <filesystem>
 #include <tuple>
@@ -148,10 +149,18 @@ TEST_F(MainWindowTest, HeaderValuesOutsideTheMapsAreRefused) {
   Type(2, "14/12/2026");
   struct Case {
     int box;
-    const char* typed;
+    std::string typed;
     const char* message;
   };
   const Case cases[] = {
+      // A decimal comma would read as the number before it ("0,6" as 0).
+      {7, "0,6", "Use a decimal point in the basic snow load: 0.6, not 0,6."},
+      {7, "0,15", "Use a decimal point in the basic snow load: 0.15, not 0,15."},
+      {6, "7,5", "Use a decimal point in the altitude: 7.5, not 7,5."},
+      {9, "22,5 m/s", "Use a decimal point in the basic wind speed: 22.5, not 22,5."},
+      // A number no single can hold is outside the limits, never read as 0.
+      {9, std::string(400, '7'), "The basic wind speed must be a number from 20 to 32 m/s, or 0 when it is not given."},
+      {7, std::string(363, '7') + ",5", "The basic snow load must be a number from 0 to 1.5 kN/m\xC2\xB2."},
       {6, "99999", "The altitude must be a number from -5 to 1345 m."},
       {6, "-20", "The altitude must be a number from -5 to 1345 m."},
       {6, "abc", "The altitude must be a number from -5 to 1345 m."},
@@ -166,7 +175,7 @@ TEST_F(MainWindowTest, HeaderValuesOutsideTheMapsAreRefused) {
     const QString before = Box(c.box), snow = Box(8);
     ProjectDirty = 0;
     ui.shown.clear();
-    Type(c.box, QString::fromUtf8(c.typed));
+    Type(c.box, QString::fromStdString(c.typed));
     ASSERT_EQ(ui.shown.size(), 1u) << c.typed;
     EXPECT_EQ(ui.shown[0].prompt, c.message);
     EXPECT_EQ(Box(c.box), before) << c.typed;
@@ -175,12 +184,59 @@ TEST_F(MainWindowTest, HeaderValuesOutsideTheMapsAreRefused) {
   }
   // The ends of the ranges are taken.
   for (auto [box, typed, shown] : {std::tuple{6, "1345", "1345"}, std::tuple{6, "-5", "-5"}, std::tuple{7, "1.5", "1.50"},
-                                   std::tuple{9, "0", "0.0"}, std::tuple{9, "32", "32.0"}, std::tuple{2, "29/02/2024", "29/02/2024"}}) {
+                                   std::tuple{9, "0", "0.0"}, std::tuple{9, "32", "32.0"}, std::tuple{2, "29/02/2024", "29/02/2024"},
+                                   std::tuple{7, "0.6kN", "0.60"}, std::tuple{9, "22.5, gusty", "22.5"}}) {
     ui.shown.clear();
     Type(box, typed);
     EXPECT_TRUE(ui.shown.empty()) << typed;
     EXPECT_EQ(Box(box), shown);
   }
+}
+
+// What the user sees is what the file keeps: no box takes more characters
+// than its field, so nothing is cut on saving.
+TEST_F(MainWindowTest, HeaderTextBoxesTakeNoMoreThanTheirFields) {
+  ASSERT_TRUE(ShowActive(*window));
+  const struct {
+    int box;
+    int width;
+  } cases[] = {{1, 50}, {2, 10}, {3, 100}, {4, 200}, {5, 100}};
+  for (const auto& c : cases) {
+    window->Text1[c.box]->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(window->Text1[c.box], Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(window->Text1[c.box], QString(c.width + 30, QChar('x')));
+    EXPECT_EQ(window->Text1[c.box]->text(), QString(c.width, QChar('x'))) << c.box;
+  }
+  // The inline sheet-number editor holds a sheet number's width.
+  EXPECT_EQ(window->Text2->maxLength(), 10);
+}
+
+// A stray Space or Enter at start-up or after a menu must not press Exit.
+TEST_F(MainWindowTest, TheFocusStartsOnJobNoAndNoToolBarButtonTakesIt) {
+  ASSERT_TRUE(ShowActive(*window));
+  EXPECT_EQ(QApplication::focusWidget(), window->Text1[1]);
+  for (auto* button : window->SSCommand1)
+    EXPECT_EQ(button->focusPolicy(), Qt::TabFocus) << button->text().toStdString();
+
+  // A menu opened from the bar and closed by a click outside it.
+  QMenu* project = window->mnuProject[0]->associatedObjects().isEmpty()
+                       ? nullptr
+                       : qobject_cast<QMenu*>(window->mnuProject[0]->associatedObjects().first());
+  ASSERT_NE(project, nullptr);
+  window->menuBar()->setActiveAction(project->menuAction());
+  ASSERT_TRUE(QTest::qWaitFor([&] { return project->isVisible(); }, 2000));
+  // The open menu takes the mouse: a press outside its own area closes it.
+  QTest::mouseClick(project, Qt::LeftButton, Qt::NoModifier, QPoint(-40, project->height() + 40));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return !project->isVisible(); }, 2000));
+  QApplication::processEvents();
+  // The focus the window gets back is where it was.
+  EXPECT_EQ(window->focusWidget(), window->Text1[1]);
+  ASSERT_TRUE(ShowActive(*window));
+  for (auto* button : window->SSCommand1) EXPECT_FALSE(button->hasFocus()) << button->text().toStdString();
+  // A click on a tool bar button acts without taking the focus.
+  window->Text1[3]->setFocus(Qt::TabFocusReason);
+  QTest::mouseClick(window->SSCommand1[6], Qt::LeftButton);
+  EXPECT_EQ(window->focusWidget(), window->Text1[3]);
 }
 
 TEST_F(MainWindowTest, SaveReopenAndRecentFiles) {

@@ -135,6 +135,9 @@ TEST_F(SnowCalcTest, DimensionsMustBeGreaterThanZero) {
       {DimB1, "0", "Enter b1 greater than 0 m."},
       {DimB2, "abc", "Enter b2 greater than 0 m."},
       {DimHo2, "-0.1", "Enter ho2 greater than 0 m."},
+      // A decimal comma would read as the number before it.
+      {DimB1, "7,5", "Use a decimal point in b1: 7.5, not 7,5."},
+      {DimHo1, "0,5 m", "Use a decimal point in ho1: 0.5, not 0,5."},
   };
   for (const Case& c : cases) {
     auto* box = w.Text1[static_cast<std::size_t>(c.box)];
@@ -152,6 +155,38 @@ TEST_F(SnowCalcTest, DimensionsMustBeGreaterThanZero) {
   w.SSCommand1[2]->click();
   ASSERT_EQ(ui.shown.size(), 1u);
   EXPECT_EQ(ui.shown[0].prompt, "Enter ho2 greater than 0 m.");
+}
+
+// Passing through empty dimension boxes asks for nothing; the check asks
+// for the first one it needs, by name.
+TEST_F(SnowCalcTest, EmptyDimensionBoxesAreAskedForOnlyByTheChecks) {
+  frmSnowCalc w;
+  ASSERT_TRUE(ShowActive(w));
+  modMain::CurrentSection.Params[1] = 4.0f;
+  w.SelectCase(3);  // b1, b2, ho1 and Longitudinal
+  w.Text1[DimB1]->setFocus(Qt::TabFocusReason);
+  QApplication::processEvents();
+  std::vector<QWidget*> visited;
+  for (int i = 0; i < 12; ++i) {
+    visited.push_back(QApplication::focusWidget());
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+  }
+  for (int i = 0; i < 12; ++i) QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab);
+  EXPECT_TRUE(std::count(visited.begin(), visited.end(), w.List1) > 0);
+  EXPECT_TRUE(std::count(visited.begin(), visited.end(), w.Text1[DimB2]) > 0);
+  EXPECT_TRUE(ui.shown.empty());
+  for (int i : {DimB1, DimB2, DimHo1}) EXPECT_TRUE(w.Text1[static_cast<std::size_t>(i)]->text().isEmpty()) << i;
+
+  // A box given and emptied again is empty, not 0.
+  Enter(w, {{DimB2, "10"}, {DimHo1, "1"}});
+  Enter(w, {{DimB2, ""}});
+  EXPECT_TRUE(w.Text1[DimB2]->text().isEmpty());
+  EXPECT_TRUE(ui.shown.empty());
+
+  w.SSCommand1[1]->click();
+  ASSERT_EQ(ui.shown.size(), 1u);
+  EXPECT_EQ(ui.shown[0].prompt, "Enter b1 greater than 0 m.");
+  EXPECT_EQ(QApplication::focusWidget(), w.Text1[DimB1]);
 }
 
 TEST_F(SnowCalcTest, TransverseAsksTheSideOfAnObstruction) {
