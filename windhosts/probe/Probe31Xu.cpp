@@ -420,14 +420,15 @@ void TForm1::ShowInSpin(QSpinBox* box, double value) {
 }
 
 void TForm1::SetAltEdColour(bool needsChecking) {
-  // Black on red reads; the theme's own text colour need not.
+  // Black on a light red reads even in the small font; saturated red, or
+  // the theme's own text colour, need not.
   const QPalette normal = QApplication::palette(AltEd);
   QPalette p = AltEd->palette();
   for (const auto role : {QPalette::Base, QPalette::Text, QPalette::HighlightedText, QPalette::Highlight}) {
     for (const auto group : {QPalette::Active, QPalette::Inactive}) p.setColor(group, role, normal.color(group, role));
   }
   if (needsChecking) {
-    p.setColor(QPalette::Base, Qt::red);
+    p.setColor(QPalette::Base, CheckAltitudeColour());
     p.setColor(QPalette::Text, Qt::black);
     p.setColor(QPalette::Highlight, Qt::black);
     p.setColor(QPalette::HighlightedText, Qt::white);

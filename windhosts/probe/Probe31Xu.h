@@ -30,6 +30,10 @@ class TForm2;
 // the screen's right edge; at the main window's top, kept on the screen.
 QPoint LogWindowPlace(const QRect& mainFrame, const QSize& logFrame, const QRect& screen);
 
+// The altitude box while the altitude needs checking: a red that black text
+// reads on.
+inline QColor CheckAltitudeColour() { return QColor(255, 112, 112); }
+
 class TForm1 : public QWidget {
   Q_OBJECT
  public:

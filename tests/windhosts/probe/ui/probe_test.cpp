@@ -204,7 +204,7 @@ const HandlerCase kHandlerCases[] = {
     Case("GBSite", [](ProbeTest& t) { t.Unattended(); }, &TForm1::VORodu, kGBSite, {},
          [](ProbeTest& t) {
            EXPECT_EQ(t.Control().get_GoodSite(), -1);
-           EXPECT_NE(t.form1->AltEd->palette().color(QPalette::Base), QColor(Qt::red));
+           EXPECT_NE(t.form1->AltEd->palette().color(QPalette::Base), CheckAltitudeColour());
          }),
     // One build runs the wizard, the calculation and the dump, inside the call.
     Case("GBSiteEventChain",
@@ -247,7 +247,7 @@ const HandlerCase kHandlerCases[] = {
          {"Arx31X1.select(NGREd.text);", "if sitchk.checked then Arx31X1.GBSite;",
           "if wizchk.checked then Arx31X1.Wizard;", "if repchk.checked then Arx31X1.calculate;", kDump},
          {"The site ID has changed", "Selected", "Site built", "Wizard run", "Calculated"},
-         [](ProbeTest& t) { EXPECT_EQ(t.form1->AltEd->palette().color(QPalette::Base), QColor(Qt::red)); }),
+         [](ProbeTest& t) { EXPECT_EQ(t.form1->AltEd->palette().color(QPalette::Base), CheckAltitudeColour()); }),
     Case("SelectWithoutChain", [](ProbeTest& t) { t.Unattended(); }, &TForm1::SelectUK,
          {"Arx31X1.select(NGREd.text);", "if sitchk.checked then Arx31X1.GBSite;"}, {}),
     Case("WizardOnABuiltSite",
@@ -530,14 +530,17 @@ TEST_F(ProbeTest, EnterOnAFocusedButtonPressesIt) {
 TEST_F(ProbeTest, TheRedAltitudeBoxStaysReadable) {
   form1->SelectUK->click();  // the altitude needs checking: red
   const QPalette p = form1->AltEd->palette();
-  EXPECT_EQ(p.color(QPalette::Base), QColor(Qt::red));
-  // WCAG contrast of text on box at least 4.5.
+  const QColor base = p.color(QPalette::Base);
+  EXPECT_EQ(base, CheckAltitudeColour());
+  EXPECT_EQ(base.hue(), 0);  // red
+  EXPECT_GE(base.hsvSaturation(), 100);
+  // WCAG contrast of text on box at least 7, for the small font.
   auto luminance = [](QColor c) {
     auto lin = [](double v) { return v <= 0.03928 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4); };
     return 0.2126 * lin(c.redF()) + 0.7152 * lin(c.greenF()) + 0.0722 * lin(c.blueF());
   };
-  const double text = luminance(p.color(QPalette::Text)), base = luminance(p.color(QPalette::Base));
-  EXPECT_GE((std::max(text, base) + 0.05) / (std::min(text, base) + 0.05), 4.5);
+  const double text = luminance(p.color(QPalette::Text)), box = luminance(base);
+  EXPECT_GE((std::max(text, box) + 0.05) / (std::min(text, box) + 0.05), 7.0);
   testenv::Grab(form1.get(), "probe_red_altitude");
 }
 
