@@ -37,7 +37,11 @@ std::string Slurp(const std::string& path) {
   return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
 }
 
+struct London;
+
 class Aerix3WindowTest : public ::testing::Test {
+  friend struct London;
+
  protected:
   void SetUp() override {
     const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
@@ -71,6 +75,15 @@ class Aerix3WindowTest : public ::testing::Test {
   }
   platform::ScriptedUi ui;
   std::string folder;
+};
+
+std::string LondonSiteFile(const std::string& folder, std::unique_ptr<QObject> control, bool maximized = true);
+
+// The window started with a site file of London on its command line.
+struct London {
+  explicit London(Aerix3WindowTest& test, bool maximized = true);
+  std::unique_ptr<QObject> control;
+  std::unique_ptr<TAerix3F> window;
 };
 
 TEST_F(Aerix3WindowTest, StartsWithDefaultsAndKeepsItsSettings) {
@@ -333,7 +346,7 @@ namespace {
 
 // A site file of London with the window's settings sections, for a window
 // that starts with it.
-std::string LondonSiteFile(const std::string& folder, std::unique_ptr<QObject> control, bool maximized = true) {
+std::string LondonSiteFile(const std::string& folder, std::unique_ptr<QObject> control, bool maximized) {
   const std::string site = folder + "london.Kwo";
   windengine::Arx31X arx(control.get());
   arx.put_SiteID("TQ301802");
@@ -344,6 +357,12 @@ std::string LondonSiteFile(const std::string& folder, std::unique_ptr<QObject> c
   ini.Write("Screen", "Maximized", maximized ? "1" : "0");
   ini.Save(site);
   return site;
+}
+
+London::London(Aerix3WindowTest& test, bool maximized) {
+  const std::string site = LondonSiteFile(test.folder, test.Control(), maximized);
+  control = test.Control();
+  window = std::make_unique<TAerix3F>(control.get(), test.folder, QStringList{QString::fromStdString(site)});
 }
 
 // Where a marker of a series is drawn, in the chart view's viewport.
@@ -405,9 +424,8 @@ TEST_F(Aerix3WindowTest, AMarkerClickedOnTheChartOpensTheEditorAndTheListFollows
 }
 
 TEST_F(Aerix3WindowTest, AReportOnASiteThatCannotBeCalculatedShowsOneMessageAndFinishes) {
-  const std::string site = LondonSiteFile(folder, Control());
-  auto control = Control();
-  TAerix3F w(control.get(), folder, {QString::fromStdString(site)});
+  London london(*this);
+  TAerix3F& w = *london.window;
   ASSERT_TRUE(ShowActive(w));
   w.BSDirCB->click();  // two sections
   w.ArxX1().put_BSBaseV(0);  // no basic wind speed: nothing can be calculated
@@ -431,9 +449,8 @@ TEST_F(Aerix3WindowTest, AReportOnASiteThatCannotBeCalculatedShowsOneMessageAndF
 }
 
 TEST_F(Aerix3WindowTest, AfterASuccessfulSaveExitClosesWithoutAsking) {
-  const std::string site = LondonSiteFile(folder, Control());
-  auto control = Control();
-  TAerix3F w(control.get(), folder, {QString::fromStdString(site)});
+  London london(*this);
+  TAerix3F& w = *london.window;
   ASSERT_TRUE(ShowActive(w));
   w.MeanCB->click();
   ASSERT_TRUE(w.SaveBtn->isEnabled());
@@ -453,9 +470,8 @@ TEST_F(Aerix3WindowTest, AfterASuccessfulSaveExitClosesWithoutAsking) {
 }
 
 TEST_F(Aerix3WindowTest, AWindowThatIsNotMaximisedHasItsFrameAtOneOne) {
-  const std::string site = LondonSiteFile(folder, Control(), false);
-  auto control = Control();
-  TAerix3F w(control.get(), folder, {QString::fromStdString(site)});
+  London london(*this, false);
+  TAerix3F& w = *london.window;
   ASSERT_TRUE(ShowActive(w));
   EXPECT_FALSE(w.isMaximized());
   EXPECT_EQ(w.frameGeometry().topLeft(), QPoint(1, 1));
@@ -465,9 +481,8 @@ TEST_F(Aerix3WindowTest, AWindowThatIsNotMaximisedHasItsFrameAtOneOne) {
 }
 
 TEST_F(Aerix3WindowTest, EachChangedOptionRemovesTheReportShown) {
-  const std::string site = LondonSiteFile(folder, Control());
-  auto control = Control();
-  TAerix3F w(control.get(), folder, {QString::fromStdString(site)});
+  London london(*this);
+  TAerix3F& w = *london.window;
   ASSERT_TRUE(ShowActive(w));
   struct Option {
     const char* name;
@@ -501,9 +516,8 @@ TEST_F(Aerix3WindowTest, EachChangedOptionRemovesTheReportShown) {
 }
 
 TEST_F(Aerix3WindowTest, EnterOnAFocusedButtonPressesIt) {
-  const std::string site = LondonSiteFile(folder, Control());
-  auto control = Control();
-  TAerix3F w(control.get(), folder, {QString::fromStdString(site)});
+  London london(*this);
+  TAerix3F& w = *london.window;
   ASSERT_TRUE(ShowActive(w));
   const std::pair<QAbstractButton*, Qt::Key> presses[] = {{w.ReportBtn, Qt::Key_Return}, {w.RepBtn, Qt::Key_Enter}};
   for (const auto& [button, key] : presses) {
