@@ -1,6 +1,8 @@
 #include "platform/qt_ui_services.h"
 
 
+#include <QAccessible>
+#include <QAccessibleWidget>
 #include <QApplication>
 #include <QCoreApplication>
 #include <QDesktopServices>
@@ -12,7 +14,9 @@
 #include <QMessageBox>
 #include <QProcess>
 #include <QPushButton>
+#include <QStandardPaths>
 #include <QStyleHints>
+#include <QToolButton>
 #include <QUrl>
 #include <QWidget>
 #include <vector>
@@ -77,6 +81,7 @@ std::optional<std::string> RunFileDialog(const FileDialogRequest& request, bool 
   if (dialog.exec() != QDialog::Accepted) return std::nullopt;
   const QStringList files = dialog.selectedFiles();
   if (files.isEmpty() || files.first().isEmpty()) return std::nullopt;
+  RememberDialogFolder(files.first());
   return ToUtf8(files.first());
 }
 
@@ -161,9 +166,73 @@ void SetUpFileDialog(QFileDialog& dialog, const FileDialogRequest& request, bool
     dialog.setNameFilters(filters);
     dialog.selectNameFilter(filters.first());
   }
-  if (!request.initialDir.empty()) dialog.setDirectory(FromUtf8(request.initialDir));
+  dialog.setDirectory(request.initialDir.empty() ? DefaultDialogFolder() : FromUtf8(request.initialDir));
   if (!request.defaultExt.empty()) dialog.setDefaultSuffix(FromUtf8(request.defaultExt));
   if (!request.fileName.empty()) dialog.selectFile(FromUtf8(request.fileName));
+}
+
+namespace {
+QString& LastDialogFolder() {
+  static QString folder;
+  return folder;
+}
+}  // namespace
+
+QString DefaultDialogFolder() {
+  if (!LastDialogFolder().isEmpty() && QFileInfo(LastDialogFolder()).isDir()) return LastDialogFolder();
+  const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+  if (!documents.isEmpty() && QFileInfo(documents).isDir()) return documents;
+  return QDir::homePath();
+}
+
+void RememberDialogFolder(const QString& chosenFile) {
+  if (chosenFile.isEmpty()) return LastDialogFolder().clear();
+  const QString folder = QFileInfo(chosenFile).absolutePath();
+  if (!folder.isEmpty()) LastDialogFolder() = folder;
+}
+
+namespace {
+class EnterPressesButton : public QObject {
+ public:
+  using QObject::QObject;
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (event->type() != QEvent::KeyPress) return false;
+    const auto* key = static_cast<QKeyEvent*>(event);
+    if ((key->key() != Qt::Key_Return && key->key() != Qt::Key_Enter) ||
+        (key->modifiers() & ~Qt::KeypadModifier) != Qt::NoModifier)
+      return false;
+    auto* button = qobject_cast<QAbstractButton*>(static_cast<QWidget*>(watched)->focusWidget());
+    // Only plain buttons: a check box or an option keeps Enter for the window.
+    if (!button || !(qobject_cast<QPushButton*>(button) || qobject_cast<QToolButton*>(button))) return false;
+    if (!button->isEnabled() || !button->isVisible()) return false;
+    button->click();
+    return true;
+  }
+};
+}  // namespace
+
+namespace {
+constexpr const char* kAccessibleWindow = "accessibleAsWindow";
+
+QAccessibleInterface* WindowAccessible(const QString&, QObject* object) {
+  auto* widget = qobject_cast<QWidget*>(object);
+  if (!widget || !widget->isWindow() || !widget->property(kAccessibleWindow).toBool()) return nullptr;
+  return new QAccessibleWidget(widget, QAccessible::Window);
+}
+}  // namespace
+
+void ShowAsAccessibleWindow(QWidget* window) {
+  static const bool installed = [] {
+    QAccessible::installFactory(WindowAccessible);
+    return true;
+  }();
+  (void)installed;
+  window->setProperty(kAccessibleWindow, true);
+  window->setAccessibleName(window->windowTitle());
+}
+
+void PressButtonsOnEnter(QWidget* window) {
+  if (window) window->installEventFilter(new EnterPressesButton(window));
 }
 
 std::optional<std::string> QtUiServices::OpenFileDialog(const FileDialogRequest& request) {

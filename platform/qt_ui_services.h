@@ -12,6 +12,7 @@
 
 class QFileDialog;
 class QMessageBox;
+class QWidget;
 
 namespace platform {
 
@@ -41,7 +42,24 @@ int MessageBoxResult(const QMessageBox& box);
 // "Desc (*.a)", "Desc2 (*.b *.c)". "*.*" means every file, as on Windows.
 QStringList QtNameFilters(const std::string& filter);
 
+// A request without a folder opens in the folder of the last file chosen in
+// any file dialog of this run, else in the user's documents folder (else
+// home), never in the program's own folder.
 void SetUpFileDialog(QFileDialog& dialog, const FileDialogRequest& request, bool save);
+// The folder such a request opens in.
+QString DefaultDialogFolder();
+// Notes the folder of a chosen file as the last one used (an empty name
+// forgets it).
+void RememberDialogFolder(const QString& chosenFile);
+
+// Enter on a focused push or tool button of the window presses it, as Space
+// does: the Windows rule. Text boxes and other controls keep their own Enter.
+void PressButtonsOnEnter(QWidget* window);
+
+// A top-level window built on a plain widget reaches screen readers as a
+// window named by its caption (as dialogs and main windows do), not as an
+// anonymous filler.
+void ShowAsAccessibleWindow(QWidget* window);
 
 // The page asked for in the parameters of an open request (" 7"), or 0.
 int PageFromParameters(const std::string& parameters);

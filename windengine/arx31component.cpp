@@ -205,6 +205,9 @@ void Arx31Component::RefreshSiteValues() {
 
 template <typename Op, typename R>
 R Arx31Component::Guarded(const char* name, R failure, Op op) {
+  // A report of this call carries this call's code, not one left by an
+  // earlier call (a calculation's last stage, say).
+  Engine().ErrorCode = 0;
   try {
     return op();
   } catch (const std::exception& e) {

@@ -37,13 +37,15 @@ class Report {
     if (r_.unitsItem == 1) Heading("\\BDesign dynamic pressures in Pa");
     windengine::AddPlainLine(doc_, "");
     Provenance();
-    if (r_.standard) Standard();
-    if (r_.hybrid) Hybrid();
-    if (r_.directional) Directional();
-    if (r_.bsdg) BSDesignGuide();
-    if (r_.enuk) ENNationalAnnex();
-    if (r_.endg) ENDesignGuide();
+    if (r_.standard && !stopped_) Standard();
+    if (r_.hybrid && !stopped_) Hybrid();
+    if (r_.directional && !stopped_) Directional();
+    if (r_.bsdg && !stopped_) BSDesignGuide();
+    if (r_.enuk && !stopped_) ENNationalAnnex();
+    if (r_.endg && !stopped_) ENDesignGuide();
+    if (stopped_) Line(std::string(kRed) + "\\BReport stopped: calculation failed");
   }
+  bool Stopped() const { return stopped_; }
 
  private:
   bool Pa() { return c_.Number("Units") != 0; }
@@ -66,11 +68,18 @@ class Report {
   }
 
   // A calculation at (h, a); a failure is said in the rows that follow
-  // instead of showing the values of an earlier one.
+  // instead of showing the values of an earlier one. After the first
+  // failure nothing more is calculated: the rows of the height in hand say
+  // so and the report ends there.
   void Calc(std::optional<double> h, std::optional<double> a) {
+    if (stopped_) {
+      calculated_ = false;
+      return;
+    }
     if (h) c_.Put("H", *h);
     if (a) c_.Put("A", *a);
     calculated_ = c_.Calculate();
+    stopped_ = !calculated_;
   }
   std::string Failed() { return "calculation failed"; }
 
@@ -235,6 +244,7 @@ class Report {
       fourth += "\\Ta=" + std::to_string(long(platform::RoundHalfEven(double(d)))) + "m";
     Line(fourth + (r_.qa ? red + "\\T(m)\\T\\ISa\\TSb" : ""));
     for (float h : r_.heights) {
+      if (stopped_) break;
       Calc(double(h), 5.0);
       if (!calculated_) {
         Line(F(h, 1) + "\\T" + Failed());
@@ -257,6 +267,7 @@ class Report {
     Frame("BS6399-2 Hybrid Method - Effective gust " + U1(), false);
     if (r_.qa) SiteFactorRows(false);
     for (float h : r_.heights) {
+      if (stopped_) break;
       Calc(double(h), 5.0);
       HeightLine();
       if (r_.qa) {
@@ -277,6 +288,7 @@ class Report {
     Frame("BS6399-2 Directional Method - " + D() + " " + U1(), false);
     if (r_.qa) SiteFactorRows(false);
     for (float h : r_.heights) {
+      if (stopped_) break;
       Calc(double(h), FirstDiagonal());
       HeightLine();
       if (r_.qa) HeightFactorRows(false);
@@ -306,6 +318,7 @@ class Report {
     Frame("EN1991-1-4 UK National Annex Method - " + D() + " " + U1(), false);
     if (r_.qa) SiteFactorRows(true);
     for (float h : r_.heights) {
+      if (stopped_) break;
       Calc(double(h), FirstDiagonal());
       HeightLine();
       if (r_.qa) HeightFactorRows(true);
@@ -331,6 +344,7 @@ class Report {
     Frame("BS6399-2 Design Guide Method - " + D() + " " + U1(), false);
     if (r_.qa) SiteFactorRows(false);
     for (float h : r_.heights) {
+      if (stopped_) break;
       Calc(double(h), FirstDiagonal());
       HeightLine();
       RedRow("Eff. height, \\IHe\\I (m) :", "He", 1);
@@ -363,6 +377,7 @@ class Report {
     Frame("EN1991-1-4 Design Guide Method - " + D() + " " + U1(), false);
     if (r_.qa) SiteFactorRows(true);
     for (float h : r_.heights) {
+      if (stopped_) break;
       Calc(double(h), FirstDiagonal());
       HeightLine();
       RedRow("Eff. height, \\IZe\\I (m) :", "He", 1);
@@ -389,16 +404,19 @@ class Report {
   const ReportChoices& r_;
   const std::function<void(const std::string&)>& status_;
   bool calculated_ = true;
+  bool stopped_ = false;
 };
 
 }  // namespace
 
 bool BuildMultiMethodReport(platform::RichDocument& doc, ControlReader& control, const ReportChoices& choices,
-                            const std::function<void(const std::string&)>& status) {
+                            const std::function<void(const std::string&)>& status, bool* stopped) {
   if (control.Number("GoodSite") == 0) return false;
   doc = platform::RichDocument{};
   doc.insertionSize = kTextSize;
-  Report(doc, control, choices, status).Build();
+  Report report(doc, control, choices, status);
+  report.Build();
+  if (stopped) *stopped = report.Stopped();
   return true;
 }
 

@@ -37,8 +37,10 @@ struct ReportChoices {
 
 // Writes the whole report (from "Aerix3 :  An aid ..." to the last section)
 // into doc; status hears "REPORTING: " and each section's title. False, with
-// nothing written, when the control has no good site.
+// nothing written, when the control has no good site. The first calculation
+// that fails ends the report after the rows of its height, which say
+// "calculation failed", and a closing line; *stopped then says so.
 bool BuildMultiMethodReport(platform::RichDocument& doc, ControlReader& control, const ReportChoices& choices,
-                            const std::function<void(const std::string&)>& status = {});
+                            const std::function<void(const std::string&)>& status = {}, bool* stopped = nullptr);
 
 }  // namespace aerix3

@@ -10,10 +10,13 @@
 #include <algorithm>
 #include <cmath>
 #include <exception>
+#include <filesystem>
+#include <optional>
 #include <limits>
 #include <vector>
 
 #include "platform/numtext.h"
+#include "platform/qt_ui_services.h"
 #include "platform/ui_services.h"
 #include "windengine/numbers.h"
 #include "windhosts/probe/Probe31Xu2.h"
@@ -65,6 +68,15 @@ std::string ZoneLine(Arx31X& arx) {
     line += "   " + zone + "  ";
   }
   return line;
+}
+
+// When the file was last written; nothing when it is no file.
+std::optional<std::filesystem::file_time_type> FileStamp(const std::string& path) {
+  std::error_code ec;
+  if (!std::filesystem::is_regular_file(path, ec)) return std::nullopt;
+  const auto stamp = std::filesystem::last_write_time(path, ec);
+  if (ec) return std::nullopt;
+  return stamp;
 }
 
 std::string FileNamePart(const std::string& path) {
@@ -151,6 +163,8 @@ TForm1::TForm1(QWidget* parent) : QWidget(parent) {
   BuildControls();
   Connect();
   resize(kClientWidth, kClientHeight);
+  platform::ShowAsAccessibleWindow(this);
+  platform::PressButtonsOnEnter(this);
   if (QScreen* screen = QGuiApplication::primaryScreen())
     move(screen->availableGeometry().center() - rect().center());
   Run([this] { FormCreate(); });
@@ -406,8 +420,19 @@ void TForm1::ShowInSpin(QSpinBox* box, double value) {
 }
 
 void TForm1::SetAltEdColour(bool needsChecking) {
+  // Black on a light red reads even in the small font; saturated red, or
+  // the theme's own text colour, need not.
+  const QPalette normal = QApplication::palette(AltEd);
   QPalette p = AltEd->palette();
-  p.setColor(QPalette::Base, needsChecking ? QColor(Qt::red) : QApplication::palette(AltEd).color(QPalette::Base));
+  for (const auto role : {QPalette::Base, QPalette::Text, QPalette::HighlightedText, QPalette::Highlight}) {
+    for (const auto group : {QPalette::Active, QPalette::Inactive}) p.setColor(group, role, normal.color(group, role));
+  }
+  if (needsChecking) {
+    p.setColor(QPalette::Base, CheckAltitudeColour());
+    p.setColor(QPalette::Text, Qt::black);
+    p.setColor(QPalette::Highlight, Qt::black);
+    p.setColor(QPalette::HighlightedText, Qt::white);
+  }
   AltEd->setPalette(p);
 }
 
@@ -710,15 +735,50 @@ void TForm1::RTFRepButClick() {
 
 void TForm1::RTFfilebutClick() {
   arx_->put_RTFMethods(ReportMethods());
+  // The control writes the file in the current folder and says nothing of a
+  // failure to its caller: the file itself tells.
+  const std::string path = std::filesystem::absolute("Test.RTF").lexically_normal().string();
+  const auto before = FileStamp(path);
   LogCall("Arx31X1.RTFFile('Test');");
   arx_->RTFFile("Test");
-  platform::MsgBox("RTF Report written to Test.RTF");
+  const auto after = FileStamp(path);
+  if (after && after != before) platform::MsgBox("RTF Report written to " + path);
+  else platform::MsgBox("RTF Report not written to " + path, platform::OKOnly | platform::Exclamation);
 }
 
 void TForm1::Arx31X1Click() {
   CallsOn = !CallsOn;
   arx_->put_Caption(CallsOn ? "Arx31X1 calls ON" : "Arx31X1 calls OFF");
-  if (Form2) Form2->setVisible(CallsOn);
+  if (!Form2) return;
+  if (!CallsOn) return Form2->hide();
+  // The first time, beside the main window; then where the user left it.
+  const bool place = !logPlaced_;
+  logPlaced_ = true;
+  auto placeLog = [this] {
+    if (QScreen* screen = QGuiApplication::primaryScreen())
+      Form2->move(LogWindowPlace(frameGeometry(), Form2->frameGeometry().size(), screen->availableGeometry()));
+  };
+  if (place) placeLog();
+  Form2->show();
+  Form2->raise();
+  // Shown while the main window itself is being shown: placed again once
+  // both frames are known, and raised above it.
+  QMetaObject::invokeMethod(
+      this,
+      [this, place, placeLog] {
+        if (!Form2 || !Form2->isVisible()) return;
+        if (place) placeLog();
+        Form2->raise();
+      },
+      Qt::QueuedConnection);
+}
+
+QPoint LogWindowPlace(const QRect& mainFrame, const QSize& logFrame, const QRect& screen) {
+  const int y = std::clamp(mainFrame.top(), screen.top(), std::max(screen.top(), screen.bottom() + 1 - logFrame.height()));
+  if (mainFrame.right() + 1 + logFrame.width() <= screen.right() + 1) return {mainFrame.right() + 1, y};
+  if (mainFrame.left() - logFrame.width() >= screen.left()) return {mainFrame.left() - logFrame.width(), y};
+  // No room beside it: against the screen's right edge, over the main window.
+  return {std::max(screen.left(), screen.right() + 1 - logFrame.width()), y};
 }
 
 // ---------------------------------------------------------------- spin edits

@@ -25,6 +25,15 @@ namespace probe31x {
 
 class TForm2;
 
+// Where the call log window goes (its frame's top left): beside the main
+// window's frame, right if it fits on the screen, else left, else against
+// the screen's right edge; at the main window's top, kept on the screen.
+QPoint LogWindowPlace(const QRect& mainFrame, const QSize& logFrame, const QRect& screen);
+
+// The altitude box while the altitude needs checking: a red that black text
+// reads on.
+inline QColor CheckAltitudeColour() { return QColor(255, 112, 112); }
+
 class TForm1 : public QWidget {
   Q_OBJECT
  public:
@@ -135,6 +144,7 @@ class TForm1 : public QWidget {
   void Announce(const char* message);
 
   TForm2* Form2 = nullptr;
+  bool logPlaced_ = false;
   std::unique_ptr<QObject> control_;
   std::unique_ptr<windengine::Arx31X> arx_;
 };

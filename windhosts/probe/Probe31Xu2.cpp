@@ -1,5 +1,7 @@
 #include "windhosts/probe/Probe31Xu2.h"
 
+#include "platform/qt_ui_services.h"
+
 #include <QHBoxLayout>
 #include <QVBoxLayout>
 
@@ -44,6 +46,8 @@ TForm2::TForm2(QWidget* parent) : QWidget(parent) {
   resize(452, 606);
 
   connect(Button1, &platform::SSCommand::Click, this, &TForm2::Button1Click);
+  platform::ShowAsAccessibleWindow(this);
+  platform::PressButtonsOnEnter(this);
 }
 
 void TForm2::Button1Click() { Memo1->clear(); }

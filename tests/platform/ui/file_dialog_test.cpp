@@ -79,6 +79,43 @@ TEST(FileDialog, SaveSetUpHonoursOverwritePrompt) {
   }
 }
 
+TEST(FileDialog, WithoutAFolderItOpensInTheDocumentsFolderThenInTheLastFolderUsed) {
+  // A home of the test's own, with a documents folder.
+  QTemporaryDir home;
+  ASSERT_TRUE(home.isValid());
+  ASSERT_TRUE(QDir(home.path()).mkpath("Documents"));
+  const QByteArray oldHome = qgetenv("HOME"), oldConfig = qgetenv("XDG_CONFIG_HOME");
+  qputenv("HOME", home.path().toUtf8());
+  qputenv("XDG_CONFIG_HOME", (home.path() + "/.config").toUtf8());
+  FileDialogRequest request;
+  request.fileName = "job1.pxw";  // a bare name, as the callers offer
+  {
+    QFileDialog dialog;
+    SetUpFileDialog(dialog, request, true);
+    EXPECT_EQ(QDir(dialog.directory()).canonicalPath(), QDir(home.path() + "/Documents").canonicalPath());
+  }
+  QTemporaryDir used;
+  ASSERT_TRUE(used.isValid());
+  RememberDialogFolder(used.path() + "/chosen.Kwo");
+  EXPECT_EQ(QDir(DefaultDialogFolder()).canonicalPath(), QDir(used.path()).canonicalPath());
+  {
+    QFileDialog dialog;
+    SetUpFileDialog(dialog, request, false);
+    EXPECT_EQ(QDir(dialog.directory()).canonicalPath(), QDir(used.path()).canonicalPath());
+  }
+  // A folder asked for wins.
+  request.initialDir = home.path().toStdString();
+  {
+    QFileDialog dialog;
+    SetUpFileDialog(dialog, request, false);
+    EXPECT_EQ(QDir(dialog.directory()).canonicalPath(), QDir(home.path()).canonicalPath());
+  }
+  RememberDialogFolder(QString());
+  qputenv("HOME", oldHome);
+  if (oldConfig.isEmpty()) qunsetenv("XDG_CONFIG_HOME");
+  else qputenv("XDG_CONFIG_HOME", oldConfig);
+}
+
 TEST(FileDialog, OpenWithoutMustExistAcceptsNewNames) {
   FileDialogRequest request;
   QFileDialog dialog;

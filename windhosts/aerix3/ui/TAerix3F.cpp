@@ -9,6 +9,8 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QScreen>
+#include <QShowEvent>
+#include <QWindow>
 #include <QScrollBar>
 #include <QStatusBar>
 #include <QStyle>
@@ -23,6 +25,7 @@
 #include <filesystem>
 
 #include "platform/atomicfile.h"
+#include "platform/qt_ui_services.h"
 #include "platform/richtext.h"
 #include "platform/ui_services.h"
 #include "windengine/inifile.h"
@@ -112,6 +115,7 @@ TAerix3F::TAerix3F(QObject* control, std::string settingsFolder, QStringList arg
   HaEnterF = new THaEnterF(Heights, Diagonals, [this] { RedrawChart(); }, this);
   AboutF = new TAboutF(VersionInfo1, this);
   AttachHostHelp(this, 1);
+  platform::PressButtonsOnEnter(this);
   if (!arx_) return;
 
   // The control sits on the tool panel, never seen.
@@ -432,7 +436,7 @@ void TAerix3F::BuildMenus() {
   Aerix = Help1->addAction("&Aerix", this, [] { ShowHostHelp(10); });
   ActiveX1 = Help1->addAction("Active&X", this, [] { ShowHostHelp(72); });
   Support1 = Help1->addAction("&Support", this, [] { ShowHostHelp(197); });
-  About2 = act(Help1, "&About", &TAerix3F::About2Click);
+  About2 = act(Help1, "A&bout", &TAerix3F::About2Click);
 }
 
 void TAerix3F::BuildChart() {
@@ -513,12 +517,18 @@ void TAerix3F::BuildChart() {
     }
     return best;
   };
-  connect(Series1, &QScatterSeries::clicked, this, [this, indexOf](const QPointF& at) {
-    if (const int k = indexOf(Series1, at); k >= 0) Guarded([this, k] { SeriesClick(true, k); });
-  });
-  connect(Series2, &QScatterSeries::clicked, this, [this, indexOf](const QPointF& at) {
-    if (const int k = indexOf(Series2, at); k >= 0) Guarded([this, k] { SeriesClick(false, k); });
-  });
+  // The editor refills the clicked series, so it opens only once the chart
+  // has finished with the click: the series' points are gone afterwards.
+  auto onClick = [this, indexOf](QScatterSeries* series, bool heights) {
+    connect(series, &QScatterSeries::clicked, this, [this, indexOf, series, heights](const QPointF& at) {
+      if (const int k = indexOf(series, at); k >= 0)
+        QMetaObject::invokeMethod(
+            this, [this, heights, k] { Guarded([this, heights, k] { SeriesClick(heights, k); }); },
+            Qt::QueuedConnection);
+    });
+  };
+  onClick(Series1, true);
+  onClick(Series2, false);
 }
 
 bool TAerix3F::eventFilter(QObject* watched, QEvent* event) {
@@ -623,10 +633,21 @@ void TAerix3F::ShowStatus(const std::string& message) {
   MessagePanel->setText(Q("  " + message));
 }
 
+void TAerix3F::NoteSiteLoaded() {
+  loadedSite_ = LoadedSite{arx_->get_SiteID(), arx_->get_Title()};
+}
+
 void TAerix3F::UpdateTitles() {
-  const std::string title = arx_->get_Title();
-  setWindowTitle(Q(kCaption + title));
-  ShowStatus("Current site: " + title + ", at: " + arx_->get_SiteID());
+  // The site last loaded, built, edited or set, not a reference merely
+  // selected for a build that did not finish.
+  if (!loadedSite_) {
+    setWindowTitle(kCaption);
+    ShowStatus("No site loaded");
+    return;
+  }
+  const std::string& title = loadedSite_->title;
+  setWindowTitle(Q(title.empty() ? std::string(kCaption) : kCaption + std::string(" - ") + title));
+  ShowStatus("Current site: " + title + ", at: " + loadedSite_->id);
 }
 
 // ---------------------------------------------------------------- settings
@@ -751,16 +772,25 @@ void TAerix3F::WriteSettings(const std::string& path) {
 
 // ---------------------------------------------------------------- window events
 
-void TAerix3F::changeEvent(QEvent* event) {
-  QMainWindow::changeEvent(event);
-  if (event->type() == QEvent::ActivationChange && isActiveWindow() && arx_ && !closing_) {
-    Guarded([this] {
-      EnableMainControls();
-      EnableSiteControls();
-      RefreshOptionControls();
-    });
-    QApplication::processEvents();
-  }
+void TAerix3F::FormActivate() {
+  if (!arx_ || closing_) return;
+  Guarded([this] {
+    EnableMainControls();
+    EnableSiteControls();
+    RefreshOptionControls();
+  });
+  QApplication::processEvents();
+}
+
+void TAerix3F::showEvent(QShowEvent* event) {
+  QMainWindow::showEvent(event);
+  if (shown_ || event->spontaneous()) return;
+  shown_ = true;
+  // The frame, title bar included, at (1, 1): the position given before
+  // showing may have been taken for the client area.
+  if (!isMaximized())
+    if (QWindow* handle = windowHandle()) handle->setFramePosition(QPoint(1, 1));
+  FormActivate();
 }
 
 bool TAerix3F::AskDiscard() {
@@ -799,6 +829,7 @@ bool TAerix3F::LoadSiteFile(const std::string& path) {
     RedrawChart();
     SetSaveEnabled(false);
     if (ok) {
+      NoteSiteLoaded();
       UpdateTitles();
       SetReportEnabled(true);
     } else {
@@ -859,8 +890,12 @@ void TAerix3F::MWizBtnClick() {
 void TAerix3F::Edit1Click() { arx_->Edit(); }
 
 void TAerix3F::Default1Click() {
-  if (On(arx_->setDefaultSite())) UpdateTitles();
-  else ShowStatus("ERROR setting default site data");
+  if (On(arx_->setDefaultSite())) {
+    NoteSiteLoaded();
+    UpdateTitles();
+  } else {
+    ShowStatus("ERROR setting default site data");
+  }
   SetReportEnabled(false);
 }
 
@@ -868,6 +903,7 @@ void TAerix3F::SetOptions1Click() {
   arx_->setOptions();
   RefreshOptionControls();
   SetSaveEnabled(true);
+  SetReportEnabled(ReportEnabled);
 }
 
 void TAerix3F::DisplayClick(int map) {
@@ -928,6 +964,7 @@ void TAerix3F::DGCBClick() {
 void TAerix3F::ObsCBClick() {
   arx_->put_Obstructions(VB(ObsCB->isChecked()));
   SetSaveEnabled(true);
+  SetReportEnabled(ReportEnabled);
 }
 
 void TAerix3F::TopCBClick() {
@@ -938,27 +975,32 @@ void TAerix3F::TopCBClick() {
   }
   arx_->put_TopogMode(TopCB->currentIndex());
   RefreshOptionControls();
+  SetReportEnabled(ReportEnabled);
 }
 
 void TAerix3F::SeasonCBClick() {
   arx_->put_Season(SeasonCB->currentIndex());
   RefreshOptionControls();
+  SetReportEnabled(ReportEnabled);
 }
 
 void TAerix3F::StartMCBClick() {
   arx_->put_StartMonth(StartMCB->currentIndex());
   RefreshOptionControls();
+  SetReportEnabled(ReportEnabled);
 }
 
 void TAerix3F::SdCBClick() {
   arx_->put_UKSd(VB(SdCB->isChecked()));
   SetSaveEnabled(true);
+  SetReportEnabled(ReportEnabled);
 }
 
 void TAerix3F::UnitsRGClick() {
   arx_->put_Units(UnitsRG->ItemIndex());
   RefreshOptionControls();
   SetSaveEnabled(true);
+  SetReportEnabled(ReportEnabled);
 }
 
 void TAerix3F::QACBClick() {
@@ -975,6 +1017,7 @@ void TAerix3F::ArxX1Selected() {
   if (r == 0 || r == 2) {
     platform::MsgBox("Site build incomplete\nSelect site again to rebuild", platform::OKOnly | platform::Exclamation);
     SetReportEnabled(false);
+    UpdateTitles();  // the site still loaded, not the reference selected
   } else if (r == 1) {
     SetReportEnabled(true);
   }
@@ -985,11 +1028,13 @@ void TAerix3F::ArxX1SiteBuilt() {
   MWizBtn->setEnabled(true);
   SetSaveEnabled(true);
   SetReportEnabled(true);
+  NoteSiteLoaded();
   UpdateTitles();
   arx_->Wizard();
 }
 
 void TAerix3F::ArxX1WizardRun() {
+  NoteSiteLoaded();
   UpdateTitles();
   SetSaveEnabled(true);
   SetReportEnabled(true);
@@ -1039,17 +1084,29 @@ void TAerix3F::Report2Click() {
     }
     RepMem->show();
   };
+  // A failing calculation stops the report; the control's own error boxes
+  // stay quiet meanwhile (it restores its mode at every failure, so Ignore
+  // could not stop them) and the one failure is reported once at the end.
+  const int errorMode = arx_->get_Errormode();
+  bool stopped = false;
   try {
+    arx_->put_Errormode(0);
     DispatchReader reader(*target);
-    BuildMultiMethodReport(RepMem->Document(), reader, r, [this](const std::string& s) {
-      ShowStatus(s);
-      QApplication::processEvents();
-    });
+    BuildMultiMethodReport(
+        RepMem->Document(), reader, r,
+        [this](const std::string& s) {
+          ShowStatus(s);
+          QApplication::processEvents();
+        },
+        &stopped);
   } catch (...) {
+    arx_->put_Errormode(errorMode);
     restore();
     throw;
   }
+  arx_->put_Errormode(errorMode);
   restore();
+  if (stopped) arx_->showerror("Report: calculation failed, report stopped");
 }
 
 void TAerix3F::Print1Click() {
@@ -1123,6 +1180,7 @@ void TAerix3F::SeriesClick(bool heights, int index) {
   highlight_->setLightMarker(heights ? Marker(Qt::red, Qt::red) : Marker(QColor(0, 128, 0), QColor(0, 128, 0)));
   highlight_->append(value, heights ? 1.0 : -1.0);
   const int result = HaEditF->exec();
+  FormActivate();
   const bool number = HaEditF->BoxReadsAsNumber();
   const float chosen = number ? *ReadListValue(HaEditF->MaskEdit1->text().toStdString()) : HaEditF->MarkerValue();
   switch (result) {
@@ -1153,7 +1211,9 @@ void TAerix3F::SeriesClick(bool heights, int index) {
 
 void TAerix3F::Setheights1Click() {
   HaEnterF->FillMemos();
-  if (HaEnterF->exec() == QDialog::Accepted) {
+  const int result = HaEnterF->exec();
+  FormActivate();
+  if (result == QDialog::Accepted) {
     HaEnterF->ReadMemos();
     RedrawChart();
     SetSaveEnabled(true);
@@ -1165,6 +1225,9 @@ void TAerix3F::Setheights1Click() {
   }
 }
 
-void TAerix3F::About2Click() { AboutF->exec(); }
+void TAerix3F::About2Click() {
+  AboutF->exec();
+  FormActivate();
+}
 
 }  // namespace aerix3

@@ -16,6 +16,7 @@
 #include <QToolButton>
 #include <array>
 #include <memory>
+#include <optional>
 
 #include "platform/controls.h"
 #include "platform/richview.h"
@@ -108,6 +109,9 @@ class TAerix3F : public QMainWindow {
   void WriteSettings(const std::string& path);
   void ShowStatus(const std::string& message);
   void UpdateTitles();
+  // Runs when the window is first shown and after each of the program's own
+  // modal windows: enables the commands and shows the options.
+  void FormActivate();
   void RedrawChart();
   void SetDefaultLists();
   std::string SettingsPath() const;
@@ -156,7 +160,7 @@ class TAerix3F : public QMainWindow {
   void ArxX1Edited();
 
  protected:
-  void changeEvent(QEvent* event) override;
+  void showEvent(QShowEvent* event) override;
   void closeEvent(QCloseEvent* event) override;
   bool eventFilter(QObject* watched, QEvent* event) override;
 
@@ -174,6 +178,8 @@ class TAerix3F : public QMainWindow {
   void ApplySettings(const Aerix3Settings& settings);
   void SetClientHeight(int height);
   bool AskDiscard();
+  // The control's site is now the loaded one.
+  void NoteSiteLoaded();
 
   std::unique_ptr<QObject> ownedControl_;
   std::unique_ptr<windengine::Arx31X> arx_;
@@ -182,6 +188,11 @@ class TAerix3F : public QMainWindow {
   std::string lastOpenName_;
   QScatterSeries* highlight_ = nullptr;
   bool closing_ = false;
+  bool shown_ = false;
+  struct LoadedSite {
+    std::string id, title;
+  };
+  std::optional<LoadedSite> loadedSite_;
 };
 
 // The control's stored properties in the wind application.

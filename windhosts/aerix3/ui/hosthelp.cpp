@@ -4,6 +4,7 @@
 #include <QShortcut>
 #include <QVariant>
 #include <QWidget>
+#include <filesystem>
 #include <string>
 
 #include "platform/apppath.h"
@@ -17,10 +18,18 @@ constexpr const char* kProperty = "helpContext";
 
 void SetHelpContext(QWidget* widget, int context) { widget->setProperty(kProperty, context); }
 
+std::string HostHelpPage(int context, const std::string& folder) {
+  const std::string index = platform::JoinPath(folder, "index.html");
+  if (context <= 0) return index;
+  const std::string topic = platform::JoinPath(folder, "topic" + std::to_string(context) + ".html");
+  std::error_code ec;
+  return std::filesystem::is_regular_file(topic, ec) ? topic : index;
+}
+
 void ShowHostHelp(int context) {
-  const std::string folder = platform::JoinPath(platform::AppPath(), "enginehelp");
-  const std::string page = context > 0 ? "topic" + std::to_string(context) + ".html" : "index.html";
-  platform::Ui().ShellExecute({"OPEN", platform::JoinPath(folder, page), ""});
+  const std::string page = HostHelpPage(context, platform::JoinPath(platform::AppPath(), "enginehelp"));
+  if (!platform::Ui().ShellExecute({"OPEN", page, ""}))
+    platform::MsgBox("No web browser could be started for " + page + ".", platform::OKOnly | platform::Exclamation);
 }
 
 void AttachHostHelp(QWidget* window, int context) {

@@ -3,6 +3,8 @@
 // desktop's browser.
 #pragma once
 
+#include <string>
+
 class QWidget;
 
 namespace aerix3 {
@@ -12,7 +14,11 @@ void SetHelpContext(QWidget* widget, int context);
 // F1 on the window (and on its open menus) opens the page of the focused
 // control's context, else `context`.
 void AttachHostHelp(QWidget* window, int context);
-// Opens the page of a context; 0 and below open the contents.
+// The page of a context in the help folder: its own page when there is one,
+// else the contents (index.html); 0 and below give the contents.
+std::string HostHelpPage(int context, const std::string& folder);
+// Opens the page of a context in the browser, and says so when no browser
+// could be started.
 void ShowHostHelp(int context);
 
 }  // namespace aerix3

@@ -107,15 +107,44 @@ TEST_F(Aerix3ReportTest, PressuresSeasonsAndNoDataTypes) {
   ExpectGolden(doc, "report_pressures.txt");
 }
 
-TEST_F(Aerix3ReportTest, FailedCalculationsAreSaidNotHidden) {
-  control.fails = [](double h, double a) { return h == 10 || a == 20; };
+TEST_F(Aerix3ReportTest, TheFirstFailedCalculationEndsTheReportWithItsRowsSaid) {
+  struct Case {
+    const char* golden;
+    std::function<bool(double, double)> fails;
+    std::pair<double, double> last;  // the failed calculation, the last one asked for
+  };
+  const Case cases[] = {
+      // In a section: the height's rows say so, the next section is not written.
+      {"report_failed.txt", [](double h, double a) { return h == 10 && a == 20; }, {10, 20}},
+      // At once: the provenance says so, and nothing follows.
+      {"report_failed_at_once.txt", [](double, double) { return true; }, {10, 5}},
+  };
+  for (const Case& c : cases) {
+    control.calculations.clear();
+    control.H = 10;
+    control.A = 5;
+    control.fails = c.fails;
+    ReportChoices r = Choices();
+    r.standard = r.hybrid = true;
+    r.qa = true;
+    platform::RichDocument doc;
+    bool stopped = false;
+    ASSERT_TRUE(BuildMultiMethodReport(doc, control, r, {}, &stopped));
+    EXPECT_TRUE(stopped);
+    ExpectGolden(doc, c.golden);
+    EXPECT_EQ(control.calculations.back(), c.last) << c.golden;
+  }
+  // A report that runs through is not stopped.
+  control.fails = nullptr;
+  bool stopped = true;
+  platform::RichDocument whole;
   ReportChoices r = Choices();
-  r.standard = r.hybrid = true;
-  platform::RichDocument doc;
-  ASSERT_TRUE(BuildMultiMethodReport(doc, control, r));
-  ExpectGolden(doc, "report_failed.txt");
+  r.standard = true;
+  ASSERT_TRUE(BuildMultiMethodReport(whole, control, r, {}, &stopped));
+  EXPECT_FALSE(stopped);
   // No good site: nothing.
   control.numbers["GoodSite"] = 0;
+  control.fails = [](double, double) { return true; };
   platform::RichDocument none;
   EXPECT_FALSE(BuildMultiMethodReport(none, control, r));
   EXPECT_TRUE(none.paragraphs.empty());

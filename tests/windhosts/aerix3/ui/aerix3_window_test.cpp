@@ -7,12 +7,15 @@
 #include <QPdfWriter>
 #include <QTest>
 #include <QTimer>
+#include <QtCharts/QChart>
 #include <QtCharts/QChartView>
 #include <QtCharts/QScatterSeries>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <set>
 
+#include "platform/apppath.h"
 #include "platform/com.h"
 #include "platform/richview.h"
 #include "platform/ui_services.h"
@@ -23,6 +26,7 @@
 #include "windengine/inifile.h"
 #include "windhosts/aerix3/ui/TAerix3F.h"
 #include "windhosts/aerix3/ui/haeditors.h"
+#include "windhosts/aerix3/ui/hosthelp.h"
 
 namespace {
 
@@ -33,7 +37,11 @@ std::string Slurp(const std::string& path) {
   return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
 }
 
+struct London;
+
 class Aerix3WindowTest : public ::testing::Test {
+  friend struct London;
+
  protected:
   void SetUp() override {
     const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
@@ -67,6 +75,15 @@ class Aerix3WindowTest : public ::testing::Test {
   }
   platform::ScriptedUi ui;
   std::string folder;
+};
+
+std::string LondonSiteFile(const std::string& folder, std::unique_ptr<QObject> control, bool maximized = true);
+
+// The window started with a site file of London on its command line.
+struct London {
+  explicit London(Aerix3WindowTest& test, bool maximized = true);
+  std::unique_ptr<QObject> control;
+  std::unique_ptr<TAerix3F> window;
 };
 
 TEST_F(Aerix3WindowTest, StartsWithDefaultsAndKeepsItsSettings) {
@@ -319,6 +336,280 @@ TEST_F(Aerix3WindowTest, ANewSiteIsBuiltAndGoesOnIntoTheWizard) {
   EXPECT_TRUE(w.ReportBtn->isEnabled());
   EXPECT_TRUE(w.windowTitle().endsWith("TQ301802"));
 
+  ui.msgBoxAnswers = {platform::ResultYes};
+  w.close();
+}
+
+}  // namespace
+
+namespace {
+
+// A site file of London with the window's settings sections, for a window
+// that starts with it.
+std::string LondonSiteFile(const std::string& folder, std::unique_ptr<QObject> control, bool maximized) {
+  const std::string site = folder + "london.Kwo";
+  windengine::Arx31X arx(control.get());
+  arx.put_SiteID("TQ301802");
+  arx.put_AutoSite(-1);
+  EXPECT_EQ(arx.GBSite(), 1);
+  EXPECT_EQ(arx.SaveSite(site), -1);
+  windengine::IniFile ini = windengine::IniFile::Load(site);
+  ini.Write("Screen", "Maximized", maximized ? "1" : "0");
+  ini.Save(site);
+  return site;
+}
+
+London::London(Aerix3WindowTest& test, bool maximized) {
+  const std::string site = LondonSiteFile(test.folder, test.Control(), maximized);
+  control = test.Control();
+  window = std::make_unique<TAerix3F>(control.get(), test.folder, QStringList{QString::fromStdString(site)});
+}
+
+// Where a marker of a series is drawn, in the chart view's viewport.
+QPoint MarkerAt(TAerix3F& w, QScatterSeries* series, int index) {
+  QChart* chart = w.Chart1->chart();
+  const QPointF inChart = chart->mapToPosition(series->at(index), series);
+  return w.Chart1->mapFromScene(chart->mapToScene(inChart));
+}
+
+TEST_F(Aerix3WindowTest, AMarkerClickedOnTheChartOpensTheEditorAndTheListFollowsTheChoice) {
+  auto control = Control();
+  TAerix3F w(control.get(), folder);
+  ASSERT_TRUE(ShowActive(w));
+  QTest::qWait(50);  // the chart laid out
+  struct Case {
+    const char* name;
+    bool heights;
+    int index;
+    const char* typed;  // into the value box; nullptr leaves it
+    void (*press)(THaEditF*);
+    HaList heightsAfter, diagonalsAfter;
+  };
+  const Case cases[] = {
+      {"move 15 to 25", true, 3, "25", [](THaEditF* e) { e->BitBtn2->click(); },
+       {2, 5, 10, 20, 25, 30, 50, 100}, {5, 20, 50}},
+      {"new 31.5", false, 0, "31.5", [](THaEditF* e) { e->BitBtn4->click(); },
+       {2, 5, 10, 20, 25, 30, 50, 100}, {5, 20, 31.5f, 50}},
+      {"delete 5", false, 0, nullptr, [](THaEditF* e) { e->BitBtn3->click(); },
+       {2, 5, 10, 20, 25, 30, 50, 100}, {20, 31.5f, 50}},
+      {"cancel", true, 7, "7", [](THaEditF* e) { e->BitBtn1->click(); },
+       {2, 5, 10, 20, 25, 30, 50, 100}, {20, 31.5f, 50}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    QScatterSeries* series = c.heights ? w.Series1 : w.Series2;
+    const QPoint at = MarkerAt(w, series, c.index);
+    bool answered = false;
+    OnModal<THaEditF>([&](THaEditF* editor) {
+      ASSERT_NE(editor, nullptr);
+      EXPECT_EQ(editor->windowTitle(), c.heights ? "Edit height above ground" : "Edit diagonal dimension");
+      if (c.typed) editor->MaskEdit1->setText(c.typed);
+      answered = true;
+      c.press(editor);
+    });
+    QTest::mouseClick(w.Chart1->viewport(), Qt::LeftButton, Qt::NoModifier, at);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return answered && !QApplication::activeModalWidget(); }, 5000));
+    QApplication::processEvents();
+    EXPECT_EQ(w.Heights, c.heightsAfter);
+    EXPECT_EQ(w.Diagonals, c.diagonalsAfter);
+    EXPECT_EQ(w.Series1->count(), int(c.heightsAfter.size()));
+    EXPECT_EQ(w.Series2->count(), int(c.diagonalsAfter.size()));
+  }
+  EXPECT_EQ(w.HeightsText, "8,2.0,5.0,10.0,20.0,25.0,30.0,50.0,100.0");
+  EXPECT_EQ(w.DiagonalsText, "3,20.0,31.5,50.0");
+  testenv::Grab(&w, "aerix3_after_marker_edit");
+  testenv::Grab(w.Chart1, "aerix3_chart_after_marker_edit");
+  ui.msgBoxAnswers = {platform::ResultYes};
+  w.close();
+}
+
+TEST_F(Aerix3WindowTest, AReportOnASiteThatCannotBeCalculatedShowsOneMessageAndFinishes) {
+  London london(*this);
+  TAerix3F& w = *london.window;
+  ASSERT_TRUE(ShowActive(w));
+  w.BSDirCB->click();  // two sections
+  w.ArxX1().put_BSBaseV(0);  // no basic wind speed: nothing can be calculated
+  ui.shown.clear();
+  w.ReportBtn->click();
+  ASSERT_EQ(ui.shown.size(), 1u);
+  EXPECT_TRUE(ui.shown[0].prompt.starts_with("Report: calculation failed, report stopped (")) << ui.shown[0].prompt;
+  // The report as far as it got, and the window given back.
+  const QString text = w.RepMem->toPlainText();
+  EXPECT_TRUE(text.contains("Provenance"));
+  EXPECT_TRUE(text.contains("calculation failed"));
+  EXPECT_TRUE(text.contains("Report stopped: calculation failed"));
+  EXPECT_FALSE(text.contains("Directional Method"));
+  EXPECT_TRUE(w.RepMem->isVisible());
+  for (QToolButton* b : {w.ReportBtn, w.PrintBtn, w.FileBtn}) EXPECT_TRUE(b->isEnabled());
+  // The control's error boxes are back for what follows.
+  EXPECT_EQ(w.ArxX1().get_Errormode(), 2);
+  testenv::Grab(&w, "aerix3_report_stopped");
+  ui.msgBoxAnswers = {platform::ResultYes};
+  w.close();
+}
+
+TEST_F(Aerix3WindowTest, AfterASuccessfulSaveExitClosesWithoutAsking) {
+  London london(*this);
+  TAerix3F& w = *london.window;
+  ASSERT_TRUE(ShowActive(w));
+  w.MeanCB->click();
+  ASSERT_TRUE(w.SaveBtn->isEnabled());
+  ui.fileAnswers = {folder + "saved.Kwo"};
+  w.SaveBtn->click();
+  EXPECT_FALSE(w.SaveBtn->isEnabled());
+  EXPECT_FALSE(w.Save1->isEnabled());
+  // The window losing and regaining the focus (a dialog closing) leaves it so.
+  QWidget other;
+  ASSERT_TRUE(ShowActive(other));
+  ASSERT_TRUE(ShowActive(w));
+  EXPECT_FALSE(w.SaveBtn->isEnabled());
+  ui.shown.clear();
+  w.ExitBtn->click();
+  EXPECT_TRUE(ui.shown.empty());
+  EXPECT_FALSE(w.isVisible());
+}
+
+TEST_F(Aerix3WindowTest, AWindowThatIsNotMaximisedHasItsFrameAtOneOne) {
+  London london(*this, false);
+  TAerix3F& w = *london.window;
+  ASSERT_TRUE(ShowActive(w));
+  EXPECT_FALSE(w.isMaximized());
+  EXPECT_EQ(w.frameGeometry().topLeft(), QPoint(1, 1));
+  EXPECT_GE(w.geometry().top(), 1);
+  ui.msgBoxAnswers = {platform::ResultYes};
+  w.close();
+}
+
+TEST_F(Aerix3WindowTest, EachChangedOptionRemovesTheReportShown) {
+  London london(*this);
+  TAerix3F& w = *london.window;
+  ASSERT_TRUE(ShowActive(w));
+  struct Option {
+    const char* name;
+    std::function<void()> change;
+  };
+  const Option options[] = {
+      {"units", [&] { w.UnitsRG->Items[1]->click(); }},
+      {"obstructions", [&] { w.ObsCB->click(); }},
+      {"direction factors", [&] { w.SdCB->click(); }},
+      {"topography", [&] { QTest::keyClick(w.TopCB, Qt::Key_End); }},
+      {"season", [&] { QTest::keyClick(w.SeasonCB, Qt::Key_End); }},
+      {"start month", [&] { QTest::keyClick(w.StartMCB, Qt::Key_Down); }},
+  };
+  for (const Option& o : options) {
+    SCOPED_TRACE(o.name);
+    w.ReportBtn->click();
+    ASSERT_FALSE(w.RepMem->toPlainText().isEmpty());
+    o.change();
+    EXPECT_TRUE(w.RepMem->toPlainText().isEmpty());
+    EXPECT_TRUE(w.ReportBtn->isEnabled());
+  }
+  EXPECT_EQ(w.ArxX1().get_Units(), 1);
+  EXPECT_EQ(w.ArxX1().get_TopogMode(), 2);
+  EXPECT_EQ(w.ArxX1().get_Season(), 5);
+  EXPECT_EQ(w.ArxX1().get_StartMonth(), 1);
+  // After switching to pressures the new report says so.
+  w.ReportBtn->click();
+  EXPECT_TRUE(w.RepMem->toPlainText().contains("Design dynamic pressures in Pa"));
+  ui.msgBoxAnswers = {platform::ResultYes};
+  w.close();
+}
+
+TEST_F(Aerix3WindowTest, EnterOnAFocusedButtonPressesIt) {
+  London london(*this);
+  TAerix3F& w = *london.window;
+  ASSERT_TRUE(ShowActive(w));
+  const std::pair<QAbstractButton*, Qt::Key> presses[] = {{w.ReportBtn, Qt::Key_Return}, {w.RepBtn, Qt::Key_Enter}};
+  for (const auto& [button, key] : presses) {
+    w.RepMem->Clear();
+    button->setFocus();
+    ASSERT_EQ(QApplication::focusWidget(), button);
+    QTest::keyClick(button, key, key == Qt::Key_Enter ? Qt::KeypadModifier : Qt::NoModifier);
+    EXPECT_FALSE(w.RepMem->toPlainText().isEmpty()) << button->objectName().toStdString();
+  }
+  // A check box keeps its own keys: Enter does not tick it.
+  const bool qa = w.QACB->isChecked();
+  w.QACB->setFocus();
+  QTest::keyClick(w.QACB, Qt::Key_Return);
+  EXPECT_EQ(w.QACB->isChecked(), qa);
+  ui.msgBoxAnswers = {platform::ResultYes};
+  w.close();
+}
+
+TEST_F(Aerix3WindowTest, CaptionAndStatusShowTheSiteThatIsLoaded) {
+  const std::string site = LondonSiteFile(folder, Control());
+  auto control = Control();
+  TAerix3F w(control.get(), folder);
+  ASSERT_TRUE(ShowActive(w));
+  EXPECT_EQ(w.windowTitle(), "Aerix3 :  An aid to the use of BS6399-2 and EN1991-1-4");
+  EXPECT_EQ(w.MessagePanel->text(), "  No site loaded");
+  ui.fileAnswers = {site};
+  w.OpenBtn->click();
+  const QString title = QString::fromStdString(w.ArxX1().get_Title());
+  ASSERT_FALSE(title.isEmpty());
+  EXPECT_EQ(w.windowTitle(), "Aerix3 :  An aid to the use of BS6399-2 and EN1991-1-4 - " + title);
+  EXPECT_EQ(w.MessagePanel->text(), "  Current site: " + title + ", at: TQ301802");
+  // A new reference whose build is cancelled: still the site that is loaded.
+  w.ArxX1().put_SiteID("SU123456");
+  // The topography analysis gone on from, the site analysis once it has run
+  // cancelled: the build is incomplete.
+  int tries = 1000;
+  bool cancelled = false;
+  std::function<void()> cancel = [&] {
+    if (QWidget* window = QApplication::activeModalWidget()) {
+      auto* stop = window->findChild<QAbstractButton*>("Cancel");
+      if (stop && stop->isVisible() && stop->isEnabled()) {
+        cancelled = true;
+        return stop->click();
+      }
+      for (auto* b : window->findChildren<QAbstractButton*>())
+        if (b->text() == "&Continue" && b->isVisible() && b->isEnabled()) b->click();
+    }
+    if (--tries > 0) QTimer::singleShot(20, cancel);
+  };
+  QTimer::singleShot(10, cancel);
+  w.ArxX1Selected();
+  EXPECT_TRUE(cancelled);
+  ASSERT_FALSE(ui.shown.empty());
+  EXPECT_EQ(ui.shown.back().prompt, "Site build incomplete\nSelect site again to rebuild");
+  EXPECT_EQ(w.MessagePanel->text(), "  Current site: " + title + ", at: TQ301802");
+  EXPECT_EQ(w.windowTitle(), "Aerix3 :  An aid to the use of BS6399-2 and EN1991-1-4 - " + title);
+  ui.msgBoxAnswers = {platform::ResultYes};
+  w.close();
+}
+
+TEST_F(Aerix3WindowTest, HelpOpensAPageThatExistsAndSaysWhenNoBrowserStarts) {
+  const std::string pages = std::string(PURLEX_BIN_DIR) + "/enginehelp";
+  const std::pair<int, const char*> contexts[] = {{0, "index.html"}, {44, "topic44.html"}, {23, "index.html"},
+                                                  {10, "index.html"}, {-1, "index.html"}};
+  for (const auto& [context, page] : contexts)
+    EXPECT_EQ(HostHelpPage(context, pages), platform::JoinPath(pages, page)) << context;
+
+  auto control = Control();
+  TAerix3F w(control.get(), folder);
+  ASSERT_TRUE(ShowActive(w));
+  const std::string index = HostHelpPage(0, platform::JoinPath(platform::AppPath(), "enginehelp"));
+  ui.shellResult = false;
+  ui.shown.clear();
+  w.Contents1->trigger();
+  ASSERT_EQ(ui.shown.size(), 1u);
+  EXPECT_EQ(ui.shown[0].prompt, "No web browser could be started for " + index + ".");
+  ASSERT_FALSE(ui.shellRequests.empty());
+  EXPECT_EQ(ui.shellRequests.back().file, index);
+  ui.shellResult = true;
+  ui.shown.clear();
+  w.Aerix->trigger();  // a context without a page of its own
+  EXPECT_TRUE(ui.shown.empty());
+  EXPECT_EQ(ui.shellRequests.back().file, index);
+
+  // Every item of the Help menu has its own access key.
+  std::set<QChar> keys;
+  for (QAction* a : w.Help1->actions()) {
+    const QString text = a->text();
+    const qsizetype amp = text.indexOf('&');
+    ASSERT_GE(amp, 0) << text.toStdString();
+    EXPECT_TRUE(keys.insert(text[amp + 1].toLower()).second) << text.toStdString();
+  }
   ui.msgBoxAnswers = {platform::ResultYes};
   w.close();
 }

@@ -2,7 +2,9 @@
 // library as the program does, on a linked copy of the sample data.
 #include <gtest/gtest.h>
 
+#include <QAccessible>
 #include <QApplication>
+#include <QScreen>
 #include <QPushButton>
 #include <QTest>
 #include <cmath>
@@ -202,7 +204,7 @@ const HandlerCase kHandlerCases[] = {
     Case("GBSite", [](ProbeTest& t) { t.Unattended(); }, &TForm1::VORodu, kGBSite, {},
          [](ProbeTest& t) {
            EXPECT_EQ(t.Control().get_GoodSite(), -1);
-           EXPECT_NE(t.form1->AltEd->palette().color(QPalette::Base), QColor(Qt::red));
+           EXPECT_NE(t.form1->AltEd->palette().color(QPalette::Base), CheckAltitudeColour());
          }),
     // One build runs the wizard, the calculation and the dump, inside the call.
     Case("GBSiteEventChain",
@@ -245,7 +247,7 @@ const HandlerCase kHandlerCases[] = {
          {"Arx31X1.select(NGREd.text);", "if sitchk.checked then Arx31X1.GBSite;",
           "if wizchk.checked then Arx31X1.Wizard;", "if repchk.checked then Arx31X1.calculate;", kDump},
          {"The site ID has changed", "Selected", "Site built", "Wizard run", "Calculated"},
-         [](ProbeTest& t) { EXPECT_EQ(t.form1->AltEd->palette().color(QPalette::Base), QColor(Qt::red)); }),
+         [](ProbeTest& t) { EXPECT_EQ(t.form1->AltEd->palette().color(QPalette::Base), CheckAltitudeColour()); }),
     Case("SelectWithoutChain", [](ProbeTest& t) { t.Unattended(); }, &TForm1::SelectUK,
          {"Arx31X1.select(NGREd.text);", "if sitchk.checked then Arx31X1.GBSite;"}, {}),
     Case("WizardOnABuiltSite",
@@ -418,22 +420,128 @@ TEST_F(ProbeTest, SwitchedOffTheLogIsHiddenAndWritesNothingUntilSwitchedOn) {
   EXPECT_TRUE(Log().isEmpty());
 }
 
-TEST_F(ProbeTest, RTFFileWithStdAndQAWritesTestRTF) {
-  const std::filesystem::path folder = testenv::TempDir() + "/rtf";
-  std::filesystem::create_directories(folder);
+TEST_F(ProbeTest, RTFFileSaysWhereTheReportWentOrThatItWasNotWritten) {
+  struct Case {
+    const char* folder;
+    bool blocked;  // Test.RTF is a folder there, so the file cannot be written
+  };
+  for (const Case c : {Case{"rtf", false}, Case{"rtfblocked", true}}) {
+    const std::filesystem::path folder = testenv::TempDir() + "/" + c.folder;
+    std::filesystem::remove_all(folder);
+    std::filesystem::create_directories(c.blocked ? folder / "Test.RTF" : folder);
+    const std::string path = (folder / "Test.RTF").lexically_normal().string();
+    const std::filesystem::path before = std::filesystem::current_path();
+    std::filesystem::current_path(folder);
+    form1->DefaultBtn->click();
+    form1->StdChk->setChecked(true);
+    form1->QAChk->setChecked(true);
+    ClearLogAndBoxes();
+    form1->RTFfilebut->click();
+    std::filesystem::current_path(before);
+    EXPECT_EQ(Control().get_RTFMethods(), 17);
+    // The report calculates first, and the dump runs inside the call.
+    EXPECT_EQ(Log(), QStringList({"Arx31X1.RTFFile('Test');", kDump}));
+    ASSERT_FALSE(ui.shown.empty());
+    if (c.blocked) {
+      EXPECT_EQ(ui.shown.back().prompt, "RTF Report not written to " + path);
+    } else {
+      EXPECT_TRUE(std::filesystem::is_regular_file(path));
+      EXPECT_EQ(Boxes(), std::vector<std::string>{"RTF Report written to " + path});
+    }
+  }
+}
+
+TEST_F(ProbeTest, AnErrorCarriesTheCodeOfItsOwnCallNotAnEarlierOne) {
+  // A report written after a calculation fails to be saved: its message
+  // carries the calculation's last stage.
+  const std::filesystem::path folder = testenv::TempDir() + "/rtfstale";
+  std::filesystem::remove_all(folder);
+  std::filesystem::create_directories(folder / "Test.RTF");
   const std::filesystem::path before = std::filesystem::current_path();
   std::filesystem::current_path(folder);
-  form1->DefaultBtn->click();
-  form1->StdChk->setChecked(true);
-  form1->QAChk->setChecked(true);
-  ClearLogAndBoxes();
+  BuildLondon();
   form1->RTFfilebut->click();
   std::filesystem::current_path(before);
-  EXPECT_EQ(Control().get_RTFMethods(), 17);
-  EXPECT_TRUE(std::filesystem::exists(folder / "Test.RTF"));
-  // The report calculates first, and the dump runs inside the call.
-  EXPECT_EQ(Log(), QStringList({"Arx31X1.RTFFile('Test');", kDump}));
-  EXPECT_EQ(Boxes(), std::vector<std::string>{"RTF Report written to Test.RTF"});
+  // Then a site build that fails for its own reason: a tick out of range.
+  ui.shown.clear();
+  form1->TickSpn->setValue(-1);
+  form1->VORodu->click();
+  std::vector<std::string> builds;
+  for (const auto& box : ui.shown)
+    if (box.prompt.starts_with("GBSite")) builds.push_back(box.prompt);
+  ASSERT_FALSE(builds.empty());
+  for (const std::string& text : builds) EXPECT_TRUE(text.ends_with(" (0)")) << text;
+}
+
+TEST_F(ProbeTest, TheLogWindowOpensBesideTheMainWindow) {
+  // Where it goes: beside the main window when the screen has room.
+  struct Place {
+    QRect main;
+    QSize log;
+    QRect screen;
+    QPoint expected;
+  };
+  const QRect screen(0, 0, 1920, 1080);
+  const Place places[] = {
+      {QRect(558, 200, 803, 680), QSize(460, 640), screen, QPoint(1361, 200)},  // right of it
+      {QRect(900, 200, 803, 680), QSize(460, 640), screen, QPoint(440, 200)},   // no room right: left
+      {QRect(100, 600, 803, 680), QSize(460, 640), screen, QPoint(903, 440)},   // kept on the screen
+      // No room either side: against the right edge, raised over it.
+      {QRect(281, 50, 803, 680), QSize(460, 640), QRect(0, 0, 1366, 768), QPoint(906, 50)},
+  };
+  for (const Place& p : places) EXPECT_EQ(LogWindowPlace(p.main, p.log, p.screen), p.expected) << p.main.x();
+
+  // The shown window: placed so, and shown.
+  ASSERT_TRUE(form2->isVisible());
+  QApplication::processEvents();
+  const QRect available = QGuiApplication::primaryScreen()->availableGeometry();
+  EXPECT_EQ(form2->frameGeometry().topLeft(),
+            LogWindowPlace(form1->frameGeometry(), form2->frameGeometry().size(), available));
+  testenv::Grab(form2.get(), "probe_log");
+}
+
+TEST_F(ProbeTest, BothWindowsReachScreenReadersAsNamedWindows) {
+  for (QWidget* w : std::initializer_list<QWidget*>{form1.get(), form2.get()}) {
+    QAccessibleInterface* a = QAccessible::queryAccessibleInterface(w);
+    ASSERT_NE(a, nullptr);
+    EXPECT_EQ(a->role(), QAccessible::Window) << w->objectName().toStdString();
+    EXPECT_EQ(a->text(QAccessible::Name), w->windowTitle());
+  }
+}
+
+TEST_F(ProbeTest, EnterOnAFocusedButtonPressesIt) {
+  ClearLogAndBoxes();
+  for (Qt::Key key : {Qt::Key_Return, Qt::Key_Enter}) {
+    const QString before = form1->ErrorMode->text();
+    form1->ErrorMode->setFocus();
+    QTest::keyClick(form1->ErrorMode, key, key == Qt::Key_Enter ? Qt::KeypadModifier : Qt::NoModifier);
+    EXPECT_NE(form1->ErrorMode->text(), before);
+  }
+  form2->Memo1->setPlainText("line");
+  form2->Button1->setFocus();
+  QTest::keyClick(form2->Button1, Qt::Key_Return);
+  EXPECT_TRUE(form2->Memo1->toPlainText().isEmpty());
+  // A check box is no button to press.
+  form1->StdChk->setFocus();
+  QTest::keyClick(form1->StdChk, Qt::Key_Return);
+  EXPECT_FALSE(form1->StdChk->isChecked());
+}
+
+TEST_F(ProbeTest, TheRedAltitudeBoxStaysReadable) {
+  form1->SelectUK->click();  // the altitude needs checking: red
+  const QPalette p = form1->AltEd->palette();
+  const QColor base = p.color(QPalette::Base);
+  EXPECT_EQ(base, CheckAltitudeColour());
+  EXPECT_EQ(base.hue(), 0);  // red
+  EXPECT_GE(base.hsvSaturation(), 100);
+  // WCAG contrast of text on box at least 7, for the small font.
+  auto luminance = [](QColor c) {
+    auto lin = [](double v) { return v <= 0.03928 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4); };
+    return 0.2126 * lin(c.redF()) + 0.7152 * lin(c.greenF()) + 0.0722 * lin(c.blueF());
+  };
+  const double text = luminance(p.color(QPalette::Text)), box = luminance(base);
+  EXPECT_GE((std::max(text, box) + 0.05) / (std::min(text, box) + 0.05), 7.0);
+  testenv::Grab(form1.get(), "probe_red_altitude");
 }
 
 // ---------------------------------------------------------------- the value dump
