@@ -34,7 +34,8 @@ BoxEntry Box(const std::string& text, float& target, Limits limits, const char* 
   return {Refused(error), prefix + BoxText(format, target)};
 }
 
-const char* const kDistanceRange = " Distance must be in the range 0.01 to 200.00 km";
+// 0 is a distance: the sea starts at the site, or the site is not in town.
+const char* const kDistanceRange = " Distance must be in the range 0.00 to 200.00 km";
 
 // The distance of a grid cell, or the check that refused it.
 std::optional<double> DistanceValue(const std::string& text, EntryCheck& refusal) {
@@ -113,9 +114,8 @@ EntryCheck CheckObstruction(int row, int s, const std::string& text, TSiteRecord
 
 EntryCheck CheckDistance(int row, int s, const std::string& text, TSectorDistances& dist) {
   EntryCheck refusal;
-  // The grid's template wrote at least "X.XX".
-  const auto v = text.size() > 2 ? DistanceValue(text, refusal) : std::nullopt;
-  if (!v) return text.size() > 2 ? refusal : Refused(kDistanceFormat, StatusStyle::Hint);
+  const auto v = DistanceValue(text, refusal);
+  if (!v) return refusal;
   const auto k = std::size_t(s);
   if ((row == 1 && *v < dist.InTown[k]) || (row == 2 && *v > dist.ToSea[k]))
     return Refused(" Distance from sea must be greater or equal to distance in town");

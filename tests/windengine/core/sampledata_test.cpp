@@ -11,6 +11,7 @@
 #include <numbers>
 #include <sstream>
 #include <utility>
+#include <vector>
 
 #include <sys/stat.h>
 
@@ -466,6 +467,9 @@ TEST_F(DamagedData, TerrainHeightFileFailuresAreReported) {
 }
 
 }  // namespace
+// A boundary moved on the logarithmic scale may pass the end of the short
+// segment it replaces; it is held only where it would pass the next edge.
+//
 // NA317662 (Outer Hebrides), wind from 120 degrees: the sample's combined
 // changes are sea to 78 km, then categories 1, 2, 1 to 94, 106 and 114 km,
 // sea to 170 and 1 to 200. The 106..114 segment (7.5 %) goes first: its 1
@@ -473,18 +477,44 @@ TEST_F(DamagedData, TerrainHeightFileFailuresAreReported) {
 // 109.93 km. The 2 is then short (17 %); as 2 is outside 1 and 0 the
 // boundary moves past its end, to 94 x (109.93/94)^2 = 106 x 114 / 94 =
 // 128.553 km, still short of the sea at 170 km, where it stays.
+//
+// SU553120 (south coast), wind from 240 degrees: the combined changes are
+// 2, 1, 2, 1, 0, 1, 2, 1, 2, 1, 0, 1, 0 ending at 7.5, 8.5, 9.5, 10.5, 12.5,
+// 13.5, 25.5, 29.5, 31.5, 58, 62, 82 and 200 km. The shortest segments go in
+// turn: the 2 of 29.5..31.5 (6.8 %) and the sea of 58..62 (6.9 %) merge
+// their equal neighbours, leaving 1 from 25.5 to 82 km. The 1 of 12.5..13.5
+// (8 %, halfway between 0 and 2) moves the sea's end to sqrt(12.5 x 13.5) =
+// 12.990 km; the 1 of 9.5..10.5 (10.5 %, halfway between 2 and 0) the 2's
+// end to sqrt(9.5 x 10.5) = 9.987 km. That 2 (17.5 %) lies outside 1 and 0:
+// the 1 now ends at 8.5 x (9.987/8.5)^2 = 9.5 x 10.5 / 8.5 = 11.735 km, past
+// the 2's end; held at 9.987 it would leave 3 km of sea. The sea, now
+// 11.735..12.990 km (10.7 %), lies outside 1 and 2: the 1 ends at
+// 12.990^2 / 11.735 = 12.5 x 13.5 x 8.5 / (9.5 x 10.5) = 14.380 km, short of
+// 25.5. No segment left is short: 2, 1, 2, 1, 0 to 7.5, 14.380, 25.5, 82, 200.
 TEST_F(SampleData, BoundaryMovedPastTheShortSegment) {
-  const Site at = Parse("NA317662");
+  struct Case {
+    const char* ref;
+    int sector;
+    std::vector<int> cats;
+    std::vector<double> ends;
+  };
+  const Case cases[] = {
+      {"NA317662", 4, {0, 1, 0, 1}, {78, 106.0 * 114 / 94, 170, 200}},
+      {"SU553120", 8, {2, 1, 2, 1, 0}, {7.5, 12.5 * 13.5 * 8.5 / (9.5 * 10.5), 25.5, 82, 200}},
+  };
   SetAutoSite(true);
   SetTick(0);
   SetMaxChanges(19);
-  TFetchRecord record;
-  ASSERT_EQ(getGBfetches(record, at.square, at.e, at.n), 1);
-  ASSERT_EQ(record.Counts[4], 3);
-  const int cats[] = {0, 1, 0, 1};
-  const double ends[] = {78, 106.0 * 114 / 94, 170, 200};
-  for (int j = 0; j < 4; ++j) {
-    EXPECT_EQ(record.Cats[4][std::size_t(j)], cats[j]) << j;
-    EXPECT_NEAR(record.Ends[4][std::size_t(j)], ends[j], 1e-3) << j;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.ref);
+    const Site at = Parse(c.ref);
+    TFetchRecord record;
+    ASSERT_EQ(getGBfetches(record, at.square, at.e, at.n), 1);
+    const auto s = std::size_t(c.sector);
+    ASSERT_EQ(std::size_t(record.Counts[s]), c.cats.size() - 1);
+    for (std::size_t j = 0; j < c.cats.size(); ++j) {
+      EXPECT_EQ(record.Cats[s][j], c.cats[j]) << j;
+      EXPECT_NEAR(record.Ends[s][j], c.ends[j], 1e-3) << j;
+    }
   }
 }

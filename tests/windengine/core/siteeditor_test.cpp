@@ -116,7 +116,7 @@ TEST(BoxTexts, EveryEntryStoresTheSameInEveryLocale) {
       {"to sea in the grid", check([](const std::string& t, Working& w) {
          return std::pair{CheckDistance(1, 3, t, w.dist).valid, w.dist.ToSea[3]};
        }),
-       7.0f, std::nullopt},  // the grid asks for at least "X.XX"
+       7.0f, 0.0f},
       {"fetch box", check([](const std::string& t, Working& w) {
          return std::pair{CheckFetchBox(3, 0, t, w.site, w.dist).valid, w.site.Fetches[3][0]};
        }),
@@ -222,7 +222,7 @@ TEST(SiteEditorRules, LimitsOfTheEntries) {
   };
   const char* const height = " Obstruction height must be in the range 0.00 to 999.99 m";
   const char* const spacing = " Obstruction spacing must be above 0 and at most 9999.9 m";
-  const char* const distance = " Distance must be in the range 0.01 to 200.00 km";
+  const char* const distance = " Distance must be in the range 0.00 to 200.00 km";
   const Grid grid[] = {
       {0, 1, "-3", height},  {0, 1, "0", ""},          {0, 1, "999.99", ""}, {0, 1, "1000", height},
       {0, 2, "0", spacing},  {0, 2, "-10", spacing},   {0, 2, "0.1", ""},    {0, 2, "9999.9", ""},
@@ -277,10 +277,14 @@ TEST(SiteEditorRules, DistanceGrid) {
     StatusStyle style;
   };
   const Case cases[] = {
-      {1, "5", false, " Format entry as XXX.XX, where XXX.XX is distance to sea or in town", StatusStyle::Hint},
+      {1, "", false, " Format entry as XXX.XX, where XXX.XX is distance to sea or in town", StatusStyle::Hint},
       {1, "abc", false, " Format entry as XXX.XX, where XXX.XX is distance to sea or in town", StatusStyle::Hint},
-      {1, "250.00", false, " Distance must be in the range 0.01 to 200.00 km", StatusStyle::Error},
+      {1, "250.00", false, " Distance must be in the range 0.00 to 200.00 km", StatusStyle::Error},
+      {1, "-1", false, " Distance must be in the range 0.00 to 200.00 km", StatusStyle::Error},
       {2, "003.00", false, " Distance from sea must be greater or equal to distance in town", StatusStyle::Error},
+      {2, "3", false, " Distance from sea must be greater or equal to distance in town", StatusStyle::Error},
+      {1, "5", true, "", StatusStyle::Plain},
+      {2, "0", true, "", StatusStyle::Plain},
       {1, "012.50", true, "", StatusStyle::Plain},
       {2, "002.00", true, "", StatusStyle::Plain},
   };

@@ -206,7 +206,7 @@ TEST_F(SiteEditorWindowTest, DirectionalEntryStoresAndCancelRestores) {
     // A negative distance is refused, typed as a user types it.
     TypeInCell(w.SG1, 0, 5, "-5");
     ASSERT_EQ(ui.shown.size(), 2u);
-    EXPECT_EQ(ui.shown[1].prompt, "Distance must be in the range 0.01 to 200.00 km");
+    EXPECT_EQ(ui.shown[1].prompt, "Distance must be in the range 0.00 to 200.00 km");
     EXPECT_FLOAT_EQ(Engine().WizardDistances.ToSea[5], 5.0f);
     EXPECT_EQ(w.SG1->item(0, 5)->text().trimmed(), "5.00");
     testenv::Grab(&w, "directional_entry");
@@ -344,15 +344,43 @@ TEST_F(SiteEditorWindowTest, LimitsAreRefusedOnCommit) {
     EXPECT_EQ(w.Status(), c.message) << c.text;
     EXPECT_EQ(*c.stored, before) << c.text;
   }
-  TypeInCell(w.Obst, 0, 3, "-3");
-  EXPECT_EQ(w.Status(), " Obstruction height must be in the range 0.00 to 999.99 m");
-  EXPECT_EQ(site.ObsHt[3], 0.0f);
-  TypeInCell(w.Obst, 1, 3, "0");
-  EXPECT_EQ(w.Status(), " Obstruction spacing must be above 0 and at most 9999.9 m");
-  EXPECT_EQ(site.ObsSep[3], 100.0f);
-  TypeInCell(w.BSDist, 0, 3, "-5.00");
-  EXPECT_EQ(w.Status(), " Distance must be in the range 0.01 to 200.00 km");
-  EXPECT_EQ(Engine().EditorDistances.ToSea[3], 5.0f);
+  // The grids, each case in a sector of its own (5 km of country, then the
+  // sea; no town; no obstruction, spacing 100 m). A distance of one or two
+  // characters is a distance; 0 and 200 km lie on the range's limits.
+  struct CellCase {
+    QTableWidget* grid;
+    int row, column;
+    const char* text;
+    const float* stored;
+    float value;  // stored after the entry
+    const char* message;
+  };
+  const TSectorDistances& dist = Engine().EditorDistances;
+  const char* const height = " Obstruction height must be in the range 0.00 to 999.99 m";
+  const char* const range = " Distance must be in the range 0.00 to 200.00 km";
+  const CellCase cells[] = {
+      {w.Obst, 0, 3, "-3", &site.ObsHt[3], 0, height},
+      {w.Obst, 1, 3, "0", &site.ObsSep[3], 100, " Obstruction spacing must be above 0 and at most 9999.9 m"},
+      {w.BSDist, 0, 3, "-5.00", &dist.ToSea[3], 5, range},
+      {w.BSDist, 0, 4, "7", &dist.ToSea[4], 7, ""},
+      {w.BSDist, 0, 5, "-1", &dist.ToSea[5], 5, range},
+      {w.BSDist, 1, 5, "2", &dist.InTown[5], 2, ""},
+      {w.BSDist, 1, 6, "9", &dist.InTown[6], 0, " Distance from sea must be greater or equal to distance in town"},
+      {w.BSDist, 0, 6, "12", &dist.ToSea[6], 12, ""},
+      {w.BSDist, 0, 7, "0", &dist.ToSea[7], 0, ""},
+      {w.BSDist, 0, 8, "200.01", &dist.ToSea[8], 5, range},
+      {w.BSDist, 0, 8, "200", &dist.ToSea[8], 200, ""},
+      {w.BSDist, 1, 9, "0", &dist.InTown[9], 0, ""},
+  };
+  for (const CellCase& c : cells) {
+    SCOPED_TRACE(c.grid->objectName().toStdString() + " " + c.text);
+    TypeInCell(c.grid, c.row, c.column, c.text);
+    EXPECT_EQ(w.Status().toStdString(), c.message);
+    EXPECT_EQ(w.StatusStyleShown(), *c.message ? StatusStyle::Error : StatusStyle::Plain);
+    EXPECT_FLOAT_EQ(*c.stored, c.value);
+    // The cell shows what is stored, a refused text gone.
+    EXPECT_EQ(c.grid->item(c.row, c.column)->text().trimmed().toDouble(), double(c.value));
+  }
   // Values on the limits are taken.
   TypeInBox(w.RiskEdt, "0.99999");
   EXPECT_FLOAT_EQ(site.Risk, 0.99999f);
