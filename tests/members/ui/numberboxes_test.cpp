@@ -9,6 +9,7 @@
 #include "members/ui/frmFloor.h"
 #include "members/ui/frmSideRail.h"
 #include "tests/purlins/ui/window_test_util.h"
+#include "tests/support/typed_entry.h"
 
 namespace {
 
@@ -16,17 +17,7 @@ using namespace purlintest;
 
 class MemberNumberBoxTest : public WindowTest {};
 
-// Types into the box with the focus, then Tab, as a user does.
-void TypeAndTab(QWidget* box, const QString& text) {
-  box->setFocus(Qt::TabFocusReason);
-  QApplication::processEvents();
-  QWidget* focus = QApplication::focusWidget();
-  ASSERT_NE(focus, nullptr);
-  QTest::keyClick(focus, Qt::Key_A, Qt::ControlModifier);
-  QTest::keyClicks(focus, text);
-  QTest::keyClick(focus, Qt::Key_Tab);
-  QApplication::processEvents();
-}
+using testenv::TypeAndTab;
 
 // "7,5" would read as 7: leaving a box with a decimal comma is refused with
 // a message naming it, and the box keeps its last value; a decimal point is
@@ -69,9 +60,7 @@ TEST_F(MemberNumberBoxTest, ADecimalCommaIsRefusedOnTabAndAPointTaken) {
     const QString last = edit->text();
     ui.Clear();
     TypeAndTab(box, c.comma);
-    ASSERT_EQ(ui.shown.size(), 1u) << row;
-    EXPECT_EQ(ui.shown[0].prompt, c.message) << row;
-    EXPECT_EQ(ui.shown[0].style, platform::OKOnly | platform::Exclamation) << row;
+    EXPECT_TRUE(testenv::WarnedOnce(ui, c.message)) << row;
     EXPECT_EQ(edit->text(), last) << row;
     EXPECT_FALSE(box->hasFocus()) << row;  // Tab still moves on
 

@@ -21,6 +21,7 @@
 #include "tests/support/grab.h"
 #include "tests/support/qt_test_util.h"
 #include "tests/support/test_env.h"
+#include "tests/support/typed_entry.h"
 
 namespace {
 
@@ -191,16 +192,6 @@ TEST_F(DialogsTest, PreferencesCancelChangesNothing) {
   EXPECT_EQ(GetRegValue(HKEY_LOCAL_MACHINE, "SOFTWARE\\Purlex\\Settings\\Configuration\\Purlin", "Default Span", "none"), "none");
 }
 
-// Types into the box, then Tab, as a user does.
-void TypeAndTab(platform::TextBox* box, const QString& text) {
-  box->setFocus(Qt::TabFocusReason);
-  QApplication::processEvents();
-  box->selectAll();
-  QTest::keyClicks(box, text);
-  QTest::keyClick(box, Qt::Key_Tab);
-  QApplication::processEvents();
-}
-
 // "1,35" would read as 1: leaving a factor or a default with a decimal comma
 // is refused with a message naming the box, and the box keeps its last
 // value; a decimal point is taken, and OK stores it. Other trailing text is
@@ -246,14 +237,12 @@ TEST_F(DialogsTest, NumberBoxesRefuseADecimalCommaAndTakeAPoint) {
     ASSERT_TRUE(ShowActive(*dialog)) << row;
     const QString last = box->text();
     ui.Clear();
-    TypeAndTab(box, c.comma);
-    ASSERT_EQ(ui.shown.size(), 1u) << row;
-    EXPECT_EQ(ui.shown[0].prompt, c.message) << row;
-    EXPECT_EQ(ui.shown[0].style, platform::OKOnly | platform::Exclamation) << row;
+    testenv::TypeAndTab(box, c.comma);
+    EXPECT_TRUE(testenv::WarnedOnce(ui, c.message)) << row;
     EXPECT_EQ(box->text(), last) << row;
 
     ui.Clear();
-    TypeAndTab(box, c.point);
+    testenv::TypeAndTab(box, c.point);
     EXPECT_TRUE(ui.shown.empty()) << row;
     EXPECT_EQ(box->text(), c.taken) << row;
 

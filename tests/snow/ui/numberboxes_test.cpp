@@ -7,6 +7,7 @@
 #include "snow/ui/frmLongitudinal.h"
 #include "snow/ui/frmTransverse.h"
 #include "tests/snow/ui/snow_window_util.h"
+#include "tests/support/typed_entry.h"
 
 namespace {
 
@@ -59,16 +60,10 @@ TEST_F(DriftNumberBoxTest, ADecimalCommaIsRefusedAndAPointTaken) {
       const QString last = box->text();
       const QString applied = w.lblApplied[static_cast<std::size_t>(c.bay)]->text();
       for (const char* typed : {c.comma, c.point}) {
-        box->setFocus(Qt::TabFocusReason);
-        QApplication::processEvents();
-        QTest::keyClicks(box, typed);
-        QTest::keyClick(box, Qt::Key_Tab);
-        QApplication::processEvents();
+        testenv::TypeAndTab(box, typed);
         EXPECT_FALSE(box->hasFocus()) << row;
         if (typed == c.comma) {
-          ASSERT_EQ(ui.shown.size(), 1u) << row;
-          EXPECT_EQ(ui.shown[0].prompt, c.message) << row;
-          EXPECT_EQ(ui.shown[0].style, platform::OKOnly | platform::Exclamation) << row;
+          EXPECT_TRUE(testenv::WarnedOnce(ui, c.message)) << row;
           EXPECT_EQ(box->text(), last) << row;
           EXPECT_EQ(w.lblApplied[static_cast<std::size_t>(c.bay)]->text(), applied) << row;
         }
@@ -84,9 +79,7 @@ TEST_F(DriftNumberBoxTest, ADecimalCommaIsRefusedAndAPointTaken) {
       ASSERT_TRUE(w.Text1->isVisible()) << row;
       QTest::keyClicks(w.Text1, c.comma);
       QTest::keyClick(w.Text1, Qt::Key_Return);
-      ASSERT_EQ(ui.shown.size(), 1u) << row;
-      EXPECT_EQ(ui.shown[0].prompt, c.message) << row;
-      EXPECT_EQ(ui.shown[0].style, platform::OKOnly | platform::Exclamation) << row;
+      EXPECT_TRUE(testenv::WarnedOnce(ui, c.message)) << row;
       EXPECT_EQ(w.Text1->text(), last) << row;
       EXPECT_EQ(w.MSFlexGrid1->TextMatrix(c.bay, 1), last) << row;
       EXPECT_EQ(w.Layout().Purlin(c.bay).Centres, platform::ToSingle(platform::LeadingNumber(last.toStdString())));
