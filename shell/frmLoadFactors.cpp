@@ -6,6 +6,7 @@
 #include <QVBoxLayout>
 
 #include <cmath>
+#include <string>
 
 #include "platform/controls.h"
 #include "platform/ui_services.h"
@@ -87,15 +88,17 @@ frmLoadFactors::frmLoadFactors(QWidget* parent) : QDialog(parent) {
 }
 
 // A factor of 0 or less, or text that is no number, would turn loads round
-// or away: it is refused and the box gets back its last factor.
+// or away, and a decimal comma would cut it ("1,35" read as 1): it is
+// refused and the box gets back its last factor.
 bool frmLoadFactors::Reformat(int index) {
   platform::TextBox* box = Text1[static_cast<std::size_t>(index)];
+  const std::string factorName = std::string(modMain::kLoadFactorNames[index]) + " load factor";
+  std::string refusal = platform::TypedNumberRefusal(box->text().toStdString(), "the " + factorName);
   const std::optional<float> factor = FactorIn(box->text());
-  if (!factor) {
+  if (refusal.empty() && !factor) refusal = "The " + factorName + " must be a number greater than 0.";
+  if (!refusal.empty()) {
     box->setText(accepted_[static_cast<std::size_t>(index)]);
-    platform::MsgBox(std::string("The ") + modMain::kLoadFactorNames[index] +
-                         " load factor must be a number greater than 0.",
-                     platform::OKOnly | platform::Exclamation, "Load Factors");
+    platform::MsgBox(refusal, platform::OKOnly | platform::Exclamation, "Load Factors");
     box->setFocus();
     return false;
   }

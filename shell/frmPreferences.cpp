@@ -5,9 +5,11 @@
 #include <QLabel>
 #include <QTabWidget>
 #include <QVBoxLayout>
+#include <string>
 
 #include "platform/controls.h"
 #include "platform/numtext.h"
+#include "platform/ui_services.h"
 #include "shell/modMain.h"
 #include "shell/settings.h"
 
@@ -93,6 +95,8 @@ frmPreferences::frmPreferences(QWidget* parent) : QDialog(parent) {
     grids[b.panel]->addWidget(box, row, 1);
     grids[b.panel]->addWidget(unit, row, 2);
     Text1[b.box] = box;
+    accepted_[static_cast<std::size_t>(b.box)] = box->text();
+    connect(box, &platform::TextBox::LostFocus, this, [this, i = b.box] { Take(i); });
   }
 
   SSPanel2 = new platform::SSPanel("", this);
@@ -133,7 +137,25 @@ void frmPreferences::TabClicked(int index) {
   SSPanel1[index]->setFocus();
 }
 
+// A decimal comma would cut the default ("7,5" read as 7): it is refused
+// and the box gets back its last text. Nothing else is checked or reformatted.
+bool frmPreferences::Take(int index) {
+  platform::TextBox* box = Text1[static_cast<std::size_t>(index)];
+  QString& last = accepted_[static_cast<std::size_t>(index)];
+  const std::string refusal =
+      platform::TypedNumberRefusal(box->text().toStdString(), box->accessibleName().toStdString());
+  if (refusal.empty()) {
+    last = box->text();
+    return true;
+  }
+  box->setText(last);
+  platform::MsgBox(refusal, platform::OKOnly | platform::Exclamation, windowTitle().toStdString());
+  return false;
+}
+
 void frmPreferences::Ok() {
+  for (const PreferenceBox& b : kBoxes)
+    if (!Take(b.box)) return;
   for (const PreferenceBox& b : kBoxes)
     modMain::Preferences[b.entry] = platform::ToSingle(platform::LeadingNumber(Text1[b.box]->text().toStdString()));
   modMain::SavePreferences();

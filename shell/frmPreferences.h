@@ -2,6 +2,7 @@
 #pragma once
 
 #include <QDialog>
+#include <QString>
 #include <array>
 
 class QTabWidget;
@@ -28,5 +29,7 @@ class frmPreferences : public QDialog {
  private:
   void TabClicked(int index);
   void Ok();
+  bool Take(int index);
   int shownTab_ = 1;
+  std::array<QString, 20> accepted_;  // each box's last taken text
 };

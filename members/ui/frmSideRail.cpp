@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <string>
 
 #include "platform/numtext.h"
 #include "platform/ui_services.h"
@@ -388,12 +389,15 @@ void frmSideRail::RatioLeft() {
   if (FormLoading != 0 || !ratioChanged_) return;
   ratioChanged_ = false;
   const std::optional<double> value = platform::TryLeadingNumber(S(cboDeflection->currentText()));
-  if (!RatioIn(cboDeflection->currentText())) {
-    // "l50" or "0.5": no ratio an engineer means, and read as 0 it would
-    // drop the deflection check.
+  // "150,5" would read as 150, as the number boxes would read it.
+  std::string refusal = platform::TypedNumberRefusal(S(cboDeflection->currentText()), "Deflection Ratio");
+  // "l50" or "0.5": no ratio an engineer means, and read as 0 it would
+  // drop the deflection check.
+  if (refusal.empty() && !RatioIn(cboDeflection->currentText()))
+    refusal = "Enter a deflection ratio from 1 to 999, or choose the empty entry for no deflection check.";
+  if (!refusal.empty()) {
     cboDeflection->setEditText(lastRatioText_);
-    platform::MsgBox("Enter a deflection ratio from 1 to 999, or choose the empty entry for no deflection check.",
-                     platform::OKOnly | platform::Exclamation, S(windowTitle()));
+    platform::MsgBox(refusal, platform::OKOnly | platform::Exclamation, S(windowTitle()));
   } else if (value && *value < 0) {
     cboDeflection->setEditText("");
   } else if (value && *value > 999) {

@@ -8,6 +8,7 @@
 #include <cmath>
 #include <limits>
 #include <optional>
+#include <string>
 
 #include "platform/controls.h"
 #include "platform/fixedtext.h"
@@ -172,28 +173,29 @@ platform::SSPanel* frmLongitudinal::BuildBay(int k) {
   connect(Text1[i], &TextBox::GotFocus, this, [this, i] { entered_ = Text1[i]->text(); });
   connect(Text2[i], &TextBox::GotFocus, this, [this, i] { entered_ = Text2[i]->text(); });
   connect(Text1[i], &TextBox::LostFocus, this, [this, i] {
-    if (!Within(Text1[i]->text(), kMinSpan, kMaxSpan)) {
-      Text1[i]->setText(entered_);
-      platform::MsgBox("Enter a span from 3 to 9.5 m.", platform::OKOnly | platform::Exclamation,
-                       windowTitle().toStdString());
-      return;
-    }
+    if (Refused(Text1[i], kMinSpan, kMaxSpan, "Enter a span from 3 to 9.5 m.")) return;
     Text1[i]->setText(Fmt(NumberOf(Text1[i]), "0.##0"));
     RecalcBays();
   });
   // One spacing for the whole run.
   connect(Text2[i], &TextBox::LostFocus, this, [this, i] {
-    if (!Within(Text2[i]->text(), kMinCentres, kMaxCentres)) {
-      Text2[i]->setText(entered_);
-      platform::MsgBox("Enter purlin centres from 0.5 to 2.5 m", platform::OKOnly | platform::Exclamation,
-                       windowTitle().toStdString());
-      return;
-    }
+    if (Refused(Text2[i], kMinCentres, kMaxCentres, "Enter purlin centres from 0.5 to 2.5 m")) return;
     const QString text = Fmt(NumberOf(Text2[i]), "0.##0");
     for (TextBox* box : Text2) box->setText(text);
     RecalcBays();
   });
   return panel;
+}
+
+// A decimal comma ("7,5" read as 7) or a bay outside the purlin bounds: the
+// box gets back the text it had when entered.
+bool frmLongitudinal::Refused(TextBox* box, double lo, double hi, const char* outside) {
+  std::string refusal = platform::TypedNumberRefusal(box->text().toStdString(), box->accessibleName().toStdString());
+  if (refusal.empty() && !Within(box->text(), lo, hi)) refusal = outside;
+  if (refusal.empty()) return false;
+  box->setText(entered_);
+  platform::MsgBox(refusal, platform::OKOnly | platform::Exclamation, windowTitle().toStdString());
+  return true;
 }
 
 void frmLongitudinal::GetLoadFactors() { Factors = modMain::ReadLoadFactorSet(true); }

@@ -11,6 +11,7 @@
 #include <QVBoxLayout>
 #include <cmath>
 #include <stdexcept>
+#include <string>
 
 #include "platform/controls.h"
 #include "platform/drawsurface.h"
@@ -339,9 +340,18 @@ void frmTransverse::HideEditors() {
 void frmTransverse::CentresKey(int& key) {
   if (key != 13) return;
   key = 0;
+  const int row = MSFlexGrid1->Row();
+  // A decimal comma ("1,8" read as 1) is refused; the cell keeps its centres.
+  if (const std::string refusal =
+          platform::TypedNumberRefusal(Text1->text().toStdString(), Text1->accessibleName().toStdString());
+      !refusal.empty()) {
+    Text1->setText(MSFlexGrid1->TextMatrix(row, 1));
+    Text1->selectAll();
+    platform::MsgBox(refusal, platform::OKOnly | platform::Exclamation, windowTitle().toStdString());
+    return;
+  }
   const float v = platform::ToSingle(platform::LeadingNumber(Text1->text().toStdString()));
   if (!(v > 0.0f && v <= 2.5f)) return;
-  const int row = MSFlexGrid1->Row();
   const QString text = Fmt(v, "0.##0");
   MSFlexGrid1->SetTextMatrix(row, 1, text);
   platform::Ui().SendTab();

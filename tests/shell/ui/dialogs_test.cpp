@@ -5,6 +5,8 @@
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTest>
+#include <memory>
+#include <string>
 
 #include "platform/controls.h"
 #include "platform/registry.h"
@@ -19,6 +21,7 @@
 #include "tests/support/grab.h"
 #include "tests/support/qt_test_util.h"
 #include "tests/support/test_env.h"
+#include "tests/support/typed_entry.h"
 
 namespace {
 
@@ -187,6 +190,79 @@ TEST_F(DialogsTest, PreferencesCancelChangesNothing) {
   dialog.SSCommand1[1]->click();
   EXPECT_EQ(modMain::Preferences[0], 6.0f);
   EXPECT_EQ(GetRegValue(HKEY_LOCAL_MACHINE, "SOFTWARE\\Purlex\\Settings\\Configuration\\Purlin", "Default Span", "none"), "none");
+}
+
+// "1,35" would read as 1: leaving a factor or a default with a decimal comma
+// is refused with a message naming the box, and the box keeps its last
+// value; a decimal point is taken, and OK stores it. Other trailing text is
+// read as the number before it.
+TEST_F(DialogsTest, NumberBoxesRefuseADecimalCommaAndTakeAPoint) {
+  modMain::ReadPreferences();
+  struct Case {
+    int tab;  // -1: the load factors; else the preferences tab
+    int box;
+    int entry;  // the factor's or the default's place
+    const char* comma;
+    const char* message;
+    const char* point;
+    const char* taken;  // as the box shows it
+    float stored;
+  };
+  const Case cases[] = {
+      {-1, 0, 0, "1,35", "Use a decimal point in the Dead load factor: 1.35, not 1,35.", "1.35", "1.35", 1.35f},
+      {-1, 3, 3, "1,1", "Use a decimal point in the Redistributed Snow load factor: 1.1, not 1,1.", "1.1x", "1.10",
+       1.1f},
+      {0, 0, modMain::PrefPurlinSpan, "7,5", "Use a decimal point in Span: 7.5, not 7,5.", "7.5", "7.5", 7.5f},
+      {0, 4, modMain::PrefPurlinDead, "0,15", "Use a decimal point in Dead Load: 0.15, not 0,15.", "0.15 kN", "0.15 kN", 0.15f},
+      {1, 7, 7, "1,25", "Use a decimal point in Vertical Load: 1.25, not 1,25.", "1.25", "1.25", 1.25f},
+      {2, 13, 13, "150,5", "Use a decimal point in Deflection Limit L/: 150.5, not 150,5.", "200", "200", 200.0f},
+      {3, 15, modMain::PrefFloorCentres, "450,5", "Use a decimal point in Centres: 450.5, not 450,5.", "450", "450", 450.0f},
+  };
+  for (const Case& c : cases) {
+    const std::string row = std::to_string(c.tab) + " " + c.comma;
+    modMain::ReadPreferences();
+    std::unique_ptr<QDialog> dialog;
+    platform::TextBox* box = nullptr;
+    std::unique_ptr<frmPreferences> preferences;
+    if (c.tab < 0) {
+      auto factors = std::make_unique<frmLoadFactors>();
+      box = factors->Text1[static_cast<std::size_t>(c.box)];
+      dialog = std::move(factors);
+    } else {
+      auto defaults = std::make_unique<frmPreferences>();
+      defaults->TabStrip1->setCurrentIndex(c.tab);
+      box = defaults->Text1[static_cast<std::size_t>(c.box)];
+      dialog = std::move(defaults);
+    }
+    ASSERT_TRUE(ShowActive(*dialog)) << row;
+    const QString last = box->text();
+    ui.Clear();
+    testenv::TypeAndTab(box, c.comma);
+    EXPECT_TRUE(testenv::WarnedOnce(ui, c.message)) << row;
+    EXPECT_EQ(box->text(), last) << row;
+
+    ui.Clear();
+    testenv::TypeAndTab(box, c.point);
+    EXPECT_TRUE(ui.shown.empty()) << row;
+    EXPECT_EQ(box->text(), c.taken) << row;
+
+    // Typed again and OK pressed at once: refused, nothing stored yet.
+    box->setFocus(Qt::TabFocusReason);
+    box->setText(c.comma);
+    auto* ok = dialog->findChild<platform::SSCommand*>("SSCommand1(0)");
+    ASSERT_NE(ok, nullptr);
+    ok->click();
+    ASSERT_EQ(ui.shown.size(), 1u) << row;
+    EXPECT_EQ(dialog->result(), QDialog::Rejected) << row;
+    EXPECT_EQ(box->text(), c.taken) << row;
+    ok->click();
+    EXPECT_EQ(dialog->result(), QDialog::Accepted) << row;
+    if (c.tab < 0) {
+      EXPECT_EQ(modMain::ReadLoadFactorSet(true)[c.entry], c.stored) << row;
+    } else {
+      EXPECT_EQ(modMain::Preferences[c.entry], c.stored) << row;
+    }
+  }
 }
 
 TEST_F(DialogsTest, RegistrationTrimsStoresAndOnlyContinueLeaves) {

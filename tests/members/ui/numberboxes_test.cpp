@@ -1,0 +1,84 @@
+// Every number box of the member windows, the side rail's ratio list
+// among them, read as a user types: a decimal comma is refused.
+#include <QComboBox>
+#include <QLineEdit>
+#include <functional>
+#include <memory>
+
+#include "members/ui/frmEaves.h"
+#include "members/ui/frmFloor.h"
+#include "members/ui/frmSideRail.h"
+#include "tests/purlins/ui/window_test_util.h"
+#include "tests/support/typed_entry.h"
+
+namespace {
+
+using namespace purlintest;
+
+class MemberNumberBoxTest : public WindowTest {};
+
+using testenv::TypeAndTab;
+
+// "7,5" would read as 7: leaving a box with a decimal comma is refused with
+// a message naming it, and the box keeps its last value; a decimal point is
+// taken. Other trailing text keeps being read as the number before it.
+TEST_F(MemberNumberBoxTest, ADecimalCommaIsRefusedOnTabAndAPointTaken) {
+  struct Case {
+    const char* window;
+    std::function<QWidget*(QDialog&)> box;
+    std::function<QLineEdit*(QDialog&)> edit;
+    const char* comma;
+    const char* message;
+    const char* point;
+    const char* taken;
+  };
+  auto eavesBox = [](int i) { return [i](QDialog& w) -> QLineEdit* { return static_cast<members::frmEaves&>(w).Text1[i]; }; };
+  auto floorBox = [](int i) { return [i](QDialog& w) -> QLineEdit* { return static_cast<members::frmFloor&>(w).Text1[i]; }; };
+  auto railBox = [](int i) { return [i](QDialog& w) -> QLineEdit* { return static_cast<members::frmSideRail&>(w).Text1[i]; }; };
+  auto ratioList = [](QDialog& w) -> QWidget* { return static_cast<members::frmSideRail&>(w).cboDeflection; };
+  auto ratioEdit = [](QDialog& w) { return static_cast<members::frmSideRail&>(w).cboDeflection->lineEdit(); };
+  const Case cases[] = {
+      {"eaves", eavesBox(0), eavesBox(0), "7,5", "Use a decimal point in Span: 7.5, not 7,5.", "7.5", "7.500"},
+      {"eaves", eavesBox(1), eavesBox(1), "0,15", "Use a decimal point in Dead load: 0.15, not 0,15.", "0.15 kN/m", "0.150"},
+      {"floor", floorBox(0), floorBox(0), "7,5", "Use a decimal point in Span: 7.5, not 7,5.", "7.5", "7.500"},
+      {"floor", floorBox(2), floorBox(2), "0,15", "Use a decimal point in Dead: 0.15, not 0,15.", "0.15", "0.150"},
+      {"rail", railBox(0), railBox(0), "7,5", "Use a decimal point in Side Rail Span: 7.5, not 7,5.", "7.5", "7.500"},
+      {"rail", railBox(1), railBox(1), "1,8", "Use a decimal point in Rail Centres: 1.8, not 1,8.", "1.8m", "1.800"},
+      {"rail", ratioList, ratioEdit, "7,5", "Use a decimal point in Deflection Ratio: 7.5, not 7,5.", "7.5", "7.5"},
+      {"rail", ratioList, ratioEdit, "150,5", "Use a decimal point in Deflection Ratio: 150.5, not 150,5.", "200",
+       "200"},
+  };
+  for (const Case& c : cases) {
+    const std::string row = std::string(c.window) + " " + c.comma;
+    std::unique_ptr<QDialog> w;
+    if (std::string(c.window) == "eaves") w = std::make_unique<members::frmEaves>();
+    if (std::string(c.window) == "floor") w = std::make_unique<members::frmFloor>();
+    if (std::string(c.window) == "rail") w = std::make_unique<members::frmSideRail>();
+    ASSERT_TRUE(ShowActive(*w)) << row;
+    QWidget* box = c.box(*w);
+    QLineEdit* edit = c.edit(*w);
+    const QString last = edit->text();
+    ui.Clear();
+    TypeAndTab(box, c.comma);
+    EXPECT_TRUE(testenv::WarnedOnce(ui, c.message)) << row;
+    EXPECT_EQ(edit->text(), last) << row;
+    EXPECT_FALSE(box->hasFocus()) << row;  // Tab still moves on
+
+    ui.Clear();
+    TypeAndTab(box, c.point);
+    EXPECT_TRUE(ui.shown.empty()) << row;
+    EXPECT_EQ(edit->text(), c.taken) << row;
+  }
+}
+
+// The ratio kept or taken is the one the design reads.
+TEST_F(MemberNumberBoxTest, TheRatioTypedWithAPointIsTheDesignsRatio) {
+  members::frmSideRail w;
+  ASSERT_TRUE(ShowActive(w));
+  TypeAndTab(w.cboDeflection, "7,5");
+  EXPECT_EQ(w.ReadInputs().Ratio, 150.0f);  // the last ratio, not 7
+  TypeAndTab(w.cboDeflection, "7.5");
+  EXPECT_EQ(w.ReadInputs().Ratio, 7.5f);
+}
+
+}  // namespace

@@ -1,0 +1,97 @@
+// The span and centres boxes of the drift checks, read as a user types: a
+// decimal comma is refused.
+#include <QLabel>
+#include <QTest>
+#include <memory>
+
+#include "snow/ui/frmLongitudinal.h"
+#include "snow/ui/frmTransverse.h"
+#include "tests/snow/ui/snow_window_util.h"
+#include "tests/support/typed_entry.h"
+
+namespace {
+
+using namespace snow;
+using namespace snowtest;
+
+class DriftNumberBoxTest : public DriftWindowTest {
+ protected:
+  void SetUp() override {
+    DriftWindowTest::SetUp();
+    DriftLength = 6.0f;
+    DriftCoefficient = 4.0f;
+    DriftSlope = 0;
+    snow::DriftSpanRatio = 1.0f;
+    modMain::CurrentSection.Params[11] = 0;
+  }
+  const modMain::BayFactorRow factors{1.1f, 0.0554f, 0.0346f, 0.0092f, 0.0025f};
+};
+
+// "7,5" would read as 7: a span or centres typed with a decimal comma is
+// refused with a message naming the box when it is left (Tab) or taken
+// (Enter in the purlin grid's editor), and the box keeps its last value; a
+// decimal point is taken.
+TEST_F(DriftNumberBoxTest, ADecimalCommaIsRefusedAndAPointTaken) {
+  struct Case {
+    const char* window;
+    int bay;    // longitudinal: the bay; transverse: the grid row
+    bool span;  // longitudinal: span, else centres
+    const char* comma;
+    const char* message;
+    const char* point;
+    const char* taken;
+  };
+  const Case cases[] = {
+      {"longitudinal", 0, true, "7,5", "Use a decimal point in Bay 1 (End Bay) span (m.): 7.5, not 7,5.", "7.5",
+       "7.500"},
+      {"longitudinal", 2, true, "8,25 m", "Use a decimal point in Bay 3 span (m.): 8.25, not 8,25.", "8.25 m",
+       "8.250"},
+      {"longitudinal", 1, false, "1,8", "Use a decimal point in Bay 2 centres (m.): 1.8, not 1,8.", "1.8", "1.800"},
+      {"transverse", 2, false, "1,2", "Use a decimal point in Centres: 1.2, not 1,2.", "1.2", "1.200"},
+      {"transverse", 1, false, "0,75", "Use a decimal point in Centres: 0.75, not 0,75.", "0.75", "0.750"},
+  };
+  for (const Case& c : cases) {
+    const std::string row = std::string(c.window) + " " + c.comma;
+    ui.Clear();
+    if (std::string(c.window) == "longitudinal") {
+      frmLongitudinal w(nullptr, 4, factors);
+      ASSERT_TRUE(ShowActive(w)) << row;
+      platform::TextBox* box = (c.span ? w.Text1 : w.Text2)[static_cast<std::size_t>(c.bay)];
+      const QString last = box->text();
+      const QString applied = w.lblApplied[static_cast<std::size_t>(c.bay)]->text();
+      for (const char* typed : {c.comma, c.point}) {
+        testenv::TypeAndTab(box, typed);
+        EXPECT_FALSE(box->hasFocus()) << row;
+        if (typed == c.comma) {
+          EXPECT_TRUE(testenv::WarnedOnce(ui, c.message)) << row;
+          EXPECT_EQ(box->text(), last) << row;
+          EXPECT_EQ(w.lblApplied[static_cast<std::size_t>(c.bay)]->text(), applied) << row;
+        }
+      }
+      EXPECT_EQ(ui.shown.size(), 1u) << row;
+      EXPECT_EQ(box->text(), c.taken) << row;
+      EXPECT_NE(w.lblApplied[static_cast<std::size_t>(c.bay)]->text(), applied) << row;
+    } else {
+      frmTransverse w(nullptr, 3);
+      ASSERT_TRUE(ShowActive(w)) << row;
+      const QString last = w.MSFlexGrid1->TextMatrix(c.bay, 1);
+      purlintest::ClickCell(w.MSFlexGrid1, c.bay, 1);
+      ASSERT_TRUE(w.Text1->isVisible()) << row;
+      QTest::keyClicks(w.Text1, c.comma);
+      QTest::keyClick(w.Text1, Qt::Key_Return);
+      EXPECT_TRUE(testenv::WarnedOnce(ui, c.message)) << row;
+      EXPECT_EQ(w.Text1->text(), last) << row;
+      EXPECT_EQ(w.MSFlexGrid1->TextMatrix(c.bay, 1), last) << row;
+      EXPECT_EQ(w.Layout().Purlin(c.bay).Centres, platform::ToSingle(platform::LeadingNumber(last.toStdString())));
+
+      w.Text1->selectAll();
+      QTest::keyClicks(w.Text1, c.point);
+      QTest::keyClick(w.Text1, Qt::Key_Return);
+      EXPECT_EQ(ui.shown.size(), 1u) << row;
+      EXPECT_EQ(w.MSFlexGrid1->TextMatrix(c.bay, 1), c.taken) << row;
+      EXPECT_EQ(w.Layout().Purlin(c.bay).Centres, platform::ToSingle(platform::LeadingNumber(c.point))) << row;
+    }
+  }
+}
+
+}  // namespace
