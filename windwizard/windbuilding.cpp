@@ -245,7 +245,10 @@ constexpr double kPi = 3.14159265358979;
 }  // namespace
 
 void LeaveL(Step2Boxes& b) { b.Length = b.L = P3(BoxValue(b.L)); }
-void LeaveS(Step2Boxes& b) { b.Width = b.S = P3(BoxValue(b.S)); }
+void LeaveS(Step2Boxes& b) {
+  b.Width = b.S = P3(BoxValue(b.S));
+  RederiveHeights(b);
+}
 
 void LeavePitch(Step2Boxes& b) {
   if (b.roofType == 2) {
@@ -254,6 +257,7 @@ void LeavePitch(Step2Boxes& b) {
     b.roofHeightDerived = b.gableHeightDerived = true;
   } else {
     b.Pitch = platform::FormatPattern(BoxValue(b.Pitch), "0.0");
+    RederiveHeights(b);
   }
 }
 
@@ -275,7 +279,11 @@ void LeaveH(Step2Boxes& b) {
     return;
   }
   // An apex already given ends the derivation; the gable is left alone too.
-  if (BoxValue(b.RoofHeight) > 0) return;
+  // Heights the program derived follow the eaves, though.
+  if (BoxValue(b.RoofHeight) > 0) {
+    RederiveHeights(b);
+    return;
+  }
   b.RoofHeight = DerivedApex(b);
   b.roofHeightDerived = true;
   if (BoxValue(b.GableHeight) > 0) return;

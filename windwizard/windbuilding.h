@@ -117,8 +117,8 @@ void LeaveS(Step2Boxes& b);
 void LeavePitch(Step2Boxes& b);
 void LeaveH(Step2Boxes& b);  // with the derived apex and gable heights
 void LeaveRoofHeight(Step2Boxes& b);
-// After a change of roof type: derived apex and gable heights are derived
-// again for the new type (a curved roof's come from its rise at step 2).
+// After a change of roof type, span, pitch or eaves height: derived apex and
+// gable heights are derived again (a curved roof's come from its rise).
 void RederiveHeights(Step2Boxes& b);
 // The gable height and the three diagonal boxes: "0.##0".
 std::string LeavePlain(const std::string& text);

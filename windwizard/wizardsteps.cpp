@@ -181,8 +181,8 @@ bool WindWizardSteps::NextOnStep2() {
     ok = false;
   };
   if (type == 1) {
-    if (pitch > -5) fail("Pitch should be equal to or less than -5 deg.");
-    if (pitch < -45) fail("Please enter a pitch greater than -45 deg.");
+    if (!AtMost(pitch, -5)) fail("Pitch should be equal to or less than -5 deg.");
+    if (!AtLeast(pitch, -45)) fail("Please enter a pitch greater than -45 deg.");
   }
   if (type == 2) {
     // The span of the diagram box, or the span box when that is not set yet.
@@ -200,7 +200,7 @@ bool WindWizardSteps::NextOnStep2() {
     }
   }
   if (type == 5) {
-    if (pitch >= 5 || pitch <= -5) fail("Pitch should be less than 5 deg.");
+    if (AtLeast(pitch, 5) || AtMost(pitch, -5)) fail("Pitch should be less than 5 deg.");
     const double value = BoxValue(txtFlatAlt);
     if (flatStyle == 1 && !AtLeast(value, 30)) fail("Please enter a bevel angle >= 30 deg.");
     // The mansard table ends at 90 degrees, where the eaves are sharp.
@@ -215,8 +215,8 @@ bool WindWizardSteps::NextOnStep2() {
       }
   }
   if (type == 0 || type == 3 || type == 4) {
-    if (pitch < 5) fail("Please enter a pitch equal to or greater than 5 deg. or use flat roof type");
-    if (pitch > 45) fail("Please enter a pitch less than 45 deg.");
+    if (!AtLeast(pitch, 5)) fail("Please enter a pitch equal to or greater than 5 deg. or use flat roof type");
+    if (!AtMost(pitch, 45)) fail("Please enter a pitch less than 45 deg.");
   }
   const std::pair<const std::string*, const char*> sizes[] = {
       {&boxes.H, "Eaves height"}, {&boxes.RoofHeight, "Apex height"}, {&boxes.GableHeight, "Gable height"},
@@ -354,6 +354,7 @@ void WindWizardSteps::LoadBuildingParameters() {
   txtDegreesToN = P(b.DegreesToNorth, "0");
   txtCpiPos = P(b.CpiPos, "0.#0");
   txtCpiNeg = P(b.CpiNeg, "0.#0");
+  cpiNegTyped = false;
   txtInternalVolume = P(b.InternalVolume, "0.##0");
 }
 
@@ -369,6 +370,7 @@ void WindWizardSteps::ClickCpiPreset(int button) {
   if (!preset) return;
   txtCpiPos = preset->pos;
   txtCpiNeg = preset->neg;
+  cpiNegTyped = false;
 }
 
 void WindWizardSteps::ClickOrientationUnknown(bool ticked) { orientationUnknown = ticked; }
@@ -380,10 +382,16 @@ void WindWizardSteps::LeaveDegreesToN() {
 
 void WindWizardSteps::LeaveCpi(bool negativeBox) {
   // A preset disables the boxes, which can take the focus from one: the
-  // preset's values stand as it gives them.
+  // preset's values stand as it gives them. So does a preset's or a loaded
+  // file's Cpi -ve that is only passed through: only what the user typed
+  // there is negated.
   if (!cpiBoxesEnabled) return;
-  if (negativeBox) txtCpiNeg = windwizard::LeaveCpiNeg(txtCpiNeg);
-  else txtCpiPos = windwizard::LeaveCpiPos(txtCpiPos);
+  if (!negativeBox) {
+    txtCpiPos = windwizard::LeaveCpiPos(txtCpiPos);
+  } else if (cpiNegTyped) {
+    txtCpiNeg = windwizard::LeaveCpiNeg(txtCpiNeg);
+    cpiNegTyped = false;
+  }
 }
 
 void WindWizardSteps::SelectFace(int face) {

@@ -43,6 +43,8 @@ class WindWizardSteps {
   bool orientationUnknown = false;
   std::string txtDegreesToN, txtCpiPos, txtCpiNeg, txtInternalVolume;
   bool cpiBoxesEnabled = true;
+  // The user has typed in Cpi -ve since a preset or a load set it.
+  bool cpiNegTyped = false;
 
   // Derived texts and visibility.
   std::string HelpLine() const;

@@ -545,6 +545,7 @@ void frmWindWizard::BuildStep3(QWidget* page) {
     steps_->LeaveCpi(false);
     Refresh();
   });
+  connect(txtCpiNeg, &QLineEdit::textEdited, this, [this] { steps_->cpiNegTyped = true; });
   connect(txtCpiNeg, &platform::TextBox::LostFocus, this, [this] {
     steps_->LeaveCpi(true);
     Refresh();

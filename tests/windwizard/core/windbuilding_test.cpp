@@ -192,6 +192,54 @@ TEST(WindBoxes, DerivedHeightsByRoofType) {
   }
 }
 
+// Derived heights follow the pitch, span and eaves they came from; a typed
+// apex stays, and the gable derived from it follows that.
+TEST(WindBoxes, DerivedHeightsFollowTheirInputs) {
+  Step2Boxes b;
+  b.roofType = 0;
+  b.H = "6";
+  b.S = "20";
+  b.Pitch = "10";
+  LeaveH(b);
+  ASSERT_EQ(b.RoofHeight, "7.763");
+  struct Step {
+    void (*leave)(Step2Boxes&);
+    std::string Step2Boxes::*box;
+    const char *text, *apexAfter, *gableAfter;
+  };
+  const Step steps[] = {
+      {LeavePitch, &Step2Boxes::Pitch, "15", "8.679", "8.679"},  // 6 + 10 tan 15
+      {LeaveS, &Step2Boxes::S, "30", "10.019", "10.019"},        // 6 + 15 tan 15
+      {LeaveH, &Step2Boxes::H, "5", "9.019", "9.019"},           // 5 + 15 tan 15
+  };
+  for (const Step& st : steps) {
+    b.*st.box = st.text;
+    st.leave(b);
+    EXPECT_EQ(b.RoofHeight, st.apexAfter) << st.text;
+    EXPECT_EQ(b.GableHeight, st.gableAfter) << st.text;
+  }
+  b.RoofHeight = "12";
+  b.roofHeightDerived = false;
+  b.Pitch = "20";
+  LeavePitch(b);
+  EXPECT_EQ(b.RoofHeight, "12");
+  EXPECT_EQ(b.GableHeight, "12");
+  // A curved roof's rise left in the pitch box: the pitch typed after the
+  // change of type gives the apex.
+  Step2Boxes c;
+  c.roofType = 2;
+  c.H = "6";
+  c.S = "20";
+  c.Pitch = "3";
+  LeavePitch(c);
+  c.roofType = 0;
+  RederiveHeights(c);
+  c.Pitch = "10";
+  LeavePitch(c);
+  EXPECT_EQ(c.RoofHeight, "7.763");
+  EXPECT_EQ(c.GableHeight, "7.763");
+}
+
 // Eaves 6 m, span 20 m, pitch 10: the heights derived for one roof type
 // follow a change of type; typed ones stay.
 TEST(WindBoxes, DerivedHeightsFollowAChangeOfRoofType) {

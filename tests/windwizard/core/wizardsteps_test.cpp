@@ -239,6 +239,7 @@ TEST_F(WizardStepsTest, StepTwoRefusesWhatTheTablesDoNotCover) {
     int flatStyle;
     const char *eavesValue, *eaves, *apex;
     std::vector<std::string> messages;  // none: accepted
+    const char* span = "20";
   };
   const std::string apexLow = "Please enter an apex height equal to or greater than the height to eaves";
   const Case cases[] = {
@@ -258,12 +259,22 @@ TEST_F(WizardStepsTest, StepTwoRefusesWhatTheTablesDoNotCover) {
       {5, "0", 2, "3", "7", "7",
        {"Curved eaves ratio r/b for the long face is outside the range 0.05 to 0.2",
         "Curved eaves ratio r/b for the short face is outside the range 0.05 to 0.2"}},
+      // Span 5: b = 14 for the long faces, 5 for the short ones; one group
+      // outside is enough to stay.
+      {5, "0", 3, "0.5", "7", "7", {"Parapet ratio h/b for the long face is <0.05"}, "5"},  // 0.036, 0.1
+      {5, "0", 3, "0.2", "7", "7",
+       {"Parapet ratio h/b for the long face is <0.05", "Parapet ratio h/b for the short face is <0.05"}, "5"},
+      {5, "0", 2, "1.2", "7", "7",
+       {"Curved eaves ratio r/b for the short face is outside the range 0.05 to 0.2"}, "5"},  // 0.086, 0.24
+      {5, "0", 2, "0.3", "7", "7",
+       {"Curved eaves ratio r/b for the long face is outside the range 0.05 to 0.2"}, "5"},  // 0.021, 0.06
+      {5, "0", 2, "1", "7", "7", {}, "5"},  // 0.071, 0.2 on the limit
   };
   for (const Case& c : cases) {
     ResetWindWizard();
     steps.Open();
     ToStep2(c.roof);
-    Dimensions(c.pitch, c.eaves);
+    Dimensions(c.pitch, c.eaves, c.span);
     steps.boxes.RoofHeight = c.apex;
     if (c.roof == 5) {
       steps.SelectFlatStyle(c.flatStyle);
@@ -373,10 +384,18 @@ TEST_F(WizardStepsTest, APresetsCpiStands) {
   steps.LeaveCpi(false);
   EXPECT_EQ(steps.txtCpiPos, "0.20");
   EXPECT_EQ(steps.txtCpiNeg, "0.20");
+  // Manual entry: passing through the preset's Cpi -ve keeps it; typing
+  // there is the user's own value.
   steps.ClickCpiPreset(4);
+  steps.LeaveCpi(true);
+  EXPECT_EQ(steps.txtCpiNeg, "0.20");
   steps.txtCpiNeg = "0.3";
+  steps.cpiNegTyped = true;
   steps.LeaveCpi(true);
   EXPECT_EQ(steps.txtCpiNeg, "-0.30");
+  steps.txtCpiNeg = "0.3";  // set by the program, not typed
+  steps.LeaveCpi(true);
+  EXPECT_EQ(steps.txtCpiNeg, "0.3");
 }
 
 TEST_F(WizardStepsTest, StepThreeChecksThenTheCalculation) {

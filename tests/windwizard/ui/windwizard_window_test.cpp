@@ -250,6 +250,18 @@ TEST_F(WindWizardWindowTest, AMonopitchByKeyboardAndScreenReader) {
     EXPECT_EQ(w.txtCpiNeg->text(), "0.20") << box->objectName().toStdString();
     EXPECT_FALSE(box->isEnabled());
   }
+  // Manual entry keeps the preset's values when the focus only passes
+  // through Cpi -ve; what the user types there is negated.
+  QTest::mouseClick(w.optCpi[4], Qt::LeftButton);
+  w.txtCpiNeg->setFocus();
+  QTest::keyClick(w.txtCpiNeg, Qt::Key_Tab);
+  EXPECT_NE(QApplication::focusWidget(), w.txtCpiNeg);
+  EXPECT_EQ(w.txtCpiNeg->text(), "0.20");
+  w.txtCpiNeg->setFocus();
+  w.txtCpiNeg->selectAll();
+  QTest::keyClicks(w.txtCpiNeg, "0.3");
+  QTest::keyClick(w.txtCpiNeg, Qt::Key_Tab);
+  EXPECT_EQ(w.txtCpiNeg->text(), "-0.30");
   // The presets act on a screen reader's press too.
   AccessiblePress(w.optCpi[3]);
   EXPECT_EQ(w.txtCpiNeg->text(), "-0.30");
