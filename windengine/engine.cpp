@@ -1,5 +1,8 @@
 #include "windengine/engine.h"
 
+#include <filesystem>
+
+#include "platform/atomicfile.h"
 #include "platform/ui_services.h"
 #include "windengine/help.h"
 #include "windengine/inifile.h"
@@ -43,6 +46,20 @@ bool HoldsEngineSettings(const std::string& path) {
   }
   return false;
 }
+
+// Why a settings file that is there could not be loaded ("not a regular
+// file", "Permission denied"); empty when it is missing, which the plain
+// message tells.
+std::string DefaultsFileProblem(const std::string& path) {
+  std::error_code ec;
+  if (!std::filesystem::exists(std::filesystem::symlink_status(path, ec))) return "";
+  try {
+    platform::ReadWholeFile(path);
+  } catch (const platform::FileError& e) {
+    return e.Reason();
+  }
+  return "not a settings file";
+}
 }  // namespace
 
 void SetLibrarySampleFolder(const std::string& folder) {
@@ -74,7 +91,12 @@ bool StartEngine(const std::string& dataFolder) {
   engine.DataPath = folder.substr(0, 255);
   SetMapDataPath(engine.DataPath);
   if (!LoadDefaults()) {
-    platform::MsgBox("Aerix failed to load standard obstructions", platform::OKOnly);
+    const std::string path = engine.DataPath + kDefaultsFile;
+    const std::string problem = DefaultsFileProblem(path);
+    platform::MsgBox(problem.empty() ? "Aerix failed to load standard obstructions"
+                                     : "Aerix failed to load standard obstructions: " + path + " cannot be read (" +
+                                           problem + ")",
+                     platform::OKOnly);
   } else if (const std::string path = engine.DataPath + kDefaultsFile; !HoldsEngineSettings(path)) {
     platform::MsgBox("Aerix failed to load standard obstructions: " + path + " holds no engine settings", platform::OKOnly);
   }

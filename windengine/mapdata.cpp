@@ -226,9 +226,13 @@ float GBV50(int square, int easting10, int northing10) {
   return value;
 }
 
-bool GBCkmBytes(KmTile& buffer, int kind, int square) {
+namespace {
+
+// One square's tile as stored, without checking its values; the path read
+// goes to `path`.
+bool ReadKmTile(KmTile& buffer, int kind, int square, std::string& path) {
   Engine().ErrorCode = 0;
-  const std::string path = DataPath(kind == 1 ? kTopographyFile : kCategoryFile);
+  path = DataPath(kind == 1 ? kTopographyFile : kCategoryFile);
   if (!Exists(path)) {
     Fail(23, "GBCkmBytes: " + path + " not found");
     return false;
@@ -248,10 +252,31 @@ bool GBCkmBytes(KmTile& buffer, int kind, int square) {
   return true;
 }
 
+// Topography values 0..215 are stored as 40 + value; a byte below 40, like
+// a category byte outside "0".."5", is a damaged file.
+bool KmByteInRange(std::uint8_t byte, int kind) { return kind == 1 ? byte >= 40 : CategoryOfByte(byte) != kNoCategory; }
+
+}  // namespace
+
+bool GBCkmBytes(KmTile& buffer, int kind, int square) {
+  std::string path;
+  if (!ReadKmTile(buffer, kind, square, path)) return false;
+  for (const auto& row : buffer)
+    for (std::uint8_t byte : row)
+      if (!KmByteInRange(byte, kind)) {
+        Fail(10, "GBCkmBytes: invalid value in " + path);
+        return false;
+      }
+  return true;
+}
+
 std::uint8_t GBCat(int square, int easting, int northing) {
   if (!InBounds("GBCat", easting, northing, 100)) return kNoCategory;
   auto tile = std::make_unique<KmTile>();
-  if (!GBCkmBytes(*tile, 0, square)) {
+  // Only the site's own cell is converted, and a byte there that is no
+  // category has a message of its own.
+  std::string path;
+  if (!ReadKmTile(*tile, 0, square, path)) {
     Engine().ErrorCode = 25;
     return kNoCategory;
   }
@@ -293,6 +318,12 @@ bool UK10Cat(NationalCategoryMap& buffer) {
     Fail(24, "UK10CAT: File read failure");
     return false;
   }
+  for (const auto& row : buffer)
+    for (std::uint8_t byte : row)
+      if (CategoryOfByte(byte) == kNoCategory) {
+        Fail(10, "UK10Cat: invalid value in " + path);
+        return false;
+      }
   return true;
 }
 

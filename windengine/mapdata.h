@@ -77,7 +77,10 @@ std::uint8_t UK10CatCell(const NationalCategoryMap& map, int e10, int n10);
 // Category 0..5 of a map byte '0'..'5'; kNoCategory for any other byte, which
 // would index past the obstruction and roughness tables.
 std::uint8_t CategoryOfByte(std::uint8_t byte);
-// kind 1 reads the topography file, every other kind the category file.
+// kind 1 reads the topography file, every other kind the category file. A
+// tile with a byte outside its map's values (a category other than "0".."5",
+// a topography byte below 40) is refused with code 10, as UK10Cat refuses a
+// 10-km cell that is no category.
 bool GBCkmBytes(KmTile& buffer, int kind, int square);
 // A 100 x 100 km window centred on cell (easting, northing) of the square.
 bool CentreCKmBytes(KmTile& window, int kind, int square, int easting, int northing);

@@ -114,8 +114,11 @@ bool FarFieldMap(KmTile& map, int square, int e, int n) {
     for (int Y = y0 - 2; Y <= y0 + 2; ++Y) {
       const std::uint8_t sq = SquareAt(X, Y);
       // A covered square whose tile cannot be read takes the 10-km map, as
-      // an uncovered one does, never what the buffer last held.
-      if (sq == kNoSquare || !GBCkmBytes(*tile, 0, sq)) {
+      // an uncovered one does, never what the buffer last held; a tile that
+      // is there but damaged (code 10) fails the map.
+      const bool read = sq != kNoSquare && GBCkmBytes(*tile, 0, sq);
+      if (sq != kNoSquare && !read && Engine().ErrorCode == 10) return false;
+      if (!read) {
         for (int y = 0; y < 100; ++y)
           for (int x = 0; x < 100; ++x)
             (*tile)[std::size_t(y)][std::size_t(x)] =

@@ -1,6 +1,10 @@
 // The engine's start on its settings file "defaults.ini": a file that holds
 // none of its settings is told, naming it, and the start goes on.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <filesystem>
+#include <functional>
 
 #include "fixtures.h"
 #include "windengine/engine.h"
@@ -51,6 +55,36 @@ TEST_F(EngineStart, SettingsFileWithoutSettingsIsTold) {
   EXPECT_EQ(Engine().StdObsHeight, (std::array<float, 6>{}));
   EXPECT_EQ(Engine().EngineSaMax, 1.0f);
   EXPECT_EQ(GetSiteRange(), 500);
+}
+
+// A settings file that is there but cannot be read is told with its name and
+// the reason; a missing one with the plain message. The start goes on.
+TEST_F(EngineStart, SettingsFileThatCannotBeReadIsTold) {
+  const std::string path = folder + "defaults.ini";
+  const std::string told = "Aerix failed to load standard obstructions: " + path + " cannot be read (";
+  struct Case {
+    const char* what;
+    std::function<void()> make;
+    std::string message;
+  };
+  const Case cases[] = {
+      {"missing", [] {}, "Aerix failed to load standard obstructions"},
+      {"FIFO", [&] { ASSERT_EQ(::mkfifo(path.c_str(), 0600), 0); }, told + "not a regular file)"},
+      {"folder", [&] { std::filesystem::create_directories(path); }, told + "Is a directory)"},
+      {"endless device", [&] { std::filesystem::create_symlink("/dev/zero", path); }, told + "not a regular file)"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::filesystem::remove_all(path);
+    c.make();
+    ResetEngine();
+    ui.Clear();
+    ASSERT_TRUE(StartEngine(folder));
+    EXPECT_TRUE(Engine().Started);
+    ASSERT_EQ(ui.shown.size(), 1u);
+    EXPECT_EQ(ui.shown[0].prompt, c.message);
+  }
+  std::filesystem::remove_all(path);
 }
 
 }  // namespace

@@ -136,6 +136,60 @@ TEST_F(MapReaders, CategoryBytesOutsideZeroToFiveFail) {
   }
 }
 
+// A tile or a 10-km map with a value outside its map's values is refused
+// whole, naming the file; the limits of the values are inside them. GBCat
+// converts only its own cell, which here is a category.
+TEST_F(MapReaders, ValuesOutsideTheirMapsAreRefused) {
+  struct Case {
+    const char* what;
+    const char* file;
+    int kind;
+    char value;
+    bool refused;
+  };
+  const Case cases[] = {
+      {"category 6", kCategoryFile, 0, '6', true},
+      {"category byte below 0", kCategoryFile, 2, '/', true},
+      {"category 0", kCategoryFile, 0, '0', false},
+      {"category 5", kCategoryFile, 0, '5', false},
+      {"topography byte 39", kTopographyFile, 1, '\x27', true},
+      {"topography byte 0", kTopographyFile, 1, '\0', true},
+      {"topography value 0", kTopographyFile, 1, '(', false},
+      {"topography value 215", kTopographyFile, 1, '\xFF', false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    enginetest::WriteKmFile(folder, c.file, 10, 99, 0, c.value, c.file == kCategoryFile ? '2' : '(');
+    KmTile tile{};
+    EXPECT_EQ(GBCkmBytes(tile, c.kind, 10), !c.refused);
+    if (c.refused) {
+      EXPECT_EQ(Code(), 10);
+      ASSERT_EQ(Logged().size(), 1u);
+      EXPECT_EQ(Logged()[0], "GBCkmBytes: invalid value in " + folder + c.file + " (10)");
+    } else {
+      EXPECT_EQ(tile[0][99], std::uint8_t(c.value));
+      EXPECT_TRUE(Logged().empty());
+    }
+    BuiltInErrorLog().lines.clear();
+  }
+  enginetest::WriteKmFile(folder, kCategoryFile, 10, 99, 0, '6', '2');
+  EXPECT_EQ(GBCat(10, 20, 70), 2);
+  EXPECT_TRUE(Logged().empty());
+
+  auto map = std::make_unique<NationalCategoryMap>();
+  for (char value : {'6', 'A', ' '}) {
+    enginetest::WriteNationalMap(folder, 89, -40, value, '0');
+    EXPECT_FALSE(UK10Cat(*map)) << value;
+    EXPECT_EQ(Code(), 10);
+    ASSERT_EQ(Logged().size(), 1u);
+    EXPECT_EQ(Logged()[0], "UK10Cat: invalid value in " + folder + "UK10CAT.ZEF (10)");
+    BuiltInErrorLog().lines.clear();
+  }
+  enginetest::WriteNationalMap(folder, 89, -40, '5', '0');
+  EXPECT_TRUE(UK10Cat(*map));
+  EXPECT_TRUE(Logged().empty());
+}
+
 struct BoundsCase {
   const char* reader;
   int easting, northing;
@@ -242,11 +296,12 @@ TEST_F(MapReaders, ShortOrBadFilesAreReadFailures) {
 
 // ---------------------------------------------------------------- window
 
-// Each square of the category file filled with its own letter.
+// Each square of the topography file filled with its own letter (a
+// topography value; no category).
 void WriteLetteredSquares(const std::string& folder, std::size_t records = 54) {
   std::string bytes(10000 * records, '\0');
   for (std::size_t r = 1; r < records; ++r) std::fill_n(bytes.begin() + std::ptrdiff_t(10000 * r), 10000, char('A' + (r - 1) % 26));
-  enginetest::WriteBytes(folder + kCategoryFile, bytes);
+  enginetest::WriteBytes(folder + kTopographyFile, bytes);
 }
 char Letter(int square) { return char('A' + square % 26); }
 
@@ -264,14 +319,14 @@ TEST_F(CentreWindow, EastingAbove50TakesTheEasternNeighbour) {
   WriteLetteredSquares(folder);
   auto window = std::make_unique<KmTile>();
   // SU (9) at (51, 40): east TQ (10), south SZ (4), south-east TV (5).
-  ASSERT_TRUE(CentreCKmBytes(*window, 0, 9, 51, 40));
+  ASSERT_TRUE(CentreCKmBytes(*window, 1, 9, 51, 40));
   EXPECT_EQ((*window)[50][50], Letter(9));
   EXPECT_EQ((*window)[50][99], Letter(10));
   EXPECT_EQ((*window)[0][50], Letter(4));
   EXPECT_EQ((*window)[0][99], Letter(5));
   EXPECT_EQ((*window)[50][0], Letter(9));
   // Easting 49: the west column comes from ST (8).
-  ASSERT_TRUE(CentreCKmBytes(*window, 0, 9, 49, 40));
+  ASSERT_TRUE(CentreCKmBytes(*window, 1, 9, 49, 40));
   EXPECT_EQ((*window)[50][0], Letter(8));
   EXPECT_EQ((*window)[0][0], Letter(3));
 }
@@ -280,13 +335,13 @@ TEST_F(CentreWindow, Easting50ReadsTheWesternNeighbour) {
   // Squares 0..9 only: reading TQ (10), east of SU, fails.
   WriteLetteredSquares(folder, 11);
   auto window = std::make_unique<KmTile>();
-  EXPECT_TRUE(CentreCKmBytes(*window, 0, 9, 50, 40));
+  EXPECT_TRUE(CentreCKmBytes(*window, 1, 9, 50, 40));
   EXPECT_EQ((*window)[50][0], Letter(9));
   EXPECT_EQ((*window)[50][99], Letter(9));
   EXPECT_TRUE(Logged().empty());
-  EXPECT_FALSE(CentreCKmBytes(*window, 0, 9, 51, 40));
+  EXPECT_FALSE(CentreCKmBytes(*window, 1, 9, 51, 40));
   ASSERT_EQ(Logged().size(), 2u);
-  EXPECT_EQ(Logged()[0], "GBCkmBytes: " + folder + "GBBCAT.ZEF read failure (24)");
+  EXPECT_EQ(Logged()[0], "GBCkmBytes: " + folder + "GBBTOP.ZEF read failure (24)");
   EXPECT_EQ(Logged()[1], "CentreCKmBytes: GBCkmBytes failed on TQ (24)");
 }
 

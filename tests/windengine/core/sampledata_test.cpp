@@ -395,6 +395,47 @@ TEST_F(DamagedData, ImplausibleMapSpeedsAreRefused) {
   EXPECT_TRUE(Logged().empty());
 }
 
+// A category map with a byte that is no category, in the site's own tile
+// or in the 10-km map, gives no site, and the reader names the file.
+TEST_F(DamagedData, CategoryValuesOutsideTheMapAreRefused) {
+  const std::string tiles = ReadAll(kSample + "GBBCAT.ZEF");
+  const std::string national = ReadAll(kSample + "UK10CAT.ZEF");
+  // London's square TQ is index 10; its cell 99, 0 km is far from the site.
+  std::string badTile = tiles;
+  badTile[10000 * 11 + 99] = '7';
+  // The 10-km cell at easting index -15, northing index 95 (line 35 after
+  // the heading, character 6): sea west of the Outer Hebrides, in a site's
+  // far field there.
+  std::string badNational = national;
+  std::size_t at = 0;
+  for (int line = 0; line < 35; ++line) at = national.find('\n', at) + 1;
+  badNational[at + 5] = 'x';
+  struct Case {
+    const char* what;
+    const char* file;
+    std::string bytes;
+    const char* site;
+  };
+  const Case cases[] = {
+      {"1-km tile", "GBBCAT.ZEF", badTile, "TQ300800"},
+      {"10-km map", "UK10CAT.ZEF", badNational, "NA317662"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const TSiteRecord before = Engine().CurrentSite;
+    Replace(c.file, c.bytes);
+    EXPECT_NE(BuildGBSite(c.site, true, 0), 1);
+    std::vector<std::string> lines = Logged();
+    BuiltInErrorLog().lines.clear();
+    ASSERT_FALSE(lines.empty());
+    EXPECT_EQ(lines[0], std::string(c.file == std::string("GBBCAT.ZEF") ? "GBCkmBytes" : "UK10Cat") +
+                            ": invalid value in " + folder + c.file + " (10)");
+    EXPECT_EQ(Engine().CurrentSite, before);
+    Replace(c.file, ReadAll(kSample + c.file));
+    ASSERT_EQ(BuildGBSite(c.site, true, 0), 1);
+  }
+}
+
 // An empty or damaged topography cache is treated as absent: the site is
 // analysed again and built, the cache rewritten, and the replacement said
 // once; the next build reads the new cache without a word.

@@ -5,6 +5,7 @@
 
 #include <QApplication>
 #include <QPdfWriter>
+#include <QPrinter>
 #include <QTest>
 #include <QTimer>
 #include <QtCharts/QChart>
@@ -19,6 +20,7 @@
 #include "platform/com.h"
 #include "platform/richview.h"
 #include "platform/ui_services.h"
+#include "tests/support/file_limit.h"
 #include "tests/support/grab.h"
 #include "tests/support/qt_test_util.h"
 #include "tests/support/test_env.h"
@@ -209,6 +211,28 @@ TEST_F(Aerix3WindowTest, OpensASiteFileFromTheCommandLineAndReports) {
   });
   opened.PrintBtn->click();
   EXPECT_EQ(job, "Aerix");
+  // Printed over an existing PDF that cannot be completed (the disk is
+  // full): the old file stays byte for byte and the reason is said.
+  const std::string pdf = folder + "report.pdf";
+  const std::string oldPdf = "%PDF-1.4\n" + std::string(1500, 'o') + "\n%%EOF\n";
+  std::ofstream(pdf, std::ios::binary) << oldPdf;
+  platform::SetPrintHook([&](QTextDocument& doc, const std::string& title) {
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(QString::fromStdString(pdf));
+    platform::PrintTextDocumentOn(doc, title, printer);
+    return true;
+  });
+  ui.Clear();
+  {
+    testenv::FileSizeLimit full(4096);
+    QTest::mouseClick(opened.PrintBtn, Qt::LeftButton);
+  }
+  ASSERT_EQ(ui.shown.size(), 1u);
+  EXPECT_EQ(ui.shown[0].prompt, "Cannot write " + pdf + ": File too large");
+  EXPECT_EQ(ui.shown[0].title, "Print");
+  EXPECT_EQ(Slurp(pdf), oldPdf);
+  platform::SetPrintHook(nullptr);
   // To a file: as RTF; an existing file is replaced only on Yes.
   ui.fileAnswers = {folder + "report.RTF"};
   opened.FileBtn->click();
