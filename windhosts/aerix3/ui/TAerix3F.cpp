@@ -536,6 +536,11 @@ bool TAerix3F::eventFilter(QObject* watched, QEvent* event) {
     Chart1DblClick();
     return true;
   }
+  if (watched == windowHandle() && event->type() == QEvent::Expose && windowHandle()->isExposed()) {
+    windowHandle()->removeEventFilter(this);
+    // A widget's move places its frame.
+    QMetaObject::invokeMethod(this, [this] { if (!isMaximized()) move(1, 1); }, Qt::QueuedConnection);
+  }
   return QMainWindow::eventFilter(watched, event);
 }
 
@@ -786,10 +791,10 @@ void TAerix3F::showEvent(QShowEvent* event) {
   QMainWindow::showEvent(event);
   if (shown_ || event->spontaneous()) return;
   shown_ = true;
-  // The frame, title bar included, at (1, 1): the position given before
-  // showing may have been taken for the client area.
-  if (!isMaximized())
-    if (QWindow* handle = windowHandle()) handle->setFramePosition(QPoint(1, 1));
+  // The frame, title bar included, goes to (1, 1) once the window is on the
+  // screen: only then is its frame known, and a position set before would be
+  // taken for the client area, the title bar above the screen.
+  if (QWindow* handle = windowHandle()) handle->installEventFilter(this);
   FormActivate();
 }
 
