@@ -10,7 +10,6 @@
 #include <QPainter>
 #include <QScreen>
 #include <QShowEvent>
-#include <QWindow>
 #include <QScrollBar>
 #include <QStatusBar>
 #include <QStyle>
@@ -536,11 +535,6 @@ bool TAerix3F::eventFilter(QObject* watched, QEvent* event) {
     Chart1DblClick();
     return true;
   }
-  if (watched == windowHandle() && event->type() == QEvent::Expose && windowHandle()->isExposed()) {
-    windowHandle()->removeEventFilter(this);
-    // A widget's move places its frame.
-    QMetaObject::invokeMethod(this, [this] { if (!isMaximized()) move(1, 1); }, Qt::QueuedConnection);
-  }
   return QMainWindow::eventFilter(watched, event);
 }
 
@@ -794,7 +788,10 @@ void TAerix3F::showEvent(QShowEvent* event) {
   // The frame, title bar included, goes to (1, 1) once the window is on the
   // screen: only then is its frame known, and a position set before would be
   // taken for the client area, the title bar above the screen.
-  if (QWindow* handle = windowHandle()) handle->installEventFilter(this);
+  // A widget's move places its frame.
+  platform::WhenFirstOnScreen(this, [this] {
+    if (!isMaximized()) move(1, 1);
+  });
   FormActivate();
 }
 
