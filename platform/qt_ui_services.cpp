@@ -19,6 +19,7 @@
 #include <QToolButton>
 #include <QUrl>
 #include <QWidget>
+#include <QWindow>
 #include <vector>
 
 namespace platform {
@@ -229,6 +230,34 @@ void ShowAsAccessibleWindow(QWidget* window) {
   (void)installed;
   window->setProperty(kAccessibleWindow, true);
   window->setAccessibleName(window->windowTitle());
+}
+
+namespace {
+class FirstExpose : public QObject {
+ public:
+  FirstExpose(QWindow* window, std::function<void()> action) : QObject(window), action_(std::move(action)) {}
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (event->type() == QEvent::Expose && static_cast<QWindow*>(watched)->isExposed()) {
+      watched->removeEventFilter(this);
+      QMetaObject::invokeMethod(watched, std::move(action_), Qt::QueuedConnection);
+      deleteLater();
+    }
+    return false;
+  }
+
+ private:
+  std::function<void()> action_;
+};
+}  // namespace
+
+void WhenFirstOnScreen(QWidget* window, std::function<void()> action) {
+  QWindow* handle = window ? window->windowHandle() : nullptr;
+  if (!handle) return;
+  if (handle->isExposed()) {
+    QMetaObject::invokeMethod(handle, std::move(action), Qt::QueuedConnection);
+    return;
+  }
+  handle->installEventFilter(new FirstExpose(handle, std::move(action)));
 }
 
 void PressButtonsOnEnter(QWidget* window) {

@@ -5,6 +5,7 @@
 
 #include <QString>
 #include <QStringList>
+#include <functional>
 #include <optional>
 #include <string>
 
@@ -51,6 +52,11 @@ QString DefaultDialogFolder();
 // Notes the folder of a chosen file as the last one used (an empty name
 // forgets it).
 void RememberDialogFolder(const QString& chosenFile);
+
+// Runs `action` (queued) once the window is first on the screen: a window
+// manager has framed it by then, so its frame geometry is known. The window
+// must have been created (shown, or its winId taken); else nothing runs.
+void WhenFirstOnScreen(QWidget* window, std::function<void()> action);
 
 // Enter on a focused push or tool button of the window presses it, as Space
 // does: the Windows rule. Text boxes and other controls keep their own Enter.

@@ -761,16 +761,15 @@ void TForm1::Arx31X1Click() {
   if (place) placeLog();
   Form2->show();
   Form2->raise();
-  // Shown while the main window itself is being shown: placed again once
-  // both frames are known, and raised above it.
-  QMetaObject::invokeMethod(
-      this,
-      [this, place, placeLog] {
-        if (!Form2 || !Form2->isVisible()) return;
-        if (place) placeLog();
-        Form2->raise();
-      },
-      Qt::QueuedConnection);
+  // Shown while the main window itself is being shown: placed again as each
+  // window comes on the screen and its frame is known, and raised above it.
+  auto again = [this, place, placeLog] {
+    if (!Form2 || !Form2->isVisible()) return;
+    if (place) placeLog();
+    Form2->raise();
+  };
+  platform::WhenFirstOnScreen(this, again);
+  platform::WhenFirstOnScreen(Form2, again);
 }
 
 QPoint LogWindowPlace(const QRect& mainFrame, const QSize& logFrame, const QRect& screen) {

@@ -10,7 +10,6 @@
 #include <QPainter>
 #include <QScreen>
 #include <QShowEvent>
-#include <QWindow>
 #include <QScrollBar>
 #include <QStatusBar>
 #include <QStyle>
@@ -786,10 +785,13 @@ void TAerix3F::showEvent(QShowEvent* event) {
   QMainWindow::showEvent(event);
   if (shown_ || event->spontaneous()) return;
   shown_ = true;
-  // The frame, title bar included, at (1, 1): the position given before
-  // showing may have been taken for the client area.
-  if (!isMaximized())
-    if (QWindow* handle = windowHandle()) handle->setFramePosition(QPoint(1, 1));
+  // The frame, title bar included, goes to (1, 1) once the window is on the
+  // screen: only then is its frame known, and a position set before would be
+  // taken for the client area, the title bar above the screen.
+  // A widget's move places its frame.
+  platform::WhenFirstOnScreen(this, [this] {
+    if (!isMaximized()) move(1, 1);
+  });
   FormActivate();
 }
 

@@ -498,6 +498,9 @@ TEST_F(Aerix3WindowTest, AWindowThatIsNotMaximisedHasItsFrameAtOneOne) {
   TAerix3F& w = *london.window;
   ASSERT_TRUE(ShowActive(w));
   EXPECT_FALSE(w.isMaximized());
+  // Under a window manager the frame is known, and moved, only once the
+  // window is on the screen.
+  QTest::qWaitFor([&] { return w.frameGeometry().topLeft() == QPoint(1, 1); }, 3000);
   EXPECT_EQ(w.frameGeometry().topLeft(), QPoint(1, 1));
   EXPECT_GE(w.geometry().top(), 1);
   ui.msgBoxAnswers = {platform::ResultYes};
