@@ -94,6 +94,10 @@ void THaEditF::Start(const QString& caption, const QString& label, float value) 
   }
   MaskEdit1->setText(QString::fromStdString(ValueText(value)));
   MaskEdit1->setAccessibleName(label);
+  // The editor is reused: without this the focus stays on the button pressed
+  // last time and what the user types goes nowhere.
+  MaskEdit1->selectAll();
+  MaskEdit1->setFocus();
 }
 
 void THaEditF::ScrollBar1Scroll(int position) {

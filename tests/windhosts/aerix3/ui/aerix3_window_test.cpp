@@ -410,13 +410,13 @@ TEST_F(Aerix3WindowTest, AMarkerClickedOnTheChartOpensTheEditorAndTheListFollows
     HaList heightsAfter, diagonalsAfter;
   };
   const Case cases[] = {
-      {"move 15 to 25", true, 3, "25", [](THaEditF* e) { e->BitBtn2->click(); },
+      {"move 15 to 25", true, 3, "25", [](THaEditF* e) { e->BitBtn2->setFocus(); e->BitBtn2->click(); },
        {2, 5, 10, 20, 25, 30, 50, 100}, {5, 20, 50}},
-      {"new 31.5", false, 0, "31.5", [](THaEditF* e) { e->BitBtn4->click(); },
+      {"new 31.5", false, 0, "31.5", [](THaEditF* e) { e->BitBtn4->setFocus(); e->BitBtn4->click(); },
        {2, 5, 10, 20, 25, 30, 50, 100}, {5, 20, 31.5f, 50}},
-      {"delete 5", false, 0, nullptr, [](THaEditF* e) { e->BitBtn3->click(); },
+      {"delete 5", false, 0, nullptr, [](THaEditF* e) { e->BitBtn3->setFocus(); e->BitBtn3->click(); },
        {2, 5, 10, 20, 25, 30, 50, 100}, {20, 31.5f, 50}},
-      {"cancel", true, 7, "7", [](THaEditF* e) { e->BitBtn1->click(); },
+      {"cancel", true, 7, "7", [](THaEditF* e) { e->BitBtn1->setFocus(); e->BitBtn1->click(); },
        {2, 5, 10, 20, 25, 30, 50, 100}, {20, 31.5f, 50}},
   };
   for (const Case& c : cases) {
@@ -427,7 +427,10 @@ TEST_F(Aerix3WindowTest, AMarkerClickedOnTheChartOpensTheEditorAndTheListFollows
     OnModal<THaEditF>([&](THaEditF* editor) {
       ASSERT_NE(editor, nullptr);
       EXPECT_EQ(editor->windowTitle(), c.heights ? "Edit height above ground" : "Edit diagonal dimension");
-      if (c.typed) editor->MaskEdit1->setText(c.typed);
+      // The value box has the focus with its text selected, whatever was
+      // pressed the time before, so typing replaces the value.
+      EXPECT_EQ(editor->focusWidget(), editor->MaskEdit1);
+      if (c.typed) QTest::keyClicks(editor->focusWidget(), c.typed);
       answered = true;
       c.press(editor);
     });
