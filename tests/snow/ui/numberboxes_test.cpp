@@ -108,23 +108,10 @@ TEST_F(DriftNumberBoxTest, EveryBoxRefusesACommaAndNeverChangesAHugeNumberUnsaid
   for (const auto& make : windows) {
     std::unique_ptr<QDialog> w = make();
     ASSERT_TRUE(ShowActive(*w));
-    std::vector<QLineEdit*> edits;
-    for (QLineEdit* e : w->findChildren<QLineEdit*>())
-      if (e->isVisible() && e->isEnabled() && !e->isReadOnly()) edits.push_back(e);
-    ASSERT_GE(edits.size(), 3u) << w->objectName().toStdString();
-    for (QLineEdit* e : edits) {
+    const std::vector<QLineEdit*> numbers = testenv::SweepDecimalComma(*w, ui);
+    ASSERT_GE(numbers.size(), 3u) << w->objectName().toStdString();
+    for (QLineEdit* e : numbers) {
       const std::string row = w->objectName().toStdString() + " " + e->accessibleName().toStdString();
-      const QString last = e->text();
-      ui.Clear();
-      testenv::TypeAndTab(e, "7,5");
-      if (ui.shown.empty()) {
-        EXPECT_EQ(e->text(), "7,5") << row;  // held as text, as typed
-        e->setText(last);
-        continue;
-      }
-      ASSERT_EQ(ui.shown.size(), 1u) << row;
-      EXPECT_NE(ui.shown[0].prompt.find("7,5"), std::string::npos) << row << ": " << ui.shown[0].prompt;
-      EXPECT_EQ(e->text(), last) << row;
       ui.Clear();
       testenv::TypeAndTab(e, "1e30");
       // Refused or held with one message, or taken as typed: never changed silently.
