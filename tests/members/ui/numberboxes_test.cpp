@@ -82,6 +82,17 @@ TEST_F(MemberNumberBoxTest, TheRatioTypedWithAPointIsTheDesignsRatio) {
   EXPECT_EQ(w.ReadInputs().Ratio, 150.0f);  // the last ratio, not 7
   TypeAndTab(w.cboDeflection, "7.5");
   EXPECT_EQ(w.ReadInputs().Ratio, 7.5f);
+
+  // A ratio beyond 999 is held there and said once; later runs say nothing.
+  ui.Clear();
+  TypeAndTab(w.cboDeflection, "1500");
+  EXPECT_TRUE(testenv::WarnedOnce(ui, "Enter a deflection ratio from 1 to 999.\nDeflection Ratio was held to 999."));
+  EXPECT_EQ(w.cboDeflection->currentText(), "999");
+  EXPECT_EQ(w.ReadInputs().Ratio, 999.0f);
+  ui.Clear();
+  TypeAndTab(w.Text1[1], "1.2");
+  TypeAndTab(w.cboDeflection, "999");
+  EXPECT_TRUE(ui.shown.empty());
 }
 
 // Every box a user can type in, in each of the five design windows: a
