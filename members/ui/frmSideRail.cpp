@@ -400,11 +400,15 @@ void frmSideRail::RatioLeft() {
     platform::MsgBox(refusal, platform::OKOnly | platform::Exclamation, S(windowTitle()));
   } else if (value && *value < 0) {
     cboDeflection->setEditText("");
-  } else if (value && *value > 999) {
-    cboDeflection->setEditText("999");
   }
+  const bool held = refusal.empty() && value && *value > 999;
+  if (held) cboDeflection->setEditText("999");
   lastRatioText_ = cboDeflection->currentText();
   RequestRun();
+  // Said once, after the run, with the ratio the list now shows.
+  if (held)
+    platform::MsgBox("Enter a deflection ratio from 1 to 999.\nDeflection Ratio was held to 999.",
+                     platform::OKOnly | platform::Exclamation, S(windowTitle()));
 }
 
 void frmSideRail::UdlClicked() {

@@ -5,9 +5,12 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QComboBox>
+#include <QLineEdit>
 #include <QTest>
 #include <QWidget>
 #include <string>
+#include <vector>
 
 #include "platform/ui_services.h"
 
@@ -32,6 +35,34 @@ inline ::testing::AssertionResult WarnedOnce(const platform::ScriptedUi& ui, con
   if (ui.shown[0].style != (platform::OKOnly | platform::Exclamation))
     return ::testing::AssertionFailure() << "style " << ui.shown[0].style;
   return ::testing::AssertionSuccess();
+}
+
+// Types "7,5" and Tab in every box of the shown window a user can type in.
+// A text box keeps it as typed, silently (its text is then put back); a
+// number box shows exactly one message quoting it and gets its last text
+// back. Returns the number boxes, for further entries.
+inline std::vector<QLineEdit*> SweepDecimalComma(QWidget& window, platform::ScriptedUi& ui) {
+  std::vector<QLineEdit*> numbers;
+  for (QLineEdit* e : window.findChildren<QLineEdit*>()) {
+    if (!e->isVisible() || !e->isEnabled() || e->isReadOnly()) continue;
+    QWidget* box = qobject_cast<QComboBox*>(e->parentWidget()) ? e->parentWidget() : e;
+    const std::string row = window.objectName().toStdString() + " " + e->objectName().toStdString() + " " +
+                            box->accessibleName().toStdString();
+    const QString last = e->text();
+    ui.Clear();
+    TypeAndTab(box, "7,5");
+    if (ui.shown.empty()) {
+      EXPECT_EQ(e->text(), "7,5") << row;  // a text, held as typed
+      e->setText(last);
+      continue;
+    }
+    numbers.push_back(e);
+    EXPECT_EQ(ui.shown.size(), 1u) << row;
+    EXPECT_NE(ui.shown[0].prompt.find("7,5"), std::string::npos) << row << ": " << ui.shown[0].prompt;
+    EXPECT_EQ(e->text(), last) << row;
+  }
+  ui.Clear();
+  return numbers;
 }
 
 }  // namespace testenv

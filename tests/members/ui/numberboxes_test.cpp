@@ -4,10 +4,13 @@
 #include <QLineEdit>
 #include <functional>
 #include <memory>
+#include <vector>
 
 #include "members/ui/frmEaves.h"
 #include "members/ui/frmFloor.h"
 #include "members/ui/frmSideRail.h"
+#include "purlins/ui/frmPurlin.h"
+#include "purlins/ui/frmSteep.h"
 #include "tests/purlins/ui/window_test_util.h"
 #include "tests/support/typed_entry.h"
 
@@ -79,6 +82,45 @@ TEST_F(MemberNumberBoxTest, TheRatioTypedWithAPointIsTheDesignsRatio) {
   EXPECT_EQ(w.ReadInputs().Ratio, 150.0f);  // the last ratio, not 7
   TypeAndTab(w.cboDeflection, "7.5");
   EXPECT_EQ(w.ReadInputs().Ratio, 7.5f);
+
+  // A ratio beyond 999 is held there and said once; later runs say nothing.
+  ui.Clear();
+  TypeAndTab(w.cboDeflection, "1500");
+  EXPECT_TRUE(testenv::WarnedOnce(ui, "Enter a deflection ratio from 1 to 999.\nDeflection Ratio was held to 999."));
+  EXPECT_EQ(w.cboDeflection->currentText(), "999");
+  EXPECT_EQ(w.ReadInputs().Ratio, 999.0f);
+  ui.Clear();
+  TypeAndTab(w.Text1[1], "1.2");
+  TypeAndTab(w.cboDeflection, "999");
+  EXPECT_TRUE(ui.shown.empty());
+}
+
+// Every box a user can type in, in each of the five design windows: a
+// decimal comma is either kept as text (a text box) or refused with one
+// message and the box's last text; a number far beyond every limit is never
+// taken silently, and what was said is not said again by later runs.
+TEST_F(MemberNumberBoxTest, EveryBoxOfEveryDesignWindowRefusesACommaAndSaysAHeldValue) {
+  const std::function<std::unique_ptr<QDialog>()> windows[] = {
+      [] { return std::make_unique<purlins::frmPurlin>(); }, [] { return std::make_unique<purlins::frmSteep>(); },
+      [] { return std::make_unique<members::frmEaves>(); },  [] { return std::make_unique<members::frmFloor>(); },
+      [] { return std::make_unique<members::frmSideRail>(); }};
+  for (const auto& make : windows) {
+    std::unique_ptr<QDialog> w = make();
+    ASSERT_TRUE(ShowActive(*w));
+    const std::vector<QLineEdit*> numbers = testenv::SweepDecimalComma(*w, ui);
+    ASSERT_GE(numbers.size(), 4u) << w->objectName().toStdString();
+    for (QLineEdit* e : numbers) {
+      QWidget* box = qobject_cast<QComboBox*>(e->parentWidget()) ? e->parentWidget() : e;
+      const std::string row = w->objectName().toStdString() + " " + box->accessibleName().toStdString();
+      const QString last = e->text();
+      ui.Clear();
+      TypeAndTab(box, "1e30");
+      EXPECT_EQ(ui.shown.size(), 1u) << row << " shows " << e->text().toStdString();
+      ui.Clear();
+      TypeAndTab(box, last);
+      EXPECT_TRUE(ui.shown.empty()) << row << ": " << (ui.shown.empty() ? "" : ui.shown[0].prompt);
+    }
+  }
 }
 
 }  // namespace

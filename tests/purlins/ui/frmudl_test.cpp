@@ -13,6 +13,7 @@
 #include "purlins/ui/udlopener.h"
 #include "tests/support/grab.h"
 #include "tests/support/qt_test_util.h"
+#include "tests/support/typed_entry.h"
 
 namespace {
 
@@ -394,6 +395,14 @@ TEST_F(FrmUdlTest, RegisteredOpenerShowsTheCalculatorModally) {
   EXPECT_TRUE(modal);
   EXPECT_EQ(UdlAdopted, 0);
   SetUdlCalculatorOpener({});
+}
+
+// Every box of the calculator refuses a decimal comma and keeps its last value.
+TEST_F(FrmUdlTest, EveryBoxRefusesADecimalComma) {
+  frmUDL w;
+  ASSERT_TRUE(ShowActive(w));
+  Enter(w, "1", "2", "0.8", "3", "0.5");
+  EXPECT_EQ(testenv::SweepDecimalComma(w, ui).size(), 5u);
 }
 
 }  // namespace

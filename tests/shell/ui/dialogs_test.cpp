@@ -265,6 +265,26 @@ TEST_F(DialogsTest, NumberBoxesRefuseADecimalCommaAndTakeAPoint) {
   }
 }
 
+// Every box of the load factors and of each preferences tab refuses a
+// decimal comma and keeps its last value.
+TEST_F(DialogsTest, EveryNumberBoxRefusesADecimalComma) {
+  modMain::ReadPreferences();
+  frmLoadFactors factors;
+  ASSERT_TRUE(ShowActive(factors));
+  EXPECT_EQ(testenv::SweepDecimalComma(factors, ui).size(), 5u);
+  frmPreferences defaults;
+  ASSERT_TRUE(ShowActive(defaults));
+  std::size_t boxes = 0;
+  for (int tab = 0; tab < defaults.TabStrip1->count(); ++tab) {
+    defaults.TabStrip1->setCurrentIndex(tab);
+    QApplication::processEvents();
+    boxes += testenv::SweepDecimalComma(defaults, ui).size();
+  }
+  std::size_t made = 0;
+  for (platform::TextBox* box : defaults.Text1) made += box ? 1 : 0;
+  EXPECT_EQ(boxes, made);
+}
+
 TEST_F(DialogsTest, RegistrationTrimsStoresAndOnlyContinueLeaves) {
   modMain::CompanyName = "Old Ltd";
   frmRegistration dialog;

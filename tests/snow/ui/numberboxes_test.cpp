@@ -2,9 +2,13 @@
 // decimal comma is refused.
 #include <QLabel>
 #include <QTest>
+#include <QLineEdit>
+#include <functional>
 #include <memory>
+#include <vector>
 
 #include "snow/ui/frmLongitudinal.h"
+#include "snow/ui/frmSnowCalc.h"
 #include "snow/ui/frmTransverse.h"
 #include "tests/snow/ui/snow_window_util.h"
 #include "tests/support/typed_entry.h"
@@ -90,6 +94,31 @@ TEST_F(DriftNumberBoxTest, ADecimalCommaIsRefusedAndAPointTaken) {
       EXPECT_EQ(ui.shown.size(), 1u) << row;
       EXPECT_EQ(w.MSFlexGrid1->TextMatrix(c.bay, 1), c.taken) << row;
       EXPECT_EQ(w.Layout().Purlin(c.bay).Centres, platform::ToSingle(platform::LeadingNumber(c.point))) << row;
+    }
+  }
+}
+
+// Every box a user can type in, in the drift window and its longitudinal
+// check: a decimal comma is refused with one message and the last text kept,
+// and a number far beyond every limit is never changed without a word.
+TEST_F(DriftNumberBoxTest, EveryBoxRefusesACommaAndNeverChangesAHugeNumberUnsaid) {
+  const std::function<std::unique_ptr<QDialog>()> windows[] = {
+      [] { return std::make_unique<frmSnowCalc>(); },
+      [this] { return std::make_unique<frmLongitudinal>(nullptr, 4, factors); }};
+  for (const auto& make : windows) {
+    std::unique_ptr<QDialog> w = make();
+    ASSERT_TRUE(ShowActive(*w));
+    const std::vector<QLineEdit*> numbers = testenv::SweepDecimalComma(*w, ui);
+    ASSERT_GE(numbers.size(), 3u) << w->objectName().toStdString();
+    for (QLineEdit* e : numbers) {
+      const std::string row = w->objectName().toStdString() + " " + e->accessibleName().toStdString();
+      ui.Clear();
+      testenv::TypeAndTab(e, "1e30");
+      // Refused or held with one message, or taken as typed: never changed silently.
+      if (ui.shown.empty())
+        EXPECT_DOUBLE_EQ(platform::LeadingNumber(e->text().toStdString()), 1e30) << row;
+      else
+        EXPECT_EQ(ui.shown.size(), 1u) << row;
     }
   }
 }
