@@ -8,7 +8,9 @@
 #include <QTextBlock>
 #include <QTextDocument>
 #include <QTimer>
+#include <cerrno>
 #include <clocale>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -158,7 +160,7 @@ TEST_F(ReportWindowTest, FormattedReportPrintThatCannotBeCompletedKeepsTheOldPdf
     QTest::mouseClick(w.BitBtn2, Qt::LeftButton);
   }
   ASSERT_EQ(ui.shown.size(), 1u);
-  EXPECT_EQ(ui.shown[0].prompt, "Cannot write " + pdf + ": File too large");
+  EXPECT_EQ(ui.shown[0].prompt, "Cannot write " + pdf + ": " + std::strerror(EFBIG));  // "File too large" in English
   EXPECT_EQ(ui.shown[0].title, "Print");
   EXPECT_EQ(platform::ReadWholeFile(pdf), old);
   EXPECT_TRUE(w.isVisible());
