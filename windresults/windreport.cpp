@@ -2,7 +2,7 @@
 
 #include <algorithm>
 #include <array>
-#include <cstdio>
+#include <charconv>
 #include <utility>
 #include <vector>
 
@@ -25,11 +25,12 @@ using windwizard::Zone;
 constexpr std::uint32_t kRed = platform::RGB(255, 0, 0);
 
 // A number in its general form: up to 15 significant digits, no trailing
-// zeros.
+// zeros, with a point whatever the process locale (the report's lengths are
+// read back with one).
 std::string Plain(double v) {
   char text[40];
-  std::snprintf(text, sizeof text, "%.15g", v);
-  return text;
+  const auto out = std::to_chars(text, text + sizeof text, v, std::chars_format::general, 15);
+  return std::string(text, out.ptr);
 }
 
 // A single-precision value from the engine as the shortest text that reads

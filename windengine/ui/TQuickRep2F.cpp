@@ -10,12 +10,13 @@
 #include "windengine/calculation.h"
 #include "windengine/help.h"
 #include "windengine/helpkey.h"
+#include "windengine/ui/wholenumberbox.h"
 
 namespace windengine {
 
 namespace {
 QSpinBox* WholeNumbers(const QString& name, QWidget* parent) {
-  auto* spin = new QSpinBox(parent);
+  auto* spin = new WholeNumberBox(parent);
   spin->setObjectName(name);
   spin->setRange(INT_MIN, INT_MAX);
   spin->setFixedWidth(57);

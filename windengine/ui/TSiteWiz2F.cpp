@@ -16,6 +16,7 @@
 #include "windengine/ui/TTopogF.h"
 #include "windengine/ui/TValues2F.h"
 #include "windengine/wizard.h"
+#include "windengine/ui/wholenumberbox.h"
 
 namespace windengine {
 
@@ -165,7 +166,7 @@ TSiteWiz2F::TSiteWiz2F(QWidget* parent)
   }
   auto* spinRow = new QHBoxLayout;
   Label10 = new QLabel("Site altitude (metres above sea level)", ts4);
-  Spin1 = new QSpinBox(ts4);
+  Spin1 = new WholeNumberBox(ts4);
   Spin1->setObjectName("Spin1");
   Spin1->setRange(-100000, 100000);
   Spin1->setAccessibleName(Label10->text());
@@ -222,7 +223,8 @@ TSiteWiz2F::TSiteWiz2F(QWidget* parent)
   });
   connect(Edit1, &QLineEdit::editingFinished, this, [this] { wizard_.TitleLeft(Edit1->text().toStdString()); });
   connect(Spin1, &QSpinBox::textChanged, this, [this](const QString& text) {
-    if (rendering_) return;
+    // A text the box will not take (such as "12,5") is not the altitude.
+    if (rendering_ || (!Spin1->hasAcceptableInput() && !text.trimmed().isEmpty())) return;
     wizard_.SpinChanged(text.toStdString());
     Render();
   });

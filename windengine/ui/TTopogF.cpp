@@ -14,6 +14,7 @@
 #include "windengine/help.h"
 #include "windengine/helpkey.h"
 #include "windengine/topography.h"
+#include "windengine/ui/wholenumberbox.h"
 
 namespace windengine {
 
@@ -68,7 +69,7 @@ TTopogF::TTopogF(bool interactive, int tick, QWidget* parent)
   Panel1->setPalette(red);
   Label1 = new QLabel("Site range (m)", Panel1);
   Label1->setObjectName("Label1");
-  SpinEdit1 = new QSpinBox(Panel1);
+  SpinEdit1 = new WholeNumberBox(Panel1);
   SpinEdit1->setObjectName("SpinEdit1");
   SpinEdit1->setRange(0, kMaxSiteRange);
   SpinEdit1->setSingleStep(10);

@@ -17,6 +17,7 @@
 #include "windengine/ngr.h"
 #include "windengine/pickers.h"
 #include "windengine/ui/mappaint.h"
+#include "windengine/ui/wholenumberbox.h"
 
 namespace windengine {
 
@@ -441,7 +442,7 @@ TArxSiteSelect2F::TArxSiteSelect2F(QWidget* parent) : QDialog(parent) {
 
   auto* enPage = new QWidget;
   auto spin = [enPage](const QString& name, const QString& caption) {
-    auto* box = new QSpinBox(enPage);
+    auto* box = new WholeNumberBox(enPage);
     box->setObjectName(name);
     box->setRange(-2000000000, 2000000000);  // no limits of its own
     box->setSingleStep(100);
@@ -545,7 +546,8 @@ bool TArxSiteSelect2F::NGRLeft() {
 
 bool TArxSiteSelect2F::EastLeft() {
   PickerState& p = Pickers();
-  if (const auto moved = WithEasting(p.SelectedNGR, EastEd->value())) {
+  // A text the box will not take (such as "5123,5") is no easting.
+  if (const auto moved = EastEd->hasAcceptableInput() ? WithEasting(p.SelectedNGR, EastEd->value()) : std::nullopt) {
     p.SelectedNGR = *moved;
     NGREd->setText(QString::fromStdString(*moved));
     return true;
@@ -555,7 +557,8 @@ bool TArxSiteSelect2F::EastLeft() {
 
 bool TArxSiteSelect2F::NorthLeft() {
   PickerState& p = Pickers();
-  if (const auto moved = WithNorthing(p.SelectedNGR, NorthEd->value())) {
+  // A text the box will not take (such as "5123,5") is no northing.
+  if (const auto moved = NorthEd->hasAcceptableInput() ? WithNorthing(p.SelectedNGR, NorthEd->value()) : std::nullopt) {
     p.SelectedNGR = *moved;
     NGREd->setText(QString::fromStdString(*moved));
     return true;

@@ -74,11 +74,10 @@ TEST(ToSingle, NeverCastsAValueBeyondTheSinglesRange) {
 TEST(LeadingNumber, IgnoresTheLocale) {
   const char* old = std::setlocale(LC_NUMERIC, nullptr);
   std::string saved = old ? old : "C";
-  if (std::setlocale(LC_NUMERIC, "de_DE.UTF-8") || std::setlocale(LC_NUMERIC, "fr_FR.UTF-8")) {
-    EXPECT_DOUBLE_EQ(LeadingNumber("2.5"), 2.5);
-    EXPECT_EQ(FormatPattern(2.5, "0.#0"), "2.50");
-    EXPECT_EQ(ShortestText(1.4f), "1.4");
-  }
+  ASSERT_NE(std::setlocale(LC_NUMERIC, "de_DE.UTF-8"), nullptr) << "de_DE.UTF-8 is missing (tools/install_packages.sh makes it)";
+  EXPECT_DOUBLE_EQ(LeadingNumber("2.5"), 2.5);
+  EXPECT_EQ(FormatPattern(2.5, "0.#0"), "2.50");
+  EXPECT_EQ(ShortestText(1.4f), "1.4");
   std::setlocale(LC_NUMERIC, saved.c_str());
 }
 

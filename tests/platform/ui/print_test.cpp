@@ -4,6 +4,8 @@
 
 #include <QPrinter>
 #include <QTextDocument>
+#include <cerrno>
+#include <cstring>
 #include <filesystem>
 #include <stdexcept>
 
@@ -44,7 +46,7 @@ TEST_F(PrintToPdfTest, AFileThatCannotBeCompletedKeepsTheOldPdfAndSaysWhy) {
     platform::PrintTextDocumentOn(document, "Report", printer);
     ADD_FAILURE() << "printed";
   } catch (const std::runtime_error& e) {
-    EXPECT_EQ(std::string(e.what()), "Cannot write " + target + ": File too large");
+    EXPECT_EQ(std::string(e.what()), "Cannot write " + target + ": " + std::strerror(EFBIG));
   }
   EXPECT_EQ(platform::ReadWholeFile(target), old);
   EXPECT_EQ(FilesInDir(), 1u);  // no temporary left

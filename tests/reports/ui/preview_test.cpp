@@ -5,6 +5,8 @@
 #include <QTimer>
 
 #include <QTest>
+#include <cerrno>
+#include <cstring>
 #include <filesystem>
 
 #include "platform/atomicfile.h"
@@ -196,7 +198,7 @@ TEST_F(PreviewTest, APdfThatCannotBeCompletedKeepsTheOldFileAndSaysWhy) {
     QTest::mouseClick(w->SSCommandToolbar[1], Qt::LeftButton);
   }
   ASSERT_EQ(ui.shown.size(), 1u);
-  EXPECT_EQ(ui.shown[0].prompt, "Error 482 Printer error: Cannot write " + target + ": File too large");
+  EXPECT_EQ(ui.shown[0].prompt, "Error 482 Printer error: Cannot write " + target + ": " + std::strerror(EFBIG));
   EXPECT_EQ(ui.shown[0].title, "Printing document");
   EXPECT_EQ(platform::ReadWholeFile(target), old);
   EXPECT_EQ(std::distance(fs::directory_iterator(dir), fs::directory_iterator{}), 1);  // no temporary left

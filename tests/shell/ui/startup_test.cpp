@@ -2,6 +2,8 @@
 
 #include <QApplication>
 #include <QTimer>
+#include <cerrno>
+#include <cstring>
 #include <filesystem>
 #include <functional>
 #include <sys/stat.h>
@@ -131,7 +133,7 @@ TEST_F(StartupTest, UnusableSettingsFileIsToldOnceAndTheDefaultsServe) {
   const Case cases[] = {
       {"FIFO", [&] { ASSERT_EQ(::mkfifo(path.c_str(), 0600), 0); }, "ERROR # 22" + prefix + "not a regular file"},
       {"endless device", [&] { fs::create_symlink("/dev/zero", path); }, "ERROR # 22" + prefix + "not a regular file"},
-      {"folder", [&] { fs::create_directories(path); }, "ERROR # 21" + prefix + "Is a directory"},
+      {"folder", [&] { fs::create_directories(path); }, "ERROR # 21" + prefix + std::strerror(EISDIR)},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <charconv>
 #include <cstdio>
 #include <iterator>
 #include <filesystem>
@@ -129,13 +130,22 @@ TEST(ReportRtf, AWordProcessorKeepsStylesColoursSizesAndTabStops) {
 
   const std::string odt = ReadBackAsOpenDocument(rtf);
   ASSERT_FALSE(odt.empty()) << "LibreOffice could not read the file";
-  // The twelve stops, in inches as LibreOffice writes them.
+  // The twelve stops in points, from the unit LibreOffice chose (inches, or
+  // centimetres when it runs in a metric locale).
   std::vector<double> stops;
   const std::string key = "<style:tab-stop style:position=\"";
-  for (std::size_t at = odt.find(key); at != std::string::npos; at = odt.find(key, at + 1))
-    stops.push_back(std::stod(odt.substr(at + key.size())));
+  for (std::size_t at = odt.find(key); at != std::string::npos; at = odt.find(key, at + 1)) {
+    const char* first = odt.data() + at + key.size();
+    double v = 0;
+    const auto [unit, ec] = std::from_chars(first, odt.data() + odt.size(), v);
+    ASSERT_EQ(ec, std::errc());
+    const std::string_view u(unit, 2);
+    const double perUnit = u == "in" ? 72 : u == "cm" ? 72 / 2.54 : u == "mm" ? 72 / 25.4 : u == "pt" ? 1 : 0;
+    ASSERT_NE(perUnit, 0) << u;
+    stops.push_back(v * perUnit);
+  }
   ASSERT_GE(stops.size(), 12u);
-  for (int i = 0; i < 12; ++i) EXPECT_NEAR(stops[std::size_t(i)] * 72, 85 + 32 * i, 0.1) << i;
+  for (int i = 0; i < 12; ++i) EXPECT_NEAR(stops[std::size_t(i)], 85 + 32 * i, 0.1) << i;
   EXPECT_NE(odt.find("fo:font-weight=\"bold\""), std::string::npos);
   EXPECT_NE(odt.find("fo:font-style=\"italic\""), std::string::npos);
   EXPECT_NE(odt.find("fo:color=\"#ff0000\""), std::string::npos);

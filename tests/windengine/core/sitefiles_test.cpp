@@ -344,8 +344,7 @@ TEST_F(SiteFiles, WriteFailureReports) {
 }
 
 TEST_F(SiteFiles, PointWhateverTheLocale) {
-  const char* comma = std::setlocale(LC_ALL, "de_DE.UTF-8");
-  if (!comma) comma = std::setlocale(LC_ALL, "fr_FR.UTF-8");
+  ASSERT_NE(std::setlocale(LC_ALL, "de_DE.UTF-8"), nullptr) << "de_DE.UTF-8 is missing (tools/install_packages.sh makes it)";
   Engine().CurrentSite.SiteAlt = 12.5f;
   const std::string path = folder + "locale.Kwo";
   ASSERT_TRUE(WriteArx(path));

@@ -180,6 +180,9 @@ TEST_F(PickerWindowTest, SiteSelectorReturnOnARefusedValueStaysOpen) {
   const Case cases[] = {
       {1, "EastEd", "750000", "Invalid Easting"},
       {1, "NorthEd", "1400000", "Invalid Northing"},
+      // Not run together into 5123005 nor cut to 512300.
+      {1, "EastEd", "512300,5", "Invalid Easting"},
+      {1, "NorthEd", "180200.5", "Invalid Northing"},
       {0, "NGREd", "xx", "Invalid National Grid reference"},
   };
   for (const Case& c : cases) {

@@ -1,12 +1,16 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QLocale>
 #include <QPdfWriter>
 #include <QPrinter>
 #include <QTest>
 #include <QTextBlock>
 #include <QTextDocument>
 #include <QTimer>
+#include <cerrno>
+#include <clocale>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -156,7 +160,7 @@ TEST_F(ReportWindowTest, FormattedReportPrintThatCannotBeCompletedKeepsTheOldPdf
     QTest::mouseClick(w.BitBtn2, Qt::LeftButton);
   }
   ASSERT_EQ(ui.shown.size(), 1u);
-  EXPECT_EQ(ui.shown[0].prompt, "Cannot write " + pdf + ": File too large");
+  EXPECT_EQ(ui.shown[0].prompt, "Cannot write " + pdf + ": " + std::strerror(EFBIG));  // "File too large" in English
   EXPECT_EQ(ui.shown[0].title, "Print");
   EXPECT_EQ(platform::ReadWholeFile(pdf), old);
   EXPECT_TRUE(w.isVisible());
@@ -186,6 +190,42 @@ TEST_F(ReportWindowTest, QuickReportRecalculatesAsTheSizesChange) {
   EXPECT_FALSE(Logged().empty());
   w.OKBtn->click();
   EXPECT_EQ(w.result(), 1);
+}
+
+// A whole-number box never runs digits together across a character it does
+// not take, and reads the same in the C locale as in a comma-decimal one: a
+// text it will not take is left on screen and, on leaving, the last whole
+// number taken comes back.
+TEST_F(ReportWindowTest, QuickReportHeightTypedIsStoredAlikeInEveryLocale) {
+  BuildLondon();
+  struct Case {
+    const char* typed;
+    int stored;  // each whole number typed on the way is taken as it comes
+  };
+  const Case cases[] = {
+      {"12,5", 12}, {"12.5", 12}, {"1.000", 1}, {"1.5e3", 1}, {" 7 ", 7}, {"-0", 0}, {"abc", 30}, {"1.2.3", 1},
+  };
+  const QLocale saved;
+  for (const char* name : {"C", "de_DE.UTF-8"}) {
+    ASSERT_NE(std::setlocale(LC_ALL, name), nullptr) << name << " is missing (tools/install_packages.sh makes it)";
+    QLocale::setDefault(QLocale(QString::fromLatin1(name)));  // the locale Qt takes from LANG
+    for (const Case& c : cases) {
+      SCOPED_TRACE(std::string(name) + " \"" + c.typed + "\"");
+      QuickReportState().QRHeight = 30;
+      TQuickRep2F w;
+      ASSERT_TRUE(ShowActive(w));
+      w.Hed->setFocus();
+      QTest::keyClick(w.Hed, Qt::Key_A, Qt::ControlModifier);
+      QTest::keyClicks(w.Hed, c.typed);
+      QTest::keyClick(w.Hed, Qt::Key_Tab);
+      EXPECT_TRUE(w.aed->hasFocus());
+      EXPECT_EQ(w.Hed->text(), QString::number(c.stored));
+      EXPECT_EQ(w.Hed->value(), c.stored);
+      EXPECT_FLOAT_EQ(QuickReportState().QRHeight, float(c.stored));
+    }
+  }
+  QLocale::setDefault(saved);
+  std::setlocale(LC_ALL, "C");
 }
 
 // Reopened on a height the calculation refuses: one mistake, one message.

@@ -4,6 +4,7 @@
 #include <QAbstractButton>
 #include <QRadioButton>
 #include <QTabBar>
+#include <QLocale>
 #include <QTest>
 #include <QTimer>
 #include <clocale>
@@ -262,6 +263,42 @@ TEST_F(SiteEditorWindowTest, WizardRunsToFinishThroughItsWindow) {
   EXPECT_EQ(w.result(), 1);
   EXPECT_EQ(Engine().WizardSite.Title, "Barn at Hill Farm");
   EXPECT_FLOAT_EQ(Engine().WizardSite.Fetches[0][0], 9.0f);
+}
+
+// The wizard's altitude box: a text it will not take is no altitude (not
+// 125 for "12,5", nor 0), in the C locale as in a comma-decimal one.
+TEST_F(SiteEditorWindowTest, WizardAltitudeTypedIsTakenAlikeInEveryLocale) {
+  struct Case {
+    const char* typed;
+    float altitude;  // each whole number typed on the way is taken as it comes
+  };
+  const Case cases[] = {{"12,5", 12}, {"12.5", 12}, {"1.000", 1}, {" 7 ", 7}, {"abc", 40}};
+  const QLocale saved;
+  InBothLocales([&] {
+    QLocale::setDefault(QLocale(QString::fromLatin1(std::setlocale(LC_ALL, nullptr))));
+    TSiteWiz2F w;
+    ASSERT_TRUE(ShowActive(w));
+    QTest::qWait(20);
+    for (int i = 0; i < 12 && !w.Spin1->isVisible(); ++i) {
+      if (w.RG1->isVisible() && w.RG1->isEnabled() && !w.Choices->checkedButton()) w.Choices->button(0)->click();
+      w.NextBtn->click();
+    }
+    ASSERT_TRUE(w.Spin1->isVisible());
+    for (const Case& c : cases) {
+      SCOPED_TRACE(c.typed);
+      w.Spin1->setFocus();
+      QTest::keyClick(w.Spin1, Qt::Key_A, Qt::ControlModifier);
+      QTest::keyClicks(w.Spin1, "40");
+      QTest::keyClick(w.Spin1, Qt::Key_A, Qt::ControlModifier);
+      QTest::keyClicks(w.Spin1, c.typed);
+      EXPECT_FLOAT_EQ(Wizard().NewAltitude, c.altitude);
+      QTest::keyClick(w.Spin1, Qt::Key_Tab);
+      EXPECT_EQ(w.Spin1->value(), int(c.altitude));
+      EXPECT_FLOAT_EQ(Wizard().NewAltitude, c.altitude);
+    }
+    w.CancelBtn->click();
+  });
+  QLocale::setDefault(saved);
 }
 
 TEST_F(SiteEditorWindowTest, WizardCancelPutsTheSiteBack) {

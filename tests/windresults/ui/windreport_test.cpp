@@ -7,6 +7,7 @@
 #include <QApplication>
 #include <QTimer>
 #include <algorithm>
+#include <clocale>
 #include <cmath>
 #include <map>
 
@@ -292,6 +293,24 @@ TEST_F(WindReportTest, MonopitchWithParapetsOnFaceTwo) {
   ASSERT_TRUE(arrow);
   EXPECT_NEAR(arrow->height, kArrowLongMm, 1e-9);  // upright
   EXPECT_FALSE(s.FindText(1, "ROOF ZONE DETAILS"));
+}
+
+// The report's lengths are written with a point in a comma-decimal locale
+// too: the same page, the face arrow where it is in the C locale.
+TEST_F(WindReportTest, SamePlanInACommaDecimalLocale) {
+  for (const char* name : {"C", "de_DE.UTF-8"}) {
+    ASSERT_NE(std::setlocale(LC_ALL, name), nullptr) << name << " is missing (tools/install_packages.sh makes it)";
+    SCOPED_TRACE(name);
+    Case c(4);
+    c.b.SelectedFace = 2;
+    platform::ReportSurface s;
+    PreviewWindReport(s, c.in);
+    EXPECT_EQ(s.PageTotal(), 1);
+    const auto* arrow = PictureAt(s, 110.5, 112);
+    ASSERT_TRUE(arrow);
+    EXPECT_NEAR(arrow->height, kArrowLongMm, 1e-9);
+  }
+  std::setlocale(LC_ALL, "C");
 }
 
 TEST_F(WindReportTest, CurvedAndHippedRoofsShowTheirZoneFrame) {

@@ -77,8 +77,7 @@ TEST(HaLists, ScrollScaleAndEditorLines) {
 }
 
 TEST(HaLists, PointWhateverTheLocale) {
-  const char* comma = std::setlocale(LC_ALL, "de_DE.UTF-8");
-  if (!comma) comma = std::setlocale(LC_ALL, "fr_FR.UTF-8");
+  ASSERT_NE(std::setlocale(LC_ALL, "de_DE.UTF-8"), nullptr) << "de_DE.UTF-8 is missing (tools/install_packages.sh makes it)";
   EXPECT_EQ(ReadDecimal("2.5"), 2.5);
   EXPECT_EQ(ParseList("2,7.5,2.5"), (HaList{2.5f, 7.5f}));
   std::setlocale(LC_ALL, "C");

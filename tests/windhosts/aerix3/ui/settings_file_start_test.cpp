@@ -5,8 +5,11 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <cerrno>
+#include <cstring>
 #include <filesystem>
 #include <functional>
+#include <string>
 
 #include "platform/registry.h"
 #include "platform/ui_services.h"
@@ -24,12 +27,12 @@ TEST(Aerix3SettingsFile, UnusableFileGivesNoControlAndItsReason) {
   struct Case {
     const char* what;
     std::function<void()> make;
-    const char* reason;
+    std::string reason;
   };
   const Case cases[] = {
       {"FIFO", [&] { ASSERT_EQ(::mkfifo(path.c_str(), 0600), 0); }, "not a regular file"},
       {"endless device", [&] { fs::create_symlink("/dev/zero", path); }, "not a regular file"},
-      {"folder", [&] { fs::create_directories(path); }, "Is a directory"},
+      {"folder", [&] { fs::create_directories(path); }, std::strerror(EISDIR)},  // "Is a directory" in English
   };
   platform::ScriptedUi ui;
   platform::SetUi(&ui);
