@@ -327,6 +327,24 @@ TEST_F(ControlTest, SmallFailuresSaidAsTheLibrarySaysThem) {
   ASSERT_EQ(BuiltInErrorLog().lines.size(), 1u);
   EXPECT_EQ(BuiltInErrorLog().lines[0].rfind("SiteID: Invalid grid reference - " + std::string(255, 'x') + " (", 0), 0u);
   EXPECT_LT(BuiltInErrorLog().lines[0].size(), 300u);
+
+  // Other texts a caller gives are quoted as short in the lines said.
+  const struct {
+    const char* name;
+    int flags;
+    const char* said;
+  } quoted[] = {
+      {"ShFile", DISPATCH_PROPERTYPUT, "setShFile: Failed to set path = "},
+      {"LoadSite", DISPATCH_METHOD, "LoadSite: Path not found - "},
+  };
+  for (const auto& q : quoted) {
+    BuiltInErrorLog().lines.clear();
+    Invoke(*control, q.name, q.flags, {QString::fromStdString(huge)});
+    ASSERT_FALSE(BuiltInErrorLog().lines.empty()) << q.name;
+    const std::string& line = BuiltInErrorLog().lines.back();
+    EXPECT_EQ(line.rfind(q.said + std::string(255, 'x') + " (", 0), 0u) << q.name;
+    EXPECT_LT(line.size(), 300u) << q.name;
+  }
 }
 
 TEST_F(ControlTest, BooleansAndNames) {
