@@ -128,6 +128,20 @@ TEST(Aerix30Client, EndsNormallyWithTheErrorListShowing) {
   }
 }
 
+// A console whose DISPLAY names an X server that is not there (a closed
+// remote session) is a console: the program is not ended by Qt, and the
+// error list's line reaches standard error.
+TEST(Aerix30Client, AStaleDisplayIsAConsole) {
+  const std::string folder = Fresh("aerix30_stale");
+  for (const char* platform : {"-u QT_QPA_PLATFORM", "QT_QPA_PLATFORM=xcb"}) {
+    const ProgramRun run =
+        RunProgram(folder, "-u WAYLAND_DISPLAY " + std::string(platform) + " DISPLAY=:4917", "aerix30_exit");
+    ASSERT_EQ(run.status, 0) << platform << "\n" << run.out << run.err;
+    EXPECT_EQ(run.out, "shown in mode 1\nlast line\n") << platform;
+    EXPECT_NE(run.err.find("Aerix30: ZEVudAro - Errors: hello (0)\n"), std::string::npos) << platform << "\n" << run.err;
+  }
+}
+
 void ExpectTheEnginesNumbers(const std::string& out) {
   // The same site and calculation in this process, on a linked copy of the
   // sample set the library has beside it.
