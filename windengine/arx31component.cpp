@@ -154,7 +154,7 @@ void Arx31Component::SetStartMonth(int v) {
 }
 
 void Arx31Component::SetShFile(const std::string& v) {
-  if (!setArxSHF(v)) Report("setShFile: Failed to set path = " + v);
+  if (!setArxSHF(v)) Report("setShFile: Failed to set path = " + Quoted(v));
   // A refused path leaves the site's file, and the property shows that.
   shFile_ = Engine().CurrentSite.ShFile.str();
 }
@@ -230,7 +230,7 @@ bool Arx31Component::LoadSite(const std::string& filepath) {
   std::error_code ec;
   bool ok = false;
   if (!std::filesystem::exists(filepath, ec)) {
-    Report("LoadSite: Path not found - " + filepath);
+    Report("LoadSite: Path not found - " + Quoted(filepath));
   } else {
     ok = Guarded("LoadSite", false, [&] {
       if (ReadKwo(filepath)) {

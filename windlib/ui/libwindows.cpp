@@ -4,9 +4,13 @@
 // the two reports.
 #include <QApplication>
 #include <QPointer>
+#include <dlfcn.h>
+#include <sys/stat.h>
+
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
+#include <string>
 
 #include "platform/qt_ui_services.h"
 #include "platform/ui_services.h"
@@ -27,10 +31,56 @@ namespace windlib {
 
 namespace {
 
+std::string Environment(const char* name) {
+  const char* v = std::getenv(name);
+  return v ? v : "";
+}
+
+// An X server answers on the display named. Asked through the library Qt's
+// own X platform loads, so nothing more is linked.
+bool XServerAnswers(const std::string& display) {
+  if (display.empty()) return false;
+  void* xcb = dlopen("libxcb.so.1", RTLD_NOW | RTLD_LOCAL);
+  if (!xcb) return false;
+  using Connect = void* (*)(const char*, int*);
+  using HasError = int (*)(void*);
+  using Disconnect = void (*)(void*);
+  const auto connect = reinterpret_cast<Connect>(dlsym(xcb, "xcb_connect"));
+  const auto hasError = reinterpret_cast<HasError>(dlsym(xcb, "xcb_connection_has_error"));
+  const auto disconnect = reinterpret_cast<Disconnect>(dlsym(xcb, "xcb_disconnect"));
+  bool answers = false;
+  if (connect && hasError && disconnect) {
+    void* connection = connect(display.c_str(), nullptr);
+    answers = connection && hasError(connection) == 0;
+    if (connection) disconnect(connection);
+  }
+  dlclose(xcb);
+  return answers;
+}
+
+// A Wayland compositor's socket is there.
+bool WaylandSocketThere(const std::string& name) {
+  if (name.empty()) return false;
+  const std::string runtime = Environment("XDG_RUNTIME_DIR");
+  const std::string path = name[0] == '/' ? name : runtime.empty() ? "" : runtime + "/" + name;
+  struct stat st {};
+  return !path.empty() && ::stat(path.c_str(), &st) == 0 && S_ISSOCK(st.st_mode);
+}
+
+// Whether Qt can open a desktop here. Qt ends the whole program when the
+// display it is told to use does not answer (a stale DISPLAY in a console),
+// so an X or Wayland display is tried first; other platforms (offscreen and
+// the like) need nothing outside.
 bool DisplayReachable() {
-  for (const char* name : {"QT_QPA_PLATFORM", "DISPLAY", "WAYLAND_DISPLAY"})
-    if (const char* v = std::getenv(name); v && *v) return true;
-  return false;
+  static const bool reachable = [] {
+    const std::string platform = Environment("QT_QPA_PLATFORM");
+    const auto x = [] { return XServerAnswers(Environment("DISPLAY")); };
+    const auto wayland = [] { return WaylandSocketThere(Environment("WAYLAND_DISPLAY")); };
+    if (platform.rfind("xcb", 0) == 0) return x();
+    if (platform.rfind("wayland", 0) == 0) return wayland();
+    return !platform.empty() || x() || wayland();
+  }();
+  return reachable;
 }
 
 // The desktop's services once there is one; the console's until then.

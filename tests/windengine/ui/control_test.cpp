@@ -238,6 +238,10 @@ TEST_F(ControlTest, ValuesRefusedByDispidWithWhatReadsBack) {
       {"setObsHt(3, NaN)", 101, call, {3, nan}, kNotFinite, 89, {3}, 0.0f},
       {"setObsSep(3, inf)", 102, call, {3, inf}, kNotFinite, 90, {3}, 100.0f},
       {"setCrestHt(0, NaN)", 105, call, {0, nan}, kNotFinite, 91, {0}, 0.0f},
+      {"setBaseAlt(4, inf)", 100, call, {4, inf}, kNotFinite, 88, {4}, 0.0f},
+      {"setCrestX(4, NaN)", 106, call, {4, nan}, kNotFinite, 92, {4}, 0.0f},
+      {"setUpwLen(4, -inf)", 107, call, {4, -inf}, kNotFinite, 93, {4}, 1000.0f},
+      {"setDnwLen(4, NaN)", 108, call, {4, nan}, kNotFinite, 94, {4}, 1000.0f},
       {"setFetch(2, 1, NaN)", 104, call, {2, 1, nan}, kNotFinite, 96, {2, 1}, 200.0f},
       {"setToSea(5, NaN)", 109, call, {5, nan}, kNotFinite, 97, {5}, 0.0f},
       {"setInTown(6, inf)", 110, call, {6, inf}, kNotFinite, 98, {6}, 0.0f},
@@ -323,6 +327,24 @@ TEST_F(ControlTest, SmallFailuresSaidAsTheLibrarySaysThem) {
   ASSERT_EQ(BuiltInErrorLog().lines.size(), 1u);
   EXPECT_EQ(BuiltInErrorLog().lines[0].rfind("SiteID: Invalid grid reference - " + std::string(255, 'x') + " (", 0), 0u);
   EXPECT_LT(BuiltInErrorLog().lines[0].size(), 300u);
+
+  // Other texts a caller gives are quoted as short in the lines said.
+  const struct {
+    const char* name;
+    int flags;
+    const char* said;
+  } quoted[] = {
+      {"ShFile", DISPATCH_PROPERTYPUT, "setShFile: Failed to set path = "},
+      {"LoadSite", DISPATCH_METHOD, "LoadSite: Path not found - "},
+  };
+  for (const auto& q : quoted) {
+    BuiltInErrorLog().lines.clear();
+    Invoke(*control, q.name, q.flags, {QString::fromStdString(huge)});
+    ASSERT_FALSE(BuiltInErrorLog().lines.empty()) << q.name;
+    const std::string& line = BuiltInErrorLog().lines.back();
+    EXPECT_EQ(line.rfind(q.said + std::string(255, 'x') + " (", 0), 0u) << q.name;
+    EXPECT_LT(line.size(), 300u) << q.name;
+  }
 }
 
 TEST_F(ControlTest, BooleansAndNames) {

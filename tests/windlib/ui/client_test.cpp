@@ -104,13 +104,41 @@ TEST(Aerix30Client, FindsTheDataBesideTheLibraryFromAnotherFolder) {
 }
 
 // A program without Qt that shows a message in the error-list window and
-// returns ends normally, its output intact, on a display.
+// returns ends normally, its output intact, on a display: the offscreen one,
+// and a virtual X display where xvfb-run is installed (the X connection has
+// its own threads to end).
 TEST(Aerix30Client, EndsNormallyWithTheErrorListShowing) {
   const std::string folder = Fresh("aerix30_exit");
-  for (int k = 0; k < 3; ++k) {
-    const ProgramRun run = RunProgram(folder, "-u DISPLAY -u WAYLAND_DISPLAY QT_QPA_PLATFORM=offscreen", "aerix30_exit");
-    ASSERT_EQ(run.status, 0) << run.out << run.err;
-    EXPECT_EQ(run.out, "shown in mode 1\nlast line\n");
+  const bool xvfb = std::system("command -v xvfb-run > /dev/null 2>&1") == 0;
+  const struct {
+    const char* display;
+    bool available;
+    std::string environment;
+  } displays[] = {
+      {"offscreen", true, "-u DISPLAY -u WAYLAND_DISPLAY QT_QPA_PLATFORM=offscreen"},
+      {"virtual X", xvfb, "-u QT_QPA_PLATFORM -u WAYLAND_DISPLAY xvfb-run -a env"},
+  };
+  for (const auto& d : displays) {
+    if (!d.available) continue;
+    for (int k = 0; k < 3; ++k) {
+      const ProgramRun run = RunProgram(folder, d.environment, "aerix30_exit");
+      ASSERT_EQ(run.status, 0) << d.display << "\n" << run.out << run.err;
+      EXPECT_EQ(run.out, "shown in mode 1\nlast line\n") << d.display;
+    }
+  }
+}
+
+// A console whose DISPLAY names an X server that is not there (a closed
+// remote session) is a console: the program is not ended by Qt, and the
+// error list's line reaches standard error.
+TEST(Aerix30Client, AStaleDisplayIsAConsole) {
+  const std::string folder = Fresh("aerix30_stale");
+  for (const char* platform : {"-u QT_QPA_PLATFORM", "QT_QPA_PLATFORM=xcb"}) {
+    const ProgramRun run =
+        RunProgram(folder, "-u WAYLAND_DISPLAY " + std::string(platform) + " DISPLAY=:4917", "aerix30_exit");
+    ASSERT_EQ(run.status, 0) << platform << "\n" << run.out << run.err;
+    EXPECT_EQ(run.out, "shown in mode 1\nlast line\n") << platform;
+    EXPECT_NE(run.err.find("Aerix30: ZEVudAro - Errors: hello (0)\n"), std::string::npos) << platform << "\n" << run.err;
   }
 }
 
