@@ -3,6 +3,9 @@
 // the command line, the report, and the chart's markers and list editor.
 #include <gtest/gtest.h>
 
+#include <cerrno>
+#include <cstring>
+
 #include <QApplication>
 #include <QPdfWriter>
 #include <QPrinter>
@@ -229,7 +232,7 @@ TEST_F(Aerix3WindowTest, OpensASiteFileFromTheCommandLineAndReports) {
     QTest::mouseClick(opened.PrintBtn, Qt::LeftButton);
   }
   ASSERT_EQ(ui.shown.size(), 1u);
-  EXPECT_EQ(ui.shown[0].prompt, "Cannot write " + pdf + ": File too large");
+  EXPECT_EQ(ui.shown[0].prompt, "Cannot write " + pdf + ": " + std::strerror(EFBIG));
   EXPECT_EQ(ui.shown[0].title, "Print");
   EXPECT_EQ(Slurp(pdf), oldPdf);
   platform::SetPrintHook(nullptr);
