@@ -6,6 +6,7 @@
 #include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QScrollBar>
 #include <QScreen>
 #include <QShortcut>
 #include <QStyleOptionHeader>
@@ -147,6 +148,12 @@ QTableWidget* TArxEdit2F::Grid(const QString& name, const QString& title, int ro
   grid->setTabKeyNavigation(false);
   grid->installEventFilter(this);
   connect(grid, &QTableWidget::itemChanged, this, [this, grid](QTableWidgetItem* item) { CellChanged(grid, item); });
+  // A grid of a few rows shows every row above its scroll bar; a row half
+  // hidden under the bar is easily missed.
+  if (rows <= 5)
+    grid->setMinimumHeight(grid->horizontalHeader()->sizeHint().height() +
+                           rows * grid->verticalHeader()->defaultSectionSize() +
+                           grid->horizontalScrollBar()->sizeHint().height() + 2 * grid->frameWidth());
   return grid;
 }
 

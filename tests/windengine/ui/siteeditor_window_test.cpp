@@ -538,6 +538,15 @@ TEST_F(SiteEditorWindowTest, GridsCarryTheirCornerTitles) {
     EXPECT_EQ(corner->accessibleName(), title);
     EXPECT_EQ(grid->accessibleName(), title);
   }
+  // The short grids show their last row whole, above the scroll bar.
+  for (QTableWidget* grid : {w.Obst, w.BSDist, w.Topog}) {
+    for (int i = 0; i < w.PageControl1->count(); ++i)
+      if (w.PageControl1->widget(i)->isAncestorOf(grid)) w.PageControl1->setCurrentIndex(i);
+    ASSERT_TRUE(grid->isVisible()) << grid->objectName().toStdString();
+    QApplication::processEvents();
+    const QRect last = grid->visualRect(grid->model()->index(grid->rowCount() - 1, 0));
+    EXPECT_LE(last.bottom(), grid->viewport()->height()) << grid->objectName().toStdString();
+  }
   testenv::Grab(&w, "site_editor_corner_titles");
 }
 
