@@ -20,6 +20,16 @@ T At(const std::string& bytes, std::size_t offset) {
   return v;
 }
 
+// Step-2 boxes of a roof type with eaves 6 m, span 20 m and the pitch.
+Step2Boxes Boxes(int roofType, const char* pitch) {
+  Step2Boxes b;
+  b.roofType = roofType;
+  b.H = "6";
+  b.S = "20";
+  b.Pitch = pitch;
+  return b;
+}
+
 WindBuildingRecord Sample() {
   WindBuildingRecord r;
   r.RoofType = 4;
@@ -178,11 +188,7 @@ TEST(WindBoxes, DerivedHeightsByRoofType) {
       {0, "10", "8", "", "8", ""},             // an apex given ends it
   };
   for (const Case& c : cases) {
-    Step2Boxes b;
-    b.roofType = c.roofType;
-    b.H = "6";
-    b.S = "20";
-    b.Pitch = c.pitch;
+    Step2Boxes b = Boxes(c.roofType, c.pitch);
     b.RoofHeight = c.apex;
     b.GableHeight = c.gable;
     LeaveH(b);
@@ -195,11 +201,7 @@ TEST(WindBoxes, DerivedHeightsByRoofType) {
 // Derived heights follow the pitch, span and eaves they came from; a typed
 // apex stays, and the gable derived from it follows that.
 TEST(WindBoxes, DerivedHeightsFollowTheirInputs) {
-  Step2Boxes b;
-  b.roofType = 0;
-  b.H = "6";
-  b.S = "20";
-  b.Pitch = "10";
+  Step2Boxes b = Boxes(0, "10");
   LeaveH(b);
   ASSERT_EQ(b.RoofHeight, "7.763");
   struct Step {
@@ -226,11 +228,7 @@ TEST(WindBoxes, DerivedHeightsFollowTheirInputs) {
   EXPECT_EQ(b.GableHeight, "12");
   // A curved roof's rise left in the pitch box: the pitch typed after the
   // change of type gives the apex.
-  Step2Boxes c;
-  c.roofType = 2;
-  c.H = "6";
-  c.S = "20";
-  c.Pitch = "3";
+  Step2Boxes c = Boxes(2, "3");
   LeavePitch(c);
   c.roofType = 0;
   RederiveHeights(c);
@@ -257,11 +255,7 @@ TEST(WindBoxes, DerivedHeightsFollowAChangeOfRoofType) {
       {0, 1, false, false, "6.000", "6.000"},  // negative pitch (typed -10 then): the eaves
   };
   for (const Case& c : cases) {
-    Step2Boxes b;
-    b.roofType = c.from;
-    b.H = "6";
-    b.S = "20";
-    b.Pitch = "10";
+    Step2Boxes b = Boxes(c.from, "10");
     LeaveH(b);
     EXPECT_TRUE(b.roofHeightDerived && b.gableHeightDerived);
     if (c.apexTyped) b.roofHeightDerived = false;
