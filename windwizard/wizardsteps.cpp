@@ -226,7 +226,7 @@ bool WindWizardSteps::NextOnStep2() {
   refuseEmpty();
   const double eaves = BoxValue(boxes.H), apex = BoxValue(boxes.RoofHeight);
   const bool pitched = type == 0 || type == 1 || type == 3 || type == 4;
-  if (pitched && eaves > 0 && apex > 0 && apex < eaves)
+  if (pitched && eaves > 0 && apex > 0 && !AtLeast(apex, eaves))
     fail(type == 4 ? "Please enter a roof height equal to or greater than the low eaves"
                    : "Please enter an apex height equal to or greater than the height to eaves");
   if (!ok) return false;
