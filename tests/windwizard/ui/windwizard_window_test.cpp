@@ -113,7 +113,7 @@ TEST_F(WindWizardWindowTest, ADuopitchBuildingToItsPressuresAndBack) {
              item.textColour == platform::Rgb(255, 0, 0) && item.points[0].x == 300;
   EXPECT_TRUE(shown);
   testenv::Grab(&w, "wind_wizard_step4");
-  w.optFace[2]->click();
+  QTest::mouseClick(w.optFace[2], Qt::LeftButton);
   EXPECT_EQ(Building().SelectedFace, 3);
 
   // The report and results buttons open the preview on their document.
@@ -182,6 +182,30 @@ void AccessiblePress(QWidget* button, bool firstOffered = false) {
 // from its button, roof types pressed through accessibility, heights
 // derived again for the new type, captions as accessible names, and the
 // permeable-face preset pressed while either Cpi box has the focus.
+// Apex and gable heights the window derived follow a new pitch; an apex
+// typed by the user stays, and the derived gable follows it.
+TEST_F(WindWizardWindowTest, ATypedApexStaysWhenThePitchChanges) {
+  windengine::TArx31X control;
+  control.put_Errormode(1);
+  const std::string data = std::string(PURLEX_SOURCE_DIR) + "/data/";
+  frmWindWizard w(folder + "J1.pxj", nullptr, &control, data);
+  ASSERT_TRUE(ShowActive(w));
+  w.sscmdGR->click();
+  w.SSRibbon1[0]->click();
+  w.sscmdNav[1]->click();
+  ASSERT_EQ(w.Steps().CurrentStep, 2) << (ui.shown.empty() ? "" : ui.shown.back().prompt);
+  TypeDimensions(w);
+  Type(w.txtPitch, "15");
+  EXPECT_EQ(w.txtRoofHeight->text(), "8.679");  // 6 + 10 tan 15
+  EXPECT_EQ(w.txtGableHeight->text(), "8.679");
+  Type(w.txtRoofHeight, "9");
+  EXPECT_EQ(w.txtRoofHeight->text(), "9.000");
+  EXPECT_EQ(w.txtGableHeight->text(), "8.679");
+  Type(w.txtPitch, "20");
+  EXPECT_EQ(w.txtRoofHeight->text(), "9.000");
+  EXPECT_EQ(w.txtGableHeight->text(), "9.000");
+}
+
 TEST_F(WindWizardWindowTest, AMonopitchByKeyboardAndScreenReader) {
   windengine::TArx31X control;
   control.put_Errormode(1);
