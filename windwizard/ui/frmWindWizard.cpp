@@ -663,7 +663,10 @@ void frmWindWizard::Refresh() {
   lblMono->setVisible(s.MonopitchNoteVisible());
   txtCpiPos->setEnabled(s.cpiBoxesEnabled);
   txtCpiNeg->setEnabled(s.cpiBoxesEnabled);
-  SetCpiPresetPictures(optCpi, b.RoofType);
+  if (b.RoofType != cpiPicturesRoofType_) {
+    SetCpiPresetPictures(optCpi, b.RoofType);
+    cpiPicturesRoofType_ = b.RoofType;
+  }
   // Step 4.
   cmdRoofDetails->setVisible(s.RoofDetailsVisible());
   cmdParapetDetails->setVisible(s.ParapetDetailsVisible());

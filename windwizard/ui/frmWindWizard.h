@@ -96,6 +96,8 @@ class frmWindWizard : public QDialog {
   std::unique_ptr<WizardControl> nullControl_;
   std::unique_ptr<WindWizardSteps> steps_;
   bool refreshing_ = false;
+  // The roof type the internal pressure presets show (drawn again only when it changes).
+  int cpiPicturesRoofType_ = -1;
 };
 
 // The control created by ProgID with the wizard's stored properties; the
