@@ -94,39 +94,41 @@ std::string BuildVersionBlock(const VersionResource& r) {
   return b;
 }
 
-VersionResource Aerix3Version() {
+namespace {
+
+// A resource of the maker's: file and product version alike, its version
+// text the four numbers, and `extra` entries after the common ones.
+VersionResource MakerResource(const std::uint16_t (&version)[4], const std::string& description,
+                              const std::string& internalName, const std::string& fileName,
+                              const std::string& productName, const std::string& productVersion,
+                              std::vector<std::pair<std::string, std::string>> extra = {}) {
   VersionResource r;
-  const std::uint16_t v[4] = {3, 0, 3, 1};
-  std::memcpy(r.fileVersion, v, sizeof v);
-  std::memcpy(r.productVersion, v, sizeof v);
+  std::memcpy(r.fileVersion, version, sizeof version);
+  std::memcpy(r.productVersion, version, sizeof version);
+  std::string text;
+  for (std::uint16_t part : version) text += (text.empty() ? "" : ".") + std::to_string(part);
   r.strings = {{"CompanyName", "ZEF Wind"},
-               {"FileDescription", "Aerix3 Application"},
-               {"FileVersion", "3.0.3.1"},
-               {"InternalName", "Aerix3.0"},
+               {"FileDescription", description},
+               {"FileVersion", text},
+               {"InternalName", internalName},
                {"LegalCopyright", "Copyright (c) ZEF Wind"},
                {"LegalTrademarks", ""},
-               {"OriginalFilename", "Aerix3.EXE"},
-               {"ProductName", "Aerix3"},
-               {"ProductVersion", "3.0"}};
+               {"OriginalFilename", fileName},
+               {"ProductName", productName},
+               {"ProductVersion", productVersion}};
+  r.strings.insert(r.strings.end(), extra.begin(), extra.end());
   return r;
 }
 
+}  // namespace
+
+VersionResource Aerix3Version() {
+  return MakerResource({3, 0, 3, 1}, "Aerix3 Application", "Aerix3.0", "Aerix3.EXE", "Aerix3", "3.0");
+}
+
 VersionResource Arx31XControlVersion() {
-  VersionResource r;
-  const std::uint16_t v[4] = {3, 1, 5, 0};
-  std::memcpy(r.fileVersion, v, sizeof v);
-  std::memcpy(r.productVersion, v, sizeof v);
-  r.strings = {{"CompanyName", "ZEF Wind"},
-               {"FileDescription", "Arx31X Control"},
-               {"FileVersion", "3.1.5.0"},
-               {"InternalName", "Arx31XControl1"},
-               {"LegalCopyright", "Copyright (c) ZEF Wind"},
-               {"LegalTrademarks", ""},
-               {"OriginalFilename", "Arx31XControl1.so"},
-               {"ProductName", "Arx31XControl1 Library"},
-               {"ProductVersion", "3.1"},
-               {"OleSelfRegister", ""}};
-  return r;
+  return MakerResource({3, 1, 5, 0}, "Arx31X Control", "Arx31XControl1", "Arx31XControl1.so",
+                       "Arx31XControl1 Library", "3.1", {{"OleSelfRegister", ""}});
 }
 
 std::optional<std::string> ReadElfSection(const std::string& path, const std::string& section) {

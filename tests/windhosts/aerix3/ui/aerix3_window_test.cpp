@@ -7,6 +7,7 @@
 #include <cstring>
 
 #include <QApplication>
+#include <QMenu>
 #include <QPdfWriter>
 #include <QPrinter>
 #include <QTest>
@@ -29,6 +30,7 @@
 #include "tests/support/test_env.h"
 #include "windengine/host/arx31xhost.h"
 #include "windengine/inifile.h"
+#include "windhosts/aerix3/ui/TAboutF.h"
 #include "windhosts/aerix3/ui/TAerix3F.h"
 #include "windhosts/aerix3/ui/haeditors.h"
 #include "windhosts/aerix3/ui/hosthelp.h"
@@ -460,7 +462,7 @@ TEST_F(Aerix3WindowTest, AReportOnASiteThatCannotBeCalculatedShowsOneMessageAndF
   w.BSDirCB->click();  // two sections
   w.ArxX1().put_BSBaseV(0);  // no basic wind speed: nothing can be calculated
   ui.shown.clear();
-  w.ReportBtn->click();
+  QTest::mouseClick(w.ReportBtn, Qt::LeftButton);
   ASSERT_EQ(ui.shown.size(), 1u);
   EXPECT_TRUE(ui.shown[0].prompt.starts_with("Report: calculation failed, report stopped (")) << ui.shown[0].prompt;
   // The report as far as it got, and the window given back.
@@ -522,16 +524,16 @@ TEST_F(Aerix3WindowTest, EachChangedOptionRemovesTheReportShown) {
     std::function<void()> change;
   };
   const Option options[] = {
-      {"units", [&] { w.UnitsRG->Items[1]->click(); }},
-      {"obstructions", [&] { w.ObsCB->click(); }},
-      {"direction factors", [&] { w.SdCB->click(); }},
+      {"units", [&] { QTest::mouseClick(w.UnitsRG->Items[1], Qt::LeftButton); }},
+      {"obstructions", [&] { QTest::keyClick(w.ObsCB, Qt::Key_Space); }},
+      {"direction factors", [&] { QTest::keyClick(w.SdCB, Qt::Key_Space); }},
       {"topography", [&] { QTest::keyClick(w.TopCB, Qt::Key_End); }},
       {"season", [&] { QTest::keyClick(w.SeasonCB, Qt::Key_End); }},
       {"start month", [&] { QTest::keyClick(w.StartMCB, Qt::Key_Down); }},
   };
   for (const Option& o : options) {
     SCOPED_TRACE(o.name);
-    w.ReportBtn->click();
+    QTest::mouseClick(w.ReportBtn, Qt::LeftButton);
     ASSERT_FALSE(w.RepMem->toPlainText().isEmpty());
     o.change();
     EXPECT_TRUE(w.RepMem->toPlainText().isEmpty());
@@ -607,6 +609,40 @@ TEST_F(Aerix3WindowTest, CaptionAndStatusShowTheSiteThatIsLoaded) {
   EXPECT_EQ(ui.shown.back().prompt, "Site build incomplete\nSelect site again to rebuild");
   EXPECT_EQ(w.MessagePanel->text(), "  Current site: " + title + ", at: TQ301802");
   EXPECT_EQ(w.windowTitle(), "Aerix3 :  An aid to the use of BS6399-2 and EN1991-1-4 - " + title);
+  ui.msgBoxAnswers = {platform::ResultYes};
+  w.close();
+}
+
+TEST_F(Aerix3WindowTest, MenusOpenTheAboutBoxAndTheListEditorByKeyboard) {
+  London london(*this);  // the reporting menu needs a site
+  TAerix3F& w = *london.window;
+  const HaList heights = w.Heights;
+  struct Item {
+    const char* name;
+    Qt::Key menuKey;
+    QMenu* menu;
+    Qt::Key itemKey;
+  };
+  const Item items[] = {{"about", Qt::Key_H, w.Help1, Qt::Key_B}, {"set heights", Qt::Key_R, w.Report1, Qt::Key_H}};
+  for (const Item& item : items) {
+    SCOPED_TRACE(item.name);
+    ASSERT_TRUE(ShowActive(w));  // back from the last dialog
+    ASSERT_TRUE(item.menu->menuAction()->isEnabled());
+    QTest::keyClick(&w, item.menuKey, Qt::AltModifier);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return item.menu->isVisible(); }, 3000));
+    QWidget* opened = nullptr;
+    OnModal<QDialog>([&opened](QDialog* dialog) {
+      opened = dialog;
+      if (dialog) QTest::keyClick(dialog, Qt::Key_Escape);
+    });
+    QTest::keyClick(item.menu, item.itemKey);
+    QTest::qWaitFor([&] { return opened != nullptr; }, 3000);
+    ASSERT_NE(opened, nullptr);
+    EXPECT_TRUE(item.menuKey == Qt::Key_H ? qobject_cast<TAboutF*>(opened) != nullptr
+                                          : qobject_cast<THaEnterF*>(opened) != nullptr);
+    EXPECT_FALSE(opened->isVisible());
+  }
+  EXPECT_EQ(w.Heights, heights);  // the list editor cancelled
   ui.msgBoxAnswers = {platform::ResultYes};
   w.close();
 }

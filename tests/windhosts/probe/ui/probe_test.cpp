@@ -196,7 +196,7 @@ const std::string kSitePath = "/probe_site.Kwo";
 
 HandlerCase Case(const char* name, std::function<void(ProbeTest&)> setup, platform::SSCommand* TForm1::*button,
                  QStringList log, std::vector<std::string> boxes, std::function<void(ProbeTest&)> check = {}) {
-  return {name, std::move(setup), [button](ProbeTest& t) { (t.form1.get()->*button)->click(); }, std::move(log),
+  return {name, std::move(setup), [button](ProbeTest& t) { QTest::mouseClick(t.form1.get()->*button, Qt::LeftButton); }, std::move(log),
           std::move(boxes), std::move(check)};
 }
 
@@ -403,7 +403,7 @@ TEST_F(ProbeTest, SwitchedOffTheLogIsHiddenAndWritesNothingUntilSwitchedOn) {
   form1->CalcBut->click();
   const QStringList before = Log();
   ASSERT_FALSE(before.isEmpty());
-  ControlButton()->click();
+  QTest::mouseClick(ControlButton(), Qt::LeftButton);
   EXPECT_FALSE(form1->CallsOn);
   EXPECT_FALSE(form2->isVisible());
   EXPECT_EQ(ControlButton()->text(), "Arx31X1 calls OFF");
@@ -411,7 +411,7 @@ TEST_F(ProbeTest, SwitchedOffTheLogIsHiddenAndWritesNothingUntilSwitchedOn) {
   form1->ReportBtn->click();
   form1->ErrorMode->click();
   EXPECT_EQ(Log(), before);
-  ControlButton()->click();
+  QTest::mouseClick(ControlButton(), Qt::LeftButton);
   EXPECT_TRUE(form1->CallsOn);
   EXPECT_TRUE(form2->isVisible());
   EXPECT_EQ(ControlButton()->text(), "Arx31X1 calls ON");
@@ -436,7 +436,7 @@ TEST_F(ProbeTest, RTFFileSaysWhereTheReportWentOrThatItWasNotWritten) {
     form1->StdChk->setChecked(true);
     form1->QAChk->setChecked(true);
     ClearLogAndBoxes();
-    form1->RTFfilebut->click();
+    QTest::mouseClick(form1->RTFfilebut, Qt::LeftButton);
     std::filesystem::current_path(before);
     EXPECT_EQ(Control().get_RTFMethods(), 17);
     // The report calculates first, and the dump runs inside the call.
