@@ -5,7 +5,6 @@
 #include "platform/atomicfile.h"
 #include "platform/ui_services.h"
 #include "windengine/help.h"
-#include "windengine/inifile.h"
 #include "windengine/mapdata.h"
 #include "windengine/sitefiles.h"
 
@@ -29,22 +28,6 @@ namespace {
 std::string& LibrarySampleFolder() {
   static std::string folder;
   return folder;
-}
-
-// Whether the settings file holds any of its settings: random bytes or
-// another file in its place read as no standard obstructions at all, which
-// must not pass unsaid.
-bool HoldsEngineSettings(const std::string& path) {
-  try {
-    const IniFile ini = IniFile::Load(path);
-    for (int c = 0; c <= 5; ++c)
-      for (const char* key : {"Height", "Separation"})
-        if (ini.Get("Cat" + std::to_string(c), key)) return true;
-    for (const char* key : {"SaMax", "SaMin", "Range"})
-      if (ini.Get("UDD", key)) return true;
-  } catch (...) {
-  }
-  return false;
 }
 
 // Why a settings file that is there could not be loaded ("not a regular
@@ -90,14 +73,16 @@ bool StartEngine(const std::string& dataFolder) {
   if (folder.back() != '/') folder += '/';
   engine.DataPath = folder.substr(0, 255);
   SetMapDataPath(engine.DataPath);
-  if (!LoadDefaults()) {
+  bool holdsSettings = false;
+  if (!LoadDefaults(&holdsSettings)) {
     const std::string path = engine.DataPath + kDefaultsFile;
     const std::string problem = DefaultsFileProblem(path);
     platform::MsgBox(problem.empty() ? "Aerix failed to load standard obstructions"
                                      : "Aerix failed to load standard obstructions: " + path + " cannot be read (" +
                                            problem + ")",
                      platform::OKOnly);
-  } else if (const std::string path = engine.DataPath + kDefaultsFile; !HoldsEngineSettings(path)) {
+  } else if (!holdsSettings) {
+    const std::string path = engine.DataPath + kDefaultsFile;
     platform::MsgBox("Aerix failed to load standard obstructions: " + path + " holds no engine settings", platform::OKOnly);
   }
   engine.Started = true;

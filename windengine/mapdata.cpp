@@ -48,11 +48,6 @@ bool InBounds(const char* reader, int easting, int northing, int bound) {
   return true;
 }
 
-void Fail(std::uint16_t code, const std::string& message) {
-  Engine().ErrorCode = code;
-  MapError(message);
-}
-
 // The basic wind speeds of both maps lie near 20 to 32 m/s over the whole
 // grid; a value far outside that range is a damaged file, never a speed.
 constexpr float kLeastMapSpeed = 10.0f;
@@ -69,6 +64,15 @@ bool ReadRecord(std::ifstream& in, std::size_t recordSize, std::size_t record, c
 }
 
 }  // namespace
+
+void MapFailure(std::uint16_t code, const std::string& message) {
+  Engine().ErrorCode = code;
+  MapError(message);
+}
+
+void InvalidMapValue(const std::string& reader, const std::string& path) {
+  MapFailure(10, reader + ": invalid value in " + path);
+}
 
 std::uint8_t UK10CatCell(const NationalCategoryMap& map, int e10, int n10) {
   const int row = n10 + 40, column = e10 + 20;
@@ -166,7 +170,7 @@ float ENukV50(int square, int easting10, int northing10) {
   if (!InBounds("ENukV50", easting10, northing10, 10)) return kNoWindSpeed;
   const std::string path = DataPath(kEnSpeedFile);
   if (!Exists(path)) {
-    Fail(23, "ENukV50: Path not found - " + path);
+    MapFailure(23, "ENukV50: Path not found - " + path);
     return kNoWindSpeed;
   }
   float value = 0;
@@ -190,12 +194,12 @@ float ENukV50(int square, int easting10, int northing10) {
     if (x >= 70 || y >= 120) throw std::out_of_range("index");
     value = table[std::size_t(x)][std::size_t(y)];
   } catch (...) {
-    Fail(24, "ENukV50: Failed read from " + path);
+    MapFailure(24, "ENukV50: Failed read from " + path);
     return kNoWindSpeed;
   }
   // 0 marks a cell without an EN speed, which the site build reports.
   if (value != 0 && !PlausibleSpeed(value)) {
-    Fail(10, "ENukV50: invalid value in " + path);
+    InvalidMapValue("ENukV50", path);
     return kNoWindSpeed;
   }
   return value;
@@ -205,13 +209,13 @@ float GBV50(int square, int easting10, int northing10) {
   if (!InBounds("GBV50", easting10, northing10, 10)) return kNoWindSpeed;
   const std::string path = DataPath(kBsSpeedFile);
   if (!Exists(path)) {
-    Fail(23, "GBV50: Path not found - " + path);
+    MapFailure(23, "GBV50: Path not found - " + path);
     return kNoWindSpeed;
   }
   std::ifstream in(path, std::ios::binary);
   char record[200];
   if (!in || square < 0 || square >= kSquareCount || !ReadRecord(in, 200, std::size_t(square) + 1, record)) {
-    Fail(24, "GBV50: Failed read from " + path);
+    MapFailure(24, "GBV50: Failed read from " + path);
     return kNoWindSpeed;
   }
   const int entry = 10 * northing10 + easting10;
@@ -220,7 +224,7 @@ float GBV50(int square, int easting10, int northing10) {
   const auto stored = static_cast<std::int16_t>(std::uint16_t(lo | (hi << 8)));
   const float value = float(stored) / 10.0f;
   if (!PlausibleSpeed(value)) {
-    Fail(10, "GBV50: invalid value in " + path);
+    InvalidMapValue("GBV50", path);
     return kNoWindSpeed;
   }
   return value;
@@ -234,17 +238,17 @@ bool ReadKmTile(KmTile& buffer, int kind, int square, std::string& path) {
   Engine().ErrorCode = 0;
   path = DataPath(kind == 1 ? kTopographyFile : kCategoryFile);
   if (!Exists(path)) {
-    Fail(23, "GBCkmBytes: " + path + " not found");
+    MapFailure(23, "GBCkmBytes: " + path + " not found");
     return false;
   }
   std::ifstream in(path, std::ios::binary);
   if (!in) {
-    Fail(10, "GBCkmBytes: " + path + " reset error");
+    MapFailure(10, "GBCkmBytes: " + path + " reset error");
     return false;
   }
   std::vector<char> record(10000);
   if (square < 0 || square >= kSquareCount || !ReadRecord(in, 10000, std::size_t(square) + 1, record.data())) {
-    Fail(24, "GBCkmBytes: " + path + " read failure");
+    MapFailure(24, "GBCkmBytes: " + path + " read failure");
     return false;
   }
   for (int y = 0; y < 100; ++y)
@@ -264,7 +268,7 @@ bool GBCkmBytes(KmTile& buffer, int kind, int square) {
   for (const auto& row : buffer)
     for (std::uint8_t byte : row)
       if (!KmByteInRange(byte, kind)) {
-        Fail(10, "GBCkmBytes: invalid value in " + path);
+        InvalidMapValue("GBCkmBytes", path);
         return false;
       }
   return true;
@@ -283,7 +287,7 @@ std::uint8_t GBCat(int square, int easting, int northing) {
   const std::uint8_t byte = (*tile)[std::size_t(northing)][std::size_t(easting)];
   const std::uint8_t category = CategoryOfByte(byte);
   if (category == kNoCategory) {
-    Fail(10, "GBCat: Failed to read category at " + SquareLetters(square) + std::to_string(100 * easting + northing));
+    MapFailure(10, "GBCat: Failed to read category at " + SquareLetters(square) + std::to_string(100 * easting + northing));
     return kNoCategory;
   }
   return category;
@@ -293,12 +297,12 @@ bool UK10Cat(NationalCategoryMap& buffer) {
   Engine().ErrorCode = 0;
   const std::string path = DataPath(kNationalCategoryFile);
   if (!Exists(path)) {
-    Fail(23, "UK10Cat: " + Engine().DataFolder + kNationalCategoryFile + " not found");
+    MapFailure(23, "UK10Cat: " + Engine().DataFolder + kNationalCategoryFile + " not found");
     return false;
   }
   std::ifstream in(path, std::ios::binary);
   if (!in) {
-    Fail(10, "UK10CAT: File reset failure");
+    MapFailure(10, "UK10CAT: File reset failure");
     return false;
   }
   std::string line;
@@ -315,13 +319,13 @@ bool UK10Cat(NationalCategoryMap& buffer) {
     for (int c = 0; c < 110; ++c) buffer[std::size_t(170 - k)][std::size_t(c)] = std::uint8_t(line[std::size_t(c)]);
   }
   if (!ok) {
-    Fail(24, "UK10CAT: File read failure");
+    MapFailure(24, "UK10CAT: File read failure");
     return false;
   }
   for (const auto& row : buffer)
     for (std::uint8_t byte : row)
       if (CategoryOfByte(byte) == kNoCategory) {
-        Fail(10, "UK10Cat: invalid value in " + path);
+        InvalidMapValue("UK10Cat", path);
         return false;
       }
   return true;

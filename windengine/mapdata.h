@@ -77,6 +77,11 @@ std::uint8_t UK10CatCell(const NationalCategoryMap& map, int e10, int n10);
 // Category 0..5 of a map byte '0'..'5'; kNoCategory for any other byte, which
 // would index past the obstruction and roughness tables.
 std::uint8_t CategoryOfByte(std::uint8_t byte);
+// How every map reader fails: ErrorCode set to `code`, the message logged.
+void MapFailure(std::uint16_t code, const std::string& message);
+// Code 10: the file at `path` holds a value its map cannot hold, a damaged
+// file; `reader` names the reading function in the message.
+void InvalidMapValue(const std::string& reader, const std::string& path);
 // kind 1 reads the topography file, every other kind the category file. A
 // tile with a byte outside its map's values (a category other than "0".."5",
 // a topography byte below 40) is refused with code 10, as UK10Cat refuses a

@@ -92,6 +92,17 @@ void ReadSector(const IniFile& ini, TSiteRecord& site, int s) {
 std::string Real(float v) { return FormatReal(double(v)); }
 
 
+// Whether the file holds any of the settings read from it: random bytes or
+// another file in its place read as no standard obstructions at all.
+bool HoldsEngineSettings(const IniFile& ini) {
+  for (int c = 0; c <= 5; ++c)
+    for (const char* key : {"Height", "Separation"})
+      if (ini.Get("Cat" + std::to_string(c), key)) return true;
+  for (const char* key : {"SaMax", "SaMin", "Range"})
+    if (ini.Get("UDD", key)) return true;
+  return false;
+}
+
 }  // namespace
 
 std::string FormatCategoryList(const PerStep<std::uint8_t>& categories, int s) {
@@ -179,7 +190,8 @@ bool WriteArx(const std::string& path) {
   }
 }
 
-bool LoadDefaults() {
+bool LoadDefaults(bool* holdsSettings) {
+  if (holdsSettings) *holdsSettings = false;
   try {
     const std::string path = GetDataPath() + kDefaultsFile;
     std::error_code ec;
@@ -196,6 +208,7 @@ bool LoadDefaults() {
     SetSiteRange(std::int32_t(ini.ReadInteger("UDD", "Range", 500)));
     engine.Topography.Record.Range = float(GetSiteRange());
     SetSaBounds(engine.EngineSaMax, engine.EngineSaMin);
+    if (holdsSettings) *holdsSettings = HoldsEngineSettings(ini);
     return true;
   } catch (...) {
     return false;

@@ -17,8 +17,9 @@ bool ReadKwo(const std::string& path);
 // Writes the current site into a site file, keeping the file's other content.
 bool WriteArx(const std::string& path);
 // Reads "defaults.ini" from the data folder; false when it is missing or
-// cannot be read.
-bool LoadDefaults();
+// cannot be read. *holdsSettings tells whether the file read held any of
+// its settings.
+bool LoadDefaults(bool* holdsSettings = nullptr);
 // The engine data folder; also makes its writable counterpart the
 // topography cache's folder.
 std::string GetDataPath();

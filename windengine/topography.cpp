@@ -14,7 +14,6 @@
 #include "platform/atomicfile.h"
 #include "windengine/bsfactors.h"
 #include "windengine/engine.h"
-#include "windengine/errorsink.h"
 #include "windengine/mapdata.h"
 #include "windengine/ngr.h"
 
@@ -278,8 +277,7 @@ constexpr float kLowestGround = -1000.0f;
 constexpr float kHighestGround = 5000.0f;
 
 bool TerrainFailure(std::uint16_t code, const std::string& message) {
-  Engine().ErrorCode = code;
-  MapError(message);
+  MapFailure(code, message);
   return false;
 }
 }  // namespace
@@ -325,8 +323,10 @@ bool LoadHeightBlock(int c, int r, HeightBlock& block) {
           for (int k = 0; k < 4; ++k) u |= std::uint32_t(std::uint8_t(buffer[4 * std::size_t(50 * a + b) + k])) << (8 * k);
           float v;
           std::memcpy(&v, &u, 4);
-          if (!(v >= kLowestGround && v <= kHighestGround))
-            return TerrainFailure(10, "LoadHeightBlock: invalid value in " + path);
+          if (!(v >= kLowestGround && v <= kHighestGround)) {
+            InvalidMapValue("LoadHeightBlock", path);
+            return false;
+          }
           block[std::size_t(50 * i + a)][std::size_t(50 * j + b)] = v;
         }
     }

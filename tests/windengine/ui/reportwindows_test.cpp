@@ -59,6 +59,16 @@ class ReportWindowTest : public ::testing::Test {
     ResetEngine();
   }
   static void BuildLondon() { ASSERT_EQ(BuildGBSite("TQ300800", true, 0), 1); }
+  // The London site calculated for a 20 m diagonal at 10 m, and the report
+  // settings cleared to that height and diagonal.
+  static void CalculateLondon() {
+    BuildLondon();
+    ASSERT_TRUE(ArxCalculate(Diagonal(20), Height(10)));
+    ReportSettings& s = ReportState();
+    s = {};
+    s.ReportH = 10;
+    s.ReportA = 20;
+  }
   template <class F>
   static void OnModal(F act) {
     QTimer::singleShot(0, [act] {
@@ -72,12 +82,8 @@ class ReportWindowTest : public ::testing::Test {
 };
 
 TEST_F(ReportWindowTest, FormattedReportShowsPrintsAndSaves) {
-  BuildLondon();
-  ASSERT_TRUE(ArxCalculate(Diagonal(20), Height(10)));
+  ASSERT_NO_FATAL_FAILURE(CalculateLondon());
   ReportSettings& s = ReportState();
-  s = {};
-  s.ReportH = 10;
-  s.ReportA = 20;
   s.ReportProvenance = "3.1.7";
   s.ReportDGmode = true;
   SetReportMethods(s, 127);
@@ -135,12 +141,8 @@ TEST_F(ReportWindowTest, FormattedReportShowsPrintsAndSaves) {
 // Printing the report over an existing PDF that cannot be completed (the
 // disk is full) keeps the old file byte for byte and says why.
 TEST_F(ReportWindowTest, FormattedReportPrintThatCannotBeCompletedKeepsTheOldPdf) {
-  BuildLondon();
-  ASSERT_TRUE(ArxCalculate(Diagonal(20), Height(10)));
+  ASSERT_NO_FATAL_FAILURE(CalculateLondon());
   ReportSettings& s = ReportState();
-  s = {};
-  s.ReportH = 10;
-  s.ReportA = 20;
   SetReportMethods(s, 127);
   TRTFRep2F w(s, {});
   ASSERT_TRUE(ShowActive(w));
