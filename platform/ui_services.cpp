@@ -18,6 +18,12 @@ int MsgBox(const std::string& prompt, int style, const std::string& title) {
   return Ui().MsgBox(prompt, style, title);
 }
 
+bool OpenInBrowser(const std::string& page, const std::string& title) {
+  if (Ui().ShellExecute({"OPEN", page, ""})) return true;
+  MsgBox("No web browser could be started for " + page + ".", OKOnly | Exclamation, title);
+  return false;
+}
+
 int DefaultAnswer(int style) {
   static const int kButtons[7][3] = {
       {ResultOK, ResultOK, ResultOK},

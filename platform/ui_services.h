@@ -85,6 +85,9 @@ UiServices* InstalledUi();
 
 // Shorthands over Ui().
 int MsgBox(const std::string& prompt, int style = OKOnly, const std::string& title = "");
+// Opens a page or address in the desktop's browser; when none starts the
+// user is told, so a help key or menu item never does nothing.
+bool OpenInBrowser(const std::string& page, const std::string& title = "");
 
 // Answers from a script and records every request, for tests and for
 // programs that run without a desktop.

@@ -826,9 +826,7 @@ void frmMain::ShowHelp() {
 void frmMain::LoadWebSite() {
   const std::string address = modRegistry::GetRegValue(RegistryRoot, modRegistry::SubKey("Settings"), "Web Site",
                                                        "https://www.purlex.example/");
-  if (!platform::Ui().ShellExecute({"OPEN", address, ""}))
-    platform::MsgBox("No web browser could be started for " + address + ".", platform::OKOnly | platform::Exclamation,
-                     kAppTitle);
+  platform::OpenInBrowser(address, kAppTitle);
 }
 
 void frmMain::BuildRecent() {

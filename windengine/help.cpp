@@ -19,9 +19,7 @@ void ShowHelpTopic(int context) {
   std::string page = HelpTopicPage(context);
   std::error_code ec;
   if (!std::filesystem::is_regular_file(page, ec)) page = Engine().EngineHelpFile;
-  // F1 must never do nothing: without a browser the user is told.
-  if (!platform::Ui().ShellExecute({"OPEN", page, ""}))
-    platform::MsgBox("No web browser could be started for " + page + ".", platform::OKOnly | platform::Exclamation);
+  platform::OpenInBrowser(page);
 }
 
 }  // namespace windengine

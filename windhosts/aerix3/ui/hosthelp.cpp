@@ -28,8 +28,7 @@ std::string HostHelpPage(int context, const std::string& folder) {
 
 void ShowHostHelp(int context) {
   const std::string page = HostHelpPage(context, platform::JoinPath(platform::AppPath(), "enginehelp"));
-  if (!platform::Ui().ShellExecute({"OPEN", page, ""}))
-    platform::MsgBox("No web browser could be started for " + page + ".", platform::OKOnly | platform::Exclamation);
+  platform::OpenInBrowser(page);
 }
 
 void AttachHostHelp(QWidget* window, int context) {
