@@ -166,7 +166,9 @@ TEST_F(PurlinWindowTest, OkWithADecimalCommaPendingStoresNothing) {
   auto w = Open();
   TypeAndLeave(w->Text2[0], "S1", w->Text1[4]);
   QTest::keyClicks(w->Text1[4], "0,15");
-  w->SSCommand1[1]->click();  // the focus stays in the box, as with Alt+O
+  // Alt+O: the focus stays in the box.
+  QTest::keyClick(w->Text1[4], Qt::Key_O, Qt::AltModifier);
+  QTest::qWait(300);  // a mnemonic presses its button visibly first
   ASSERT_EQ(ui.shown.size(), 1u);
   EXPECT_EQ(ui.shown[0].prompt, "Use a decimal point in Dead Load: 0.15, not 0,15.");
   EXPECT_EQ(w->Text1[4]->text(), "0.130");
