@@ -204,6 +204,14 @@ LeadingScan ScanLeadingNumber(std::string_view text) {
   return scan;
 }
 
+bool BeyondSingle(const LeadingScan& scan) {
+  if (!scan.found) return false;
+  if (scan.overflows) return true;
+  double value = 0.0;
+  std::from_chars(scan.number.data(), scan.number.data() + scan.number.size(), value);
+  return !std::isfinite(value) || std::fabs(value) > std::numeric_limits<float>::max();
+}
+
 }  // namespace
 
 double LeadingNumber(std::string_view text) { return TryLeadingNumber(text).value_or(0.0); }
@@ -229,18 +237,11 @@ std::string TypedNumberRefusal(std::string_view text, std::string_view name) {
     meant[meant.size() - (digitsEnd - end)] = '.';
     return "Use a decimal point in " + std::string(name) + ": " + meant + ", not " + typed + ".";
   }
-  if (BeyondSingle(text)) return "The number in " + std::string(name) + " is too large.";
+  if (BeyondSingle(scan)) return "The number in " + std::string(name) + " is too large.";
   return "";
 }
 
-bool BeyondSingle(std::string_view text) {
-  const LeadingScan scan = ScanLeadingNumber(text);
-  if (!scan.found) return false;
-  if (scan.overflows) return true;
-  double value = 0.0;
-  std::from_chars(scan.number.data(), scan.number.data() + scan.number.size(), value);
-  return !std::isfinite(value) || std::fabs(value) > std::numeric_limits<float>::max();
-}
+bool BeyondSingle(std::string_view text) { return BeyondSingle(ScanLeadingNumber(text)); }
 
 float ToSingle(double value) {
   // Casting a finite double beyond the single's range is undefined: such a

@@ -6,13 +6,18 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QDialog>
 #include <QLineEdit>
 #include <QTest>
 #include <QWidget>
+#include <cstddef>
+#include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "platform/ui_services.h"
+#include "tests/support/qt_test_util.h"
 
 namespace testenv {
 
@@ -63,6 +68,20 @@ inline std::vector<QLineEdit*> SweepDecimalComma(QWidget& window, platform::Scri
   }
   ui.Clear();
   return numbers;
+}
+
+// Makes and shows each window in turn, sweeps it (SweepDecimalComma), checks
+// it has at least `fewest` number boxes and hands them to `each`.
+inline void SweepEachWindow(const std::vector<std::function<std::unique_ptr<QDialog>()>>& windows,
+                            platform::ScriptedUi& ui, std::size_t fewest,
+                            const std::function<void(QDialog&, const std::vector<QLineEdit*>&)>& each) {
+  for (const auto& make : windows) {
+    std::unique_ptr<QDialog> w = make();
+    ASSERT_TRUE(ShowActive(*w));
+    const std::vector<QLineEdit*> numbers = SweepDecimalComma(*w, ui);
+    ASSERT_GE(numbers.size(), fewest) << w->objectName().toStdString();
+    each(*w, numbers);
+  }
 }
 
 }  // namespace testenv

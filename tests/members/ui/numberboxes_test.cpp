@@ -100,27 +100,23 @@ TEST_F(MemberNumberBoxTest, TheRatioTypedWithAPointIsTheDesignsRatio) {
 // message and the box's last text; a number far beyond every limit is never
 // taken silently, and what was said is not said again by later runs.
 TEST_F(MemberNumberBoxTest, EveryBoxOfEveryDesignWindowRefusesACommaAndSaysAHeldValue) {
-  const std::function<std::unique_ptr<QDialog>()> windows[] = {
-      [] { return std::make_unique<purlins::frmPurlin>(); }, [] { return std::make_unique<purlins::frmSteep>(); },
-      [] { return std::make_unique<members::frmEaves>(); },  [] { return std::make_unique<members::frmFloor>(); },
-      [] { return std::make_unique<members::frmSideRail>(); }};
-  for (const auto& make : windows) {
-    std::unique_ptr<QDialog> w = make();
-    ASSERT_TRUE(ShowActive(*w));
-    const std::vector<QLineEdit*> numbers = testenv::SweepDecimalComma(*w, ui);
-    ASSERT_GE(numbers.size(), 4u) << w->objectName().toStdString();
-    for (QLineEdit* e : numbers) {
-      QWidget* box = qobject_cast<QComboBox*>(e->parentWidget()) ? e->parentWidget() : e;
-      const std::string row = w->objectName().toStdString() + " " + box->accessibleName().toStdString();
-      const QString last = e->text();
-      ui.Clear();
-      TypeAndTab(box, "1e30");
-      EXPECT_EQ(ui.shown.size(), 1u) << row << " shows " << e->text().toStdString();
-      ui.Clear();
-      TypeAndTab(box, last);
-      EXPECT_TRUE(ui.shown.empty()) << row << ": " << (ui.shown.empty() ? "" : ui.shown[0].prompt);
-    }
-  }
+  testenv::SweepEachWindow(
+      {[] { return std::make_unique<purlins::frmPurlin>(); }, [] { return std::make_unique<purlins::frmSteep>(); },
+       [] { return std::make_unique<members::frmEaves>(); }, [] { return std::make_unique<members::frmFloor>(); },
+       [] { return std::make_unique<members::frmSideRail>(); }},
+      ui, 4, [&](QDialog& w, const std::vector<QLineEdit*>& numbers) {
+        for (QLineEdit* e : numbers) {
+          QWidget* box = qobject_cast<QComboBox*>(e->parentWidget()) ? e->parentWidget() : e;
+          const std::string row = w.objectName().toStdString() + " " + box->accessibleName().toStdString();
+          const QString last = e->text();
+          ui.Clear();
+          TypeAndTab(box, "1e30");
+          EXPECT_EQ(ui.shown.size(), 1u) << row << " shows " << e->text().toStdString();
+          ui.Clear();
+          TypeAndTab(box, last);
+          EXPECT_TRUE(ui.shown.empty()) << row << ": " << (ui.shown.empty() ? "" : ui.shown[0].prompt);
+        }
+      });
 }
 
 }  // namespace

@@ -1,8 +1,14 @@
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QDir>
+#include <QFile>
 #include <QFileDialog>
+#include <QFileInfo>
+#include <QLineEdit>
 #include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
 #include <algorithm>
 
 #include "platform/qt_ui_services.h"
@@ -114,6 +120,54 @@ TEST(FileDialog, WithoutAFolderItOpensInTheDocumentsFolderThenInTheLastFolderUse
   qputenv("HOME", oldHome);
   if (oldConfig.isEmpty()) qunsetenv("XDG_CONFIG_HOME");
   else qputenv("XDG_CONFIG_HOME", oldConfig);
+}
+
+// A file chosen in the shown dialog by typing its name and Enter: the next
+// dialog without a folder opens where it was.
+TEST(FileDialog, AFileChosenInTheShownDialogSetsTheNextDialogsFolder) {
+  QTemporaryDir chosenIn;
+  ASSERT_TRUE(chosenIn.isValid());
+  {
+    QFile file(chosenIn.path() + "/chosen.Kwo");
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+  }
+  FileDialogRequest request;
+  request.initialDir = chosenIn.path().toStdString();
+  request.mustExist = true;
+  QString openedIn;
+  bool typed = false;
+  // Answers the next modal file dialog: notes its folder, then types a name
+  // (when given) and Enter, or Escape.
+  auto answer = [&](const QString& name) {
+    QTimer::singleShot(0, [&, name] {
+      QFileDialog* dialog = nullptr;
+      (void)QTest::qWaitFor(
+          [&] { return (dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget())) != nullptr; }, 3000);
+      if (!dialog) return;
+      openedIn = dialog->directory().canonicalPath();
+      auto* edit = dialog->findChild<QLineEdit*>("fileNameEdit");
+      if (name.isEmpty() || !edit) {
+        QTest::keyClick(dialog, Qt::Key_Escape);
+        return;
+      }
+      typed = true;
+      edit->setFocus();
+      QTest::keyClicks(edit, name);
+      QTest::keyClick(edit, Qt::Key_Return);
+    });
+  };
+  QtUiServices services;
+  answer("chosen.Kwo");
+  const std::optional<std::string> chosen = services.OpenFileDialog(request);
+  ASSERT_TRUE(typed);
+  ASSERT_TRUE(chosen);
+  EXPECT_EQ(QFileInfo(QString::fromStdString(*chosen)).canonicalFilePath(),
+            QFileInfo(chosenIn.path() + "/chosen.Kwo").canonicalFilePath());
+
+  answer(QString());
+  EXPECT_FALSE(services.SaveFileDialog(FileDialogRequest{}));
+  EXPECT_EQ(openedIn, QDir(chosenIn.path()).canonicalPath());
+  RememberDialogFolder(QString());
 }
 
 TEST(FileDialog, OpenWithoutMustExistAcceptsNewNames) {

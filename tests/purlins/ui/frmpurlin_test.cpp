@@ -166,12 +166,36 @@ TEST_F(PurlinWindowTest, OkWithADecimalCommaPendingStoresNothing) {
   auto w = Open();
   TypeAndLeave(w->Text2[0], "S1", w->Text1[4]);
   QTest::keyClicks(w->Text1[4], "0,15");
-  w->SSCommand1[1]->click();  // the focus stays in the box, as with Alt+O
+  // Alt+O: the focus stays in the box.
+  QTest::keyClick(w->Text1[4], Qt::Key_O, Qt::AltModifier);
+  QTest::qWait(300);  // a mnemonic presses its button visibly first
   ASSERT_EQ(ui.shown.size(), 1u);
   EXPECT_EQ(ui.shown[0].prompt, "Use a decimal point in Dead Load: 0.15, not 0,15.");
   EXPECT_EQ(w->Text1[4]->text(), "0.130");
   EXPECT_EQ(SectionCount(), 0);
   EXPECT_TRUE(w->isVisible());
+}
+
+// Load Factors by its key with a refused entry still in its box: the
+// refusal alone is said, the dialog does not open, the box keeps its value.
+TEST_F(PurlinWindowTest, LoadFactorsWithADecimalCommaPendingOpensNothing) {
+  auto w = Open();
+  int opened = 0;
+  ModalDriver driver([&](QWidget* modal) {
+    if (modal == w.get()) return false;
+    ++opened;
+    static_cast<QDialog*>(modal)->reject();
+    return true;
+  });
+  TypeAndLeave(w->Text2[0], "S1", w->Text1[4]);
+  ui.Clear();
+  QTest::keyClicks(w->Text1[4], "0,15");
+  QTest::keyClick(w->Text1[4], Qt::Key_F, Qt::AltModifier);
+  QTest::qWait(300);  // a mnemonic presses its button visibly first
+  ASSERT_EQ(ui.shown.size(), 1u);
+  EXPECT_EQ(ui.shown[0].prompt, "Use a decimal point in Dead Load: 0.15, not 0,15.");
+  EXPECT_EQ(w->Text1[4]->text(), "0.130");
+  EXPECT_EQ(opened, 0);
 }
 
 // A typed value held to a bound is said once, with the value it was held to.

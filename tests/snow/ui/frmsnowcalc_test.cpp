@@ -183,7 +183,7 @@ TEST_F(SnowCalcTest, EmptyDimensionBoxesAreAskedForOnlyByTheChecks) {
   EXPECT_TRUE(w.Text1[DimB2]->text().isEmpty());
   EXPECT_TRUE(ui.shown.empty());
 
-  w.SSCommand1[1]->click();
+  QTest::mouseClick(w.SSCommand1[1], Qt::LeftButton);
   ASSERT_EQ(ui.shown.size(), 1u);
   EXPECT_EQ(ui.shown[0].prompt, "Enter b1 greater than 0 m.");
   EXPECT_EQ(QApplication::focusWidget(), w.Text1[DimB1]);

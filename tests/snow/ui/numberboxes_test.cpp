@@ -102,25 +102,21 @@ TEST_F(DriftNumberBoxTest, ADecimalCommaIsRefusedAndAPointTaken) {
 // check: a decimal comma is refused with one message and the last text kept,
 // and a number far beyond every limit is never changed without a word.
 TEST_F(DriftNumberBoxTest, EveryBoxRefusesACommaAndNeverChangesAHugeNumberUnsaid) {
-  const std::function<std::unique_ptr<QDialog>()> windows[] = {
-      [] { return std::make_unique<frmSnowCalc>(); },
-      [this] { return std::make_unique<frmLongitudinal>(nullptr, 4, factors); }};
-  for (const auto& make : windows) {
-    std::unique_ptr<QDialog> w = make();
-    ASSERT_TRUE(ShowActive(*w));
-    const std::vector<QLineEdit*> numbers = testenv::SweepDecimalComma(*w, ui);
-    ASSERT_GE(numbers.size(), 3u) << w->objectName().toStdString();
-    for (QLineEdit* e : numbers) {
-      const std::string row = w->objectName().toStdString() + " " + e->accessibleName().toStdString();
-      ui.Clear();
-      testenv::TypeAndTab(e, "1e30");
-      // Refused or held with one message, or taken as typed: never changed silently.
-      if (ui.shown.empty())
-        EXPECT_DOUBLE_EQ(platform::LeadingNumber(e->text().toStdString()), 1e30) << row;
-      else
-        EXPECT_EQ(ui.shown.size(), 1u) << row;
-    }
-  }
+  testenv::SweepEachWindow(
+      {[] { return std::make_unique<frmSnowCalc>(); },
+       [this] { return std::make_unique<frmLongitudinal>(nullptr, 4, factors); }},
+      ui, 3, [&](QDialog& w, const std::vector<QLineEdit*>& numbers) {
+        for (QLineEdit* e : numbers) {
+          const std::string row = w.objectName().toStdString() + " " + e->accessibleName().toStdString();
+          ui.Clear();
+          testenv::TypeAndTab(e, "1e30");
+          // Refused or held with one message, or taken as typed: never changed silently.
+          if (ui.shown.empty())
+            EXPECT_DOUBLE_EQ(platform::LeadingNumber(e->text().toStdString()), 1e30) << row;
+          else
+            EXPECT_EQ(ui.shown.size(), 1u) << row;
+        }
+      });
 }
 
 }  // namespace
