@@ -227,7 +227,12 @@ std::optional<double> TryLeadingNumber(std::string_view text) {
 
 std::string TypedNumberRefusal(std::string_view text, std::string_view name) {
   const LeadingScan scan = ScanLeadingNumber(text);
-  if (!scan.found) return "";
+  if (!scan.found) {
+    // An empty box keeps its own meaning; a typo such as "o.6" must not
+    // read as 0 and drop a load.
+    if (text.find_first_not_of(" \t\r\n") == std::string_view::npos) return "";
+    return "Enter a number in " + std::string(name) + ".";
+  }
   const size_t end = scan.end;
   if (end + 1 < text.size() && text[end] == ',' && IsDigit(text[end + 1])) {
     size_t digitsEnd = end + 1;

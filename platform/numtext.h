@@ -29,10 +29,12 @@ double LeadingNumber(std::string_view text);
 std::optional<double> TryLeadingNumber(std::string_view text);
 
 // Why a typed entry may not be read by the leading-number rule, as a message
-// naming the box (`name`), or an empty text: a comma with a digit straight
-// after the number is a decimal comma the user meant ("7,5"), and a number
-// beyond the range of a single cannot be held. Other trailing text is read
-// as the leading-number rule says ("7.5m" is 7.5).
+// naming the box (`name`), or an empty text: a text that does not begin with
+// a number ("abc", "o.6") is no value, a comma with a digit straight after
+// the number is a decimal comma the user meant ("7,5"), and a number beyond
+// the range of a single cannot be held. A blank box is left to its caller's
+// meaning, and other trailing text is read as the leading-number rule says
+// ("7.5m" is 7.5).
 std::string TypedNumberRefusal(std::string_view text, std::string_view name);
 // Whether the text begins with a number beyond the range of a single.
 bool BeyondSingle(std::string_view text);

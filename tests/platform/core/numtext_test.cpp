@@ -27,7 +27,7 @@ TEST(LeadingNumber, TakesTheLongestLeadingNumber) {
   EXPECT_TRUE(platform::TryLeadingNumber("0").has_value());
 }
 
-TEST(TypedNumber, ADecimalCommaOrANumberBeyondASingleIsRefused) {
+TEST(TypedNumber, NoNumberADecimalCommaOrANumberBeyondASingleIsRefused) {
   const std::string huge(400, '7');
   struct Case {
     std::string text;
@@ -41,8 +41,12 @@ TEST(TypedNumber, ADecimalCommaOrANumberBeyondASingleIsRefused) {
       {"-" + huge, "The number in Span is too large."},
       {"4e38", "The number in Span is too large."},
       {"1e999", "The number in Span is too large."},
+      // A text that holds no number is no value; a blank box is its caller's.
+      {"abc", "Enter a number in Span."}, {"o.6", "Enter a number in Span."}, {",5", "Enter a number in Span."},
+      {"-", "Enter a number in Span."}, {".", "Enter a number in Span."}, {"e5", "Enter a number in Span."},
+      {"  x7", "Enter a number in Span."}, {"", ""}, {"   ", ""}, {"\t", ""},
       // Other trailing text keeps the leading-number rule.
-      {"7.5m", ""}, {"7,", ""}, {"7, 5", ""}, {"7,m", ""}, {",5", ""}, {"abc", ""}, {"", ""},
+      {"7.5m", ""}, {"7,", ""}, {"7, 5", ""}, {"7,m", ""}, {".5", ""}, {"-.5x", ""},
       {"3e38", ""}, {"-3e38", ""}, {"1e-999", ""}, {"12 34", ""},
   };
   for (const auto& c : cases) EXPECT_EQ(platform::TypedNumberRefusal(c.text, "Span"), c.expected) << c.text;
