@@ -226,11 +226,16 @@ std::optional<double> TryLeadingNumber(std::string_view text) {
 }
 
 std::string TypedNumberRefusal(std::string_view text, std::string_view name) {
+  return TypedNumberRefusal(text, name, "");
+}
+
+std::string TypedNumberRefusal(std::string_view text, std::string_view name, std::string_view noNumber) {
   const LeadingScan scan = ScanLeadingNumber(text);
   if (!scan.found) {
     // An empty box keeps its own meaning; a typo such as "o.6" must not
     // read as 0 and drop a load.
     if (text.find_first_not_of(" \t\r\n") == std::string_view::npos) return "";
+    if (!noNumber.empty()) return std::string(noNumber);
     return "Enter a number in " + std::string(name) + ".";
   }
   const size_t end = scan.end;

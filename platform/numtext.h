@@ -36,6 +36,10 @@ std::optional<double> TryLeadingNumber(std::string_view text);
 // meaning, and other trailing text is read as the leading-number rule says
 // ("7.5m" is 7.5).
 std::string TypedNumberRefusal(std::string_view text, std::string_view name);
+// The same, with the box's own words for a text that holds no number (its
+// range message, say) in place of "Enter a number in <name>."; an empty
+// `noNumber` keeps that message.
+std::string TypedNumberRefusal(std::string_view text, std::string_view name, std::string_view noNumber);
 // Whether the text begins with a number beyond the range of a single.
 bool BeyondSingle(std::string_view text);
 

@@ -93,9 +93,10 @@ frmLoadFactors::frmLoadFactors(QWidget* parent) : QDialog(parent) {
 bool frmLoadFactors::Reformat(int index) {
   platform::TextBox* box = Text1[static_cast<std::size_t>(index)];
   const std::string factorName = std::string(modMain::kLoadFactorNames[index]) + " load factor";
-  std::string refusal = platform::TypedNumberRefusal(box->text().toStdString(), "the " + factorName);
   const std::optional<float> factor = FactorIn(box->text());
-  if (refusal.empty() && !factor) refusal = "The " + factorName + " must be a number greater than 0.";
+  const std::string outside = factor ? "" : "The " + factorName + " must be a number greater than 0.";
+  std::string refusal = platform::TypedNumberRefusal(box->text().toStdString(), "the " + factorName, outside);
+  if (refusal.empty()) refusal = outside;
   if (!refusal.empty()) {
     box->setText(accepted_[static_cast<std::size_t>(index)]);
     platform::MsgBox(refusal, platform::OKOnly | platform::Exclamation, "Load Factors");

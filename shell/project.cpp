@@ -353,8 +353,9 @@ std::string HeaderRefusal(int box, const std::string& text) {
                                 : nullptr;
   if (name) {
     // A decimal comma would be read as the number before it ("0,6" as 0).
+    // Text with no number and a number too large fall to the limits below.
     if (const std::string comma = platform::TypedNumberRefusal(t, name);
-        !comma.empty() && !platform::BeyondSingle(t))
+        !comma.empty() && !platform::BeyondSingle(t) && platform::TryLeadingNumber(t))
       return comma;
   }
   // A number no single can hold reads as no number, so the limits refuse it.

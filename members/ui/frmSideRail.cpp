@@ -390,11 +390,14 @@ void frmSideRail::RatioLeft() {
   ratioChanged_ = false;
   const std::optional<double> value = platform::TryLeadingNumber(S(cboDeflection->currentText()));
   // "150,5" would read as 150, as the number boxes would read it.
-  std::string refusal = platform::TypedNumberRefusal(S(cboDeflection->currentText()), "Deflection Ratio");
   // "l50" or "0.5": no ratio an engineer means, and read as 0 it would
   // drop the deflection check.
-  if (refusal.empty() && !RatioIn(cboDeflection->currentText()))
-    refusal = "Enter a deflection ratio from 1 to 999, or choose the empty entry for no deflection check.";
+  const std::string outside =
+      RatioIn(cboDeflection->currentText())
+          ? ""
+          : "Enter a deflection ratio from 1 to 999, or choose the empty entry for no deflection check.";
+  std::string refusal = platform::TypedNumberRefusal(S(cboDeflection->currentText()), "Deflection Ratio", outside);
+  if (refusal.empty()) refusal = outside;
   if (!refusal.empty()) {
     cboDeflection->setEditText(lastRatioText_);
     platform::MsgBox(refusal, platform::OKOnly | platform::Exclamation, S(windowTitle()));

@@ -305,8 +305,9 @@ std::string frmUDL::EntryRefusal(int distance, const QString& text, double span,
 void frmUDL::EntryLeft(TextBox* box, int distance) {
   const double other = distance == 1 ? NumberOf(txtDistance[2]) : distance == 2 ? NumberOf(txtDistance[1]) : 0.0;
   // A decimal comma ("0,8" read as 0) is refused as in the design windows.
-  std::string refusal = platform::TypedNumberRefusal(S(box->text()), S(box->accessibleName()));
-  if (refusal.empty()) refusal = EntryRefusal(distance, box->text(), Span, other);
+  const std::string outside = EntryRefusal(distance, box->text(), Span, other);
+  std::string refusal = platform::TypedNumberRefusal(S(box->text()), S(box->accessibleName()), outside);
+  if (refusal.empty()) refusal = outside;
   if (!refusal.empty()) {
     box->setText(accepted_.value(box, Formatted(0, "0.000")));
     platform::MsgBox(refusal, platform::OKOnly | platform::Exclamation, "UDL Calculator");

@@ -190,8 +190,10 @@ platform::SSPanel* frmLongitudinal::BuildBay(int k) {
 // A decimal comma ("7,5" read as 7) or a bay outside the purlin bounds: the
 // box gets back the text it had when entered.
 bool frmLongitudinal::Refused(TextBox* box, double lo, double hi, const char* outside) {
-  std::string refusal = platform::TypedNumberRefusal(box->text().toStdString(), box->accessibleName().toStdString());
-  if (refusal.empty() && !Within(box->text(), lo, hi)) refusal = outside;
+  const std::string own = Within(box->text(), lo, hi) ? "" : outside;
+  std::string refusal =
+      platform::TypedNumberRefusal(box->text().toStdString(), box->accessibleName().toStdString(), own);
+  if (refusal.empty()) refusal = own;
   if (refusal.empty()) return false;
   box->setText(entered_);
   platform::MsgBox(refusal, platform::OKOnly | platform::Exclamation, windowTitle().toStdString());

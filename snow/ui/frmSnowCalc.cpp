@@ -277,8 +277,9 @@ void frmSnowCalc::InputLeft(int index) {
     Calculate();
     return;
   }
-  std::string refusal = platform::TypedNumberRefusal(S(box->text()), S(box->accessibleName()));
-  if (refusal.empty()) refusal = DimensionRefusal(index, box->text());
+  const std::string outside = DimensionRefusal(index, box->text());
+  std::string refusal = platform::TypedNumberRefusal(S(box->text()), S(box->accessibleName()), outside);
+  if (refusal.empty()) refusal = outside;
   if (!refusal.empty()) {
     box->setText(accepted_[static_cast<std::size_t>(index)]);
     platform::MsgBox(refusal, platform::OKOnly | platform::Exclamation, S(windowTitle()));

@@ -92,7 +92,7 @@ TEST_F(EavesWindowTest, LeavingABoxHoldsItToItsBoundsAndSaysSo) {
                         {4, "1500", "999", true},   {4, "0", "1", true},        {4, "abc", "1", true},
                         {4, "250", "250", false},   {5, "3", "2.000", true},    {8, "1", "0.500", true},
                         {9, "4", "3.000", true},    {10, "2.5", "2.500", false}, {11, "0.6", "0.500", true},
-                        {12, "x", "0.000", false}};
+                        {12, "x", "0.000", true}};
   for (const Case& c : cases) {
     ui.Clear();
     Enter(*w, c.box, c.typed);
