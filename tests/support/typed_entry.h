@@ -28,6 +28,7 @@ inline void TypeAndTab(QWidget* box, const QString& text) {
   QWidget* focus = QApplication::focusWidget();
   if (!focus) return;
   QTest::keyClick(focus, Qt::Key_A, Qt::ControlModifier);
+  QTest::keyClick(focus, Qt::Key_Backspace);
   QTest::keyClicks(focus, text);
   QTest::keyClick(focus, Qt::Key_Tab);
   QApplication::processEvents();
@@ -68,6 +69,38 @@ inline std::vector<QLineEdit*> SweepDecimalComma(QWidget& window, platform::Scri
   }
   ui.Clear();
   return numbers;
+}
+
+// Types texts that hold no number ("abc", "o.6": a typo for 0.6) and Tab in
+// each of the number boxes: each is refused with exactly one message, in the
+// box's own words (`ownWords`, when it has them) or "Enter a number in
+// <box>.", and the box gets its last text back. An empty box is never
+// refused by that rule: it keeps the meaning its window gives it.
+inline void SweepNoNumber(QWidget& window, platform::ScriptedUi& ui, const std::vector<QLineEdit*>& numbers,
+                          const std::function<std::string(QWidget*)>& ownWords = {}) {
+  for (QLineEdit* e : numbers) {
+    QWidget* box = qobject_cast<QComboBox*>(e->parentWidget()) ? e->parentWidget() : e;
+    const std::string name = box->accessibleName().toStdString();
+    const std::string row = window.objectName().toStdString() + " " + name;
+    std::string expected = ownWords ? ownWords(box) : "";
+    if (expected.empty()) expected = "Enter a number in " + name + ".";
+    for (const char* typed : {"abc", "o.6"}) {
+      const QString last = e->text();
+      ui.Clear();
+      TypeAndTab(box, typed);
+      EXPECT_TRUE(WarnedOnce(ui, expected)) << row << " typed " << typed;
+      EXPECT_EQ(e->text(), last) << row << " typed " << typed;
+    }
+    const QString last = e->text();
+    ui.Clear();
+    TypeAndTab(box, "");
+    for (const auto& shown : ui.shown)
+      EXPECT_EQ(shown.prompt.find("Enter a number"), std::string::npos) << row << ": " << shown.prompt;
+    // Back to where it was, for the next box.
+    ui.Clear();
+    TypeAndTab(box, last);
+  }
+  ui.Clear();
 }
 
 // Makes and shows each window in turn, sweeps it (SweepDecimalComma), checks

@@ -2,6 +2,7 @@
 // among them, read as a user types: a decimal comma is refused.
 #include <QComboBox>
 #include <QLineEdit>
+#include <QSignalSpy>
 #include <functional>
 #include <memory>
 #include <vector>
@@ -116,6 +117,89 @@ TEST_F(MemberNumberBoxTest, EveryBoxOfEveryDesignWindowRefusesACommaAndSaysAHeld
           TypeAndTab(box, last);
           EXPECT_TRUE(ui.shown.empty()) << row << ": " << (ui.shown.empty() ? "" : ui.shown[0].prompt);
         }
+      });
+}
+
+// "abc" or "o.6" in a load box would read as 0 and drop the load from the
+// design without a word: it is refused with a message naming the box, the
+// box keeps its load and the design does not run. An empty box still reads
+// as no load, and the design runs with it.
+TEST_F(MemberNumberBoxTest, ALoadTypedWithoutANumberIsRefusedAndAnEmptyLoadIsNone) {
+  struct Case {
+    const char* window;
+    int box;
+    const char* name;
+  };
+  const Case cases[] = {
+      {"purlin", 4, "Dead Load"},      {"purlin", 5, "Service Load"},   {"purlin", 6, "Imposed Load"},
+      {"purlin", 7, "Wind Uplift"},    {"steep", 4, "Dead Load"},       {"steep", 5, "Service Load"},
+      {"steep", 6, "Imposed Load"},    {"steep", 7, "Wind Uplift"},     {"steep", 8, "Wind Pressure"},
+      {"eaves", 1, "Dead load"},       {"eaves", 2, "Live load"},       {"eaves", 3, "Horizontal load"},
+      {"eaves", 5, "Roof dead load"},  {"eaves", 6, "Roof live load"},  {"eaves", 7, "Wind load"},
+      {"eaves", 8, "Gutter self weight"}, {"floor", 2, "Dead"},          {"floor", 3, "Service"},
+      {"floor", 4, "Imposed"},         {"rail", 2, "Wind Pressure Load"}, {"rail", 3, "Wind Suction Load"},
+  };
+  for (const Case& c : cases) {
+    const std::string window = c.window;
+    std::unique_ptr<purlins::DesignWindow> w;
+    platform::TextBox* box = nullptr;
+    if (window == "purlin") {
+      auto f = std::make_unique<purlins::frmPurlin>();
+      box = f->Text1[static_cast<std::size_t>(c.box)];
+      w = std::move(f);
+    } else if (window == "steep") {
+      auto f = std::make_unique<purlins::frmSteep>();
+      box = f->Text1[static_cast<std::size_t>(c.box)];
+      w = std::move(f);
+    } else if (window == "eaves") {
+      auto f = std::make_unique<members::frmEaves>();
+      box = f->Text1[static_cast<std::size_t>(c.box)];
+      w = std::move(f);
+    } else if (window == "floor") {
+      auto f = std::make_unique<members::frmFloor>();
+      box = f->Text1[static_cast<std::size_t>(c.box)];
+      w = std::move(f);
+    } else {
+      auto f = std::make_unique<members::frmSideRail>();
+      box = f->Text1[static_cast<std::size_t>(c.box)];
+      w = std::move(f);
+    }
+    const std::string row = window + " " + c.name;
+    ASSERT_TRUE(ShowActive(*w)) << row;
+    EXPECT_EQ(box->accessibleName().toStdString(), c.name) << row;
+    TypeAndTab(box, "0.25");
+    ASSERT_DOUBLE_EQ(platform::LeadingNumber(box->text().toStdString()), 0.25) << row;
+    const QString load = box->text();
+    QSignalSpy runs(w.get(), &purlins::DesignWindow::Recalculated);
+    for (const char* typed : {"abc", "o.6"}) {
+      ui.Clear();
+      TypeAndTab(box, typed);
+      EXPECT_TRUE(testenv::WarnedOnce(ui, "Enter a number in " + std::string(c.name) + ".")) << row << " " << typed;
+      EXPECT_EQ(box->text(), load) << row << " " << typed;
+    }
+    EXPECT_EQ(runs.count(), 0) << row;
+    ui.Clear();
+    TypeAndTab(box, "");
+    EXPECT_TRUE(ui.shown.empty()) << row;
+    EXPECT_FALSE(box->text().isEmpty()) << row;
+    EXPECT_EQ(platform::LeadingNumber(box->text().toStdString()), 0.0) << row;
+    EXPECT_GE(runs.count(), 1) << row;
+  }
+}
+
+// Every number box of the five design windows: a text that holds no number
+// is refused with one message and the box keeps its last value.
+TEST_F(MemberNumberBoxTest, EveryBoxOfEveryDesignWindowRefusesATextWithoutANumber) {
+  testenv::SweepEachWindow(
+      {[] { return std::make_unique<purlins::frmPurlin>(); }, [] { return std::make_unique<purlins::frmSteep>(); },
+       [] { return std::make_unique<members::frmEaves>(); }, [] { return std::make_unique<members::frmFloor>(); },
+       [] { return std::make_unique<members::frmSideRail>(); }},
+      ui, 4, [&](QDialog& w, const std::vector<QLineEdit*>& numbers) {
+        testenv::SweepNoNumber(w, ui, numbers, [](QWidget* box) -> std::string {
+          if (qobject_cast<QComboBox*>(box))  // the side rail's ratio list
+            return "Enter a deflection ratio from 1 to 999, or choose the empty entry for no deflection check.";
+          return "";
+        });
       });
 }
 

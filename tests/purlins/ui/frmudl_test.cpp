@@ -402,7 +402,13 @@ TEST_F(FrmUdlTest, EveryBoxRefusesADecimalComma) {
   frmUDL w;
   ASSERT_TRUE(ShowActive(w));
   Enter(w, "1", "2", "0.8", "3", "0.5");
-  EXPECT_EQ(testenv::SweepDecimalComma(w, ui).size(), 5u);
+  const std::vector<QLineEdit*> numbers = testenv::SweepDecimalComma(w, ui);
+  EXPECT_EQ(numbers.size(), 5u);
+  testenv::SweepNoNumber(w, ui, numbers, [&w](QWidget* box) -> std::string {
+    if (box == w.txtDistance[1]) return "Distance 1 must be from 0 to the span, 6.000 m.";
+    if (box == w.txtDistance[2]) return "Distance 2 must be from 0 to 10.000 m, what is left of the two spans.";
+    return "A load must be a number of 0 or more.";
+  });
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 // The span and centres boxes of the drift checks, read as a user types: a
 // decimal comma is refused.
 #include <QLabel>
+#include <QRegularExpression>
 #include <QTest>
 #include <QLineEdit>
 #include <functional>
@@ -53,6 +54,8 @@ TEST_F(DriftNumberBoxTest, ADecimalCommaIsRefusedAndAPointTaken) {
       {"longitudinal", 1, false, "1,8", "Use a decimal point in Bay 2 centres (m.): 1.8, not 1,8.", "1.8", "1.800"},
       {"transverse", 2, false, "1,2", "Use a decimal point in Centres: 1.2, not 1,2.", "1.2", "1.200"},
       {"transverse", 1, false, "0,75", "Use a decimal point in Centres: 0.75, not 0,75.", "0.75", "0.750"},
+      // A typo for 0.6 is no number at all: refused the same way.
+      {"transverse", 1, false, "o.6", "Enter a number in Centres.", "0.6", "0.600"},
   };
   for (const Case& c : cases) {
     const std::string row = std::string(c.window) + " " + c.comma;
@@ -116,6 +119,26 @@ TEST_F(DriftNumberBoxTest, EveryBoxRefusesACommaAndNeverChangesAHugeNumberUnsaid
           else
             EXPECT_EQ(ui.shown.size(), 1u) << row;
         }
+      });
+}
+
+// Every box of the drift window and its longitudinal check: a text that
+// holds no number is refused with one message, in the box's own words where
+// it has them, and the box keeps its last value.
+TEST_F(DriftNumberBoxTest, EveryBoxRefusesATextWithoutANumber) {
+  testenv::SweepEachWindow(
+      {[] { return std::make_unique<frmSnowCalc>(); },
+       [this] { return std::make_unique<frmLongitudinal>(nullptr, 4, factors); }},
+      ui, 3, [&](QDialog& w, const std::vector<QLineEdit*>& numbers) {
+        testenv::SweepNoNumber(w, ui, numbers, [&w](QWidget* box) -> std::string {
+          // The drift widths ask for a width greater than 0.
+          if (w.objectName() == "frmSnowCalc")
+            return box->accessibleName().contains(QRegularExpression("^(b[123]|ho[12])$"))
+                       ? "Enter " + box->accessibleName().toStdString() + " greater than 0 m."
+                       : "";
+          return box->accessibleName().contains("span") ? "Enter a span from 3 to 9.5 m."
+                                                         : "Enter purlin centres from 0.5 to 2.5 m";
+        });
       });
 }
 
