@@ -96,7 +96,7 @@ void frmPurlin::BuildInputPanel() {
   const char* captions[4] = {"Purlin Span", "Purlin Centres", "Roof Slope", "Deflection Ratio : Span /"};
   const char* units[4] = {"m.", "m.", "deg.", ""};
   const char* tips[8] = {"Enter a span from 3 to 9.5 m.", "Enter purlin centres from 0.5 to 2.5 m",
-                         "Enter roof slope (up to 25 \xC2\xB0)", "Enter the deflection ratio factor from 180 to 900",
+                         "Enter roof slope (up to 25 \xC2\xB0)", "Enter the deflection ratio factor from 180 to 999",
                          "Enter the dead load", "Enter the service load", "Enter the imposed load",
                          "Enter the wind uplift"};
   for (int i = 0; i < 8; ++i) {

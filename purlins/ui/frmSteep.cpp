@@ -87,7 +87,7 @@ void frmSteep::BuildInputPanel() {
   const char* tips[9] = {"Enter a span from 3 to 9.5 m.",
                          "Enter purlin centres from 0.5 to 2.5 m",
                          "Enter roof slope (25 \xC2\xB0 to 75 \xC2\xB0)",
-                         "Enter the deflection ratio factor from 180 to 900",
+                         "Enter the deflection ratio factor from 180 to 999",
                          "Enter the dead load",
                          "Enter the service load",
                          "Enter the imposed load",

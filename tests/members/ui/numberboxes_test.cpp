@@ -2,6 +2,7 @@
 // among them, read as a user types: a decimal comma is refused.
 #include <QComboBox>
 #include <QLineEdit>
+#include <QRegularExpression>
 #include <QSignalSpy>
 #include <functional>
 #include <memory>
@@ -201,6 +202,62 @@ TEST_F(MemberNumberBoxTest, EveryBoxOfEveryDesignWindowRefusesATextWithoutANumbe
           return "";
         });
       });
+}
+
+// A box whose words give its range ("from 180 to 999") holds a value
+// beyond it to the bound those words name, and says so in them.
+TEST_F(MemberNumberBoxTest, AHeldValueIsTheBoundItsMessageNames) {
+  int named = 0;
+  testenv::SweepEachWindow(
+      {[] { return std::make_unique<purlins::frmPurlin>(); }, [] { return std::make_unique<purlins::frmSteep>(); },
+       [] { return std::make_unique<members::frmEaves>(); }, [] { return std::make_unique<members::frmFloor>(); },
+       [] { return std::make_unique<members::frmSideRail>(); }},
+      ui, 4, [&](QDialog& w, const std::vector<QLineEdit*>& numbers) {
+        static const QRegularExpression range("from (-?[0-9.]+) to (-?[0-9.]+)");
+        for (QLineEdit* e : numbers) {
+          const QRegularExpressionMatch m = range.match(e->toolTip());
+          if (!m.hasMatch()) continue;
+          ++named;
+          const std::string row = w.objectName().toStdString() + " " + e->accessibleName().toStdString();
+          const QString last = e->text();
+          for (const auto& [typed, bound] : {std::pair{"100000", m.captured(2)}, std::pair{"-100000", m.captured(1)}}) {
+            ui.Clear();
+            TypeAndTab(e, typed);
+            EXPECT_DOUBLE_EQ(platform::LeadingNumber(e->text().toStdString()),
+                             platform::LeadingNumber(bound.toStdString()))
+                << row << " typed " << typed;
+            ASSERT_EQ(ui.shown.size(), 1u) << row << " typed " << typed;
+            EXPECT_NE(ui.shown[0].prompt.find(e->toolTip().toStdString()), std::string::npos) << row;
+          }
+          TypeAndTab(e, last);
+        }
+      });
+  EXPECT_GE(named, 6);  // spans and ratios of the five windows at least
+}
+
+// The deflection ratio of both purlin windows is held to 999, the bound
+// its message names.
+TEST_F(MemberNumberBoxTest, TheDeflectionRatioMessageNamesItsBound) {
+  for (const bool steep : {false, true}) {
+    std::unique_ptr<purlins::DesignWindow> w;
+    platform::TextBox* box = nullptr;
+    if (steep) {
+      auto f = std::make_unique<purlins::frmSteep>();
+      box = f->Text1[3];
+      w = std::move(f);
+    } else {
+      auto f = std::make_unique<purlins::frmPurlin>();
+      box = f->Text1[3];
+      w = std::move(f);
+    }
+    ASSERT_TRUE(ShowActive(*w));
+    ui.Clear();
+    TypeAndTab(box, "1000");
+    EXPECT_TRUE(testenv::WarnedOnce(ui, "Enter the deflection ratio factor from 180 to 999.\n"
+                                        "Deflection Ratio : Span / was held to 999."))
+        << steep;
+    EXPECT_EQ(box->text(), "999");
+  }
 }
 
 }  // namespace
