@@ -29,7 +29,8 @@
  * outside the site editor's limits with "A30_name: value must be 0 to
  * 999.9 m/s" (basic speeds 0 to 999.9 m/s, risk above 0 and below 1,
  * altitude 0 to 99999.9 m, obstruction height 0 to 999.99 m and spacing
- * above 0 up to 9999.9 m, distances 0 to 200 km). The error sink
+ * above 0 up to 9999.9 m, distances 0 to 200 km). A calculation whose
+ * results are not finite numbers returns 0. The error sink
  * only beeps until A30_setErrorMode chooses the error-list window (1) or a
  * message box (2); without a display both write to standard error.
  */

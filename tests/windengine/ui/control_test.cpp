@@ -339,6 +339,28 @@ TEST_F(ControlTest, SiteValuesRefusedOutsideTheSiteEditorsLimits) {
   }
 }
 
+// A calculation whose results no single holds fails, and the control's
+// Calculate says so. The limits keep the speeds in range, but a hill's base
+// altitude has none: at the largest single it carries the speeds past what
+// a single holds.
+TEST_F(ControlTest, CalculationPastWhatASingleHoldsFails) {
+  ASSERT_EQ(Call("setDefaultSite").hr, S_OK);
+  ASSERT_EQ(Put("BSBaseV", 999.9f).hr, S_OK);
+  ASSERT_EQ(Call("Calculate").value.toInt(), -1);
+  const float gust = Call("BSGust", {3}).value.toFloat();
+  for (int i = 0; i < 12; ++i) {
+    ASSERT_EQ(Call("setCrestHt", {i, 1.0f}).hr, S_OK);
+    ASSERT_EQ(Call("setBaseAlt", {i, 3.4e38f}).hr, S_OK);
+  }
+  BuiltInErrorLog().lines.clear();
+  const InvokeResult calc = Call("Calculate");
+  EXPECT_EQ(calc.hr, S_OK);
+  EXPECT_EQ(calc.value.toInt(), 0);
+  EXPECT_EQ(BuiltInErrorLog().lines, (std::vector<std::string>{"ArxCalculate: Result not a finite number - BSStdVal (141)",
+                                                               "Calculate: Failed (141)"}));
+  EXPECT_EQ(Call("BSGust", {3}).value.toFloat(), gust);
+}
+
 // Late-bound arguments and puts convert as the dispatch rules do: a number
 // that is not finite or does not fit the integer, or a Boolean for a whole
 // number, fails the conversion and changes nothing.

@@ -321,6 +321,35 @@ TEST_F(Aerix30Test, SettersRefuseWhatTheSiteEditorRefuses) {
   EXPECT_EQ(A30_SetSiteAlt(99999.9f), 1);
 }
 
+// A calculation whose results no single holds fails, said with the result,
+// and keeps the last results. The limits keep the speeds and the altitude
+// in range, but a hill's base altitude has none: at the largest single it
+// carries the altitude factor, and the speeds, past what a single holds.
+TEST_F(Aerix30Test, CalculationPastWhatASingleHoldsFails) {
+  Boxes();
+  ASSERT_EQ(A30_Calculate(10, 5), 1);
+  const float gust = A30_BSGust(3);
+  // Every value at the edge of its limits still calculates.
+  A30_setBaseV(999.9f);
+  A30_setENukV(999.9f);
+  ASSERT_EQ(A30_SetSiteAlt(99999.9f), 1);
+  A30_setUnits(1);
+  ASSERT_EQ(A30_Calculate(10, 5), 1);
+  EXPECT_TRUE(std::isfinite(A30_BSStdVal()));
+  A30_setUnits(0);
+  ASSERT_EQ(A30_Calculate(10, 5), 1);
+  const float edge = A30_BSGust(3);
+  for (int i = 0; i < 12; ++i) {
+    A30_setCrestHt(i, 1);
+    A30_setBaseAlt(i, 3.4e38f);
+  }
+  ui.shown.clear();
+  EXPECT_EQ(A30_Calculate(10, 5), 0);
+  EXPECT_EQ(Said(), std::vector<std::string>{"ArxCalculate: Result not a finite number - BSStdVal (141)"});
+  EXPECT_EQ(A30_BSGust(3), edge);
+  EXPECT_NE(edge, gust);
+}
+
 TEST_F(Aerix30Test, TextsCrossTheBoundaryAsUtf16) {
   // Site texts keep what Windows-1252 holds, cut at their lengths.
   A30_setSiteID(W("tq301802abcd"));
