@@ -9,6 +9,7 @@
 #include "windengine/ngr.h"
 #include "windengine/pickers.h"
 #include "windengine/quickreport.h"
+#include "windengine/siteeditor.h"
 #include "windengine/siteops.h"
 #include "windengine/sitefiles.h"
 #include "windengine/sitereport.h"
@@ -33,6 +34,12 @@ void CheckByte(int v) {
 void CheckFinite(float v) {
   if (!std::isfinite(v)) throw ControlError("Value not a finite number");
 }
+// What the site editor refuses, a put refuses too.
+void CheckValue(float v, const ValueLimits* limits) {
+  CheckFinite(v);
+  if (limits && !limits->Hold(v)) throw ControlError(std::string("Value must be ") + limits->range);
+}
+void CheckValue(float v, SiteValue value) { CheckValue(v, &LimitsOf(value)); }
 // A caller's text quoted in a message: its first 255 characters.
 std::string Quoted(const std::string& text) { return text.substr(0, 255); }
 
@@ -112,25 +119,25 @@ void Arx31Component::SetSiteRange(int v) {
 }
 
 void Arx31Component::SetBSBaseV(float v) {
-  CheckFinite(v);
+  CheckValue(v, SiteValue::BasicSpeed);
   Engine().CurrentSite.BaseV = v;
   bsBaseV_ = Engine().CurrentSite.BaseV;
 }
 
 void Arx31Component::SetENBaseV(float v) {
-  CheckFinite(v);
+  CheckValue(v, SiteValue::BasicSpeed);
   Engine().CurrentSite.ENukV = v;
   enBaseV_ = Engine().CurrentSite.ENukV;
 }
 
 void Arx31Component::SetRisk(float v) {
-  CheckFinite(v);
+  CheckValue(v, SiteValue::Risk);
   Engine().CurrentSite.Risk = v;
   risk_ = Engine().CurrentSite.Risk;
 }
 
 void Arx31Component::SetSiteAltitude(float v) {
-  CheckFinite(v);
+  CheckValue(v, SiteValue::SiteAltitude);
   Engine().CurrentSite.SiteAlt = v;
   siteAltitude_ = Engine().CurrentSite.SiteAlt;
 }
@@ -497,7 +504,7 @@ float Arx31Component::SiteValue(PerSector<float> TSiteRecord::*values, int i) co
 
 void Arx31Component::SetSiteValue(PerSector<float> TSiteRecord::*values, int i, float v) {
   CheckSector(i);
-  CheckFinite(v);
+  CheckValue(v, LimitsOf(values));
   (Engine().CurrentSite.*values)[std::size_t(i)] = v;
 }
 
@@ -536,7 +543,7 @@ float Arx31Component::Distance(PerSector<float> TSectorDistances::*values, int i
 
 void Arx31Component::SetDistance(PerSector<float> TSectorDistances::*values, int i, float v) {
   CheckSector(i);
-  CheckFinite(v);
+  CheckValue(v, SiteValue::Distance);
   (Engine().CurrentDistances.*values)[std::size_t(i)] = v;
 }
 

@@ -5,6 +5,8 @@
 #include <cmath>
 #include <exception>
 #include <memory>
+#include <string>
+#include <utility>
 
 #include "windengine/bsfactors.h"
 #include "windengine/engine.h"
@@ -31,6 +33,22 @@ float SizeEffect(float a, float toSea, float inTown, float z) {
   return float(1 - (std::log(double(a)) - std::log(5.0)) * k / (std::log(1000.0) - std::log(5.0)));
 }
 
+
+// The first result that is not a finite number, by name and sector; empty
+// when all are.
+std::string NotFinite(const TWindResults& r) {
+  if (!std::isfinite(r.BSStdVal)) return "BSStdVal";
+  const std::pair<const char*, const PerSector<float>*> arrays[] = {
+      {"BSMean", &r.BSMean},     {"BSTurb", &r.BSTurb},     {"BSGust", &r.BSGust},     {"BSDirVal", &r.BSDirVal},
+      {"ENMean", &r.ENMean},     {"ENTurb", &r.ENTurb},     {"ENGust", &r.ENGust},     {"BSDGMean", &r.BSDGMean},
+      {"BSDGTurb", &r.BSDGTurb}, {"BSDGGust", &r.BSDGGust}, {"BSDGVal", &r.BSDGVal},   {"ENDGMean", &r.ENDGMean},
+      {"ENDGTurb", &r.ENDGTurb}, {"ENDGGust", &r.ENDGGust}, {"ENDGVal", &r.ENDGVal},   {"He", &r.He},
+  };
+  for (const auto& [name, values] : arrays)
+    for (int s = 0; s < kSectors; ++s)
+      if (!std::isfinite((*values)[s])) return std::string(name) + " of sector " + std::to_string(s);
+  return "";
+}
 
 // The working copies of one calculation, committed only when it succeeds.
 struct Working {
@@ -189,6 +207,13 @@ bool Calculate(Working& w, Diagonal a, Height H) {
         for (PerSector<float>* values : pairs[k])
           if (values) (*values)[s] = Pressure((*values)[s]);
       }
+  }
+  // Values the site's numbers carried past what a single holds are no
+  // wind speeds: the calculation fails rather than report them.
+  Stage(141);
+  if (const std::string bad = NotFinite(r); !bad.empty()) {
+    ReportError("ArxCalculate: Result not a finite number - " + bad);
+    return false;
   }
   return true;
 }

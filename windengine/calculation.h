@@ -15,7 +15,8 @@ namespace windengine {
 // Calculates the current site with the engine's options into the engine's
 // factors, results and current distances. Those change only when the whole
 // calculation succeeds; on failure (reported) they stay as the last
-// successful calculation left them.
+// successful calculation left them. A result that is not a finite number
+// fails the calculation.
 bool ArxCalculate(Diagonal a, Height H);
 
 // Size-effect factors for the last calculation's diagonal: the standard

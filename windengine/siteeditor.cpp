@@ -1,6 +1,9 @@
 #include "windengine/siteeditor.h"
 
 #include <cctype>
+#include <cmath>
+#include <iterator>
+#include <limits>
 
 #include "windengine/ngr.h"
 
@@ -17,17 +20,11 @@ EntryCheck Hint(const std::string& m) { return {true, m, StatusStyle::Hint}; }
 EntryCheck Refused(const std::string& m, StatusStyle style = StatusStyle::Error) { return {false, m, style}; }
 EntryCheck Cleared() { return {true, "", StatusStyle::Plain}; }
 
-// A value outside [low, high] (or on an open end) keeps the stored one.
-struct Limits {
-  double low, high;
-  bool lowOpen = false, highOpen = false;
-  bool Hold(double v) const { return (lowOpen ? v > low : v >= low) && (highOpen ? v < high : v <= high); }
-};
-
-BoxEntry Box(const std::string& text, float& target, Limits limits, const char* format, const char* error,
+// A value outside its limits keeps the stored one.
+BoxEntry Box(const std::string& text, float& target, SiteValue value, const char* format, const char* error,
              const char* prefix = "") {
   const auto v = BoxNumber(text);
-  if (v && limits.Hold(*v)) {
+  if (v && LimitsOf(value).Hold(*v)) {
     target = float(*v);
     return {Cleared(), prefix + BoxText(format, target)};
   }
@@ -41,7 +38,7 @@ const char* const kDistanceRange = " Distance must be in the range 0.00 to 200.0
 std::optional<double> DistanceValue(const std::string& text, EntryCheck& refusal) {
   const auto v = BoxNumber(text);
   if (!v) refusal = Refused(kDistanceFormat, StatusStyle::Hint);
-  else if (*v < 0 || *v > 200) refusal = Refused(kDistanceRange);
+  else if (!LimitsOf(SiteValue::Distance).Hold(*v)) refusal = Refused(kDistanceRange);
   else return v;
   return std::nullopt;
 }
@@ -49,7 +46,7 @@ std::optional<double> DistanceValue(const std::string& text, EntryCheck& refusal
 // The value must lie between the neighbouring steps' edges.
 EntryCheck FetchOrder(double value, int s, int j, const TSiteRecord& site) {
   const auto& F = site.Fetches[std::size_t(s)];
-  if (!(value > 0) || value > 200) return Refused(kFetchRange);
+  if (!LimitsOf(SiteValue::Fetch).Hold(value)) return Refused(kFetchRange);
   const double previous = j > 0 ? F[std::size_t(j - 1)] : 0.0;
   if (value < previous)
     return Refused(" Fetch value must be greater than (or equal to) previous value of " + BoxText("%6.2f", previous) +
@@ -69,17 +66,49 @@ int FirstFarStep(const TSiteRecord& site, int s) {
 
 }  // namespace
 
+bool ValueLimits::Hold(double v) const {
+  // The single nearest a limit (999.9 is 999.900024) lies within one unit
+  // of its last place from it.
+  const auto slack = [](double limit) { return std::abs(limit) * double(std::numeric_limits<float>::epsilon()); };
+  const bool aboveLow = lowOpen ? v > low : v >= low - slack(low);
+  const bool belowHigh = highOpen ? v < high : v <= high + slack(high);
+  return aboveLow && belowHigh;
+}
+
+const ValueLimits& LimitsOf(SiteValue value) {
+  constexpr double kNone = std::numeric_limits<double>::infinity();
+  static constexpr ValueLimits table[] = {
+      {0, 999.9, false, false, "0 to 999.9 m/s"},                // BasicSpeed
+      {0, 1, true, true, "above 0 and below 1"},                 // Risk
+      {0, 99999.9, false, false, "0 to 99999.9 m"},              // SiteAltitude
+      {0, 999.99, false, false, "0 to 999.99 m"},                // ObstructionHeight
+      {0, 9999.9, true, false, "above 0 and at most 9999.9 m"},  // ObstructionSpacing
+      {0, 200, false, false, "0 to 200 km"},                     // Distance
+      {0, 200, true, false, "above 0 and at most 200 km"},       // Fetch
+      {1, kNone, false, false, "at least 1 m"},                  // SlopeLength
+      {0, kNone, false, false, "at least 0 m"},                  // BaseAltitude
+  };
+  static_assert(std::size(table) == std::size_t(SiteValue::BaseAltitude) + 1, "one row for each value");
+  return table[std::size_t(value)];
+}
+
+const ValueLimits* LimitsOf(PerSector<float> TSiteRecord::*field) {
+  if (field == &TSiteRecord::ObsHt) return &LimitsOf(SiteValue::ObstructionHeight);
+  if (field == &TSiteRecord::ObsSep) return &LimitsOf(SiteValue::ObstructionSpacing);
+  return nullptr;
+}
+
 BoxEntry EditBaseV(const std::string& text, float& target) {
-  return Box(text, target, {0, 999.9}, "%4.1f", "Error in BS basic wind speed value");
+  return Box(text, target, SiteValue::BasicSpeed, "%4.1f", "Error in BS basic wind speed value");
 }
 BoxEntry EditENukV(const std::string& text, float& target) {
-  return Box(text, target, {0, 999.9}, "%4.1f", "Error in EN basic wind speed value");
+  return Box(text, target, SiteValue::BasicSpeed, "%4.1f", "Error in EN basic wind speed value");
 }
 BoxEntry EditRisk(const std::string& text, float& target) {
-  return Box(text, target, {0, 1, true, true}, "%-10.5f", "Error in Annual risk value", " ");
+  return Box(text, target, SiteValue::Risk, "%-10.5f", "Error in Annual risk value", " ");
 }
 BoxEntry EditSiteAlt(const std::string& text, float& target) {
-  return Box(text, target, {0, 99999.9}, "%7.1f", "Error in Site altitude value");
+  return Box(text, target, SiteValue::SiteAltitude, "%7.1f", "Error in Site altitude value");
 }
 
 IdEntry EditSiteId(const std::string& text, TSiteRecord& site) {
@@ -102,11 +131,13 @@ EntryCheck CheckObstruction(int row, int s, const std::string& text, TSiteRecord
   const auto k = std::size_t(s);
   if (row == 1) {
     if (!v) return Refused(" Value of obstruction height is invalid");
-    if (*v < 0 || *v > 999.99) return Refused(" Obstruction height must be in the range 0.00 to 999.99 m");
+    if (!LimitsOf(SiteValue::ObstructionHeight).Hold(*v))
+      return Refused(" Obstruction height must be in the range 0.00 to 999.99 m");
     site.ObsHt[k] = float(*v);
   } else {
     if (!v) return Refused(" Value of obstruction spacing is invalid");
-    if (!(*v > 0) || *v > 9999.9) return Refused(" Obstruction spacing must be above 0 and at most 9999.9 m");
+    if (!LimitsOf(SiteValue::ObstructionSpacing).Hold(*v))
+      return Refused(" Obstruction spacing must be above 0 and at most 9999.9 m");
     site.ObsSep[k] = float(*v);
   }
   return Cleared();
@@ -225,15 +256,16 @@ EntryCheck CheckTopography(int row, int s, const std::string& text, TSiteRecord&
       site.CrestX[k] = float(*v);
       return Hint(" Enter distance of site from crest (downwind-positive, upwind-negative)");
     case 3:
-      if (*v < 1.0) return Refused(" Length of upwind slope must be at least 1.0 m");
+      if (!LimitsOf(SiteValue::SlopeLength).Hold(*v)) return Refused(" Length of upwind slope must be at least 1.0 m");
       site.UpwLen[k] = float(*v);
       return Hint(" Enter length of upwind slope");
     case 4:
-      if (*v < 1.0) return Refused(" Length of downwind slope must be at least 1.0 m");
+      if (!LimitsOf(SiteValue::SlopeLength).Hold(*v))
+        return Refused(" Length of downwind slope must be at least 1.0 m");
       site.DnwLen[k] = float(*v);
       return Hint(" Enter length of downwind slope");
     default:
-      if (*v < 0) return Refused(" Base altitude must be positive");
+      if (!LimitsOf(SiteValue::BaseAltitude).Hold(*v)) return Refused(" Base altitude must be positive");
       site.BaseAlt[k] = float(*v);
       return Hint(" Enter base altitude above sea level");
   }

@@ -25,7 +25,12 @@
  * sink. Seasons 0 to 5, topography modes 0 to 2 and start months 0 to 11:
  * another value is ignored with "A30_name: value out of range". A real that
  * is infinite or not a number is ignored with "A30_name: value not a finite
- * number" (A30_SetSiteAlt and A30_Calculate then return 0). The error sink
+ * number" (A30_SetSiteAlt and A30_Calculate then return 0), and a site value
+ * outside the site editor's limits with "A30_name: value must be 0 to
+ * 999.9 m/s" (basic speeds 0 to 999.9 m/s, risk above 0 and below 1,
+ * altitude 0 to 99999.9 m, obstruction height 0 to 999.99 m and spacing
+ * above 0 up to 9999.9 m, distances 0 to 200 km). A calculation whose
+ * results are not finite numbers returns 0. The error sink
  * only beeps until A30_setErrorMode chooses the error-list window (1) or a
  * message box (2); without a display both write to standard error.
  */

@@ -18,6 +18,7 @@
 #include "windengine/ngr.h"
 #include "windengine/pickers.h"
 #include "windengine/quickreport.h"
+#include "windengine/siteeditor.h"
 #include "windengine/siteops.h"
 #include "windengine/sitefiles.h"
 #include "windengine/sitereport.h"
@@ -115,6 +116,16 @@ bool Finite(const char* name, float v, const char* what = "value") {
   Fail(name, std::string(what) + " not a finite number", A30_ERROR_RANGE);
   return false;
 }
+// What the site editor refuses, a setter refuses too.
+bool Within(const char* name, float v, const ValueLimits* limits, const char* what = "value") {
+  if (!Finite(name, v, what)) return false;
+  if (!limits || limits->Hold(v)) return true;
+  Fail(name, std::string(what) + " must be " + limits->range, A30_ERROR_RANGE);
+  return false;
+}
+bool Within(const char* name, float v, SiteValue value, const char* what = "value") {
+  return Within(name, v, &LimitsOf(value), what);
+}
 bool Sector(const char* name, std::int32_t i) { return InRange(name, i, kSectors); }
 bool SectorStep(const char* name, std::int32_t i, std::int32_t j) {
   return Sector(name, i) && InRange(name, j, kSteps);
@@ -153,6 +164,7 @@ using windlib::Sector;
 using windlib::SectorStep;
 using windlib::Settings;
 using windlib::StoreWide;
+using windlib::Within;
 
 // ---------------------------------------------------------------- version and settings
 
@@ -249,17 +261,17 @@ A30_EXPORT void A30_getTitle(A30_BSTR* s) { StoreWide(s, E().CurrentSite.Title.s
 
 A30_EXPORT void A30_setBaseV(float v) {
   TSiteRecord& site = E().CurrentSite;
-  if (Finite("A30_setBaseV", v)) site.BaseV = v;
+  if (Within("A30_setBaseV", v, SiteValue::BasicSpeed)) site.BaseV = v;
 }
 A30_EXPORT float A30_getBaseV(void) { return E().CurrentSite.BaseV; }
 A30_EXPORT void A30_setENukV(float v) {
   TSiteRecord& site = E().CurrentSite;
-  if (Finite("A30_setENukV", v)) site.ENukV = v;
+  if (Within("A30_setENukV", v, SiteValue::BasicSpeed)) site.ENukV = v;
 }
 A30_EXPORT float A30_getENukV(void) { return E().CurrentSite.ENukV; }
 A30_EXPORT void A30_setRisk(float v) {
   TSiteRecord& site = E().CurrentSite;
-  if (Finite("A30_setRisk", v)) site.Risk = v;
+  if (Within("A30_setRisk", v, SiteValue::Risk)) site.Risk = v;
 }
 A30_EXPORT float A30_getRisk(void) { return E().CurrentSite.Risk; }
 
@@ -272,7 +284,7 @@ A30_EXPORT A30_BOOL A30_SetSiteAlt(float alt) {
       if (RoundHalfEven(v[std::size_t(i)]) != RoundHalfEven(v[0])) return false;
     return true;
   };
-  if (!Finite("A30_SetSiteAlt", alt, "altitude")) return 0;
+  if (!Within("A30_SetSiteAlt", alt, SiteValue::SiteAltitude, "altitude")) return 0;
   const bool uniform =
       same(site.BaseAlt) && same(site.CrestHt) && same(site.CrestX) && same(site.UpwLen) && same(site.DnwLen);
   site.SiteAlt = alt;
@@ -286,15 +298,15 @@ A30_EXPORT A30_BOOL A30_SetSiteAlt(float alt) {
 }
 A30_EXPORT float A30_getSiteAlt(void) { return E().CurrentSite.SiteAlt; }
 
-#define A30_SITE_SECTOR(Field)                                                      \
-  A30_EXPORT void A30_set##Field(int32_t i, float v) {                              \
-    TSiteRecord& site = E().CurrentSite;                                            \
-    if (Sector("A30_set" #Field, i) && Finite("A30_set" #Field, v))                  \
-      site.Field[std::size_t(i)] = v;                                               \
-  }                                                                                 \
-  A30_EXPORT float A30_get##Field(int32_t i) {                                      \
-    const TSiteRecord& site = E().CurrentSite;                                      \
-    return Sector("A30_get" #Field, i) ? site.Field[std::size_t(i)] : kRealFailure; \
+#define A30_SITE_SECTOR(Field)                                                                     \
+  A30_EXPORT void A30_set##Field(int32_t i, float v) {                                             \
+    TSiteRecord& site = E().CurrentSite;                                                           \
+    if (Sector("A30_set" #Field, i) && Within("A30_set" #Field, v, LimitsOf(&TSiteRecord::Field))) \
+      site.Field[std::size_t(i)] = v;                                                              \
+  }                                                                                                \
+  A30_EXPORT float A30_get##Field(int32_t i) {                                                     \
+    const TSiteRecord& site = E().CurrentSite;                                                     \
+    return Sector("A30_get" #Field, i) ? site.Field[std::size_t(i)] : kRealFailure;                \
   }
 A30_SITE_SECTOR(BaseAlt)
 A30_SITE_SECTOR(ObsHt)
@@ -374,11 +386,7 @@ void SetDistance(const char* name, int32_t i, float km, PerSector<float> TSector
   EngineState& e = E();
   if (!Sector(name, i)) return;
   SectorDistances(e.CurrentDistances, e.CurrentSite, i);
-  if (!Finite(name, km, "distance")) return;
-  if (km < 0) {
-    windlib::Fail(name, "distance negative", A30_ERROR_RANGE);
-    return;
-  }
+  if (!Within(name, km, SiteValue::Distance, "distance")) return;
   // The terrain ends at the sector's last fetch: no step can be rewritten to
   // reach that far.
   if (km >= e.CurrentSite.Fetches[std::size_t(i)][kSteps - 1]) {

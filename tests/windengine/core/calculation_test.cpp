@@ -217,7 +217,21 @@ TEST_F(Calculation, FailuresLeaveTheLastResults) {
     s.CrestHt[2] = 10;
     s.UpwLen[2] = 0;
   };
+  // A hill's base altitude has no limit: at the largest single it carries
+  // the altitude factor, and so the speeds, past what a single holds; at
+  // 1e22 m the speeds hold but their pressures do not.
+  const Edit hillSpeeds = [](TSiteRecord& s, TCalcOptions&) {
+    s.BaseV = 999.9f;
+    s.CrestHt.fill(1);
+    s.BaseAlt.fill(3.4e38f);
+  };
+  const Edit hillPressures = [](TSiteRecord& s, TCalcOptions& o) {
+    s.CrestHt.fill(1);
+    s.BaseAlt.fill(1e22f);
+    o.Units = 1;
+  };
   const float nan = std::numeric_limits<float>::quiet_NaN();
+  const std::string notFinite = "ArxCalculate: Result not a finite number - BSStdVal (141)";
   const std::string notBuilt = "ArxCalculate: Failed to build full parameters (101)";
   const std::string floatingPoint = "ArxCalculate: Exception - Invalid floating point operation (104)";
   const Case cases[] = {
@@ -231,6 +245,8 @@ TEST_F(Calculation, FailuresLeaveTheLastResults) {
       {"start month", month, 5, 10, {"BuildFullParams : Start month out of range (101)", notBuilt}},
       {"hill without an upwind slope", cliff, 5, 10, {floatingPoint}},
       {"height not a number", none, 5, nan, {floatingPoint}},
+      {"speeds past a single", hillSpeeds, 5, 10, {notFinite}},
+      {"pressures past a single", hillPressures, 5, 10, {notFinite}},
   };
   Engine().DGmode = true;
   Site().ObsHt.fill(5);
@@ -256,6 +272,32 @@ TEST_F(Calculation, FailuresLeaveTheLastResults) {
   Site() = site;
   ASSERT_TRUE(ArxCalculate(Diagonal(10), Height(10)));
   EXPECT_EQ(Engine().CurrentDistances.ToSea[0], 1.0f);
+}
+
+// Every value of the site at the edge of the site editor's limits that
+// raises the speeds most: the results are large but numbers. Sa = 1 +
+// 0.001 x 99999.9 = 100.9999; Sp for a risk of 0.00001 = sqrt((5 - ln(-ln
+// 0.99999)) / (5 - ln(-ln 0.98))) = sqrt(16.5129 / 8.9020) = 1.36196.
+TEST_F(Calculation, EveryValueAtTheEdgeOfItsLimitsCalculates) {
+  TSiteRecord& site = Site();
+  site.BaseV = 999.9f;
+  site.ENukV = 999.9f;
+  site.SiteAlt = 99999.9f;
+  site.Risk = 0.00001f;
+  site.ObsHt.fill(999.99f);
+  site.ObsSep.fill(0.1f);
+  Options().Units = 1;
+  Engine().DGmode = true;
+  ASSERT_TRUE(ArxCalculate(Diagonal(5), Height(0)));
+  ExpectRelative(Factors().Sa[0], 100.9999, "Sa");
+  ExpectRelative(Factors().Sp, 1.36196, "Sp", 2e-5);
+  const TWindResults& r = Results();
+  EXPECT_TRUE(std::isfinite(r.BSStdVal));
+  EXPECT_GT(r.BSStdVal, 1e10f);
+  for (const auto* values : {&r.BSMean, &r.BSTurb, &r.BSGust, &r.BSDirVal, &r.ENMean, &r.ENTurb, &r.ENGust,
+                             &r.BSDGMean, &r.BSDGTurb, &r.BSDGGust, &r.BSDGVal, &r.ENDGMean, &r.ENDGTurb,
+                             &r.ENDGGust, &r.ENDGVal})
+    for (float v : *values) EXPECT_TRUE(std::isfinite(v));
 }
 
 // Square HP has no EN basic speed (the map keeps -999.9 there): the BS

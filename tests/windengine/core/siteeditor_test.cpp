@@ -253,6 +253,57 @@ TEST(SiteEditorRules, LimitsOfTheEntries) {
   }
 }
 
+// The one table of the site's limits that the editor, the control and the
+// flat library read: a value on a closed end is inside, also as the single
+// nearest it (9999.9 is 9999.900390625 as a single); an open end is not.
+TEST(SiteValueLimits, OneTableForEveryValue) {
+  const struct {
+    SiteValue value;
+    double v;
+    bool held;
+  } cases[] = {
+      {SiteValue::BasicSpeed, -0.1, false},          {SiteValue::BasicSpeed, 0, true},
+      {SiteValue::BasicSpeed, double(999.9f), true},  {SiteValue::BasicSpeed, 1000.0, false},
+      {SiteValue::Risk, 0, false},                    {SiteValue::Risk, double(0.00001f), true},
+      {SiteValue::Risk, double(0.99999f), true},      {SiteValue::Risk, 1, false},
+      {SiteValue::SiteAltitude, -0.1, false},         {SiteValue::SiteAltitude, 0, true},
+      {SiteValue::SiteAltitude, double(99999.9f), true}, {SiteValue::SiteAltitude, 100000.0, false},
+      {SiteValue::ObstructionHeight, -0.01, false},   {SiteValue::ObstructionHeight, 0, true},
+      {SiteValue::ObstructionHeight, double(999.99f), true}, {SiteValue::ObstructionHeight, 1000.0, false},
+      {SiteValue::ObstructionSpacing, 0, false},      {SiteValue::ObstructionSpacing, 0.1, true},
+      {SiteValue::ObstructionSpacing, double(9999.9f), true}, {SiteValue::ObstructionSpacing, 10000.0, false},
+      {SiteValue::Distance, -0.01, false},            {SiteValue::Distance, 0, true},
+      {SiteValue::Distance, 200, true},               {SiteValue::Distance, double(200.01f), false},
+      {SiteValue::Fetch, 0, false},                   {SiteValue::Fetch, double(0.01f), true},
+      {SiteValue::Fetch, 200, true},                  {SiteValue::Fetch, double(200.01f), false},
+      {SiteValue::SlopeLength, double(0.9f), false},  {SiteValue::SlopeLength, 1, true},
+      {SiteValue::SlopeLength, 3.4e38, true},         {SiteValue::BaseAltitude, -0.1, false},
+      {SiteValue::BaseAltitude, 0, true},             {SiteValue::BaseAltitude, 3.4e38, true},
+      {SiteValue::BasicSpeed, std::nan(""), false},   {SiteValue::BaseAltitude, INFINITY, true},
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(LimitsOf(c.value).Hold(c.v), c.held) << int(c.value) << " " << c.v;
+  EXPECT_STREQ(LimitsOf(SiteValue::BasicSpeed).range, "0 to 999.9 m/s");
+  EXPECT_STREQ(LimitsOf(SiteValue::Risk).range, "above 0 and below 1");
+  EXPECT_STREQ(LimitsOf(SiteValue::ObstructionSpacing).range, "above 0 and at most 9999.9 m");
+
+  // The per-sector fields a put keeps in range: the obstructions'.
+  EXPECT_EQ(LimitsOf(&TSiteRecord::ObsHt), &LimitsOf(SiteValue::ObstructionHeight));
+  EXPECT_EQ(LimitsOf(&TSiteRecord::ObsSep), &LimitsOf(SiteValue::ObstructionSpacing));
+  for (auto field : {&TSiteRecord::BaseAlt, &TSiteRecord::CrestHt, &TSiteRecord::CrestX, &TSiteRecord::UpwLen,
+                     &TSiteRecord::DnwLen})
+    EXPECT_EQ(LimitsOf(field), nullptr);
+
+  // The editor's entries keep the same limits, topography's too.
+  TSiteRecord site = DefaultSite();
+  EXPECT_FALSE(CheckTopography(3, 0, "0.9", site).valid);
+  EXPECT_TRUE(CheckTopography(3, 0, "1", site).valid);
+  EXPECT_FALSE(CheckTopography(4, 0, "0.9", site).valid);
+  EXPECT_FALSE(CheckTopography(5, 0, "-0.1", site).valid);
+  EXPECT_TRUE(CheckTopography(5, 0, "0", site).valid);
+  EXPECT_TRUE(CheckTopography(1, 0, "-1", site).valid);
+}
+
 TEST(SiteEditorRules, GridReferenceBox) {
   TSiteRecord site = DefaultSite();
   EXPECT_EQ(ShownSiteId(site), "UNKNOWN!");

@@ -264,6 +264,103 @@ TEST_F(ControlTest, ValuesRefusedByDispidWithWhatReadsBack) {
   EXPECT_EQ(heightChanged.count(), 0);
 }
 
+// Every put and writer of a site value against the site editor's limits,
+// by DISPID: the largest single, an absurd speed, -1, and each limit and one
+// step of its last shown decimal beyond it. A refused value fails the call
+// with the range as the error information and reads back as it was.
+TEST_F(ControlTest, SiteValuesRefusedOutsideTheSiteEditorsLimits) {
+  struct Try {
+    float value;
+    bool taken;
+  };
+  struct Member {
+    const char* name;
+    int dispid;     // a put when it reads back through itself
+    int readDispid;
+    QVariantList index;
+    const char* message;
+    std::vector<Try> tries;
+  };
+  const float big = 3.4e38f, absurd = 1e30f;
+  const char* const speed = "Value must be 0 to 999.9 m/s";
+  const char* const distance = "Value must be 0 to 200 km";
+  const std::vector<Try> speeds = {{big, false}, {absurd, false}, {-1, false},     {-0.1f, false},
+                                   {0, true},    {999.9f, true},  {1000.0f, false}};
+  const std::vector<Try> distances = {{big, false}, {absurd, false}, {-1, false},     {-0.01f, false},
+                                      {0, true},    {200, true},     {200.01f, false}};
+  // The topography and the fetches take any number (a base below sea level
+  // is a real site); the calculation refuses what it cannot use.
+  const std::vector<Try> free = {{big, true}, {absurd, true}, {-1, true}, {0, true}};
+  const Member members[] = {
+      {"BSBaseV", 111, 111, {}, speed, speeds},
+      {"ENBaseV", 112, 112, {}, speed, speeds},
+      {"Risk", 115, 115, {}, "Value must be above 0 and below 1",
+       {{big, false}, {absurd, false}, {-1, false}, {0, false}, {0.00001f, true}, {0.99999f, true}, {1, false}}},
+      {"SiteAltitude", 116, 116, {}, "Value must be 0 to 99999.9 m",
+       {{big, false}, {absurd, false}, {-1, false}, {-0.1f, false}, {0, true}, {99999.9f, true}, {100000.0f, false}}},
+      {"setObsHt", 101, 89, {3}, "Value must be 0 to 999.99 m",
+       {{big, false}, {absurd, false}, {-1, false}, {-0.01f, false}, {0, true}, {999.99f, true}, {1000.0f, false}}},
+      {"setObsSep", 102, 90, {3}, "Value must be above 0 and at most 9999.9 m",
+       {{big, false}, {absurd, false}, {-1, false}, {0, false}, {0.1f, true}, {9999.9f, true}, {10000.0f, false}}},
+      {"setToSea", 109, 97, {5}, distance, distances},
+      {"setInTown", 110, 98, {6}, distance, distances},
+      {"setFetch", 104, 96, {2, 1}, "", free},
+      {"setUpwLen", 107, 93, {4}, "", free},
+      {"setDnwLen", 108, 94, {4}, "", free},
+      {"setBaseAlt", 100, 88, {4}, "", free},
+      {"setCrestHt", 105, 91, {4}, "", free},
+      {"setCrestX", 106, 92, {4}, "", free},
+  };
+  const int put = DISPATCH_PROPERTYPUT, call = DISPATCH_METHOD, get = DISPATCH_PROPERTYGET;
+  for (const Member& m : members) {
+    const bool property = m.dispid == m.readDispid;
+    const auto read = [&] {
+      QVariantList args = m.index;
+      const InvokeResult back = Invoke(*control, m.readDispid, property ? get : call, args);
+      EXPECT_EQ(back.hr, S_OK);
+      return back.value.toFloat();
+    };
+    for (const Try& t : m.tries) {
+      SCOPED_TRACE(std::string(m.name) + " " + std::to_string(t.value));
+      ASSERT_EQ(Call("setDefaultSite").hr, S_OK);
+      const float before = read();
+      QVariantList args = m.index;
+      args << t.value;
+      const InvokeResult r = Invoke(*control, m.dispid, property ? put : call, args);
+      if (t.taken) {
+        EXPECT_EQ(r.hr, S_OK);
+        EXPECT_EQ(read(), t.value);
+      } else {
+        EXPECT_EQ(r.hr, E_UNEXPECTED);
+        EXPECT_EQ(r.error.description, m.message);
+        EXPECT_EQ(read(), before);
+      }
+    }
+  }
+}
+
+// A calculation whose results no single holds fails, and the control's
+// Calculate says so. The limits keep the speeds in range, but a hill's base
+// altitude has none: at the largest single it carries the speeds past what
+// a single holds.
+TEST_F(ControlTest, CalculationPastWhatASingleHoldsFails) {
+  ASSERT_EQ(Call("setDefaultSite").hr, S_OK);
+  ASSERT_EQ(Put("BSBaseV", 999.9f).hr, S_OK);
+  ASSERT_EQ(Call("Calculate").value.toInt(), -1);
+  const float gust = Call("BSGust", {3}).value.toFloat();
+  for (int i = 0; i < 12; ++i) {
+    ASSERT_EQ(Call("setCrestHt", {i, 1.0f}).hr, S_OK);
+    ASSERT_EQ(Call("setBaseAlt", {i, 3.4e38f}).hr, S_OK);
+  }
+  BuiltInErrorLog().lines.clear();
+  const InvokeResult calc = Call("Calculate");
+  EXPECT_EQ(calc.hr, S_OK);
+  EXPECT_EQ(calc.value.toInt(), 0);
+  EXPECT_EQ(BuiltInErrorLog().lines, (std::vector<std::string>{"ArxCalculate: Result not a finite number - BSStdVal (141)",
+                                                               "Calculate: Failed (141)"}));
+  EXPECT_EQ(Call("BSGust", {3}).value.toFloat(), gust);
+}
+
 // Late-bound arguments and puts convert as the dispatch rules do: a number
 // that is not finite or does not fit the integer, or a Boolean for a whole
 // number, fails the conversion and changes nothing.

@@ -214,11 +214,11 @@ TEST_F(Aerix30Test, ValuesRefusedWithTheirMessageAndWhatReadsBack) {
        [] { return A30_getSaMin(); }, 0.95},
       {"setToSea(5, NaN)", [&] { A30_setToSea(5, nan); }, "A30_setToSea: distance not a finite number (902)",
        [] { return A30_getToSea(5); }, 1},
-      {"setToSea(5, -2)", [&] { A30_setToSea(5, -2); }, "A30_setToSea: distance negative (902)",
+      {"setToSea(5, -2)", [&] { A30_setToSea(5, -2); }, "A30_setToSea: distance must be 0 to 200 km (902)",
        [] { return A30_getToSea(5); }, 1},
       {"setInTown(6, inf)", [&] { A30_setInTown(6, inf); }, "A30_setInTown: distance not a finite number (902)",
        [] { return A30_getInTown(6); }, 0},
-      {"setInTown(6, 500)", [&] { A30_setInTown(6, 500); }, "A30_setInTown: distance not inside the sector's terrain (902)",
+      {"setInTown(6, 500)", [&] { A30_setInTown(6, 500); }, "A30_setInTown: distance must be 0 to 200 km (902)",
        [] { return A30_getInTown(6); }, 0},
       {"setToSea(7, 200)", [&] { A30_setToSea(7, 200); }, "A30_setToSea: distance not inside the sector's terrain (902)",
        [] { return A30_getToSea(7); }, 1},
@@ -243,6 +243,111 @@ TEST_F(Aerix30Test, ValuesRefusedWithTheirMessageAndWhatReadsBack) {
   // Just inside: a distance short of the terrain's end is taken.
   A30_setToSea(7, 199);
   EXPECT_NEAR(A30_getToSea(7), 199, 1e-4);
+}
+
+// Every setter of a site value against the site editor's limits: the
+// largest single, an absurd speed, -1, and each limit and one step of its
+// last shown decimal beyond it. A refused value is said with the range and
+// code 902 and reads back as it was; a taken one reads back as given.
+TEST_F(Aerix30Test, SettersRefuseWhatTheSiteEditorRefuses) {
+  Boxes();
+  struct Try {
+    float value;
+    bool taken;
+  };
+  struct Setter {
+    const char* name;
+    std::function<void(float)> set;
+    std::function<float()> get;
+    const char* refusal;  // the message after the name
+    std::vector<Try> tries;
+  };
+  const float big = 3.4e38f, absurd = 1e30f;
+  const char* const speed = "value must be 0 to 999.9 m/s";
+  const char* const distance = "distance must be 0 to 200 km";
+  const std::vector<Try> free = {{big, true}, {absurd, true}, {-1, true}, {0, true}};
+  // The default site: sea from 1 km out in every sector, no town, the
+  // terrain ending 200 km out.
+  const Setter setters[] = {
+      {"A30_setBaseV", A30_setBaseV, A30_getBaseV, speed,
+       {{big, false}, {absurd, false}, {-1, false}, {-0.1f, false}, {0, true}, {999.9f, true}, {1000.0f, false}}},
+      {"A30_setENukV", A30_setENukV, A30_getENukV, speed,
+       {{big, false}, {absurd, false}, {-1, false}, {-0.1f, false}, {0, true}, {999.9f, true}, {1000.0f, false}}},
+      {"A30_setRisk", A30_setRisk, A30_getRisk, "value must be above 0 and below 1",
+       {{big, false}, {absurd, false}, {-1, false}, {0, false}, {0.00001f, true}, {0.99999f, true}, {1, false}}},
+      {"A30_SetSiteAlt", [](float v) { A30_SetSiteAlt(v); }, A30_getSiteAlt, "altitude must be 0 to 99999.9 m",
+       {{big, false}, {absurd, false}, {-1, false}, {-0.1f, false}, {0, true}, {99999.9f, true}, {100000.0f, false}}},
+      {"A30_setObsHt", [](float v) { A30_setObsHt(3, v); }, [] { return A30_getObsHt(3); }, "value must be 0 to 999.99 m",
+       {{big, false}, {absurd, false}, {-1, false}, {-0.01f, false}, {0, true}, {999.99f, true}, {1000.0f, false}}},
+      {"A30_setObsSep", [](float v) { A30_setObsSep(3, v); }, [] { return A30_getObsSep(3); },
+       "value must be above 0 and at most 9999.9 m",
+       {{big, false}, {absurd, false}, {-1, false}, {0, false}, {0.1f, true}, {9999.9f, true}, {10000.0f, false}}},
+      {"A30_setToSea", [](float v) { A30_setToSea(5, v); }, [] { return A30_getToSea(5); }, distance,
+       {{big, false}, {absurd, false}, {-1, false}, {-0.01f, false}, {0, true}, {199.99f, true}, {200.01f, false}}},
+      {"A30_setInTown", [](float v) { A30_setInTown(6, v); }, [] { return A30_getInTown(6); }, distance,
+       {{big, false}, {absurd, false}, {-1, false}, {-0.01f, false}, {0, true}, {0.5f, true}, {200.01f, false}}},
+      // The topography and the fetches take any number (a base below sea
+      // level is a real site); the calculation refuses what it cannot use.
+      {"A30_setFetch", [](float v) { A30_setFetch(2, 1, v); }, [] { return A30_getFetch(2, 1); }, "", free},
+      {"A30_setUpwLen", [](float v) { A30_setUpwLen(4, v); }, [] { return A30_getUpwLen(4); }, "", free},
+      {"A30_setDnwLen", [](float v) { A30_setDnwLen(4, v); }, [] { return A30_getDnwLen(4); }, "", free},
+      {"A30_setBaseAlt", [](float v) { A30_setBaseAlt(4, v); }, [] { return A30_getBaseAlt(4); }, "", free},
+      {"A30_setCrestHt", [](float v) { A30_setCrestHt(4, v); }, [] { return A30_getCrestHt(4); }, "", free},
+      {"A30_setCrestX", [](float v) { A30_setCrestX(4, v); }, [] { return A30_getCrestX(4); }, "", free},
+  };
+  for (const Setter& setter : setters) {
+    for (const Try& t : setter.tries) {
+      SCOPED_TRACE(std::string(setter.name) + "(" + std::to_string(t.value) + ")");
+      A30_DefaultSite();
+      for (int i = 0; i < 12; ++i) SectorDistances(Engine().CurrentDistances, Engine().CurrentSite, i);
+      const float before = setter.get();
+      ui.shown.clear();
+      setter.set(t.value);
+      if (t.taken) {
+        EXPECT_TRUE(Said().empty());
+        EXPECT_NEAR(setter.get(), t.value, std::abs(t.value) * 1e-6);
+      } else {
+        EXPECT_EQ(Said(), std::vector<std::string>{std::string(setter.name) + ": " + setter.refusal + " (902)"});
+        EXPECT_EQ(setter.get(), before);
+      }
+    }
+  }
+  // The terrain of the default site ends at 200 km, so no distance reaches
+  // that far (the editor's 200 is a distance the terrain cannot take).
+  ui.shown.clear();
+  A30_setToSea(7, 200);
+  EXPECT_EQ(Said(), std::vector<std::string>{"A30_setToSea: distance not inside the sector's terrain (902)"});
+  EXPECT_EQ(A30_SetSiteAlt(100000.0f), 0);
+  EXPECT_EQ(A30_SetSiteAlt(99999.9f), 1);
+}
+
+// A calculation whose results no single holds fails, said with the result,
+// and keeps the last results. The limits keep the speeds and the altitude
+// in range, but a hill's base altitude has none: at the largest single it
+// carries the altitude factor, and the speeds, past what a single holds.
+TEST_F(Aerix30Test, CalculationPastWhatASingleHoldsFails) {
+  Boxes();
+  ASSERT_EQ(A30_Calculate(10, 5), 1);
+  const float gust = A30_BSGust(3);
+  // Every value at the edge of its limits still calculates.
+  A30_setBaseV(999.9f);
+  A30_setENukV(999.9f);
+  ASSERT_EQ(A30_SetSiteAlt(99999.9f), 1);
+  A30_setUnits(1);
+  ASSERT_EQ(A30_Calculate(10, 5), 1);
+  EXPECT_TRUE(std::isfinite(A30_BSStdVal()));
+  A30_setUnits(0);
+  ASSERT_EQ(A30_Calculate(10, 5), 1);
+  const float edge = A30_BSGust(3);
+  for (int i = 0; i < 12; ++i) {
+    A30_setCrestHt(i, 1);
+    A30_setBaseAlt(i, 3.4e38f);
+  }
+  ui.shown.clear();
+  EXPECT_EQ(A30_Calculate(10, 5), 0);
+  EXPECT_EQ(Said(), std::vector<std::string>{"ArxCalculate: Result not a finite number - BSStdVal (141)"});
+  EXPECT_EQ(A30_BSGust(3), edge);
+  EXPECT_NE(edge, gust);
 }
 
 TEST_F(Aerix30Test, TextsCrossTheBoundaryAsUtf16) {
@@ -361,8 +466,8 @@ TEST_F(Aerix30Test, SizeEffectFactorsAndDistances) {
   A30_setToSea(4, -2);
   A30_setInTown(4, -0.5f);
   EXPECT_EQ(Engine().CurrentSite, before);
-  EXPECT_EQ(Said(), (std::vector<std::string>{"A30_setToSea: distance negative (902)",
-                                               "A30_setInTown: distance negative (902)"}));
+  EXPECT_EQ(Said(), (std::vector<std::string>{"A30_setToSea: distance must be 0 to 200 km (902)",
+                                               "A30_setInTown: distance must be 0 to 200 km (902)"}));
   // Distances rewrite the sector's terrain to agree with them, and read
   // back from it: the default 1 km of country moves the sea to 10 km, then
   // 3 km of it become town.
