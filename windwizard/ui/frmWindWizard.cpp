@@ -14,6 +14,7 @@
 
 #include "platform/apppath.h"
 #include "platform/numtext.h"
+#include "platform/qt_ui_services.h"
 #include "platform/ui_services.h"
 #include "shell/frmMain.h"
 #include "windengine/control/IArx31X.h"
@@ -148,6 +149,9 @@ frmWindWizard::frmWindWizard(const std::string& projectFile, QWidget* parent, QO
   setObjectName("frmWindWizard");
   setWindowTitle("Wind Calculation");
   setModal(true);
+  // Enter presses the focused button, as Space does (the presets and roof
+  // types are tool buttons, which Qt leaves deaf to it).
+  platform::PressButtonsOnEnter(this);
   entry_ = new NumberEntry(this);
   control_ = control;
   if (!control_) {

@@ -9,6 +9,7 @@
 #include <QVBoxLayout>
 
 #include "platform/numtext.h"
+#include "platform/qt_ui_services.h"
 #include "platform/ui_services.h"
 #include "windwizard/ui/wizardpictures.h"
 
@@ -87,6 +88,7 @@ frmWindDC::frmWindDC(QWidget* parent) : QDialog(parent) {
   setObjectName("frmWindDC");
   setWindowTitle("Dynamic Classification");
   setModal(true);
+  platform::PressButtonsOnEnter(this);
   entry_ = new NumberEntry(this);
   auto* layout = new QVBoxLayout(this);
   txtMaxHeight = NumberBox(*entry_, "txtMaxHeight", this, true, [this] { CalcCr(); });
@@ -179,6 +181,7 @@ frmWindDomOpen::frmWindDomOpen(QWidget* parent) : QDialog(parent) {
   setObjectName("frmWindDomOpen");
   setWindowTitle("`");
   setModal(true);
+  platform::PressButtonsOnEnter(this);
   entry_ = new NumberEntry(this);
   auto* layout = new QVBoxLayout(this);
   const QString tip = "Ratio of dominant opening area to sum of remaining openings";
@@ -290,6 +293,7 @@ frmWindParapets::frmWindParapets(QWidget* parent) : QDialog(parent) {
   setObjectName("frmWindParapets");
   setWindowTitle("Parapets (Roof pitch <30 deg.)");
   setModal(true);
+  platform::PressButtonsOnEnter(this);
   entry_ = new NumberEntry(this);
   auto* layout = new QVBoxLayout(this);
   auto* note = new QLabel("For futher reductions for Solidity Ratio < 1.0, please refer to BS 6399-2:1997 Table 21", this);
@@ -386,6 +390,7 @@ frmWindFunnelling::frmWindFunnelling(double length, double span, double eaves, d
   setObjectName("frmWindFunnelling");
   setWindowTitle("Funnelling");
   setModal(true);
+  platform::PressButtonsOnEnter(this);
   entry_ = new NumberEntry(this);
   auto* layout = new QVBoxLayout(this);
   chkFunnelling = new QCheckBox("Apply funnelling", this);
@@ -442,6 +447,7 @@ frmWindCRError::frmWindCRError(QWidget* parent) : QDialog(parent) {
   setWindowTitle(" ");
   setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint);
   setModal(true);
+  platform::PressButtonsOnEnter(this);
   auto* layout = new QVBoxLayout(this);
   layout->addWidget(Picture(CurvedRoofPicture(QSize(340, 150)), "Curved roof", "imgCurvedRoof", this));
   lblMsg = new QLabel(QString::fromStdString(Wizard().CurvedRoofMessage), this);

@@ -2,6 +2,7 @@
 // a user does: a decimal comma, a text with no number and a number beyond a
 // single are refused with one message naming the box, the box keeps its last
 // value and nothing is worked out from the text; an emptied box reads 0.
+// Enter presses a focused button, as Space does.
 #include <gtest/gtest.h>
 
 #include <QAbstractButton>
@@ -268,6 +269,65 @@ TEST_F(WindWizardWindowTest, ADecimalCommaIsNeverReadAsTheNumberBeforeIt) {
   EXPECT_EQ(Building().ApexHeight, 7.763);
 }
 
+// Enter, main or keypad, presses the focused roof-type and internal
+// pressure buttons as Space does; the number boxes keep Enter as a move to
+// the next field.
+TEST_F(WindWizardWindowTest, EnterPressesTheFocusedButton) {
+  windengine::TArx31X control;
+  control.put_Errormode(1);
+  frmWindWizard w(folder + "J1.pxj", nullptr, &control, std::string(PURLEX_SOURCE_DIR) + "/data/");
+  ASSERT_TRUE(ShowActive(w));
+  QTest::keyClick(w.sscmdGR, Qt::Key_Return);
+  EXPECT_EQ(w.txtGR->text(), "TQ301802");
+  w.SSRibbon1[0]->setFocus(Qt::TabFocusReason);
+  QTest::keyClick(w.SSRibbon1[0], Qt::Key_Return);
+  EXPECT_TRUE(w.SSRibbon1[0]->Value());
+  EXPECT_EQ(w.Steps().pressedRoofType, 0);
+  w.sscmdNav[1]->setFocus(Qt::TabFocusReason);
+  QTest::keyClick(w.sscmdNav[1], Qt::Key_Enter, Qt::KeypadModifier);
+  ASSERT_EQ(w.Steps().CurrentStep, 2) << (ui.shown.empty() ? "" : ui.shown.back().prompt);
+  TypeDimensions(w);
+  w.sscmdNav[1]->click();
+  ASSERT_EQ(w.Steps().CurrentStep, 3) << (ui.shown.empty() ? "" : ui.shown.back().prompt);
+
+  struct Press {
+    int preset;
+    Qt::Key key;
+    Qt::KeyboardModifiers modifiers;
+    const char* pos;
+    const char* neg;
+  };
+  const Press presses[] = {
+      {3, Qt::Key_Return, Qt::NoModifier, "0.20", "-0.30"},
+      {1, Qt::Key_Enter, Qt::KeypadModifier, "-0.30", "-0.30"},
+      {0, Qt::Key_Space, Qt::NoModifier, "0.20", "0.20"},
+      {2, Qt::Key_Return, Qt::NoModifier, "-0.30", "-0.30"},
+  };
+  for (const Press& p : presses) {
+    SCOPED_TRACE(p.preset);
+    platform::SSRibbon* button = w.optCpi[std::size_t(p.preset)];
+    button->setFocus(Qt::TabFocusReason);
+    ASSERT_EQ(QApplication::focusWidget(), button);
+    QTest::keyClick(button, p.key, p.modifiers);
+    for (int k = 0; k < 5; ++k) EXPECT_EQ(w.optCpi[std::size_t(k)]->Value(), k == p.preset) << k;
+    EXPECT_EQ(w.txtCpiPos->text(), p.pos);
+    EXPECT_EQ(w.txtCpiNeg->text(), p.neg);
+    EXPECT_FALSE(w.txtCpiPos->isEnabled());
+  }
+  w.optCpi[4]->setFocus(Qt::TabFocusReason);
+  QTest::keyClick(w.optCpi[4], Qt::Key_Return);
+  EXPECT_TRUE(w.txtCpiPos->isEnabled());
+  EXPECT_EQ(w.txtCpiPos->text(), "-0.30");
+
+  // Enter in a number box still asks for the next field, and presses nothing.
+  TypeOnly(w.txtDegreesToN, "45");
+  const int tabs = ui.tabsSent;
+  QTest::keyClick(w.txtDegreesToN, Qt::Key_Return);
+  EXPECT_EQ(ui.tabsSent, tabs + 1);
+  EXPECT_EQ(w.Steps().CurrentStep, 3);
+  EXPECT_TRUE(ui.shown.empty());
+}
+
 // ---------------------------------------------------------------- side dialogs
 
 class WindDialogNumberTest : public ::testing::Test {
@@ -418,6 +478,61 @@ TEST_F(WindDialogNumberTest, OkWithARefusedEntryStillInItsBoxKeepsTheDialogOpen)
     EXPECT_TRUE(ui.shown.empty());
     EXPECT_EQ(Building().DcHeight, 20);
     EXPECT_EQ(w.txtCr->text(), "0.231");
+  }
+}
+
+// Enter, main or keypad, presses the focused button of each side dialog:
+// the building types, the opening ratio, Cancel and Close.
+TEST_F(WindDialogNumberTest, EnterPressesTheFocusedButtonOfEachDialog) {
+  struct Press {
+    const char* what;
+    Qt::Key key;
+    Qt::KeyboardModifiers modifiers;
+  };
+  const Press keys[] = {{"Return", Qt::Key_Return, Qt::NoModifier}, {"keypad Enter", Qt::Key_Enter, Qt::KeypadModifier}};
+  for (const Press& k : keys) {
+    SCOPED_TRACE(k.what);
+    ResetWindWizard();
+    auto press = [&](QWidget* button) {
+      button->setFocus(Qt::TabFocusReason);
+      ASSERT_EQ(QApplication::focusWidget(), button);
+      QTest::keyClick(button, k.key, k.modifiers);
+    };
+    {
+      frmWindDC w;
+      ASSERT_TRUE(ShowActive(w));
+      press(w.SSRibbon1[2]);
+      EXPECT_EQ(Building().DcBuildingType, 3);
+      EXPECT_EQ(w.txtKb->text(), "2");
+      EXPECT_FALSE(w.SSRibbon1[0]->Value());
+      press(w.sscmdClose);
+      EXPECT_EQ(w.result(), QDialog::Accepted);
+      EXPECT_FALSE(w.isVisible());
+    }
+    {
+      frmWindDomOpen w;
+      ASSERT_TRUE(ShowActive(w));
+      press(w.SSRibbon1[1]);
+      EXPECT_TRUE(w.SSRibbon1[1]->Value());
+      EXPECT_FALSE(w.SSRibbon1[0]->Value());
+      press(w.SSCommand1[0]);
+      EXPECT_EQ(w.result(), QDialog::Accepted);
+    }
+    EXPECT_EQ(Building().DomOpenRatio, 3);
+    {
+      frmWindParapets w;
+      ASSERT_TRUE(ShowActive(w));
+      press(w.sscmd[1]);
+      EXPECT_EQ(w.result(), QDialog::Rejected);
+      EXPECT_FALSE(w.isVisible());
+    }
+    {
+      frmWindCRError w;
+      ASSERT_TRUE(ShowActive(w));
+      press(w.Close);
+      EXPECT_EQ(w.result(), QDialog::Accepted);
+    }
+    EXPECT_TRUE(ui.shown.empty());
   }
 }
 
