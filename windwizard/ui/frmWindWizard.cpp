@@ -464,7 +464,10 @@ void frmWindWizard::BuildStep2(QWidget* page) {
     Refresh();
   });
   connect(sscmdParapets, &platform::SSCommand::Click, this, [this] { steps_->showParapets(); });
-  connect(sscmdFunnelling, &platform::SSCommand::Click, this, [this] { steps_->showFunnelling(); });
+  // The funnelling is judged against the step-2 boxes: a typed entry is read first.
+  connect(sscmdFunnelling, &platform::SSCommand::Click, this, [this] {
+    if (entry_->CommitFocused()) steps_->showFunnelling();
+  });
 }
 
 void frmWindWizard::BuildStep3(QWidget* page) {

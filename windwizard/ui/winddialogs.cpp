@@ -149,7 +149,10 @@ frmWindDC::frmWindDC(QWidget* parent) : QDialog(parent) {
   row->addStretch();
   row->addWidget(sscmdClose);
   layout->addLayout(row);
-  connect(sscmdClose, &platform::SSCommand::Click, this, &QDialog::accept);
+  // The height still being typed is read (and may be refused) before Close.
+  connect(sscmdClose, &platform::SSCommand::Click, this, [this] {
+    if (entry_->CommitFocused()) accept();
+  });
 
   WindBuildingRecord& b = Building();
   if (!(b.DcHeight > 0)) b.DcHeight = 1.0;

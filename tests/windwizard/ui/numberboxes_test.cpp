@@ -10,7 +10,9 @@
 #include <QLabel>
 #include <QLocale>
 #include <QTest>
+#include <QTimer>
 #include <clocale>
+#include <cmath>
 #include <functional>
 #include <string>
 #include <vector>
@@ -259,6 +261,23 @@ TEST_F(WindWizardWindowTest, ADecimalCommaIsNeverReadAsTheNumberBeforeIt) {
   EXPECT_EQ(w.txtDimAR->text(), "45.000");
   EXPECT_EQ(Building().DimARoof, 0);  // nothing stored
 
+  // "Funnelling" judges against the step-2 boxes: with a refused entry
+  // still in one it opens nothing.
+  int opened = 0;
+  QTimer::singleShot(300, [&] {
+    if (QWidget* modal = QApplication::activeModalWidget(); modal && modal != &w) {
+      ++opened;
+      modal->close();
+    }
+  });
+  TypeOnly(w.txtL, "40,5");
+  ui.Clear();
+  ReaderPress(w.sscmdFunnelling);
+  EXPECT_TRUE(testenv::WarnedOnce(ui, "Use a decimal point in Length (m): 40.5, not 40,5."));
+  EXPECT_EQ(w.txtL->text(), "40.000");
+  QTest::qWait(350);
+  EXPECT_EQ(opened, 0);
+
   ui.Clear();
   TypeOnly(w.txtDimAR, "36.1");
   ReaderPress(w.sscmdNav[1]);
@@ -479,6 +498,25 @@ TEST_F(WindDialogNumberTest, OkWithARefusedEntryStillInItsBoxKeepsTheDialogOpen)
     EXPECT_EQ(Building().DcHeight, 20);
     EXPECT_EQ(w.txtCr->text(), "0.231");
   }
+  // Close of the classification reads the height still being typed too.
+  ui.Clear();
+  {
+    frmWindDC w;
+    ASSERT_TRUE(ShowActive(w));
+    TypeOnly(w.txtMaxHeight, "abc");
+    ReaderPress(w.sscmdClose);
+    EXPECT_TRUE(testenv::WarnedOnce(ui, "Enter a number in Building Height H (m)."));
+    EXPECT_TRUE(w.isVisible());
+    EXPECT_EQ(w.txtMaxHeight->text(), "20.000");
+    EXPECT_EQ(Building().DcHeight, 20);
+    ui.Clear();
+    TypeOnly(w.txtMaxHeight, "100");
+    ReaderPress(w.sscmdClose);
+    EXPECT_TRUE(ui.shown.empty());
+    EXPECT_EQ(w.result(), QDialog::Accepted);
+  }
+  EXPECT_EQ(Building().DcHeight, 100);
+  EXPECT_NEAR(Building().DcCr, 8 * std::pow(1000, 0.75) / (800 * 3), 1e-12);  // 0.593
 }
 
 // Enter, main or keypad, presses the focused button of each side dialog:
