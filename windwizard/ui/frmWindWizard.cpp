@@ -14,9 +14,9 @@
 
 #include "platform/apppath.h"
 #include "platform/numtext.h"
+#include "platform/qt_ui_services.h"
 #include "platform/ui_services.h"
 #include "shell/frmMain.h"
-#include "shell/modMain.h"
 #include "windengine/control/IArx31X.h"
 #include "windresults/ui/frmWindPopUp.h"
 #include "windresults/ui/frmWindPreview.h"
@@ -149,6 +149,10 @@ frmWindWizard::frmWindWizard(const std::string& projectFile, QWidget* parent, QO
   setObjectName("frmWindWizard");
   setWindowTitle("Wind Calculation");
   setModal(true);
+  // Enter presses the focused button, as Space does (the presets and roof
+  // types are tool buttons, which Qt leaves deaf to it).
+  platform::PressButtonsOnEnter(this);
+  entry_ = new NumberEntry(this);
   control_ = control;
   if (!control_) {
     ownedControl_ = CreateWindEngineControl(this);
@@ -232,12 +236,15 @@ frmWindWizard::~frmWindWizard() {
   link_.reset();
 }
 
-platform::TextBox* frmWindWizard::Box(const char* name, QWidget* parent, bool enterMovesOn, std::string* field) {
+platform::TextBox* frmWindWizard::Box(const char* name, QWidget* parent, bool enterMovesOn, std::string* field,
+                                       std::function<void(bool typed)> rule) {
   auto* box = new platform::TextBox(parent);
   box->setObjectName(name);
-  if (enterMovesOn)
-    connect(box, &platform::TextBox::KeyPress, box, [](int& key) { key = modMain::EnterToTab(std::int16_t(key)); });
-  connect(box, &QLineEdit::textEdited, this, [field](const QString& text) { *field = text.toStdString(); });
+  entry_->Add(box, enterMovesOn, [this, field, rule = std::move(rule)](const std::string& text, bool typed) {
+    *field = text;
+    rule(typed);
+    Refresh();
+  });
   return box;
 }
 
@@ -376,29 +383,35 @@ void frmWindWizard::BuildStep2(QWidget* page) {
   flatAltPanel = new QWidget(flatOptions);
   auto* altRow = new QHBoxLayout(flatAltPanel);
   altRow->setContentsMargins(0, 0, 0, 0);
-  txtFlatAlt = Box("txtFlatAlt", flatAltPanel, false, &s.txtFlatAlt);
+  txtFlatAlt = Box("txtFlatAlt", flatAltPanel, false, &s.txtFlatAlt,
+                   [this](bool) { steps_->txtFlatAlt = LeaveFlatAlt(steps_->txtFlatAlt, steps_->flatStyle); });
   lblFlatAlt = Caption("Parapet height (m)", txtFlatAlt, flatAltPanel);
   altRow->addWidget(lblFlatAlt);
   altRow->addWidget(txtFlatAlt);
   flatRow->addWidget(flatAltPanel);
   flatRow->addStretch();
   layout->addWidget(flatOptions);
-  connect(txtFlatAlt, &platform::TextBox::LostFocus, this, [this] {
-    steps_->txtFlatAlt = LeaveFlatAlt(steps_->txtFlatAlt, steps_->flatStyle);
-    Refresh();
-  });
 
   auto* dims = new QGridLayout;
   Step2Boxes& b = s.boxes;
-  txtL = Box("txtL", page, true, &b.L);
-  txtS = Box("txtS", page, true, &b.S);
-  txtPitch = Box("txtPitch", page, true, &b.Pitch);
-  txtH = Box("txtH", page, true, &b.H);
-  txtRoofHeight = Box("txtRoofHeight", page, true, &b.RoofHeight);
-  txtGableHeight = Box("txtGableHeight", page, true, &b.GableHeight);
-  txtDimAR = Box("txtDimAR", page, true, &b.DimAR);
-  txtDimAS = Box("txtDimAS", page, true, &b.DimAS);
-  txtDimAG = Box("txtDimAG", page, true, &b.DimAG);
+  auto apply = [&b](void (*leave)(Step2Boxes&)) { return [&b, leave](bool) { leave(b); }; };
+  auto plain = [](std::string& text) { return [&text](bool) { text = LeavePlain(text); }; };
+  txtL = Box("txtL", page, true, &b.L, apply(LeaveL));
+  txtS = Box("txtS", page, true, &b.S, apply(LeaveS));
+  txtPitch = Box("txtPitch", page, true, &b.Pitch, apply(LeavePitch));
+  txtH = Box("txtH", page, true, &b.H, apply(LeaveH));
+  // A height typed by the user is no longer derived from the others.
+  txtRoofHeight = Box("txtRoofHeight", page, true, &b.RoofHeight, [&b](bool typed) {
+    if (typed) b.roofHeightDerived = false;
+    LeaveRoofHeight(b);
+  });
+  txtGableHeight = Box("txtGableHeight", page, true, &b.GableHeight, [&b](bool typed) {
+    if (typed) b.gableHeightDerived = false;
+    b.GableHeight = LeavePlain(b.GableHeight);
+  });
+  txtDimAR = Box("txtDimAR", page, true, &b.DimAR, plain(b.DimAR));
+  txtDimAS = Box("txtDimAS", page, true, &b.DimAS, plain(b.DimAS));
+  txtDimAG = Box("txtDimAG", page, true, &b.DimAG, plain(b.DimAG));
   lblPitch = Caption("Pitch (deg.)", txtPitch, page);
   lblH = Caption("Height to eaves (m)", txtH, page);
   lblRoofHeight = Caption("Apex height (m)", txtRoofHeight, page);
@@ -446,30 +459,15 @@ void frmWindWizard::BuildStep2(QWidget* page) {
   layout->addWidget(note);
   layout->addStretch();
 
-  auto leave = [this](platform::TextBox* box, std::function<void(Step2Boxes&)> handler) {
-    connect(box, &platform::TextBox::LostFocus, this, [this, handler] {
-      handler(steps_->boxes);
-      Refresh();
-    });
-  };
-  leave(txtL, LeaveL);
-  leave(txtS, LeaveS);
-  leave(txtPitch, LeavePitch);
-  leave(txtH, LeaveH);
-  leave(txtRoofHeight, LeaveRoofHeight);
-  leave(txtGableHeight, [](Step2Boxes& b2) { b2.GableHeight = LeavePlain(b2.GableHeight); });
-  leave(txtDimAR, [](Step2Boxes& b2) { b2.DimAR = LeavePlain(b2.DimAR); });
-  leave(txtDimAS, [](Step2Boxes& b2) { b2.DimAS = LeavePlain(b2.DimAS); });
-  leave(txtDimAG, [](Step2Boxes& b2) { b2.DimAG = LeavePlain(b2.DimAG); });
-  // A height typed by the user is no longer derived from the others.
-  connect(txtRoofHeight, &QLineEdit::textEdited, this, [this] { steps_->boxes.roofHeightDerived = false; });
-  connect(txtGableHeight, &QLineEdit::textEdited, this, [this] { steps_->boxes.gableHeightDerived = false; });
   connect(sscmdSiteEditor, &platform::SSCommand::Click, this, [this] {
     steps_->SiteEditor();
     Refresh();
   });
   connect(sscmdParapets, &platform::SSCommand::Click, this, [this] { steps_->showParapets(); });
-  connect(sscmdFunnelling, &platform::SSCommand::Click, this, [this] { steps_->showFunnelling(); });
+  // The funnelling is judged against the step-2 boxes: a typed entry is read first.
+  connect(sscmdFunnelling, &platform::SSCommand::Click, this, [this] {
+    if (entry_->CommitFocused()) steps_->showFunnelling();
+  });
 }
 
 void frmWindWizard::BuildStep3(QWidget* page) {
@@ -479,7 +477,7 @@ void frmWindWizard::BuildStep3(QWidget* page) {
   auto* o = new QGridLayout(orientation);
   chkOrientationUnknown = new QCheckBox("Unknown", orientation);
   chkOrientationUnknown->setObjectName("chkOrientationUnknown");
-  txtDegreesToN = Box("txtDegreesToN", orientation, true, &s.txtDegreesToN);
+  txtDegreesToN = Box("txtDegreesToN", orientation, true, &s.txtDegreesToN, [this](bool) { steps_->LeaveDegreesToN(); });
   lblDegreesToN = Caption("Degrees to North", txtDegreesToN, orientation);
   VSDraw1 = new platform::DrawSurface(orientation);
   VSDraw1->setObjectName("VSDraw1");
@@ -496,8 +494,11 @@ void frmWindWizard::BuildStep3(QWidget* page) {
   layout->addWidget(orientation);
   auto* internal = new platform::SSFrame(" Internal Pressure Co-efficients", page);
   auto* g = new QGridLayout(internal);
-  txtCpiPos = Box("txtCpiPos", internal, false, &s.txtCpiPos);
-  txtCpiNeg = Box("txtCpiNeg", internal, false, &s.txtCpiNeg);
+  txtCpiPos = Box("txtCpiPos", internal, false, &s.txtCpiPos, [this](bool) { steps_->LeaveCpi(false); });
+  txtCpiNeg = Box("txtCpiNeg", internal, false, &s.txtCpiNeg, [this](bool typed) {
+    if (typed) steps_->cpiNegTyped = true;
+    steps_->LeaveCpi(true);
+  });
   g->addWidget(Caption("Cpi +ve", txtCpiPos, internal), 0, 0);
   g->addWidget(txtCpiPos, 0, 1);
   g->addWidget(Caption("Cpi -ve", txtCpiNeg, internal), 0, 2);
@@ -524,7 +525,8 @@ void frmWindWizard::BuildStep3(QWidget* page) {
   }
   layout->addWidget(internal);
   SSCommand1 = new platform::SSCommand("Dominant Openings", page);
-  txtInternalVolume = Box("txtInternalVolume", page, false, &s.txtInternalVolume);
+  txtInternalVolume = Box("txtInternalVolume", page, false, &s.txtInternalVolume,
+                          [this](bool) { steps_->txtInternalVolume = LeavePlain(steps_->txtInternalVolume); });
   auto* bottom = new QHBoxLayout;
   bottom->addWidget(SSCommand1);
   bottom->addStretch();
@@ -535,23 +537,6 @@ void frmWindWizard::BuildStep3(QWidget* page) {
 
   connect(chkOrientationUnknown, &QCheckBox::clicked, this, [this](bool on) {
     steps_->ClickOrientationUnknown(on);
-    Refresh();
-  });
-  connect(txtDegreesToN, &platform::TextBox::LostFocus, this, [this] {
-    steps_->LeaveDegreesToN();
-    Refresh();
-  });
-  connect(txtCpiPos, &platform::TextBox::LostFocus, this, [this] {
-    steps_->LeaveCpi(false);
-    Refresh();
-  });
-  connect(txtCpiNeg, &QLineEdit::textEdited, this, [this] { steps_->cpiNegTyped = true; });
-  connect(txtCpiNeg, &platform::TextBox::LostFocus, this, [this] {
-    steps_->LeaveCpi(true);
-    Refresh();
-  });
-  connect(txtInternalVolume, &platform::TextBox::LostFocus, this, [this] {
-    steps_->txtInternalVolume = LeavePlain(steps_->txtInternalVolume);
     Refresh();
   });
   connect(SSCommand1, &platform::SSCommand::Click, this, [this] { steps_->showDominantOpenings(); });
@@ -604,6 +589,9 @@ void frmWindWizard::BuildStep4(QWidget* page) {
 }
 
 void frmWindWizard::Nav(int button) {
+  // Back and Next go on from what the boxes hold: a typed entry still in
+  // its box is read first, and a refused one keeps the step.
+  if (button != 2 && !entry_->CommitFocused()) return;
   const auto outcome = steps_->Nav(button);
   if (outcome == WindWizardSteps::Outcome::Close) {
     done(button == 2 ? QDialog::Rejected : QDialog::Accepted);
@@ -640,8 +628,7 @@ void frmWindWizard::Refresh() {
       {txtDimAR, &s.boxes.DimAR}, {txtDimAS, &s.boxes.DimAS},   {txtDimAG, &s.boxes.DimAG},
       {txtFlatAlt, &s.txtFlatAlt}, {txtDegreesToN, &s.txtDegreesToN}, {txtCpiPos, &s.txtCpiPos},
       {txtCpiNeg, &s.txtCpiNeg}, {txtInternalVolume, &s.txtInternalVolume}};
-  for (const auto& [box, text] : texts)
-    if (box->text() != Q(*text)) box->setText(Q(*text));
+  for (const auto& [box, text] : texts) entry_->Show(box, Q(*text));
   txtLength->setText(Q(s.boxes.Length));
   txtWidth->setText(Q(s.boxes.Width));
   txtHeight->setText(Q(s.boxes.Height));

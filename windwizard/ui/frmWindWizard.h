@@ -17,6 +17,7 @@
 #include "platform/controls.h"
 #include "platform/drawsurface.h"
 #include "windresults/windplan.h"
+#include "windwizard/ui/numberentry.h"
 #include "windwizard/ui/windcontrollink.h"
 #include "windwizard/wizardsteps.h"
 
@@ -89,7 +90,12 @@ class frmWindWizard : public QDialog {
   void BuildStep4(QWidget* page);
   void Nav(int button);
   windresults::PlanDimensions dims_;
-  platform::TextBox* Box(const char* name, QWidget* parent, bool enterMovesOn, std::string* field);
+  // A number box showing `field`, which takes the box's text when it is
+  // left and the number rule lets it through; then `rule(typed)` and a
+  // refresh.
+  platform::TextBox* Box(const char* name, QWidget* parent, bool enterMovesOn, std::string* field,
+                         std::function<void(bool typed)> rule);
+  NumberEntry* entry_ = nullptr;
   QObject* control_ = nullptr;
   std::unique_ptr<QObject> ownedControl_;
   std::unique_ptr<DispatchWindControl> link_;

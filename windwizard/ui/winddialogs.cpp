@@ -9,8 +9,8 @@
 #include <QVBoxLayout>
 
 #include "platform/numtext.h"
+#include "platform/qt_ui_services.h"
 #include "platform/ui_services.h"
-#include "shell/modMain.h"
 #include "windwizard/ui/wizardpictures.h"
 
 namespace windwizard {
@@ -71,12 +71,14 @@ std::array<platform::SSCommand*, 2> OkCancel(QDialog* d, QBoxLayout* layout) {
 
 }  // namespace
 
-platform::TextBox* NumberBox(const QString& name, QWidget* parent, bool enterMovesOn) {
+platform::TextBox* NumberBox(NumberEntry& entry, const QString& name, QWidget* parent, bool enterMovesOn,
+                             std::function<void()> left) {
   auto* box = new platform::TextBox(parent);
   box->setObjectName(name);
-  if (enterMovesOn)
-    QObject::connect(box, &platform::TextBox::KeyPress, box, [](int& key) { key = modMain::EnterToTab(std::int16_t(key)); });
-  QObject::connect(box, &platform::TextBox::LostFocus, box, [box] { box->setText(P3(Value(box))); });
+  entry.Add(box, enterMovesOn, [box, left = std::move(left)](const std::string& text, bool) {
+    box->setText(P3(BoxValue(text)));
+    if (left) left();
+  });
   return box;
 }
 
@@ -86,8 +88,10 @@ frmWindDC::frmWindDC(QWidget* parent) : QDialog(parent) {
   setObjectName("frmWindDC");
   setWindowTitle("Dynamic Classification");
   setModal(true);
+  platform::PressButtonsOnEnter(this);
+  entry_ = new NumberEntry(this);
   auto* layout = new QVBoxLayout(this);
-  txtMaxHeight = NumberBox("txtMaxHeight", this, true);
+  txtMaxHeight = NumberBox(*entry_, "txtMaxHeight", this, true, [this] { CalcCr(); });
   auto* heightRow = new QHBoxLayout;
   heightRow->addWidget(Caption("Building &Height H (m)", txtMaxHeight, this));
   heightRow->addWidget(txtMaxHeight);
@@ -106,6 +110,9 @@ frmWindDC::frmWindDC(QWidget* parent) : QDialog(parent) {
     grid->addWidget(new QLabel(factors[i], frame), i, 1);
     connect(b, &platform::SSRibbon::Click, this, [this, i] {
       if (pressing_) return;
+      // A height typed and not yet left is read first (a button pressed
+      // with the mouse leaves the focus where it was).
+      entry_->CommitFocused();
       pressing_ = true;
       for (int k = 0; k < 5; ++k) SSRibbon1[std::size_t(k)]->SetValue(k == i);
       pressing_ = false;
@@ -142,8 +149,10 @@ frmWindDC::frmWindDC(QWidget* parent) : QDialog(parent) {
   row->addStretch();
   row->addWidget(sscmdClose);
   layout->addLayout(row);
-  connect(sscmdClose, &platform::SSCommand::Click, this, &QDialog::accept);
-  connect(txtMaxHeight, &platform::TextBox::LostFocus, this, &frmWindDC::CalcCr);
+  // The height still being typed is read (and may be refused) before Close.
+  connect(sscmdClose, &platform::SSCommand::Click, this, [this] {
+    if (entry_->CommitFocused()) accept();
+  });
 
   WindBuildingRecord& b = Building();
   if (!(b.DcHeight > 0)) b.DcHeight = 1.0;
@@ -175,6 +184,8 @@ frmWindDomOpen::frmWindDomOpen(QWidget* parent) : QDialog(parent) {
   setObjectName("frmWindDomOpen");
   setWindowTitle("`");
   setModal(true);
+  platform::PressButtonsOnEnter(this);
+  entry_ = new NumberEntry(this);
   auto* layout = new QVBoxLayout(this);
   const QString tip = "Ratio of dominant opening area to sum of remaining openings";
   static const char* const captions[2] = {"0.75 x Cpe = 0.75 x Windward +", "0.90 x Cpe = 0.90 x Windward +"};
@@ -206,7 +217,7 @@ frmWindDomOpen::frmWindDomOpen(QWidget* parent) : QDialog(parent) {
     chkDOFace[std::size_t(n)] = new QCheckBox(QString::number(n), plan);
     chkDOFace[std::size_t(n)]->setObjectName(QString("chkDOFace(%1)").arg(n));
     chkDOFace[std::size_t(n)]->setAccessibleName(QString("Dominant opening on face %1").arg(n));
-    txtDiaDoor[std::size_t(n)] = NumberBox(QString("txtDiaDoor(%1)").arg(n), plan, false);
+    txtDiaDoor[std::size_t(n)] = NumberBox(*entry_, QString("txtDiaDoor(%1)").arg(n), plan, false);
     txtDiaDoor[std::size_t(n)]->setToolTip("Diagonal dimension of door opening a (m)");
     lblDoor[std::size_t(n)] = Caption("Dim a door (m)", txtDiaDoor[std::size_t(n)], plan);
     txtDiaDoor[std::size_t(n)]->setAccessibleName(QString("Dim a door (m), face %1").arg(n));
@@ -260,6 +271,7 @@ frmWindDomOpen::frmWindDomOpen(QWidget* parent) : QDialog(parent) {
 }
 
 void frmWindDomOpen::Ok() {
+  if (!entry_->CommitFocused()) return;
   std::array<bool, 4> faces{};
   std::array<double, 4> dims{};
   for (int n = 1; n <= 4; ++n) {
@@ -284,6 +296,8 @@ frmWindParapets::frmWindParapets(QWidget* parent) : QDialog(parent) {
   setObjectName("frmWindParapets");
   setWindowTitle("Parapets (Roof pitch <30 deg.)");
   setModal(true);
+  platform::PressButtonsOnEnter(this);
+  entry_ = new NumberEntry(this);
   auto* layout = new QVBoxLayout(this);
   auto* note = new QLabel("For futher reductions for Solidity Ratio < 1.0, please refer to BS 6399-2:1997 Table 21", this);
   note->setWordWrap(true);
@@ -297,9 +311,9 @@ frmWindParapets::frmWindParapets(QWidget* parent) : QDialog(parent) {
     layout->addWidget(check);
     panel = new QWidget(this);
     auto* grid = new QGridLayout(panel);
-    h = NumberBox("txt" + prefix + "ParaHeight", panel, true);
-    hr = NumberBox("txt" + prefix + "MaxHeight", panel, true);
-    a = NumberBox("txt" + prefix + "DimA", panel, true);
+    h = NumberBox(*entry_, "txt" + prefix + "ParaHeight", panel, true);
+    hr = NumberBox(*entry_, "txt" + prefix + "MaxHeight", panel, true);
+    a = NumberBox(*entry_, "txt" + prefix + "DimA", panel, true);
     grid->addWidget(Caption("Height of parapet h (m)", h, panel), 0, 0);
     grid->addWidget(h, 0, 1);
     grid->addWidget(Caption("Max height Hr (m)", hr, panel), 1, 0);
@@ -350,6 +364,7 @@ void frmWindParapets::ApplyTick(bool gables) {
 }
 
 void frmWindParapets::Ok() {
+  if (!entry_->CommitFocused()) return;
   const ParapetSet g{chkGables->isChecked(), Value(txtGableParaHeight), Value(txtGableMaxHeight), Value(txtGableDimA),
                      optGableRC[0]->isChecked()};
   const ParapetSet s{chkSides->isChecked(), Value(txtSideParaHeight), Value(txtSideMaxHeight), Value(txtSideDimA),
@@ -378,6 +393,8 @@ frmWindFunnelling::frmWindFunnelling(double length, double span, double eaves, d
   setObjectName("frmWindFunnelling");
   setWindowTitle("Funnelling");
   setModal(true);
+  platform::PressButtonsOnEnter(this);
+  entry_ = new NumberEntry(this);
   auto* layout = new QVBoxLayout(this);
   chkFunnelling = new QCheckBox("Apply funnelling", this);
   chkFunnelling->setObjectName("chkFunnelling");
@@ -387,13 +404,12 @@ frmWindFunnelling::frmWindFunnelling(double length, double span, double eaves, d
   grid->addWidget(new QLabel("Gap (m) =", panel), 0, 1);
   grid->addWidget(new QLabel("Use:", panel), 0, 2);
   for (int n = 1; n <= 4; ++n) {
-    txtGap[std::size_t(n)] = NumberBox(QString("txtGap(%1)").arg(n), panel, true);
+    txtGap[std::size_t(n)] = NumberBox(*entry_, QString("txtGap(%1)").arg(n), panel, true, [this] { CalcFunnelling(); });
     lblUsed[std::size_t(n)] = new QLabel(panel);
     lblUsed[std::size_t(n)]->setObjectName(QString("lblUsed(%1)").arg(n));
     grid->addWidget(Caption(QString("Face %1").arg(n), txtGap[std::size_t(n)], panel), n, 0);
     grid->addWidget(txtGap[std::size_t(n)], n, 1);
     grid->addWidget(lblUsed[std::size_t(n)], n, 2);
-    connect(txtGap[std::size_t(n)], &platform::TextBox::LostFocus, this, &frmWindFunnelling::CalcFunnelling);
   }
   layout->addWidget(panel);
   sscmd = OkCancel(this, layout);
@@ -416,6 +432,7 @@ void frmWindFunnelling::CalcFunnelling() {
 }
 
 void frmWindFunnelling::Ok() {
+  if (!entry_->CommitFocused()) return;
   CalcFunnelling();
   WindBuildingRecord& b = Building();
   b.ApplyFunnelling = chkFunnelling->isChecked() ? -1 : 0;
@@ -433,6 +450,7 @@ frmWindCRError::frmWindCRError(QWidget* parent) : QDialog(parent) {
   setWindowTitle(" ");
   setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint);
   setModal(true);
+  platform::PressButtonsOnEnter(this);
   auto* layout = new QVBoxLayout(this);
   layout->addWidget(Picture(CurvedRoofPicture(QSize(340, 150)), "Curved roof", "imgCurvedRoof", this));
   lblMsg = new QLabel(QString::fromStdString(Wizard().CurvedRoofMessage), this);

@@ -9,15 +9,18 @@
 #include <QLabel>
 #include <QRadioButton>
 #include <array>
+#include <functional>
 
 #include "platform/controls.h"
 #include "windwizard/sidedialogs.h"
+#include "windwizard/ui/numberentry.h"
 
 namespace windwizard {
 
-// A number box of the side dialogs: selects its text on focus, "0.##0" on
-// leaving, Enter moves on where asked.
-platform::TextBox* NumberBox(const QString& name, QWidget* parent, bool enterMovesOn);
+// A number box of the side dialogs: selects its text on focus, Enter moves
+// on where asked; read through `entry` when left: "0.##0", then `left`.
+platform::TextBox* NumberBox(NumberEntry& entry, const QString& name, QWidget* parent, bool enterMovesOn,
+                             std::function<void()> left = {});
 
 class frmWindDC : public QDialog {
   Q_OBJECT
@@ -33,6 +36,7 @@ class frmWindDC : public QDialog {
   void CalcCr();
 
  private:
+  NumberEntry* entry_ = nullptr;
   bool pressing_ = false;
 };
 
@@ -46,6 +50,9 @@ class frmWindDomOpen : public QDialog {
   std::array<QLabel*, 5> lblDoor{};
   std::array<platform::SSCommand*, 2> SSCommand1{};  // OK, Cancel
   void Ok();
+
+ private:
+  NumberEntry* entry_ = nullptr;
 };
 
 class frmWindParapets : public QDialog {
@@ -63,6 +70,7 @@ class frmWindParapets : public QDialog {
 
  private:
   void ApplyTick(bool gables);
+  NumberEntry* entry_ = nullptr;
 };
 
 class frmWindFunnelling : public QDialog {
@@ -80,6 +88,7 @@ class frmWindFunnelling : public QDialog {
   void Ok();
 
  private:
+  NumberEntry* entry_ = nullptr;
   double length_, span_, eaves_, gable_;
 };
 

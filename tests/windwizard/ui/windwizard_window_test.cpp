@@ -19,57 +19,15 @@
 #include "windengine/pickers.h"
 #include "windengine/siteops.h"
 #include "windresults/ui/frmWindPreview.h"
+#include "tests/windwizard/ui/wizard_window_util.h"
 #include "windwizard/ui/frmWindWizard.h"
 
 namespace {
 
 using namespace windwizard;
 
-class WindWizardWindowTest : public ::testing::Test {
- protected:
-  void SetUp() override {
-    ResetWindWizard();
-    windengine::ResetEngine();
-    platform::SetUi(&ui);
-    windengine::SetErrorLog(nullptr);
-    folder = testenv::TempDir() + "/wizardwindow/";
-    std::filesystem::create_directories(folder);
-    testenv::LinkSampleEngineData(folder);
-    ASSERT_TRUE(windengine::StartEngine(folder));
-    windengine::SiteWindows w;
-    w.selectReference = [] {
-      windengine::Pickers().SelectedNGR = "TQ301802";
-      return 1;
-    };
-    windengine::SetSiteWindows(w);
-  }
-  void TearDown() override {
-    windengine::SetSiteWindows({});
-    platform::SetUi(nullptr);
-    windengine::ResetEngine();
-    ResetWindWizard();
-  }
-  static void Type(platform::TextBox* box, const QString& text) {
-    box->setFocus();
-    box->selectAll();
-    QTest::keyClicks(box, text);
-    emit box->LostFocus();
-  }
-  // Length 40, span 20, pitch 10, eaves 6 and the three diagonals, on a
-  // duopitch roof.
-  static void TypeDimensions(frmWindWizard& w) {
-    Type(w.txtL, "40");
-    Type(w.txtS, "20");
-    Type(w.txtPitch, "10");
-    Type(w.txtH, "6");
-    EXPECT_EQ(w.txtRoofHeight->text(), "7.763");  // 6 + 10 tan 10
-    Type(w.txtDimAR, "45");
-    Type(w.txtDimAS, "40");
-    Type(w.txtDimAG, "21");
-  }
-  platform::ScriptedUi ui;
-  std::string folder;
-};
+using wizardtest::AccessiblePress;
+using wizardtest::WindWizardWindowTest;
 
 TEST_F(WindWizardWindowTest, ADuopitchBuildingToItsPressuresAndBack) {
   windengine::TArx31X control;
@@ -165,17 +123,6 @@ TEST_F(WindWizardWindowTest, ADuopitchBuildingToItsPressuresAndBack) {
   EXPECT_EQ(again.txtDegreesToN->text(), "30");
   EXPECT_TRUE(again.sscmdNav[1]->isEnabled());
   EXPECT_EQ(Building().SelectedFace, 3);
-}
-
-// A screen reader's press on a button: its press action, or the first
-// action it offers (a toggle button offers "Toggle").
-void AccessiblePress(QWidget* button, bool firstOffered = false) {
-  QAccessibleInterface* face = QAccessible::queryAccessibleInterface(button);
-  ASSERT_NE(face, nullptr);
-  QAccessibleActionInterface* actions = face->actionInterface();
-  ASSERT_NE(actions, nullptr);
-  ASSERT_FALSE(actions->actionNames().isEmpty());
-  actions->doAction(firstOffered ? actions->actionNames().front() : QAccessibleActionInterface::pressAction());
 }
 
 // A monopitch building by keyboard and screen reader: the grid reference

@@ -1,0 +1,80 @@
+// Shared set-up of the wind wizard window tests: the sample engine data in a
+// private folder, a scripted desktop, a grid reference chosen for the site,
+// and typing as a user does.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <QAccessible>
+#include <QTest>
+#include <filesystem>
+#include <string>
+
+#include "platform/ui_services.h"
+#include "tests/support/test_env.h"
+#include "windengine/engine.h"
+#include "windengine/errorsink.h"
+#include "windengine/pickers.h"
+#include "windengine/siteops.h"
+#include "windwizard/ui/frmWindWizard.h"
+
+namespace wizardtest {
+
+class WindWizardWindowTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    windwizard::ResetWindWizard();
+    windengine::ResetEngine();
+    platform::SetUi(&ui);
+    windengine::SetErrorLog(nullptr);
+    folder = testenv::TempDir() + "/wizardwindow/";
+    std::filesystem::create_directories(folder);
+    testenv::LinkSampleEngineData(folder);
+    ASSERT_TRUE(windengine::StartEngine(folder));
+    windengine::SiteWindows w;
+    w.selectReference = [] {
+      windengine::Pickers().SelectedNGR = "TQ301802";
+      return 1;
+    };
+    windengine::SetSiteWindows(w);
+  }
+  void TearDown() override {
+    windengine::SetSiteWindows({});
+    platform::SetUi(nullptr);
+    windengine::ResetEngine();
+    windwizard::ResetWindWizard();
+  }
+  static void Type(platform::TextBox* box, const QString& text) {
+    box->setFocus();
+    box->selectAll();
+    QTest::keyClicks(box, text);
+    emit box->LostFocus();
+  }
+  // Length 40, span 20, pitch 10, eaves 6 and the three diagonals, on a
+  // duopitch roof.
+  static void TypeDimensions(windwizard::frmWindWizard& w) {
+    Type(w.txtL, "40");
+    Type(w.txtS, "20");
+    Type(w.txtPitch, "10");
+    Type(w.txtH, "6");
+    EXPECT_EQ(w.txtRoofHeight->text(), "7.763");  // 6 + 10 tan 10
+    Type(w.txtDimAR, "45");
+    Type(w.txtDimAS, "40");
+    Type(w.txtDimAG, "21");
+  }
+  platform::ScriptedUi ui;
+  std::string folder;
+};
+
+// A screen reader's press on a button: its press action, or the first
+// action it offers (a toggle button offers "Toggle").
+inline void AccessiblePress(QWidget* button, bool firstOffered = false) {
+  QAccessibleInterface* face = QAccessible::queryAccessibleInterface(button);
+  ASSERT_NE(face, nullptr);
+  QAccessibleActionInterface* actions = face->actionInterface();
+  ASSERT_NE(actions, nullptr);
+  ASSERT_FALSE(actions->actionNames().isEmpty());
+  actions->doAction(firstOffered ? actions->actionNames().front() : QAccessibleActionInterface::pressAction());
+}
+
+}  // namespace wizardtest
