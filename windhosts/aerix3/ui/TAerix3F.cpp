@@ -575,6 +575,8 @@ void TAerix3F::SetReportEnabled(bool on) {
   for (QCheckBox* c : {BSDGCB, ENDGCB}) c->setEnabled(on && DGCB->isChecked());
 }
 
+void TAerix3F::ReportInputsChanged() { SetReportEnabled(ReportEnabled); }
+
 void TAerix3F::EnableMainControls() {
   UpdateTitles();
   for (QToolButton* b : {ExitBtn, GridBtn, BrowseBtn, OpenBtn}) b->setEnabled(true);
@@ -738,7 +740,7 @@ void TAerix3F::ApplySettings(const Aerix3Settings& s) {
     Diagonals = DefaultDiagonals();
     platform::MsgBox("Error initialising diagonals", platform::OKOnly);
   }
-  SetReportEnabled(ReportEnabled);
+  ReportInputsChanged();
 }
 
 void TAerix3F::ReadSettings(const std::string& path) {
@@ -905,7 +907,7 @@ void TAerix3F::SetOptions1Click() {
   arx_->setOptions();
   RefreshOptionControls();
   SetSaveEnabled(true);
-  SetReportEnabled(ReportEnabled);
+  ReportInputsChanged();
 }
 
 void TAerix3F::DisplayClick(int map) {
@@ -960,13 +962,13 @@ void TAerix3F::DGCBClick() {
   DG->setChecked(DGCB->isChecked());
   SetSaveEnabled(true);
   arx_->put_DGmode(VB(DG->isChecked()));
-  SetReportEnabled(ReportEnabled);
+  ReportInputsChanged();
 }
 
 void TAerix3F::ObsCBClick() {
   arx_->put_Obstructions(VB(ObsCB->isChecked()));
   SetSaveEnabled(true);
-  SetReportEnabled(ReportEnabled);
+  ReportInputsChanged();
 }
 
 void TAerix3F::TopCBClick() {
@@ -977,37 +979,37 @@ void TAerix3F::TopCBClick() {
   }
   arx_->put_TopogMode(TopCB->currentIndex());
   RefreshOptionControls();
-  SetReportEnabled(ReportEnabled);
+  ReportInputsChanged();
 }
 
 void TAerix3F::SeasonCBClick() {
   arx_->put_Season(SeasonCB->currentIndex());
   RefreshOptionControls();
-  SetReportEnabled(ReportEnabled);
+  ReportInputsChanged();
 }
 
 void TAerix3F::StartMCBClick() {
   arx_->put_StartMonth(StartMCB->currentIndex());
   RefreshOptionControls();
-  SetReportEnabled(ReportEnabled);
+  ReportInputsChanged();
 }
 
 void TAerix3F::SdCBClick() {
   arx_->put_UKSd(VB(SdCB->isChecked()));
   SetSaveEnabled(true);
-  SetReportEnabled(ReportEnabled);
+  ReportInputsChanged();
 }
 
 void TAerix3F::UnitsRGClick() {
   arx_->put_Units(UnitsRG->ItemIndex());
   RefreshOptionControls();
   SetSaveEnabled(true);
-  SetReportEnabled(ReportEnabled);
+  ReportInputsChanged();
 }
 
 void TAerix3F::QACBClick() {
   SetSaveEnabled(true);
-  SetReportEnabled(ReportEnabled);
+  ReportInputsChanged();
 }
 
 // ---------------------------------------------------------------- events of the control
@@ -1167,7 +1169,10 @@ void TAerix3F::RedrawChart() {
   RefillSeries(false);
 }
 
-void TAerix3F::Chart1DblClick() { SetDefaultLists(); }
+void TAerix3F::Chart1DblClick() {
+  SetDefaultLists();
+  ReportInputsChanged();
+}
 
 void TAerix3F::SeriesClick(bool heights, int index) {
   HaList& list = heights ? Heights : Diagonals;
@@ -1185,22 +1190,23 @@ void TAerix3F::SeriesClick(bool heights, int index) {
   FormActivate();
   const bool number = HaEditF->BoxReadsAsNumber();
   const float chosen = number ? *ReadListValue(HaEditF->MaskEdit1->text().toStdString()) : HaEditF->MarkerValue();
+  bool changed = false;
   switch (result) {
     case MarkerMove:
       list[std::size_t(index)] = chosen;
-      SetSaveEnabled(true);
+      changed = true;
       break;
     case MarkerDelete:
       if (list.size() > 1) {
         list[std::size_t(index)] = list.back();
         list.pop_back();
-        SetSaveEnabled(true);
+        changed = true;
       }
       break;
     case MarkerNew:
       if (number) {
         list.push_back(chosen);
-        SetSaveEnabled(true);
+        changed = true;
       }
       break;
     default: break;
@@ -1209,6 +1215,10 @@ void TAerix3F::SeriesClick(bool heights, int index) {
   highlight_->clear();
   RefillSeries(heights);
   (heights ? HeightsText : DiagonalsText) = ListText(list);
+  if (changed) {
+    SetSaveEnabled(true);
+    ReportInputsChanged();
+  }
 }
 
 void TAerix3F::Setheights1Click() {
@@ -1221,6 +1231,7 @@ void TAerix3F::Setheights1Click() {
     SetSaveEnabled(true);
     HeightsText = ListText(Heights);
     DiagonalsText = ListText(Diagonals);
+    ReportInputsChanged();
   } else {
     // Cancel gives back the lists the editor opened with.
     HaEnterF->RestoreSaved();

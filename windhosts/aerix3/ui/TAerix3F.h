@@ -102,6 +102,9 @@ class TAerix3F : public QMainWindow {
   // ---- operations
   void SetSaveEnabled(bool on);
   void SetReportEnabled(bool on);
+  // The report shown was written from the options and the lists as they
+  // were: a change of either removes it, the reporting state kept.
+  void ReportInputsChanged();
   void EnableMainControls();
   void EnableSiteControls();
   void RefreshOptionControls();

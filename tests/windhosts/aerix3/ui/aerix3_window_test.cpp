@@ -550,6 +550,110 @@ TEST_F(Aerix3WindowTest, EachChangedOptionRemovesTheReportShown) {
   w.close();
 }
 
+// A change of the lists, as of the options, removes the report shown, so
+// Print and "Report to file" report the lists as they now are.
+TEST_F(Aerix3WindowTest, EachChangeOfTheListsRemovesTheReportShown) {
+  London london(*this);
+  TAerix3F& w = *london.window;
+  ASSERT_TRUE(ShowActive(w));
+  QTest::qWait(50);  // the chart laid out
+  // A marker clicked with the mouse, a value typed and a button pressed.
+  auto marker = [&](bool heights, int index, const char* typed, platform::SSCommand* THaEditF::*button) {
+    return [&w, heights, index, typed, button] {
+      bool answered = false;
+      OnModal<THaEditF>([&](THaEditF* editor) {
+        ASSERT_NE(editor, nullptr);
+        if (typed) QTest::keyClicks(editor->focusWidget(), typed);
+        answered = true;
+        QTest::mouseClick(editor->*button, Qt::LeftButton);
+      });
+      QTest::mouseClick(w.Chart1->viewport(), Qt::LeftButton, Qt::NoModifier,
+                        MarkerAt(w, heights ? w.Series1 : w.Series2, index));
+      ASSERT_TRUE(QTest::qWaitFor([&] { return answered && !QApplication::activeModalWidget(); }, 5000));
+      QApplication::processEvents();
+    };
+  };
+  struct Edit {
+    const char* name;
+    std::function<void()> edit;
+    HaList heights;
+    const char* gone;  // a line of the last report that the lists no longer give
+    const char* added;  // one they now give
+  };
+  const Edit edits[] = {
+      {"move 15 to 25", marker(true, 3, "25", &THaEditF::BitBtn2), {2, 5, 10, 20, 25, 30, 50, 100},
+       "Height above ground = 15.0 m", "Height above ground = 25.0 m"},
+      {"new 40", marker(true, 0, "40", &THaEditF::BitBtn4), {2, 5, 10, 20, 25, 30, 40, 50, 100}, nullptr,
+       "Height above ground = 40.0 m"},
+      {"delete 2", marker(true, 0, nullptr, &THaEditF::BitBtn3), {5, 10, 20, 25, 30, 40, 50, 100},
+       "Height above ground = 2.0 m", nullptr},
+      {"new diagonal 31.5", marker(false, 0, "31.5", &THaEditF::BitBtn4), {5, 10, 20, 25, 30, 40, 50, 100}, nullptr,
+       "a = 31.5m"},
+      {"list editor OK",
+       [&] {
+         // Reporting, Set heights by their keys; the lines typed, then Alt+O.
+         OnModal<THaEnterF>([](THaEnterF* editor) {
+           ASSERT_NE(editor, nullptr);
+           editor->Memo1->setFocus();
+           QTest::keyClick(editor->Memo1, Qt::Key_A, Qt::ControlModifier);
+           QTest::keyClicks(editor->Memo1, "12");
+           QTest::keyClick(editor->Memo1, Qt::Key_Return);
+           QTest::keyClicks(editor->Memo1, "7.5");
+           QTest::keyClick(editor, Qt::Key_O, Qt::AltModifier);
+         });
+         QTest::keyClick(&w, Qt::Key_R, Qt::AltModifier);
+         ASSERT_TRUE(QTest::qWaitFor([&] { return w.Report1->isVisible(); }, 3000));
+         QTest::keyClick(w.Report1, Qt::Key_H);
+         ASSERT_TRUE(QTest::qWaitFor([&] { return !QApplication::activeModalWidget() && !w.Report1->isVisible(); }, 5000));
+         QApplication::processEvents();
+       },
+       {7.5f, 12}, "Height above ground = 25.0 m", "Height above ground = 7.5 m"},
+      {"double click",
+       [&] {
+         QTest::mouseDClick(w.Chart1->viewport(), Qt::LeftButton, Qt::NoModifier, w.Chart1->viewport()->rect().center());
+       },
+       DefaultHeights(), "Height above ground = 7.5 m", "Height above ground = 15.0 m"},
+  };
+  std::string printed;
+  platform::SetPrintHook([&](QTextDocument& doc, const std::string&) {
+    printed = doc.toPlainText().toStdString();
+    return true;
+  });
+  for (const Edit& e : edits) {
+    SCOPED_TRACE(e.name);
+    ASSERT_TRUE(ShowActive(w));
+    QTest::mouseClick(w.ReportBtn, Qt::LeftButton);
+    ASSERT_FALSE(w.RepMem->toPlainText().isEmpty());
+    if (e.gone) {
+      ASSERT_TRUE(w.RepMem->toPlainText().contains(e.gone));
+    }
+    e.edit();
+    EXPECT_EQ(w.Heights, e.heights);
+    EXPECT_TRUE(w.RepMem->toPlainText().isEmpty());
+    EXPECT_TRUE(w.ReportBtn->isEnabled());
+    // Print reports the lists as they are now.
+    printed.clear();
+    QTest::mouseClick(w.PrintBtn, Qt::LeftButton);
+    ASSERT_FALSE(printed.empty());
+    if (e.gone) {
+      EXPECT_EQ(printed.find(e.gone), std::string::npos);
+    }
+    if (e.added) {
+      EXPECT_NE(printed.find(e.added), std::string::npos);
+    }
+  }
+  // And so does the file, after a change with no report taken since.
+  w.Chart1DblClick();
+  ASSERT_TRUE(w.RepMem->toPlainText().isEmpty());
+  ui.fileAnswers = {folder + "lists.RTF"};
+  QTest::mouseClick(w.FileBtn, Qt::LeftButton);
+  const std::string rtf = Slurp(folder + "lists.RTF");
+  EXPECT_NE(rtf.find("Height above ground = 15.0 m"), std::string::npos);
+  platform::SetPrintHook(nullptr);
+  ui.msgBoxAnswers = {platform::ResultYes};
+  w.close();
+}
+
 TEST_F(Aerix3WindowTest, EnterOnAFocusedButtonPressesIt) {
   London london(*this);
   TAerix3F& w = *london.window;
