@@ -3,7 +3,6 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QDateTime>
-#include <QGuiApplication>
 #include <QLocale>
 #include <QMenuBar>
 #include <QMouseEvent>
@@ -554,6 +553,25 @@ void TAerix3F::SetClientHeight(int height) {
   resize(width(), height + (menuBar() ? menuBar()->sizeHint().height() : 0));
 }
 
+QRect FrameDownToWorkArea(const QRect& frame, const QRect& workArea) {
+  QRect r = frame;
+  r.setBottom(std::max(frame.bottom(), workArea.bottom()));
+  if (r.bottom() > workArea.bottom()) r.moveBottom(workArea.bottom());
+  if (r.top() < workArea.top()) r.setTop(workArea.top());
+  return r;
+}
+
+void TAerix3F::StretchToWorkArea() {
+  // A maximised window's frame is the work area already.
+  if (isMaximized() || isFullScreen() || !screen()) return;
+  // The frame is what must fit: the title bar and borders lie outside the
+  // client area that the geometry is set by.
+  const QRect frame = frameGeometry(), client = geometry();
+  const QRect target = FrameDownToWorkArea(frame, screen()->availableGeometry());
+  setGeometry(target.adjusted(client.left() - frame.left(), client.top() - frame.top(),
+                              client.right() - frame.right(), client.bottom() - frame.bottom()));
+}
+
 // ---------------------------------------------------------------- state
 
 void TAerix3F::SetSaveEnabled(bool on) {
@@ -1082,10 +1100,7 @@ void TAerix3F::Report2Click() {
     RepBtn->setEnabled(true);
     RepMem->Refresh();
     RepMem->moveCursor(QTextCursor::Start);
-    if (QScreen* screen = QGuiApplication::primaryScreen()) {
-      const int bottom = screen->availableGeometry().bottom();
-      resize(width(), std::max(height(), bottom - y()));
-    }
+    StretchToWorkArea();
     RepMem->show();
   };
   // A failing calculation stops the report; the control's own error boxes

@@ -10,6 +10,8 @@
 #include <QMenu>
 #include <QPdfWriter>
 #include <QPrinter>
+#include <QScreen>
+#include <QStatusBar>
 #include <QTest>
 #include <QTimer>
 #include <QtCharts/QChart>
@@ -652,6 +654,69 @@ TEST_F(Aerix3WindowTest, EachChangeOfTheListsRemovesTheReportShown) {
   platform::SetPrintHook(nullptr);
   ui.msgBoxAnswers = {platform::ResultYes};
   w.close();
+}
+
+// After a report the window reaches down to the bottom of the work area,
+// its frame (title bar and borders too) inside it.
+TEST(Aerix3Frame, DownToTheBottomOfTheWorkArea) {
+  struct Case {
+    const char* name;
+    QRect frame, workArea, expected;
+  };
+  const QRect area(0, 0, 1920, 1040);  // a 1080 screen with a 40 pixel taskbar below
+  const Case cases[] = {
+      {"at the top", QRect(1, 1, 792, 470), area, QRect(1, 1, 792, 1039)},
+      {"lower down", QRect(1, 300, 792, 470), area, QRect(1, 300, 792, 740)},
+      {"reaching below: lifted", QRect(1, 700, 792, 470), area, QRect(1, 570, 792, 470)},
+      {"ending at the bottom", QRect(1, 569, 792, 471), area, QRect(1, 569, 792, 471)},
+      {"taller than the work area", QRect(1, 0, 792, 1200), area, QRect(1, 0, 792, 1040)},
+      {"a panel above", QRect(1, 1, 792, 470), QRect(0, 30, 1920, 1050), QRect(1, 30, 792, 1050)},
+      {"a second screen", QRect(1930, 100, 792, 470), QRect(1920, 0, 1280, 984), QRect(1930, 100, 792, 884)},
+  };
+  for (const Case& c : cases) EXPECT_EQ(FrameDownToWorkArea(c.frame, c.workArea), c.expected) << c.name;
+}
+
+TEST_F(Aerix3WindowTest, AfterAReportTheFrameEndsAtTheBottomOfTheWorkArea) {
+  struct Case {
+    const char* name;
+    bool maximized;
+    int above;  // the frame's top moved to this far above the work area's bottom; 0 leaves it
+    bool lifted;  // the collapsed frame reaches below the work area
+  };
+  const Case cases[] = {{"as placed", false, 0, false},
+                        {"lower down", false, 600, false},
+                        {"reaching below", false, 300, true},
+                        {"maximised", true, 0, false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    London london(*this, c.maximized);
+    TAerix3F& w = *london.window;
+    ASSERT_TRUE(ShowActive(w));
+    QTest::qWait(100);  // placed at (1, 1) once on the screen, unless maximised
+    const QRect available = w.screen()->availableGeometry();
+    if (c.above > 0) {
+      const int top = available.bottom() - c.above;
+      w.move(1, top);
+      ASSERT_TRUE(QTest::qWaitFor([&] { return w.frameGeometry().top() == top; }, 3000));
+    }
+    const QRect before = w.frameGeometry();
+    ASSERT_EQ(before.bottom() > available.bottom(), c.lifted);
+    QTest::mouseClick(w.ReportBtn, Qt::LeftButton);
+    ASSERT_FALSE(w.RepMem->toPlainText().isEmpty());
+    (void)QTest::qWaitFor([&] { return w.frameGeometry().bottom() == available.bottom(); }, 3000);
+    const QRect after = w.frameGeometry();
+    EXPECT_TRUE(available.contains(after)) << after.top() << " to " << after.bottom();
+    EXPECT_EQ(after.bottom(), available.bottom());
+    if (c.lifted) {
+      EXPECT_EQ(after.height(), before.height());  // moved up, not shortened
+    } else if (!c.maximized) {
+      EXPECT_EQ(after.top(), before.top());  // stretched down, not moved
+    }
+    EXPECT_TRUE(w.statusBar()->isVisible());
+    if (!c.maximized && c.above == 0) testenv::Grab(&w, "aerix3_report_stretched");
+    ui.msgBoxAnswers = {platform::ResultYes};
+    w.close();
+  }
 }
 
 TEST_F(Aerix3WindowTest, EnterOnAFocusedButtonPressesIt) {
