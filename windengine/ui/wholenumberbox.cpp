@@ -1,5 +1,7 @@
 #include "windengine/ui/wholenumberbox.h"
 
+#include <QKeyEvent>
+#include <QLineEdit>
 #include <cmath>
 #include <optional>
 
@@ -32,5 +34,30 @@ int WholeNumberBox::valueFromText(const QString& text) const {
 QString WholeNumberBox::textFromValue(int value) const { return QString::number(value); }
 
 void WholeNumberBox::fixup(QString&) const {}
+
+template <class F>
+void WholeNumberBox::Settle(F done) {
+  const QString typed = lineEdit()->text();
+  const bool refused = !hasAcceptableInput();
+  done();
+  // Told after the box shows its value again, so a second look finds
+  // nothing to refuse.
+  if (refused) emit Refused(typed);
+}
+
+void WholeNumberBox::stepBy(int steps) {
+  Settle([&] { QSpinBox::stepBy(steps); });
+}
+
+void WholeNumberBox::keyPressEvent(QKeyEvent* event) {
+  if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter)
+    Settle([&] { QSpinBox::keyPressEvent(event); });
+  else
+    QSpinBox::keyPressEvent(event);
+}
+
+void WholeNumberBox::focusOutEvent(QFocusEvent* event) {
+  Settle([&] { QSpinBox::focusOutEvent(event); });
+}
 
 }  // namespace windengine

@@ -14,11 +14,26 @@ class WholeNumberBox : public QSpinBox {
  public:
   explicit WholeNumberBox(QWidget* parent = nullptr);
 
+  void stepBy(int steps) override;
+
+ signals:
+  // A typed text the box would not take has just given way to the last
+  // value (on Enter, on leaving the box or on a step); `text` as typed.
+  void Refused(const QString& text);
+
  protected:
   QValidator::State validate(QString& text, int& pos) const override;
   int valueFromText(const QString& text) const override;
   QString textFromValue(int value) const override;
   void fixup(QString& text) const override;
+  void keyPressEvent(QKeyEvent* event) override;
+  void focusOutEvent(QFocusEvent* event) override;
+
+ private:
+  // Runs `done`, which gives the last value back when the text is not
+  // taken, and tells of that once.
+  template <class F>
+  void Settle(F done);
 };
 
 }  // namespace windengine

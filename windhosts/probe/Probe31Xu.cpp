@@ -11,14 +11,16 @@
 #include <cmath>
 #include <exception>
 #include <filesystem>
-#include <optional>
 #include <limits>
+#include <optional>
+#include <tuple>
 #include <vector>
 
 #include "platform/numtext.h"
 #include "platform/qt_ui_services.h"
 #include "platform/ui_services.h"
 #include "windengine/numbers.h"
+#include "windengine/ui/wholenumberbox.h"
 #include "windhosts/probe/Probe31Xu2.h"
 
 namespace probe31x {
@@ -124,6 +126,22 @@ const std::vector<Labelled>& PressureLines() {
   return lines;
 }
 
+// What a spin edit says of a text it will not take: the whole numbers it
+// takes, and the text.
+std::string Refusal(const QSpinBox& box, const QString& typed) {
+  const std::string text = typed.trimmed().toStdString();
+  const std::optional<double> v = windengine::BoxNumber(text);
+  const bool limited = box.minimum() > std::numeric_limits<int>::min() || box.maximum() < std::numeric_limits<int>::max();
+  // A whole number refused is out of range: the range is said even for a
+  // box without limits of its own.
+  const bool outside = v && *v == std::floor(*v);
+  std::string message = "Enter a whole number";
+  if (limited || outside)
+    message += " from " + std::to_string(box.minimum()) + " to " + std::to_string(box.maximum());
+  message += " in " + box.accessibleName().toStdString();
+  return text.empty() ? message + "." : message + "; " + text + " is not one.";
+}
+
 const std::vector<Labelled>& SiteDataLines() {
   static const std::vector<Labelled> lines = {
       {"Base Alt", &Arx31X::getBaseAlt}, {"Obs Ht", &Arx31X::getObsHt},     {"Obs Sep", &Arx31X::getObsSep},
@@ -188,8 +206,15 @@ void TForm1::BuildControls() {
     }
   };
   auto spin = [this](QSpinBox*& s, const char* name, int value, int y) {
-    s = new QSpinBox(this);
+    auto* box = new windengine::WholeNumberBox(this);
+    s = box;
     s->setObjectName(name);
+    // A typed value goes to the control when its entry is finished: a text
+    // the box refuses leaves no part of itself there.
+    s->setKeyboardTracking(false);
+    connect(box, &windengine::WholeNumberBox::Refused, this, [box](const QString& typed) {
+      platform::MsgBox(Refusal(*box, typed), platform::OKOnly | platform::Exclamation);
+    });
     // No limits, as a spin edit without a range has.
     s->setRange(std::numeric_limits<int>::min(), std::numeric_limits<int>::max());
     s->setValue(value);
@@ -318,12 +343,21 @@ void TForm1::Connect() {
   for (const auto& [b, handler] : clicks)
     connect(b, &platform::SSCommand::Click, this, [this, handler = handler] { Run([&] { (this->*handler)(); }); });
 
-  const std::pair<QSpinBox*, void (TForm1::*)()> changes[] = {
-      {HEd, &TForm1::HEdChange},         {aEd, &TForm1::aEdChange},           {AltEd, &TForm1::AltEdChange},
-      {SpRange, &TForm1::SpRangeChange}, {TickSpn, &TForm1::TickSpnChange},
+  // After each put the spin edit shows what the control holds: a value the
+  // control clamps or refuses is not left shown as typed.
+  using Held = double (*)(Arx31X&);
+  const std::tuple<QSpinBox*, void (TForm1::*)(), Held> changes[] = {
+      {HEd, &TForm1::HEdChange, [](Arx31X& a) { return double(a.get_H()); }},
+      {aEd, &TForm1::aEdChange, [](Arx31X& a) { return double(a.get_A()); }},
+      {AltEd, &TForm1::AltEdChange, [](Arx31X& a) { return double(a.get_SiteAltitude()); }},
+      {SpRange, &TForm1::SpRangeChange, [](Arx31X& a) { return double(a.get_SiteRange()); }},
+      {TickSpn, &TForm1::TickSpnChange, [](Arx31X& a) { return double(a.get_Tick()); }},
   };
-  for (const auto& [s, handler] : changes)
-    connect(s, &QSpinBox::valueChanged, this, [this, handler = handler] { Run([&] { (this->*handler)(); }); });
+  for (const auto& [s, handler, held] : changes)
+    connect(s, &QSpinBox::valueChanged, this, [this, s = s, handler = handler, held = held] {
+      Run([&] { (this->*handler)(); });
+      Run([&] { ShowInSpin(s, held(*arx_)); });
+    });
   // A choice of the user; the window's own selection is no change.
   connect(MapofBox, &QComboBox::activated, this, [this] { Run([this] { MapofBoxChange(); }); });
 

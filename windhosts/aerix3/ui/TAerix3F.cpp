@@ -3,7 +3,6 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QDateTime>
-#include <QGuiApplication>
 #include <QLocale>
 #include <QMenuBar>
 #include <QMouseEvent>
@@ -554,6 +553,25 @@ void TAerix3F::SetClientHeight(int height) {
   resize(width(), height + (menuBar() ? menuBar()->sizeHint().height() : 0));
 }
 
+QRect FrameDownToWorkArea(const QRect& frame, const QRect& workArea) {
+  QRect r = frame;
+  r.setBottom(std::max(frame.bottom(), workArea.bottom()));
+  if (r.bottom() > workArea.bottom()) r.moveBottom(workArea.bottom());
+  if (r.top() < workArea.top()) r.setTop(workArea.top());
+  return r;
+}
+
+void TAerix3F::StretchToWorkArea() {
+  // A maximised window's frame is the work area already.
+  if (isMaximized() || isFullScreen() || !screen()) return;
+  // The frame is what must fit: the title bar and borders lie outside the
+  // client area that the geometry is set by.
+  const QRect frame = frameGeometry(), client = geometry();
+  const QRect target = FrameDownToWorkArea(frame, screen()->availableGeometry());
+  setGeometry(target.adjusted(client.left() - frame.left(), client.top() - frame.top(),
+                              client.right() - frame.right(), client.bottom() - frame.bottom()));
+}
+
 // ---------------------------------------------------------------- state
 
 void TAerix3F::SetSaveEnabled(bool on) {
@@ -574,6 +592,8 @@ void TAerix3F::SetReportEnabled(bool on) {
   if (!DG->isChecked()) SetCheck(BSDGCB, false);
   for (QCheckBox* c : {BSDGCB, ENDGCB}) c->setEnabled(on && DGCB->isChecked());
 }
+
+void TAerix3F::ReportInputsChanged() { SetReportEnabled(ReportEnabled); }
 
 void TAerix3F::EnableMainControls() {
   UpdateTitles();
@@ -738,7 +758,7 @@ void TAerix3F::ApplySettings(const Aerix3Settings& s) {
     Diagonals = DefaultDiagonals();
     platform::MsgBox("Error initialising diagonals", platform::OKOnly);
   }
-  SetReportEnabled(ReportEnabled);
+  ReportInputsChanged();
 }
 
 void TAerix3F::ReadSettings(const std::string& path) {
@@ -905,7 +925,7 @@ void TAerix3F::SetOptions1Click() {
   arx_->setOptions();
   RefreshOptionControls();
   SetSaveEnabled(true);
-  SetReportEnabled(ReportEnabled);
+  ReportInputsChanged();
 }
 
 void TAerix3F::DisplayClick(int map) {
@@ -960,13 +980,13 @@ void TAerix3F::DGCBClick() {
   DG->setChecked(DGCB->isChecked());
   SetSaveEnabled(true);
   arx_->put_DGmode(VB(DG->isChecked()));
-  SetReportEnabled(ReportEnabled);
+  ReportInputsChanged();
 }
 
 void TAerix3F::ObsCBClick() {
   arx_->put_Obstructions(VB(ObsCB->isChecked()));
   SetSaveEnabled(true);
-  SetReportEnabled(ReportEnabled);
+  ReportInputsChanged();
 }
 
 void TAerix3F::TopCBClick() {
@@ -977,37 +997,37 @@ void TAerix3F::TopCBClick() {
   }
   arx_->put_TopogMode(TopCB->currentIndex());
   RefreshOptionControls();
-  SetReportEnabled(ReportEnabled);
+  ReportInputsChanged();
 }
 
 void TAerix3F::SeasonCBClick() {
   arx_->put_Season(SeasonCB->currentIndex());
   RefreshOptionControls();
-  SetReportEnabled(ReportEnabled);
+  ReportInputsChanged();
 }
 
 void TAerix3F::StartMCBClick() {
   arx_->put_StartMonth(StartMCB->currentIndex());
   RefreshOptionControls();
-  SetReportEnabled(ReportEnabled);
+  ReportInputsChanged();
 }
 
 void TAerix3F::SdCBClick() {
   arx_->put_UKSd(VB(SdCB->isChecked()));
   SetSaveEnabled(true);
-  SetReportEnabled(ReportEnabled);
+  ReportInputsChanged();
 }
 
 void TAerix3F::UnitsRGClick() {
   arx_->put_Units(UnitsRG->ItemIndex());
   RefreshOptionControls();
   SetSaveEnabled(true);
-  SetReportEnabled(ReportEnabled);
+  ReportInputsChanged();
 }
 
 void TAerix3F::QACBClick() {
   SetSaveEnabled(true);
-  SetReportEnabled(ReportEnabled);
+  ReportInputsChanged();
 }
 
 // ---------------------------------------------------------------- events of the control
@@ -1080,10 +1100,7 @@ void TAerix3F::Report2Click() {
     RepBtn->setEnabled(true);
     RepMem->Refresh();
     RepMem->moveCursor(QTextCursor::Start);
-    if (QScreen* screen = QGuiApplication::primaryScreen()) {
-      const int bottom = screen->availableGeometry().bottom();
-      resize(width(), std::max(height(), bottom - y()));
-    }
+    StretchToWorkArea();
     RepMem->show();
   };
   // A failing calculation stops the report; the control's own error boxes
@@ -1167,7 +1184,10 @@ void TAerix3F::RedrawChart() {
   RefillSeries(false);
 }
 
-void TAerix3F::Chart1DblClick() { SetDefaultLists(); }
+void TAerix3F::Chart1DblClick() {
+  SetDefaultLists();
+  ReportInputsChanged();
+}
 
 void TAerix3F::SeriesClick(bool heights, int index) {
   HaList& list = heights ? Heights : Diagonals;
@@ -1185,22 +1205,23 @@ void TAerix3F::SeriesClick(bool heights, int index) {
   FormActivate();
   const bool number = HaEditF->BoxReadsAsNumber();
   const float chosen = number ? *ReadListValue(HaEditF->MaskEdit1->text().toStdString()) : HaEditF->MarkerValue();
+  bool changed = false;
   switch (result) {
     case MarkerMove:
       list[std::size_t(index)] = chosen;
-      SetSaveEnabled(true);
+      changed = true;
       break;
     case MarkerDelete:
       if (list.size() > 1) {
         list[std::size_t(index)] = list.back();
         list.pop_back();
-        SetSaveEnabled(true);
+        changed = true;
       }
       break;
     case MarkerNew:
       if (number) {
         list.push_back(chosen);
-        SetSaveEnabled(true);
+        changed = true;
       }
       break;
     default: break;
@@ -1209,6 +1230,10 @@ void TAerix3F::SeriesClick(bool heights, int index) {
   highlight_->clear();
   RefillSeries(heights);
   (heights ? HeightsText : DiagonalsText) = ListText(list);
+  if (changed) {
+    SetSaveEnabled(true);
+    ReportInputsChanged();
+  }
 }
 
 void TAerix3F::Setheights1Click() {
@@ -1221,6 +1246,7 @@ void TAerix3F::Setheights1Click() {
     SetSaveEnabled(true);
     HeightsText = ListText(Heights);
     DiagonalsText = ListText(Diagonals);
+    ReportInputsChanged();
   } else {
     // Cancel gives back the lists the editor opened with.
     HaEnterF->RestoreSaved();

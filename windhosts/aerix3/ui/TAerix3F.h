@@ -102,6 +102,9 @@ class TAerix3F : public QMainWindow {
   // ---- operations
   void SetSaveEnabled(bool on);
   void SetReportEnabled(bool on);
+  // The report shown was written from the options and the lists as they
+  // were: a change of either removes it, the reporting state kept.
+  void ReportInputsChanged();
   void EnableMainControls();
   void EnableSiteControls();
   void RefreshOptionControls();
@@ -177,6 +180,8 @@ class TAerix3F : public QMainWindow {
   Aerix3Settings GatherSettings() const;
   void ApplySettings(const Aerix3Settings& settings);
   void SetClientHeight(int height);
+  // After a report: the window's frame down to the bottom of the work area.
+  void StretchToWorkArea();
   bool AskDiscard();
   // The control's site is now the loaded one.
   void NoteSiteLoaded();
@@ -197,5 +202,10 @@ class TAerix3F : public QMainWindow {
 
 // The control's stored properties in the wind application.
 QVariantMap Aerix3ControlProperties();
+
+// Where a window's frame goes after a report: its bottom at the bottom of
+// the work area, never shorter than it was; a frame that reaches below is
+// lifted instead, and one taller than the work area is cut to it.
+QRect FrameDownToWorkArea(const QRect& frame, const QRect& workArea);
 
 }  // namespace aerix3

@@ -10,6 +10,8 @@
 #include <QMenu>
 #include <QPdfWriter>
 #include <QPrinter>
+#include <QScreen>
+#include <QStatusBar>
 #include <QTest>
 #include <QTimer>
 #include <QtCharts/QChart>
@@ -548,6 +550,173 @@ TEST_F(Aerix3WindowTest, EachChangedOptionRemovesTheReportShown) {
   EXPECT_TRUE(w.RepMem->toPlainText().contains("Design dynamic pressures in Pa"));
   ui.msgBoxAnswers = {platform::ResultYes};
   w.close();
+}
+
+// A change of the lists, as of the options, removes the report shown, so
+// Print and "Report to file" report the lists as they now are.
+TEST_F(Aerix3WindowTest, EachChangeOfTheListsRemovesTheReportShown) {
+  London london(*this);
+  TAerix3F& w = *london.window;
+  ASSERT_TRUE(ShowActive(w));
+  QTest::qWait(50);  // the chart laid out
+  // A marker clicked with the mouse, a value typed and a button pressed.
+  auto marker = [&](bool heights, int index, const char* typed, platform::SSCommand* THaEditF::*button) {
+    return [&w, heights, index, typed, button] {
+      bool answered = false;
+      OnModal<THaEditF>([&](THaEditF* editor) {
+        ASSERT_NE(editor, nullptr);
+        if (typed) QTest::keyClicks(editor->focusWidget(), typed);
+        answered = true;
+        QTest::mouseClick(editor->*button, Qt::LeftButton);
+      });
+      QTest::mouseClick(w.Chart1->viewport(), Qt::LeftButton, Qt::NoModifier,
+                        MarkerAt(w, heights ? w.Series1 : w.Series2, index));
+      ASSERT_TRUE(QTest::qWaitFor([&] { return answered && !QApplication::activeModalWidget(); }, 5000));
+      QApplication::processEvents();
+    };
+  };
+  struct Edit {
+    const char* name;
+    std::function<void()> edit;
+    HaList heights;
+    const char* gone;  // a line of the last report that the lists no longer give
+    const char* added;  // one they now give
+  };
+  const Edit edits[] = {
+      {"move 15 to 25", marker(true, 3, "25", &THaEditF::BitBtn2), {2, 5, 10, 20, 25, 30, 50, 100},
+       "Height above ground = 15.0 m", "Height above ground = 25.0 m"},
+      {"new 40", marker(true, 0, "40", &THaEditF::BitBtn4), {2, 5, 10, 20, 25, 30, 40, 50, 100}, nullptr,
+       "Height above ground = 40.0 m"},
+      {"delete 2", marker(true, 0, nullptr, &THaEditF::BitBtn3), {5, 10, 20, 25, 30, 40, 50, 100},
+       "Height above ground = 2.0 m", nullptr},
+      {"new diagonal 31.5", marker(false, 0, "31.5", &THaEditF::BitBtn4), {5, 10, 20, 25, 30, 40, 50, 100}, nullptr,
+       "a = 31.5m"},
+      {"list editor OK",
+       [&] {
+         // Reporting, Set heights by their keys; the lines typed, then Alt+O.
+         OnModal<THaEnterF>([](THaEnterF* editor) {
+           ASSERT_NE(editor, nullptr);
+           editor->Memo1->setFocus();
+           QTest::keyClick(editor->Memo1, Qt::Key_A, Qt::ControlModifier);
+           QTest::keyClicks(editor->Memo1, "12");
+           QTest::keyClick(editor->Memo1, Qt::Key_Return);
+           QTest::keyClicks(editor->Memo1, "7.5");
+           QTest::keyClick(editor, Qt::Key_O, Qt::AltModifier);
+         });
+         QTest::keyClick(&w, Qt::Key_R, Qt::AltModifier);
+         ASSERT_TRUE(QTest::qWaitFor([&] { return w.Report1->isVisible(); }, 3000));
+         QTest::keyClick(w.Report1, Qt::Key_H);
+         ASSERT_TRUE(QTest::qWaitFor([&] { return !QApplication::activeModalWidget() && !w.Report1->isVisible(); }, 5000));
+         QApplication::processEvents();
+       },
+       {7.5f, 12}, "Height above ground = 25.0 m", "Height above ground = 7.5 m"},
+      {"double click",
+       [&] {
+         QTest::mouseDClick(w.Chart1->viewport(), Qt::LeftButton, Qt::NoModifier, w.Chart1->viewport()->rect().center());
+       },
+       DefaultHeights(), "Height above ground = 7.5 m", "Height above ground = 15.0 m"},
+  };
+  std::string printed;
+  platform::SetPrintHook([&](QTextDocument& doc, const std::string&) {
+    printed = doc.toPlainText().toStdString();
+    return true;
+  });
+  for (const Edit& e : edits) {
+    SCOPED_TRACE(e.name);
+    ASSERT_TRUE(ShowActive(w));
+    QTest::mouseClick(w.ReportBtn, Qt::LeftButton);
+    ASSERT_FALSE(w.RepMem->toPlainText().isEmpty());
+    if (e.gone) {
+      ASSERT_TRUE(w.RepMem->toPlainText().contains(e.gone));
+    }
+    e.edit();
+    EXPECT_EQ(w.Heights, e.heights);
+    EXPECT_TRUE(w.RepMem->toPlainText().isEmpty());
+    EXPECT_TRUE(w.ReportBtn->isEnabled());
+    // Print reports the lists as they are now.
+    printed.clear();
+    QTest::mouseClick(w.PrintBtn, Qt::LeftButton);
+    ASSERT_FALSE(printed.empty());
+    if (e.gone) {
+      EXPECT_EQ(printed.find(e.gone), std::string::npos);
+    }
+    if (e.added) {
+      EXPECT_NE(printed.find(e.added), std::string::npos);
+    }
+  }
+  // And so does the file, after a change with no report taken since.
+  w.Chart1DblClick();
+  ASSERT_TRUE(w.RepMem->toPlainText().isEmpty());
+  ui.fileAnswers = {folder + "lists.RTF"};
+  QTest::mouseClick(w.FileBtn, Qt::LeftButton);
+  const std::string rtf = Slurp(folder + "lists.RTF");
+  EXPECT_NE(rtf.find("Height above ground = 15.0 m"), std::string::npos);
+  platform::SetPrintHook(nullptr);
+  ui.msgBoxAnswers = {platform::ResultYes};
+  w.close();
+}
+
+// After a report the window reaches down to the bottom of the work area,
+// its frame (title bar and borders too) inside it.
+TEST(Aerix3Frame, DownToTheBottomOfTheWorkArea) {
+  struct Case {
+    const char* name;
+    QRect frame, workArea, expected;
+  };
+  const QRect area(0, 0, 1920, 1040);  // a 1080 screen with a 40 pixel taskbar below
+  const Case cases[] = {
+      {"at the top", QRect(1, 1, 792, 470), area, QRect(1, 1, 792, 1039)},
+      {"lower down", QRect(1, 300, 792, 470), area, QRect(1, 300, 792, 740)},
+      {"reaching below: lifted", QRect(1, 700, 792, 470), area, QRect(1, 570, 792, 470)},
+      {"ending at the bottom", QRect(1, 569, 792, 471), area, QRect(1, 569, 792, 471)},
+      {"taller than the work area", QRect(1, 0, 792, 1200), area, QRect(1, 0, 792, 1040)},
+      {"a panel above", QRect(1, 1, 792, 470), QRect(0, 30, 1920, 1050), QRect(1, 30, 792, 1050)},
+      {"a second screen", QRect(1930, 100, 792, 470), QRect(1920, 0, 1280, 984), QRect(1930, 100, 792, 884)},
+  };
+  for (const Case& c : cases) EXPECT_EQ(FrameDownToWorkArea(c.frame, c.workArea), c.expected) << c.name;
+}
+
+TEST_F(Aerix3WindowTest, AfterAReportTheFrameEndsAtTheBottomOfTheWorkArea) {
+  struct Case {
+    const char* name;
+    bool maximized;
+    int above;  // the frame's top moved to this far above the work area's bottom; 0 leaves it
+    bool lifted;  // the collapsed frame reaches below the work area
+  };
+  const Case cases[] = {{"as placed", false, 0, false},
+                        {"lower down", false, 600, false},
+                        {"reaching below", false, 300, true},
+                        {"maximised", true, 0, false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    London london(*this, c.maximized);
+    TAerix3F& w = *london.window;
+    ASSERT_TRUE(ShowActive(w));
+    QTest::qWait(100);  // placed at (1, 1) once on the screen, unless maximised
+    const QRect available = w.screen()->availableGeometry();
+    if (c.above > 0) {
+      const int top = available.bottom() - c.above;
+      w.move(1, top);
+      ASSERT_TRUE(QTest::qWaitFor([&] { return w.frameGeometry().top() == top; }, 3000));
+    }
+    const QRect before = w.frameGeometry();
+    ASSERT_EQ(before.bottom() > available.bottom(), c.lifted);
+    QTest::mouseClick(w.ReportBtn, Qt::LeftButton);
+    ASSERT_FALSE(w.RepMem->toPlainText().isEmpty());
+    (void)QTest::qWaitFor([&] { return w.frameGeometry().bottom() == available.bottom(); }, 3000);
+    const QRect after = w.frameGeometry();
+    EXPECT_TRUE(available.contains(after)) << after.top() << " to " << after.bottom();
+    EXPECT_EQ(after.bottom(), available.bottom());
+    if (c.lifted) {
+      EXPECT_EQ(after.height(), before.height());  // moved up, not shortened
+    } else if (!c.maximized) {
+      EXPECT_EQ(after.top(), before.top());  // stretched down, not moved
+    }
+    EXPECT_TRUE(w.statusBar()->isVisible());
+    if (!c.maximized && c.above == 0) testenv::Grab(&w, "aerix3_report_stretched");
+    ui.msgBoxAnswers = {platform::ResultYes};
+    w.close();
+  }
 }
 
 TEST_F(Aerix3WindowTest, EnterOnAFocusedButtonPressesIt) {

@@ -4,9 +4,12 @@
 
 #include <QAccessible>
 #include <QApplication>
+#include <QLocale>
 #include <QScreen>
 #include <QPushButton>
 #include <QTest>
+#include <algorithm>
+#include <clocale>
 #include <cmath>
 #include <filesystem>
 #include <functional>
@@ -92,6 +95,15 @@ struct ProbeTest : ::testing::Test {
     ASSERT_EQ(Control().get_GoodSite(), -1);
   }
   QPushButton* ControlButton() { return Control().Widget()->findChild<QPushButton*>(); }
+  // The windows made again, as at a start (in the locale now in force).
+  void Reopen() {
+    form1.reset();
+    form2.reset();
+    form1 = std::make_unique<TForm1>();
+    form2 = std::make_unique<TForm2>();
+    form1->SetLogWindow(form2.get());
+    ASSERT_TRUE(ShowActive(*form1));
+  }
 
   platform::ScriptedUi ui;
   std::unique_ptr<TForm1> form1;
@@ -218,13 +230,18 @@ const HandlerCase kHandlerCases[] = {
           ".... update labels and buttons ....", "if sprange.value<>Arx31X1.siterange then"},
          {"The site ID has changed", "Site built", "Wizard run", "Calculated"},
          [](ProbeTest& t) { EXPECT_EQ(t.Values().value(0), "TQ301802"); }),
+    // The range changed in the control, not through the box (as the
+    // control's own dialogs change it).
     Case("GBSiteRangeUpdated",
          [](ProbeTest& t) {
            t.Unattended();
-           t.form1->SpRange->setValue(600);  // the control holds it to 500
+           t.Control().put_SiteRange(250);
          },
          &TForm1::VORodu, kGBSite + QStringList{"sprange.value:=Arx31X1.siterange;"}, {"Site range updated"},
-         [](ProbeTest& t) { EXPECT_EQ(t.form1->SpRange->value(), 500); }),
+         [](ProbeTest& t) {
+           EXPECT_EQ(t.form1->SpRange->value(), 250);
+           EXPECT_EQ(t.Control().get_SiteRange(), 250);
+         }),
     Case("GBSiteUnknownID",
          [](ProbeTest& t) {
            t.form1->NGREd->setText("UNKNOWN");
@@ -384,6 +401,112 @@ const HandlerCase kHandlerCases[] = {
 
 INSTANTIATE_TEST_SUITE_P(Probe, HandlerTest, ::testing::ValuesIn(kHandlerCases),
                          [](const ::testing::TestParamInfo<HandlerCase>& info) { return info.param.name; });
+
+// ---------------------------------------------------------------- typed entries
+
+struct SpinBox {
+  const char* name;
+  QSpinBox* TForm1::*box;
+  int start;
+  double (*held)(Arx31X&);
+};
+
+const SpinBox kSpinBoxes[] = {
+    {"HEd", &TForm1::HEd, 10, [](Arx31X& a) { return double(a.get_H()); }},
+    {"aEd", &TForm1::aEd, 5, [](Arx31X& a) { return double(a.get_A()); }},
+    {"AltEd", &TForm1::AltEd, 0, [](Arx31X& a) { return double(a.get_SiteAltitude()); }},
+    {"SpRange", &TForm1::SpRange, 500, [](Arx31X& a) { return double(a.get_SiteRange()); }},
+    {"TickSpn", &TForm1::TickSpn, 500, [](Arx31X& a) { return double(a.get_Tick()); }},
+};
+
+struct TypedCase {
+  const char* box;
+  const char* typed;
+  int value;  // shown by the box, and held by the control
+  std::vector<std::string> boxes;
+  QStringList log;
+};
+
+// A text a spin edit will not take is refused whole, said once, and leaves
+// the box and the control at their last value; a whole number is taken, and
+// the box shows what the control then holds. Alike in a comma-decimal
+// locale, and whether the entry ends with Tab or Enter.
+TEST_F(ProbeTest, ATypedTextIsTakenWholeOrRefusedOnceAndTheBoxShowsWhatTheControlHolds) {
+  const char* const notOne = " is not one.";
+  auto height = [&](const char* t) { return "Enter a whole number from -1 to 300 in Height (m); " + std::string(t) + notOne; };
+  auto plain = [&](const char* name, const char* t) {
+    return "Enter a whole number in " + std::string(name) + "; " + std::string(t) + notOne;
+  };
+  const TypedCase cases[] = {
+      {"HEd", "12,5", 10, {height("12,5")}, {}},
+      {"HEd", "1e3", 10, {height("1e3")}, {}},
+      {"HEd", "-5", 10, {height("-5")}, {}},  // below the box's range
+      {"HEd", "125", 125, {}, {"Arx31X1.H:=Hed.value;", "Arx31X1.calculate;"}},
+      {"aEd", "12,5", 5, {plain("Diag (m)", "12,5")}, {}},
+      {"aEd", "1e3", 5, {plain("Diag (m)", "1e3")}, {}},
+      // Taken; the engine's calculation then refuses it.
+      {"aEd", "-5", -5, {"ArxCalculate: Diagonal dimension zero or negative", "Calculate: Failed"},
+       {"Arx31X1.a:=aed.value;", "Arx31X1.calculate;"}},
+      {"AltEd", "12,5", 0, {plain("Site altitude (m)", "12,5")}, {}},
+      {"AltEd", "1e3", 0, {plain("Site altitude (m)", "1e3")}, {}},
+      // Taken by the box; the control refuses an altitude below 0 and keeps its own.
+      {"AltEd", "-5", 0, {"Value must be 0 to 99999.9 m"}, {"Arx31X1.sitealtitude:=alted.value;"}},
+      {"SpRange", "12,5", 500, {plain("Range", "12,5")}, {}},
+      {"SpRange", "1e3", 500, {plain("Range", "1e3")}, {}},
+      {"SpRange", "-5", 0, {}, {"Arx31X1.siterange:=sprange.value;"}},  // the control holds it to 0
+      {"SpRange", "600", 500, {}, {"Arx31X1.siterange:=sprange.value;"}},  // and to 500
+      {"TickSpn", "12,5", 500, {plain("Tick", "12,5")}, {}},
+      {"TickSpn", "1e3", 500, {plain("Tick", "1e3")}, {}},
+      {"TickSpn", "-5", -5, {}, {}},  // the tick is not logged
+      {"TickSpn", "99999999999", 500,
+       {"Enter a whole number from -2147483648 to 2147483647 in Tick; 99999999999 is not one."}, {}},
+  };
+  const QLocale saved;
+  for (const char* locale : {"C", "de_DE.UTF-8"}) {
+    ASSERT_NE(std::setlocale(LC_ALL, locale), nullptr) << locale << " is missing (tools/install_packages.sh makes it)";
+    QLocale::setDefault(QLocale(QString::fromLatin1(locale)));  // the locale Qt takes from LANG
+    Reopen();
+    form1->DefaultBtn->click();  // a site to calculate
+    for (const Qt::Key finish : {Qt::Key_Tab, Qt::Key_Return}) {
+      for (const TypedCase& c : cases) {
+        const SpinBox& spin = *std::find_if(std::begin(kSpinBoxes), std::end(kSpinBoxes),
+                                            [&](const SpinBox& b) { return std::string(b.name) == c.box; });
+        QSpinBox* box = form1.get()->*spin.box;
+        SCOPED_TRACE(std::string(locale) + " " + c.box + " \"" + c.typed + "\" " + (finish == Qt::Key_Tab ? "Tab" : "Enter"));
+        for (const SpinBox& b : kSpinBoxes) {
+          (form1.get()->*b.box)->setValue(b.start);
+          ASSERT_EQ(b.held(Control()), b.start) << b.name;
+        }
+        ClearLogAndBoxes();
+
+        box->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(box, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClicks(box, c.typed);
+        QTest::keyClick(box, finish);
+        if (finish == Qt::Key_Return) {
+          EXPECT_TRUE(box->hasFocus());
+          QTest::keyClick(box, Qt::Key_Tab);  // leaving after Enter says nothing more
+        }
+        EXPECT_FALSE(box->hasFocus());
+        EXPECT_EQ(box->text(), QString::number(c.value));
+        EXPECT_EQ(box->value(), c.value);
+        EXPECT_EQ(spin.held(Control()), c.value);
+        EXPECT_EQ(Boxes(), c.boxes);
+        for (const auto& shown : ui.shown) {
+          if (shown.prompt.starts_with("Enter ")) EXPECT_EQ(shown.style, platform::OKOnly | platform::Exclamation);
+        }
+        // The height and diagonal each calculate; the dump follows a
+        // calculation that succeeds.
+        QStringList log = c.log;
+        if (log.contains("Arx31X1.calculate;") && c.value >= 0) log << kDump;
+        EXPECT_EQ(Log(), log);
+      }
+    }
+    if (std::string(locale) == "C") testenv::Grab(form1.get(), "probe_typed_entries");
+  }
+  QLocale::setDefault(saved);
+  std::setlocale(LC_ALL, "C");
+}
 
 TEST_F(ProbeTest, ErrorModeStepsFromTwoToNoughtToOneToTwo) {
   ClearLogAndBoxes();
