@@ -22,7 +22,7 @@ if [ ! -f $build/CMakeCache.txt ]; then
     -DCMAKE_C_COMPILER=$cc -DCMAKE_CXX_COMPILER=$cxx -DPURLEX_SANITIZE=ON
 fi
 cmake --build $build
-export ASAN_OPTIONS=detect_leaks=1:strict_string_checks=1:detect_stack_use_after_return=1
+export ASAN_OPTIONS=detect_leaks=1:strict_string_checks=1:detect_stack_use_after_return=1:suppressions=$PWD/tools/asan.supp
 export LSAN_OPTIONS=suppressions=$PWD/tools/lsan.supp:print_suppressions=0
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 QT_QPA_PLATFORM=offscreen ctest --test-dir $build --output-on-failure --parallel "$(nproc)"
