@@ -525,6 +525,33 @@ TEST_F(SiteEditorWindowTest, SiteRangeRedisplaysTheAltitude) {
   EXPECT_EQ(e.EditorSite.SiteAlt, altitude);
 }
 
+// The site range button names the range the site's rows were computed
+// with, whatever the next analysis would use; once a row is typed it says
+// the range is not known.
+TEST_F(SiteEditorWindowTest, SiteRangeButtonNamesTheRangeOfTheRows) {
+  SetMapDataPath(std::string(PURLEX_SOURCE_DIR) + "/data/engine/");
+  const int run = RunTopography("NY342151", 100);
+  ASSERT_TRUE(run == 0 || run == 4) << run;
+  EngineState& e = Engine();
+  e.UDDRun = true;
+  e.CurrentSite.SiteID = "NY342151";
+  e.EditorSite.SiteID = "NY342151";
+  ApplyTopography(e.EditorSite);
+  SetSiteRange(500);
+  TArxEdit2F w;
+  ASSERT_TRUE(ShowActive(w));
+  QTabBar* tabs = w.PageControl1->tabBar();
+  QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(1).center());
+  ASSERT_TRUE(w.BtnUDD->isVisible());
+  EXPECT_EQ(w.BtnUDD->text(), "Site range = 100m");
+  TypeInCell(w.Topog, 0, 3, "12.5");
+  ASSERT_EQ(e.EditorSite.CrestHt[3], 12.5f);
+  EXPECT_EQ(w.BtnUDD->text(), "Site range not known");
+  QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(0).center());
+  QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(1).center());
+  EXPECT_EQ(w.BtnUDD->text(), "Site range not known");
+}
+
 // Each grid carries its title in its corner, for the eye and for a screen reader.
 TEST_F(SiteEditorWindowTest, GridsCarryTheirCornerTitles) {
   Engine().DGmode = true;
