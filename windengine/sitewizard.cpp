@@ -527,6 +527,9 @@ void NewSiteWizard::ShowWizardStep(int step) {
                           ""};
         page_.altitudeHighlight = true;
       } else {
+        // Shown and applied for the engine's site range, whatever range the
+        // held result was last evaluated for.
+        RecomputeForSiteRange();
         if (showTopography_) showTopography_();
         try {
           ApplyTopography(site);

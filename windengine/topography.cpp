@@ -512,6 +512,11 @@ std::optional<int> KnownSiteRange(const TSiteRecord& site) {
   return int(RoundHalfEven(from.Range));
 }
 
+int RecomputeForSiteRange() {
+  if (Topo().Record.Range == float(GetSiteRange())) return 0;
+  return RecomputeTopography(float(GetSiteRange()));
+}
+
 void SetSaBounds(float max, float min) {
   Topo().SaMax = max;
   Topo().SaMin = min;

@@ -109,6 +109,11 @@ void ApplyTopography(TSiteRecord& site);
 // with: known while they are the rows an analysis applied; nullopt for rows
 // read from a file, typed or set since, or never analysed.
 std::optional<int> KnownSiteRange(const TSiteRecord& site);
+// The held result evaluated again for the engine's site range when it holds
+// another (read from the cache, or the range set since), so what is shown
+// and applied next uses the one range every analysis uses. As
+// RecomputeTopography; 0 when nothing was to be done.
+int RecomputeForSiteRange();
 
 void SetSaBounds(float max, float min);
 std::int32_t GetSiteRange();

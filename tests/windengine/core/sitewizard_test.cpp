@@ -314,9 +314,9 @@ TEST_F(SiteWizardTest, AltitudeAboveTheHill) {
 TEST_F(SiteWizardTest, TopographyLinesNameTheRangeApplied) {
   Engine().DataPath = folder;
   GetDataPath();
-  // An escarpment rising westwards, its crest 400 m west of SN500500.
+  // An escarpment rising eastwards, its crest 400 m east of SN500500.
   enginetest::WriteTerrainAround(folder, 250000, 250000, [](double x, double) {
-    return float(100 + std::clamp((250400 - x) * 0.15, 0.0, 120.0));
+    return float(100 + std::clamp((x - 249600) * 0.15, 0.0, 120.0));
   });
   const struct {
     const char* name;
@@ -324,28 +324,33 @@ TEST_F(SiteWizardTest, TopographyLinesNameTheRangeApplied) {
     const char* altitude;  // line 3 of the altitude page; empty: the editor's warning
     const char* finish;
     int shown;
+    // The west wind's site position from the crest 400 m downwind: for 100 m
+    // the site is taken 100 m towards it, for 300 m 300 m.
+    float west;
   } cases[] = {
       {"analysed here", [] { SetSiteRange(100); },
-       "Topography adjusted for 100m range", "Topography set from database for site range 100m.", 1},
+       "Topography adjusted for 100m range", "Topography set from database for site range 100m.", 1, -300},
+      {"analysed here, the site range set to 300 m since", [] { SetSiteRange(300); },
+       "Topography adjusted for 300m range", "Topography set from database for site range 300m.", 1, -100},
       {"another site analysed since",
        [] {
          SetSiteRange(100);
          ASSERT_EQ(RunTopography("SN510500", 100), 0);
        },
-       "", "Topography set from database for site range 100m.", 0},
+       "", "Topography set from database for site range 100m.", 0, -300},
       {"a crest height typed since",
        [] {
          SetSiteRange(100);
          Engine().WizardSite.CrestHt[9] += 1;
          ASSERT_EQ(RunTopography("SN510500", 100), 0);
        },
-       "", "Topography information set by Site Editor.", 0},
+       "", "Topography information set by Site Editor.", 0, -300},
       {"read from a file",
        [] {
          Engine().WizardSite.TopoSource = {};
          Engine().UDDRun = false;
        },
-       "", "Topography information set by Site Editor.", 0},
+       "", "Topography information set by Site Editor.", 0, -300},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -368,7 +373,11 @@ TEST_F(SiteWizardTest, TopographyLinesNameTheRangeApplied) {
     w.Next();
     ASSERT_EQ(Wizard().ShownStep, 7);
     EXPECT_EQ(w.Page().lines[8], c.finish);
+    EXPECT_EQ(Engine().WizardSite.CrestX[9], c.west);
+    // The held result is the one the site was given.
+    if (c.shown) EXPECT_EQ(Engine().Topography.Record.Range, float(GetSiteRange()));
   }
+
 }
 
 // Cancel puts the working copies back as they were when the wizard opened.

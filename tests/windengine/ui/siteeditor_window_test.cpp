@@ -550,6 +550,24 @@ TEST_F(SiteEditorWindowTest, SiteRangeButtonNamesTheRangeOfTheRows) {
   QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(0).center());
   QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(1).center());
   EXPECT_EQ(w.BtnUDD->text(), "Site range not known");
+  // The button's display opens at the engine's site range and the rows
+  // come back computed with it.
+  int shownRange = -1;
+  OnModal([&shownRange](QWidget* modal) {
+    auto* display = qobject_cast<TTopogF*>(modal);
+    ASSERT_NE(display, nullptr);
+    shownRange = display->SpinEdit1->value();
+    for (int i = 0; i < 100 && !display->Button1->isEnabled(); ++i) QTest::qWait(10);
+    QTest::mouseClick(display->Button1, Qt::LeftButton);
+  });
+  QTest::mouseClick(w.BtnUDD, Qt::LeftButton);
+  EXPECT_EQ(shownRange, 500);
+  EXPECT_EQ(e.Topography.Record.Range, 500.0f);
+  EXPECT_EQ(w.BtnUDD->text(), "Site range = 500m");
+  EXPECT_EQ(KnownSiteRange(e.EditorSite), 500);
+  // Over 600 m the highest ring mean is 632 m (ring 3, bearing 300), over
+  // 200 m 619 m (ring 1, bearing 330).
+  EXPECT_EQ(e.EditorSite.SiteAlt, 632.0f);
 }
 
 // Each grid carries its title in its corner, for the eye and for a screen reader.
