@@ -8,6 +8,7 @@
 #include <QTest>
 #include <QTimer>
 #include <clocale>
+#include <functional>
 #include <optional>
 
 #include "platform/ui_services.h"
@@ -299,6 +300,51 @@ TEST_F(SiteEditorWindowTest, WizardAltitudeTypedIsTakenAlikeInEveryLocale) {
     w.CancelBtn->click();
   });
   QLocale::setDefault(saved);
+}
+
+// The wizard's altitude step shows the topography for the engine's site
+// range (500 m, as a control puts it) although the site was analysed for
+// 100 m; its page and the finish page name the range applied, and the
+// altitude is the highest ring mean within it (632 m over 600 m).
+TEST_F(SiteEditorWindowTest, WizardPagesNameTheRangeApplied) {
+  SetMapDataPath(std::string(PURLEX_SOURCE_DIR) + "/data/engine/");
+  const int run = RunTopography("NY342151", 100);
+  ASSERT_TRUE(run == 0 || run == 4) << run;
+  EngineState& e = Engine();
+  e.UDDRun = true;
+  e.WizardSite.SiteID = "NY342151";
+  ApplyTopography(e.WizardSite);
+  ASSERT_EQ(e.WizardSite.SiteAlt, 619.0f);
+  SetSiteRange(500);
+  int shownRange = -1;
+  std::function<void(int)> onDisplay = [&](int tries) {
+    QTimer::singleShot(10, [&, tries] {
+      auto* display = qobject_cast<TTopogF*>(QApplication::activeModalWidget());
+      if (!display && tries > 0) return onDisplay(tries - 1);
+      ASSERT_NE(display, nullptr);
+      shownRange = display->SpinEdit1->value();
+      for (int i = 0; i < 100 && !display->Button1->isEnabled(); ++i) QTest::qWait(10);
+      QTest::mouseClick(display->Button1, Qt::LeftButton);
+    });
+  };
+  TSiteWiz2F w;
+  ASSERT_TRUE(ShowActive(w));
+  QTest::qWait(20);
+  onDisplay(500);
+  for (int i = 0; i < 12 && w.Banner->text() != "SITE ALTITUDE AND EQUIVALENT TOPOGRAPHY"; ++i) {
+    if (w.RG1->isVisible() && w.RG1->isEnabled() && !w.Choices->checkedButton()) w.Choices->button(0)->click();
+    QTest::mouseClick(w.NextBtn, Qt::LeftButton);
+  }
+  ASSERT_EQ(w.Banner->text(), "SITE ALTITUDE AND EQUIVALENT TOPOGRAPHY");
+  EXPECT_EQ(shownRange, 500);
+  EXPECT_EQ(w.Altitude[2]->text(), "Topography adjusted for 500m range");
+  EXPECT_EQ(w.Altitude[3]->text(), "around site location NY342151");
+  EXPECT_EQ(e.WizardSite.SiteAlt, 632.0f);
+  QTest::mouseClick(w.NextBtn, Qt::LeftButton);
+  ASSERT_TRUE(w.OKBtn->isEnabled());
+  EXPECT_EQ(w.Lines[8]->text(), "Topography set from database for site range 500m.");
+  EXPECT_EQ(w.Lines[7]->text(), "Site altitude is 632m above sea level.");
+  w.CancelBtn->click();
 }
 
 TEST_F(SiteEditorWindowTest, WizardCancelPutsTheSiteBack) {
