@@ -111,6 +111,8 @@ void Arx31Component::SetSiteRange(int v) {
   siteRange_ = GetSiteRange();
 }
 
+int Arx31Component::TopographyRange() const { return KnownSiteRange(Engine().CurrentSite).value_or(-1); }
+
 void Arx31Component::SetBSBaseV(float v) {
   CheckFinite(v);
   Engine().CurrentSite.BaseV = v;

@@ -168,7 +168,7 @@ TEST_F(ControlTest, EveryDispidThroughTheDispatchLayer) {
       }
     }
   }
-  EXPECT_EQ(seen.size(), 138u);
+  EXPECT_EQ(seen.size(), 139u);  // 138 and TopographyRange
   EXPECT_EQ(Call("getCat", {3, 0}).value.toInt(), 4);
   EXPECT_EQ(Call("getFetch", {3, 0}).value.toFloat(), 1.5f);
 
@@ -536,25 +536,27 @@ TEST_F(ControlTest, ReportsNameTheRangeTheSiteWasBuiltWith) {
     const char* name;
     std::function<void()> act;
     int siteRange;
+    int computed;    // TopographyRange: -1 not known
     float altitude;  // -1: the default site's
     const char* quick;
     const char* formatted;
   } steps[] = {
-      {"created, default site", [this] { ASSERT_EQ(Call("setDefaultSite").value.toInt(), -1); }, 500, -1,
+      {"created, default site", [this] { ASSERT_EQ(Call("setDefaultSite").value.toInt(), -1); }, 500, -1, -1,
        "Internal topography (Range not known)", "internal parameters (Range not known)."},
-      {"built", [&] { build("NY342151"); }, 500, 632, "Internal topography (Range=500m)",
+      {"built", [&] { build("NY342151"); }, 500, 500, 632, "Internal topography (Range=500m)",
        "internal parameters (Range =500m)."},
-      {"range put for the next build", [this] { ASSERT_EQ(Put("SiteRange", 100).hr, S_OK); }, 100, 632,
+      {"range put for the next build", [this] { ASSERT_EQ(Put("SiteRange", 100).hr, S_OK); }, 100, 500, 632,
        "Internal topography (Range=500m)", "internal parameters (Range =500m)."},
-      {"built again", [&] { build("NY342151"); }, 100, 619, "Internal topography (Range=100m)",
+      {"built again", [&] { build("NY342151"); }, 100, 100, 619, "Internal topography (Range=100m)",
        "internal parameters (Range =100m)."},
-      {"a crest height set", [this] { ASSERT_EQ(Call("setCrestHt", {3, 25.0f}).hr, S_OK); }, 100, 619,
+      {"a crest height set", [this] { ASSERT_EQ(Call("setCrestHt", {3, 25.0f}).hr, S_OK); }, 100, -1, 619,
        "Internal topography (Range not known)", "internal parameters (Range not known)."},
   };
   for (const auto& step : steps) {
     SCOPED_TRACE(step.name);
     step.act();
     EXPECT_EQ(Get("SiteRange").value.toInt(), step.siteRange);
+    EXPECT_EQ(Get("TopographyRange").value.toInt(), step.computed);
     if (step.altitude >= 0) EXPECT_EQ(Get("SiteAltitude").value.toFloat(), step.altitude);
     const auto [quick, formatted] = reports();
     EXPECT_TRUE(quick.contains(QString(", ") + step.quick + ", ")) << quick.toStdString();
