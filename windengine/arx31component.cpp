@@ -118,6 +118,8 @@ void Arx31Component::SetSiteRange(int v) {
   siteRange_ = GetSiteRange();
 }
 
+int Arx31Component::TopographyRange() const { return KnownSiteRange(Engine().CurrentSite).value_or(-1); }
+
 void Arx31Component::SetBSBaseV(float v) {
   CheckValue(v, SiteValue::BasicSpeed);
   Engine().CurrentSite.BaseV = v;

@@ -81,6 +81,9 @@ class Arx31Component {
   void SetRTFMethods(int v) { rtfMethods_ = v; }
   int SiteRange() const { return siteRange_; }
   void SetSiteRange(int v);
+  // The site range the current site's topography was computed with; -1
+  // when that is not known. SiteRange is the range of the next analysis.
+  int TopographyRange() const;
   float BSBaseV() const { return bsBaseV_; }
   void SetBSBaseV(float v);
   float ENBaseV() const { return enBaseV_; }

@@ -44,7 +44,12 @@ std::vector<std::string> QuickReportLines(const QuickReportDialect& dialect) {
     options += ", Topography in " + FileNamePart(site.ShFile.str());
   } else {
     switch (o.TopogMode) {
-      case 0: options += ", Internal topography (Range=" + std::to_string(GetSiteRange()) + "m)"; break;
+      case 0: {
+        const std::optional<int> range = KnownSiteRange(site);
+        options += range ? ", Internal topography (Range=" + std::to_string(*range) + "m)"
+                         : ", Internal topography (Range not known)";
+        break;
+      }
       case 1: options += ", Topography in " + FileNamePart(site.ShFile.str()); break;
       case 2: options += ", No topography"; break;
       default: break;

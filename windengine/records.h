@@ -40,6 +40,20 @@ using PerSector = std::array<T, kSectors>;
 template <typename T>
 using PerStep = std::array<std::array<T, kSteps>, kSectors>;
 
+// The analysis that set a site's topography rows: its site range (m) and
+// the rows as it left them, so rows changed since (typed, set through a
+// member, moved by the wizard) no longer claim that range. Range below 0:
+// the rows came from no analysis of this run (a file, the default site).
+struct TopographySource {
+  float Range = -1;
+  PerSector<float> CrestHt{};
+  PerSector<float> CrestX{};
+  PerSector<float> UpwLen{};
+  PerSector<float> DnwLen{};
+  PerSector<float> BaseAlt{};
+  bool operator==(const TopographySource&) const = default;
+};
+
 struct TSiteRecord {
   ShortString<8> SiteID;
   ShortString<255> Title;
@@ -59,6 +73,8 @@ struct TSiteRecord {
   PerSector<float> UpwLen{};
   PerSector<float> DnwLen{};
   ShortString<40> ShFile;
+  // Not part of the site file.
+  TopographySource TopoSource;
   bool operator==(const TSiteRecord&) const = default;
 };
 

@@ -6,6 +6,7 @@
 #include <limits>
 
 #include "windengine/ngr.h"
+#include "windengine/topography.h"
 
 namespace windengine {
 
@@ -280,6 +281,11 @@ std::string TopographyCellText(const TSiteRecord& site, int row, int s) {
     case 4: return BoxText("%7.1f", site.DnwLen[k]);
     default: return BoxText("%7.1f", site.BaseAlt[k]);
   }
+}
+
+std::string SiteRangeButtonText(const TSiteRecord& site) {
+  const std::optional<int> range = KnownSiteRange(site);
+  return range ? "Site range = " + std::to_string(*range) + "m" : "Site range not known";
 }
 
 ShFileChoice ChooseShFile(const std::string& path, TSiteRecord& site) {

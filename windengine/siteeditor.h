@@ -107,6 +107,9 @@ std::string FetchGridRefusal(const TSiteRecord& site);
 
 EntryCheck CheckTopography(int row, int s, const std::string& text, TSiteRecord& site);
 std::string TopographyCellText(const TSiteRecord& site, int row, int s);
+// The site range button: the range the site's topography was computed
+// with, "Site range = 100m", or that it is not known.
+std::string SiteRangeButtonText(const TSiteRecord& site);
 
 // ---- Topography factor file
 

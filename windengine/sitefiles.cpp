@@ -119,6 +119,8 @@ std::string FormatFetchList(const PerStep<float>& fetches, int s) {
 
 bool ReadKwo(const std::string& path) {
   EngineState& engine = Engine();
+  // Rows read from a file name no site range (TopoSource stays empty): the
+  // file does not say which range, if any, they were computed with.
   TSiteRecord site;
   try {
     // A missing file or a folder is no site; neither is an INI or text file

@@ -78,7 +78,9 @@ int BuildGBSite(const std::string& given, bool autoSite, std::uint16_t tick) {
 
     TopographyState& topo = e.Topography;
     topo.TopoDataFolder = EngineWriteFolder(e.DataPath);
-    const int topography = RunTopography(ref, topo.Record.Range);
+    // The engine's site range, which the display, the editor, the wizards
+    // and a rerun use too: the one a host put is the one the build uses.
+    const int topography = RunTopography(ref, float(GetSiteRange()));
     // Analysed but not cached still gives a result to use.
     if (topography == 4) ReportError("BuildGBSite : Topography cache could not be written for " + ref);
     else if (topography == 0 && topo.CacheDamaged)

@@ -209,7 +209,14 @@ void Builder::Provenance() {
   Line("Site altitude = " + F(site.SiteAlt, 1, 5) + "m.");
   std::string topography = "Topographic increment from ";
   switch (o.TopogMode) {
-    case 0: topography += "internal parameters (Range =" + std::to_string(GetSiteRange()) + "m)."; break;
+    case 0: {
+      // The range the site's topography was computed with, not the one the
+      // next analysis would use.
+      const std::optional<int> range = KnownSiteRange(site);
+      topography += range ? "internal parameters (Range =" + std::to_string(*range) + "m)."
+                          : "internal parameters (Range not known).";
+      break;
+    }
     case 1: topography += "external data file " + site.ShFile.str() + "."; break;
     case 2: topography += "altitude of site."; break;
     default: break;

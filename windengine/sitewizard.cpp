@@ -527,6 +527,9 @@ void NewSiteWizard::ShowWizardStep(int step) {
                           ""};
         page_.altitudeHighlight = true;
       } else {
+        // Shown and applied for the engine's site range, whatever range the
+        // held result was last evaluated for.
+        RecomputeForSiteRange();
         if (showTopography_) showTopography_();
         try {
           ApplyTopography(site);
@@ -536,7 +539,9 @@ void NewSiteWizard::ShowWizardStep(int step) {
         site.SiteAlt = site.SiteHi;
         w.NewAltitude = site.SiteHi;
         page_.altitude[1] = "";
-        page_.altitude[2] = "Topography adjusted for " + std::to_string(GetSiteRange()) + "m range";
+        const std::optional<int> range = KnownSiteRange(site);
+        page_.altitude[2] = range ? "Topography adjusted for " + std::to_string(*range) + "m range"
+                                  : "Topography information set by Site Editor.";
         page_.altitude[3] = "around site location " + e.Topography.Record.SiteID.str();
         page_.altitude[4] = "";
         page_.altitude[5] = "";
@@ -577,12 +582,15 @@ void NewSiteWizard::ShowWizardStep(int step) {
                  : "";
       L[6] = "";
       L[7] = "Site altitude is " + WholeText(site.SiteAlt) + "m above sea level.";
+      // The range the working site's topography was computed with; rows
+      // from anywhere else (the editor, a file) name none.
+      const std::optional<int> range = KnownSiteRange(site);
       if (w.UniformTopography) {
         L[8] = HillText(site);
-      } else if (!TopographyIsThisSite()) {
+      } else if (!range) {
         L[8] = "Topography information set by Site Editor.";
       } else {
-        L[8] = "Topography set from database for site range " + WholeText(Engine().Topography.Record.Range) + "m.";
+        L[8] = "Topography set from database for site range " + std::to_string(*range) + "m.";
       }
       page_.finishEnabled = true;
       page_.nextEnabled = false;

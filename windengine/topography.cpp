@@ -500,6 +500,21 @@ void ApplyTopography(TSiteRecord& site) {
     site.DnwLen[s] = r.DnwLenCase[s][c];
     site.BaseAlt[s] = r.BaseAltCase[s][c];
   }
+  site.TopoSource = {r.Range, site.CrestHt, site.CrestX, site.UpwLen, site.DnwLen, site.BaseAlt};
+}
+
+std::optional<int> KnownSiteRange(const TSiteRecord& site) {
+  const TopographySource& from = site.TopoSource;
+  if (!(from.Range >= 0)) return std::nullopt;
+  if (from.CrestHt != site.CrestHt || from.CrestX != site.CrestX || from.UpwLen != site.UpwLen ||
+      from.DnwLen != site.DnwLen || from.BaseAlt != site.BaseAlt)
+    return std::nullopt;
+  return int(RoundHalfEven(from.Range));
+}
+
+int RecomputeForSiteRange() {
+  if (Topo().Record.Range == float(GetSiteRange())) return 0;
+  return RecomputeTopography(float(GetSiteRange()));
 }
 
 void SetSaBounds(float max, float min) {

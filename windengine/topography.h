@@ -5,6 +5,7 @@
 
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <string>
 
 #include "windengine/records.h"
@@ -100,9 +101,19 @@ void ClassifyTopography(TUDDRecord& record, float saMax, float saMin);
 int RunTopography(const std::string& siteID, float range);
 // 0 done; 1 failure; 2 the record is the empty "NullSite" record.
 int RecomputeTopography(float range);
-// Copies the record into a site; throws std::out_of_range, leaving the site
-// untouched, when a rounded altitude does not fit 16 bits.
+// Copies the record into a site, noting its range as the site's; throws
+// std::out_of_range, leaving the site untouched, when a rounded altitude
+// does not fit 16 bits.
 void ApplyTopography(TSiteRecord& site);
+// The site range (whole metres) the site's topography rows were computed
+// with: known while they are the rows an analysis applied; nullopt for rows
+// read from a file, typed or set since, or never analysed.
+std::optional<int> KnownSiteRange(const TSiteRecord& site);
+// The held result evaluated again for the engine's site range when it holds
+// another (read from the cache, or the range set since), so what is shown
+// and applied next uses the one range every analysis uses. As
+// RecomputeTopography; 0 when nothing was to be done.
+int RecomputeForSiteRange();
 
 void SetSaBounds(float max, float min);
 std::int32_t GetSiteRange();

@@ -239,7 +239,11 @@ std::string AutoWizardSummary() {
     if (const std::string hill = HillText(site); !hill.empty()) text += "\n" + hill;
   } else {
     text += "\nTopography information set from OS database or Site Editor.";
-    text += "\n(Site range at maximum 500m)";
+    // The automatic wizard reruns an analysed site for the largest range
+    // first; any other range is named as it is, and none when not known.
+    if (const std::optional<int> range = KnownSiteRange(site))
+      text += *range == kMaxSiteRange ? "\n(Site range at maximum 500m)"
+                                      : "\n(Site range " + std::to_string(*range) + "m)";
   }
   return text;
 }

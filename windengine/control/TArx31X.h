@@ -60,6 +60,7 @@ class Arx31XDispatch : public QObject {
   Q_PROPERTY(short DoubleBuffered READ prop_DoubleBuffered WRITE setProp_DoubleBuffered)
   Q_PROPERTY(int VisibleDockClientCount READ prop_VisibleDockClientCount)
   Q_PROPERTY(short Cursor READ prop_Cursor WRITE setProp_Cursor)
+  Q_PROPERTY(int TopographyRange READ prop_TopographyRange)
 
  public:
   explicit Arx31XDispatch(TArx31X* owner);
@@ -235,6 +236,7 @@ class Arx31XDispatch : public QObject {
   Q_INVOKABLE short UseRightToLeftScrollBar();
   short prop_Cursor();
   void setProp_Cursor(short value);
+  int prop_TopographyRange();
 
  private:
   void Check(arx31x::HRESULT hr);

@@ -145,4 +145,5 @@
   M0(145, IsRightToLeft, VBool) \
   M0(148, UseRightToLeftReading, VBool) \
   M0(149, UseRightToLeftScrollBar, VBool) \
-  P(150, Cursor, Short, false)
+  P(150, Cursor, Short, false) \
+  PG(151, TopographyRange, Long, true)

@@ -468,6 +468,8 @@ void TArxEdit2F::CellChanged(QTableWidget* grid, QTableWidgetItem* item) {
     check = CheckTopography(row + 1, s, text, Site());
     ShowSiteStatus(check.message, check.style);
     FillTopography();
+    // Typed rows are no longer the analysis's: the button says so at once.
+    BtnUDD->setText(Q(SiteRangeButtonText(Site())));
   }
   // A refused entry keeps the cursor on its cell, shown from the stored value.
   if (!check.valid) grid->setCurrentCell(row, s);
@@ -535,7 +537,7 @@ bool TArxEdit2F::eventFilter(QObject* watched, QEvent* event) {
 
 void TArxEdit2F::PageChanged(int index) {
   const EngineState& e = Engine();
-  BtnUDD->setText("Site range = " + QString::number(std::lround(e.Topography.Record.Range)) + "m");
+  BtnUDD->setText(Q(SiteRangeButtonText(Site())));
   const QWidget* page = PageControl1->widget(index);
   BtnUDD->setVisible(page && page->objectName() == "TopogSheet" && e.UDDRun &&
                      e.Topography.Record.SiteID.str() == e.CurrentSite.SiteID.str());
@@ -570,7 +572,7 @@ void TArxEdit2F::SiteRange() {
     ApplyTopography(Site());
   } catch (...) {
   }
-  BtnUDD->setText("Site range = " + QString::number(GetSiteRange()) + "m");
+  BtnUDD->setText(Q(SiteRangeButtonText(Site())));
   // The altitude and every other box fed from the site show its new values.
   for (int s = 0; s < kSectors; ++s) SectorDistances(Dist(), Site(), s);
   FillBoxes();

@@ -110,6 +110,9 @@ void TTopogF::showEvent(QShowEvent* event) {
   SpinEdit1->setVisible(interactive_);
   Label1->setVisible(interactive_);
   Button1->setEnabled(false);
+  // The result shown is the one for the engine's site range, the range the
+  // caller applies after Continue.
+  RecomputeForSiteRange();
   {
     const QSignalBlocker quiet(SpinEdit1);
     SpinEdit1->setValue(static_cast<int>(std::lround(Engine().Topography.Record.Range)));

@@ -140,13 +140,18 @@ class Report {
     Line("Site altitude = " + windengine::FormatFixed(c_.Number("SiteAltitude"), 5, 1) + "m.");
     const int topog = int(c_.Number("TopogMode"));
     std::string topography = "Topographic increment from ";
-    if (topog == 0)
-      topography += "internal parameters. (Range = " + std::to_string(long(c_.Number("SiteRange"))) +
-                    " m, Tolerances: " + F(c_.Number("getSaMin"), 3) + " to " + F(c_.Number("getSaMax"), 3) + ".)";
-    else if (topog == 1)
+    if (topog == 0) {
+      // The range the site's topography was computed with (negative: not
+      // known), not SiteRange, the range of the next analysis.
+      const long range = long(c_.Number("TopographyRange"));
+      topography += "internal parameters. (" +
+                    (range >= 0 ? "Range = " + std::to_string(range) + " m" : std::string("Range not known")) +
+                    ", Tolerances: " + F(c_.Number("getSaMin"), 3) + " to " + F(c_.Number("getSaMax"), 3) + ".)";
+    } else if (topog == 1) {
       topography += "external data file " + c_.Text("ShFile") + ".";
-    else if (topog == 2)
+    } else if (topog == 2) {
       topography += "altitude of site.";
+    }
     windengine::AddPlainLine(doc_, topography);
     const int season = int(c_.Number("Season"));
     const int month = int(c_.Number("StartMonth"));

@@ -497,7 +497,13 @@ void TForm1::ShowValues() {
   options += On(a.get_UKSd()) ? " UK Direction factors" : " Unity Direction factors";
   options += On(a.get_Obstructions()) ? ", Obstructions set" : ", No obstructions";
   switch (a.get_TopogMode()) {
-    case 0: options += ", Internal topography  (Range = " + std::to_string(a.get_SiteRange()) + " m)"; break;
+    case 0: {
+      // The range the site was computed with, not the one set for the next build.
+      const auto range = a.get_TopographyRange();
+      options += range >= 0 ? ", Internal topography  (Range = " + std::to_string(range) + " m)"
+                            : std::string(", Internal topography  (Range not known)");
+      break;
+    }
     case 1: options += ", Topography in " + FileNamePart(a.get_ShFile()); break;
     case 2: options += ", No topography"; break;
     default: break;

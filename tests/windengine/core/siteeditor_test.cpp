@@ -433,4 +433,40 @@ TEST(SiteEditorRules, TopographyAndFile) {
   EXPECT_TRUE(choice.enabled);
 }
 
+// The site range button names the range the rows were computed with; a
+// row typed in the grid (to another value) makes it not known.
+TEST(SiteEditorRules, SiteRangeButton) {
+  TSiteRecord analysed = DefaultSite();
+  analysed.CrestHt.fill(40);
+  analysed.CrestX.fill(-120);
+  const auto from = [&analysed](float range) {
+    TSiteRecord site = analysed;
+    site.TopoSource = {range, site.CrestHt, site.CrestX, site.UpwLen, site.DnwLen, site.BaseAlt};
+    return site;
+  };
+  const struct {
+    const char* name;
+    TSiteRecord site;
+    int row;  // 0: nothing typed
+    const char* typed;
+    const char* caption;
+  } cases[] = {
+      {"the default site", DefaultSite(), 0, "", "Site range not known"},
+      {"analysed for 100 m", from(100), 0, "", "Site range = 100m"},
+      {"analysed for 0 m", from(0), 0, "", "Site range = 0m"},
+      {"analysed for 500 m", from(500), 0, "", "Site range = 500m"},
+      {"the same crest height typed", from(100), 1, "40", "Site range = 100m"},
+      {"a refused upwind length", from(100), 3, "0.5", "Site range = 100m"},
+      {"a crest height typed", from(100), 1, "41", "Site range not known"},
+      {"a site position typed", from(100), 2, "0", "Site range not known"},
+      {"an upwind length typed", from(100), 3, "999", "Site range not known"},
+      {"a downwind length typed", from(100), 4, "999", "Site range not known"},
+      {"a base altitude typed", from(100), 5, "3", "Site range not known"},
+  };
+  for (auto c : cases) {
+    if (c.row) CheckTopography(c.row, 6, c.typed, c.site);
+    EXPECT_EQ(SiteRangeButtonText(c.site), c.caption) << c.name;
+  }
+}
+
 }  // namespace

@@ -7,6 +7,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <utility>
 #include <vector>
@@ -61,6 +62,8 @@ class ReportTest : public enginetest::EngineTest {
     site.DnwLen.fill(400);
     site.BaseAlt.fill(5);
     SetSiteRange(500);
+    // The rows as an analysis for a 500 m site range left them.
+    site.TopoSource = {500, site.CrestHt, site.CrestX, site.UpwLen, site.DnwLen, site.BaseAlt};
     e.CurrentDistances.ToSea.fill(50);
     e.CurrentDistances.InTown.fill(2);
     TCalcFactors& f = e.Factors;
@@ -212,6 +215,51 @@ TEST(ReportDate, MidnightLeavesTheTimeOutUnlessAsked) {
   EXPECT_EQ(ReportDateTime(t, true), "01/01/2027 00:00:00");
   t.tm_sec = 1;
   EXPECT_EQ(ReportDateTime(t, false), "01/01/2027 00:00:01");
+}
+
+// Both reports name the site range the site's topography was computed
+// with, whatever range the next analysis would use, and no range for rows
+// that did not come from an analysis as they stand.
+TEST_F(ReportTest, TopographyLinesNameTheRangeTheSiteWasComputedWith) {
+  const TSiteRecord analysed = Engine().CurrentSite;
+  const struct {
+    const char* name;
+    std::function<void(TSiteRecord&)> change;
+    const char* formatted;
+    const char* quick;
+  } cases[] = {
+      {"analysed for 500 m", [](TSiteRecord&) {}, "(Range =500m).", "(Range=500m)"},
+      {"analysed for 100 m, the next analysis set to 500 m", [](TSiteRecord& s) { s.TopoSource.Range = 100; },
+       "(Range =100m).", "(Range=100m)"},
+      {"analysed for 0 m", [](TSiteRecord& s) { s.TopoSource.Range = 0; }, "(Range =0m).", "(Range=0m)"},
+      {"site altitude typed since", [](TSiteRecord& s) { s.SiteAlt = 40; }, "(Range =500m).", "(Range=500m)"},
+      {"crest height typed since", [](TSiteRecord& s) { s.CrestHt[3] = 12; }, "(Range not known).",
+       "(Range not known)"},
+      {"site position typed since", [](TSiteRecord& s) { s.CrestX[11] = 0; }, "(Range not known).",
+       "(Range not known)"},
+      {"upwind length typed since", [](TSiteRecord& s) { s.UpwLen[0] = 501; }, "(Range not known).",
+       "(Range not known)"},
+      {"downwind length typed since", [](TSiteRecord& s) { s.DnwLen[6] = 1; }, "(Range not known).",
+       "(Range not known)"},
+      {"base altitude typed since", [](TSiteRecord& s) { s.BaseAlt[9] = 6; }, "(Range not known).",
+       "(Range not known)"},
+      {"read from a file", [](TSiteRecord& s) { s.TopoSource = {}; }, "(Range not known).", "(Range not known)"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    Engine().CurrentSite = analysed;
+    c.change(Engine().CurrentSite);
+    SetReportMethods(settings, 0);
+    platform::RichDocument doc;
+    BuildReport(doc, settings, dialect);
+    ASSERT_GT(doc.paragraphs.size(), 6u);
+    EXPECT_NE(Marked(doc).find("\nTopographic increment from internal parameters " + std::string(c.formatted) + "\n"),
+              std::string::npos)
+        << Marked(doc);
+    EXPECT_EQ(QuickReportLines()[2],
+              "Options : UK Direction factors, Obstructions set, Internal topography " + std::string(c.quick) +
+                  ", Whole year.");
+  }
 }
 
 TEST_F(ReportTest, QuickReportLines) {

@@ -2,11 +2,15 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <clocale>
+#include <functional>
 #include <vector>
 
-#include "fixtures.h"
+#include "terrain_fixture.h"
+#include "windengine/topography.h"
 #include "windengine/siteeditor.h"
+#include "windengine/sitefiles.h"
 #include "windengine/wizard.h"
 
 namespace {
@@ -303,6 +307,77 @@ TEST_F(SiteWizardTest, AltitudeAboveTheHill) {
   EXPECT_EQ(site.SiteAlt, 95.0f);
   for (float x : site.CrestX) EXPECT_EQ(x, 0.0f);
   EXPECT_EQ(w.Page().lines[7], "Site altitude is 95m above sea level.");
+}
+
+// The altitude page and the finish page name the range the working site's
+// topography was computed with, or say it came from elsewhere.
+TEST_F(SiteWizardTest, TopographyLinesNameTheRangeApplied) {
+  Engine().DataPath = folder;
+  GetDataPath();
+  // An escarpment rising eastwards, its crest 400 m east of SN500500.
+  enginetest::WriteTerrainAround(folder, 250000, 250000, [](double x, double) {
+    return float(100 + std::clamp((x - 249600) * 0.15, 0.0, 120.0));
+  });
+  const struct {
+    const char* name;
+    std::function<void()> prepare;
+    const char* altitude;  // line 3 of the altitude page; empty: the editor's warning
+    const char* finish;
+    int shown;
+    // The west wind's site position from the crest 400 m downwind: for 100 m
+    // the site is taken 100 m towards it, for 300 m 300 m.
+    float west;
+  } cases[] = {
+      {"analysed here", [] { SetSiteRange(100); },
+       "Topography adjusted for 100m range", "Topography set from database for site range 100m.", 1, -300},
+      {"analysed here, the site range set to 300 m since", [] { SetSiteRange(300); },
+       "Topography adjusted for 300m range", "Topography set from database for site range 300m.", 1, -100},
+      {"another site analysed since",
+       [] {
+         SetSiteRange(100);
+         ASSERT_EQ(RunTopography("SN510500", 100), 0);
+       },
+       "", "Topography set from database for site range 100m.", 0, -300},
+      {"a crest height typed since",
+       [] {
+         SetSiteRange(100);
+         Engine().WizardSite.CrestHt[9] += 1;
+         ASSERT_EQ(RunTopography("SN510500", 100), 0);
+       },
+       "", "Topography information set by Site Editor.", 0, -300},
+      {"read from a file",
+       [] {
+         Engine().WizardSite.TopoSource = {};
+         Engine().UDDRun = false;
+       },
+       "", "Topography information set by Site Editor.", 0, -300},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    Every({2, 0}, {5, 200});
+    TSiteRecord& site = Engine().WizardSite;
+    site.SiteID = "SN500500";
+    ASSERT_EQ(RunTopography("SN500500", 100), 0);
+    ApplyTopography(site);
+    Engine().UDDRun = true;
+    c.prepare();
+    topographyShown = 0;
+    NewSiteWizard w = Make();
+    ToSeaStep(w);
+    w.Next();  // town
+    w.Next();  // altitude
+    ASSERT_EQ(w.Page().sheet, WizardPage::Altitude);
+    EXPECT_EQ(topographyShown, c.shown);
+    if (*c.altitude) EXPECT_EQ(w.Page().altitude[2], c.altitude);
+    else EXPECT_EQ(w.Page().altitude[1], "The Site Editor has been used to alter the topography information.");
+    w.Next();
+    ASSERT_EQ(Wizard().ShownStep, 7);
+    EXPECT_EQ(w.Page().lines[8], c.finish);
+    EXPECT_EQ(Engine().WizardSite.CrestX[9], c.west);
+    // The held result is the one the site was given.
+    if (c.shown) EXPECT_EQ(Engine().Topography.Record.Range, float(GetSiteRange()));
+  }
+
 }
 
 // Cancel puts the working copies back as they were when the wizard opened.

@@ -2,6 +2,7 @@
 // grid position, written in tiles around one site.
 #pragma once
 
+#include <cmath>
 #include <cstdint>
 #include <cstring>
 #include <functional>

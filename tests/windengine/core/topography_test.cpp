@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -322,6 +323,56 @@ TEST_F(Topography, ApplyCopiesTheChosenCase) {
   const TSiteRecord before = site;
   EXPECT_THROW(ApplyTopography(site), std::out_of_range);
   EXPECT_EQ(site, before);
+}
+
+// A site knows the range its rows were computed with while they stand as
+// the analysis left them; the range the next analysis would use is no
+// matter, and rows that came from no analysis name none.
+TEST_F(Topography, ASiteKnowsTheRangeItsRowsWereComputedWith) {
+  enginetest::WriteTerrainAround(folder, kX, kY, Escarpment);
+  TSiteRecord site = DefaultSite();
+  EXPECT_EQ(KnownSiteRange(site), std::nullopt);
+  ASSERT_EQ(RunTopography(kSite, 100), 0);
+  ApplyTopography(site);
+  EXPECT_EQ(KnownSiteRange(site), 100);
+  SetSiteRange(500);
+  EXPECT_EQ(KnownSiteRange(site), 100);
+  ASSERT_EQ(RecomputeTopography(300), 0);
+  EXPECT_EQ(KnownSiteRange(site), 100);  // not applied yet
+  const TSiteRecord at100 = site;
+  ApplyTopography(site);
+  EXPECT_EQ(KnownSiteRange(site), 300);
+  // The escarpment's crest lies 400 m west: the site is taken 100 m, then
+  // 300 m, towards it.
+  EXPECT_EQ(at100.CrestX[9], -300.0f);
+  EXPECT_EQ(site.CrestX[9], -100.0f);
+  const TSiteRecord at300 = site;
+  const struct {
+    const char* name;
+    void (*change)(TSiteRecord&);
+    std::optional<int> range;
+  } cases[] = {
+      {"as applied", [](TSiteRecord&) {}, 300},
+      {"site altitude", [](TSiteRecord& s) { s.SiteAlt += 10; }, 300},
+      {"obstructions", [](TSiteRecord& s) { s.ObsHt[2] = 7; }, 300},
+      {"reference and title", [](TSiteRecord& s) { s.SiteID = "SN500501", s.Title = "Moved"; }, 300},
+      {"one crest height", [](TSiteRecord& s) { s.CrestHt[5] += 1; }, std::nullopt},
+      {"one site position", [](TSiteRecord& s) { s.CrestX[0] = 0.5f; }, std::nullopt},
+      {"one upwind length", [](TSiteRecord& s) { s.UpwLen[11] += 1; }, std::nullopt},
+      {"one downwind length", [](TSiteRecord& s) { s.DnwLen[7] += 1; }, std::nullopt},
+      {"one base altitude", [](TSiteRecord& s) { s.BaseAlt[3] += 1; }, std::nullopt},
+      {"the rows of another range", [](TSiteRecord& s) { s.CrestX[9] = -300; }, std::nullopt},
+  };
+  for (const auto& c : cases) {
+    TSiteRecord changed = at300;
+    c.change(changed);
+    EXPECT_EQ(KnownSiteRange(changed), c.range) << c.name;
+  }
+  // A row typed back to the analysed value names the range again.
+  TSiteRecord typedBack = at300;
+  typedBack.CrestHt[5] += 1;
+  typedBack.CrestHt[5] = at300.CrestHt[5];
+  EXPECT_EQ(KnownSiteRange(typedBack), 300);
 }
 
 TEST_F(Topography, SiteRangeAndBounds) {

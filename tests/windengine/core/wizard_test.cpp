@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+#include <utility>
 #include <vector>
 
 #include "fixtures.h"
@@ -166,14 +168,24 @@ TEST_F(WizardTest, SummaryTexts) {
   Sector(6, {0, 4, 0}, {0.5f, 3, 200});
   Engine().WizardSite.CrestHt[4] = 10;
   AnalyseWizardSite();
-  EXPECT_EQ(AutoWizardSummary(),
-            "Site is on the seafront of a coastal town.\n"
-            "Site is 0 km inland from nearest coast.\n"
-            "Site is 0 km inside a Town.\n"
-            "Standard obstructions.\n"
-            "Site altitude is 62m above sea level.\n"
-            "Topography information set from OS database or Site Editor.\n"
-            "(Site range at maximum 500m)");
+  const std::string seafront =
+      "Site is on the seafront of a coastal town.\n"
+      "Site is 0 km inland from nearest coast.\n"
+      "Site is 0 km inside a Town.\n"
+      "Standard obstructions.\n"
+      "Site altitude is 62m above sea level.\n"
+      "Topography information set from OS database or Site Editor.";
+  // The site range line names the range the rows were computed with: none
+  // for rows typed (as here) or read from a file.
+  TSiteRecord& site = Engine().WizardSite;
+  const std::pair<float, const char*> ranges[] = {
+      {-1, ""}, {500, "\n(Site range at maximum 500m)"}, {300, "\n(Site range 300m)"}, {0, "\n(Site range 0m)"}};
+  for (const auto& [range, line] : ranges) {
+    site.TopoSource = {range, site.CrestHt, site.CrestX, site.UpwLen, site.DnwLen, site.BaseAlt};
+    EXPECT_EQ(AutoWizardSummary(), seafront + line) << range;
+  }
+  site.CrestHt[4] = 11;  // typed after the analysis
+  EXPECT_EQ(AutoWizardSummary(), seafront);
   // No ordinary site reaches the debugging text.
   EXPECT_EQ(AutoWizardSummary().find("IF YOU CAN READ THIS"), std::string::npos);
 }

@@ -7,6 +7,7 @@
 #include <QTimer>
 #include <cmath>
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <set>
 
@@ -21,6 +22,7 @@
 #include "windengine/roughness.h"
 #include "windengine/siteops.h"
 #include "windengine/ui/TQuickRep2F.h"
+#include "windengine/ui/TRTFRep2F.h"
 #include "windengine/ui/sitewindows.h"
 
 namespace {
@@ -49,6 +51,17 @@ class ControlTest : public ::testing::Test {
     control.reset();
     platform::SetUi(nullptr);
     ResetEngine();
+  }
+  // Acts on the window of class T once it is the modal one; looks again
+  // later while it is not up yet (its opening may let this timer run).
+  template <class T, class F>
+  static void OnModal(F act, int tries = 300) {
+    QTimer::singleShot(10, [act, tries] {
+      auto* window = qobject_cast<T*>(QApplication::activeModalWidget());
+      if (!window && tries > 0) return OnModal<T>(act, tries - 1);
+      ASSERT_NE(window, nullptr);
+      act(window);
+    });
   }
   InvokeResult Call(const char* name, QVariantList args = {}) { return Invoke(*control, name, DISPATCH_METHOD, args); }
   InvokeResult Get(const char* name) {
@@ -155,7 +168,7 @@ TEST_F(ControlTest, EveryDispidThroughTheDispatchLayer) {
       }
     }
   }
-  EXPECT_EQ(seen.size(), 138u);
+  EXPECT_EQ(seen.size(), 139u);  // 138 and TopographyRange
   EXPECT_EQ(Call("getCat", {3, 0}).value.toInt(), 4);
   EXPECT_EQ(Call("getFetch", {3, 0}).value.toFloat(), 1.5f);
 
@@ -584,6 +597,70 @@ TEST_F(ControlTest, PersistenceRoundTripsInStreamOrder) {
   EXPECT_EQ(thirdH.count(), 0);
 
   EXPECT_EQ(other.LoadFromStream("not a stream"), E_FAIL);
+}
+
+// A control just created puts its site range, 500, into the engine; a site
+// built then is analysed for it, and the shown quick and formatted reports
+// name the range the site's topography was computed with. NY342151's
+// altitude is the highest ring mean within the range: over rings 0 to 3
+// (600 m) 632 m, ring 3 towards 300 degrees; over rings 0 and 1 (200 m, a
+// 100 m range) 619 m, ring 1 towards 330 degrees.
+TEST_F(ControlTest, ReportsNameTheRangeTheSiteWasBuiltWith) {
+  auto reports = [this] {
+    RegisterEngineWindows();
+    std::pair<QString, QString> shown;
+    OnModal<TQuickRep2F>([&](TQuickRep2F* quick) {
+      shown.first = quick->QRMemo->toPlainText();
+      QTest::mouseClick(quick->OKBtn, Qt::LeftButton);
+    });
+    EXPECT_EQ(control->QuickReport(), S_OK);
+    OnModal<TRTFRep2F>([&](TRTFRep2F* formatted) {
+      shown.second = formatted->repmem->toPlainText();
+      QTest::mouseClick(formatted->BitBtn1, Qt::LeftButton);
+    });
+    EXPECT_EQ(control->RTFReport(), S_OK);
+    SetSiteWindows({});
+    SetRoughnessWindow(nullptr);
+    return shown;
+  };
+  auto build = [this](const char* ref) {
+    ASSERT_EQ(Put("SiteID", ref).hr, S_OK);
+    ASSERT_EQ(Put("AutoSite", true).hr, S_OK);
+    ASSERT_EQ(Put("Tick", 0).hr, S_OK);
+    ASSERT_EQ(Call("GBSite").value.toInt(), 1);
+  };
+  const struct {
+    const char* name;
+    std::function<void()> act;
+    int siteRange;
+    int computed;    // TopographyRange: -1 not known
+    float altitude;  // -1: the default site's
+    const char* quick;
+    const char* formatted;
+  } steps[] = {
+      {"created, default site", [this] { ASSERT_EQ(Call("setDefaultSite").value.toInt(), -1); }, 500, -1, -1,
+       "Internal topography (Range not known)", "internal parameters (Range not known)."},
+      {"built", [&] { build("NY342151"); }, 500, 500, 632, "Internal topography (Range=500m)",
+       "internal parameters (Range =500m)."},
+      {"range put for the next build", [this] { ASSERT_EQ(Put("SiteRange", 100).hr, S_OK); }, 100, 500, 632,
+       "Internal topography (Range=500m)", "internal parameters (Range =500m)."},
+      {"built again", [&] { build("NY342151"); }, 100, 100, 619, "Internal topography (Range=100m)",
+       "internal parameters (Range =100m)."},
+      {"a crest height set", [this] { ASSERT_EQ(Call("setCrestHt", {3, 25.0f}).hr, S_OK); }, 100, -1, 619,
+       "Internal topography (Range not known)", "internal parameters (Range not known)."},
+  };
+  for (const auto& step : steps) {
+    SCOPED_TRACE(step.name);
+    step.act();
+    EXPECT_EQ(Get("SiteRange").value.toInt(), step.siteRange);
+    EXPECT_EQ(Get("TopographyRange").value.toInt(), step.computed);
+    if (step.altitude >= 0) EXPECT_EQ(Get("SiteAltitude").value.toFloat(), step.altitude);
+    const auto [quick, formatted] = reports();
+    EXPECT_TRUE(quick.contains(QString(", ") + step.quick + ", ")) << quick.toStdString();
+    EXPECT_TRUE(formatted.contains(QString("\nTopographic increment from ") + step.formatted + "\n"))
+        << formatted.toStdString();
+  }
+  BuiltInErrorLog().lines.clear();
 }
 
 TEST_F(ControlTest, PopupMenuAndTheEngineWindows) {

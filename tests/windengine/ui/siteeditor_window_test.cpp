@@ -8,6 +8,7 @@
 #include <QTest>
 #include <QTimer>
 #include <clocale>
+#include <functional>
 #include <optional>
 
 #include "platform/ui_services.h"
@@ -301,6 +302,51 @@ TEST_F(SiteEditorWindowTest, WizardAltitudeTypedIsTakenAlikeInEveryLocale) {
   QLocale::setDefault(saved);
 }
 
+// The wizard's altitude step shows the topography for the engine's site
+// range (500 m, as a control puts it) although the site was analysed for
+// 100 m; its page and the finish page name the range applied, and the
+// altitude is the highest ring mean within it (632 m over 600 m).
+TEST_F(SiteEditorWindowTest, WizardPagesNameTheRangeApplied) {
+  SetMapDataPath(std::string(PURLEX_SOURCE_DIR) + "/data/engine/");
+  const int run = RunTopography("NY342151", 100);
+  ASSERT_TRUE(run == 0 || run == 4) << run;
+  EngineState& e = Engine();
+  e.UDDRun = true;
+  e.WizardSite.SiteID = "NY342151";
+  ApplyTopography(e.WizardSite);
+  ASSERT_EQ(e.WizardSite.SiteAlt, 619.0f);
+  SetSiteRange(500);
+  int shownRange = -1;
+  std::function<void(int)> onDisplay = [&](int tries) {
+    QTimer::singleShot(10, [&, tries] {
+      auto* display = qobject_cast<TTopogF*>(QApplication::activeModalWidget());
+      if (!display && tries > 0) return onDisplay(tries - 1);
+      ASSERT_NE(display, nullptr);
+      shownRange = display->SpinEdit1->value();
+      for (int i = 0; i < 100 && !display->Button1->isEnabled(); ++i) QTest::qWait(10);
+      QTest::mouseClick(display->Button1, Qt::LeftButton);
+    });
+  };
+  TSiteWiz2F w;
+  ASSERT_TRUE(ShowActive(w));
+  QTest::qWait(20);
+  onDisplay(500);
+  for (int i = 0; i < 12 && w.Banner->text() != "SITE ALTITUDE AND EQUIVALENT TOPOGRAPHY"; ++i) {
+    if (w.RG1->isVisible() && w.RG1->isEnabled() && !w.Choices->checkedButton()) w.Choices->button(0)->click();
+    QTest::mouseClick(w.NextBtn, Qt::LeftButton);
+  }
+  ASSERT_EQ(w.Banner->text(), "SITE ALTITUDE AND EQUIVALENT TOPOGRAPHY");
+  EXPECT_EQ(shownRange, 500);
+  EXPECT_EQ(w.Altitude[2]->text(), "Topography adjusted for 500m range");
+  EXPECT_EQ(w.Altitude[3]->text(), "around site location NY342151");
+  EXPECT_EQ(e.WizardSite.SiteAlt, 632.0f);
+  QTest::mouseClick(w.NextBtn, Qt::LeftButton);
+  ASSERT_TRUE(w.OKBtn->isEnabled());
+  EXPECT_EQ(w.Lines[8]->text(), "Topography set from database for site range 500m.");
+  EXPECT_EQ(w.Lines[7]->text(), "Site altitude is 632m above sea level.");
+  w.CancelBtn->click();
+}
+
 TEST_F(SiteEditorWindowTest, WizardCancelPutsTheSiteBack) {
   TSiteWiz2F w;
   ASSERT_TRUE(ShowActive(w));
@@ -523,6 +569,51 @@ TEST_F(SiteEditorWindowTest, SiteRangeRedisplaysTheAltitude) {
   QTest::mouseClick(w.SiteAEdt, Qt::LeftButton);
   QTest::keyClick(w.SiteAEdt, Qt::Key_Tab);
   EXPECT_EQ(e.EditorSite.SiteAlt, altitude);
+}
+
+// The site range button names the range the site's rows were computed
+// with, whatever the next analysis would use; once a row is typed it says
+// the range is not known.
+TEST_F(SiteEditorWindowTest, SiteRangeButtonNamesTheRangeOfTheRows) {
+  SetMapDataPath(std::string(PURLEX_SOURCE_DIR) + "/data/engine/");
+  const int run = RunTopography("NY342151", 100);
+  ASSERT_TRUE(run == 0 || run == 4) << run;
+  EngineState& e = Engine();
+  e.UDDRun = true;
+  e.CurrentSite.SiteID = "NY342151";
+  e.EditorSite.SiteID = "NY342151";
+  ApplyTopography(e.EditorSite);
+  SetSiteRange(500);
+  TArxEdit2F w;
+  ASSERT_TRUE(ShowActive(w));
+  QTabBar* tabs = w.PageControl1->tabBar();
+  QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(1).center());
+  ASSERT_TRUE(w.BtnUDD->isVisible());
+  EXPECT_EQ(w.BtnUDD->text(), "Site range = 100m");
+  TypeInCell(w.Topog, 0, 3, "12.5");
+  ASSERT_EQ(e.EditorSite.CrestHt[3], 12.5f);
+  EXPECT_EQ(w.BtnUDD->text(), "Site range not known");
+  QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(0).center());
+  QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(1).center());
+  EXPECT_EQ(w.BtnUDD->text(), "Site range not known");
+  // The button's display opens at the engine's site range and the rows
+  // come back computed with it.
+  int shownRange = -1;
+  OnModal([&shownRange](QWidget* modal) {
+    auto* display = qobject_cast<TTopogF*>(modal);
+    ASSERT_NE(display, nullptr);
+    shownRange = display->SpinEdit1->value();
+    for (int i = 0; i < 100 && !display->Button1->isEnabled(); ++i) QTest::qWait(10);
+    QTest::mouseClick(display->Button1, Qt::LeftButton);
+  });
+  QTest::mouseClick(w.BtnUDD, Qt::LeftButton);
+  EXPECT_EQ(shownRange, 500);
+  EXPECT_EQ(e.Topography.Record.Range, 500.0f);
+  EXPECT_EQ(w.BtnUDD->text(), "Site range = 500m");
+  EXPECT_EQ(KnownSiteRange(e.EditorSite), 500);
+  // Over 600 m the highest ring mean is 632 m (ring 3, bearing 300), over
+  // 200 m 619 m (ring 1, bearing 330).
+  EXPECT_EQ(e.EditorSite.SiteAlt, 632.0f);
 }
 
 // Each grid carries its title in its corner, for the eye and for a screen reader.

@@ -23,7 +23,9 @@ class TopographyWindowTest : public ::testing::Test {
     platform::SetUi(&ui);
     SetErrorMode(0);
     SetMapDataPath(std::string(PURLEX_SOURCE_DIR) + "/data/engine/");
-    // An upland site of the sample data: the Lake District dome.
+    // An upland site of the sample data: the Lake District dome, analysed
+    // for the engine's site range as a site build does.
+    SetSiteRange(100);
     const int result = RunTopography("NY300100", 100);
     ASSERT_TRUE(result == 0 || result == 4) << result;
     Engine().EditorSite.SiteAlt = 250;
@@ -62,6 +64,24 @@ TEST_F(TopographyWindowTest, DiagramTextsAndTheSiteRange) {
   EXPECT_EQ(Engine().Topography.Record.Range, 300.0f);
   w.Button1->click();
   EXPECT_EQ(w.result(), QDialog::Accepted);
+}
+
+// The display opens at the engine's site range, the result evaluated again
+// for it when the range was set since the analysis: what it shows is what
+// its caller applies.
+TEST_F(TopographyWindowTest, OpensAtTheEnginesSiteRange) {
+  SetSiteRange(300);
+  TTopogF w(true, 0);
+  ASSERT_TRUE(ShowActive(w));
+  EXPECT_EQ(w.SpinEdit1->value(), 300);
+  EXPECT_EQ(Engine().Topography.Record.Range, 300.0f);
+  TUDDRecord expected = Engine().Topography.Record;
+  ASSERT_EQ(RecomputeTopography(300), 0);
+  EXPECT_EQ(Engine().Topography.Record, expected);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return w.Button1->isEnabled(); }, 2000));
+  QTest::mouseClick(w.Button1, Qt::LeftButton);
+  EXPECT_EQ(w.result(), QDialog::Accepted);
+  EXPECT_EQ(GetSiteRange(), 300);
 }
 
 // Unattended with no pause it closes by itself as soon as it has drawn.

@@ -644,6 +644,80 @@ TEST_F(Aerix30Test, FormattedReportFileAndItsFailures) {
   EXPECT_NE(badText.find("failed"), std::string::npos);
 }
 
+// The library builds with the site range of defaults.ini (100 m in the
+// sample) and its formatted report names the range the site's topography
+// was computed with. NY342151's altitude is the highest ring mean within
+// the range: rings 0 and 1 (100 m) 619 m, ring 1 towards 330 degrees;
+// rings 0 to 3 (500 m) 632 m, ring 3 towards 300 degrees. The quick
+// report names a topography file, never a range.
+TEST_F(Aerix30Test, ReportsNameTheRangeTheSiteWasBuiltWith) {
+  Boxes();
+  auto formatted = [this] {
+    const std::string path = folder + "range.RTF";
+    std::filesystem::remove(path);
+    A30_RTFFile(10, 5, 1, path.c_str());
+    std::ifstream in(path);
+    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  };
+  const struct {
+    const char* name;
+    std::function<void()> act;
+    int siteRange;
+    float altitude;  // -1: not looked at
+    const char* line;
+  } steps[] = {
+      {"loaded, default site", [] {}, 100, -1, "internal parameters (Range not known)."},
+      {"built",
+       [] {
+         A30_setSiteID(W("NY342151"));
+         A30_setAutoSite(1);
+         ASSERT_EQ(A30_GBSite(), 1);
+       },
+       100, 619, "internal parameters (Range =100m)."},
+      {"range set and rerun", [] { ASSERT_EQ(A30_setSiteRange(500), 1); }, 500, 632,
+       "internal parameters (Range =500m)."},
+      {"saved and read back",
+       [this] {
+         ASSERT_EQ(A30_WriteKwo(W(folder + "ny.Kwo")), 1);
+         ASSERT_EQ(A30_ReadKwo(W(folder + "ny.Kwo")), 1);
+         EXPECT_EQ(A30_UDDRun(), 1);  // its analysis is in the cache, at another range
+       },
+       500, 632, "internal parameters (Range not known)."},
+      {"a file written elsewhere", [this] {
+         std::ofstream(folder + "old.Kwo") << "[Site parameters]\nSiteID=NY342151\nBaseV=24.5\nENukV=26\nSiteAlt=619\n";
+         ASSERT_EQ(A30_ReadKwo(W(folder + "old.Kwo")), 1);
+       },
+       500, 619, "internal parameters (Range not known)."},
+  };
+  for (const auto& step : steps) {
+    SCOPED_TRACE(step.name);
+    step.act();
+    EXPECT_EQ(A30_getSiteRange(), step.siteRange);
+    if (step.altitude >= 0) EXPECT_EQ(A30_getSiteAlt(), step.altitude);
+    const std::string rtf = formatted();
+    EXPECT_NE(rtf.find(std::string("Topographic increment from ") + step.line), std::string::npos) << rtf;
+  }
+  // The formatted report window says the same.
+  QString shown;
+  OnModal<TRTFRep2F>([&](TRTFRep2F* window) {
+    ASSERT_NE(window, nullptr);
+    shown = window->repmem->toPlainText();
+    QTest::mouseClick(window->BitBtn1, Qt::LeftButton);
+  });
+  A30_RTFReport(10, 5, 1);
+  EXPECT_TRUE(shown.contains("\nTopographic increment from internal parameters (Range not known).\n")) << shown.toStdString();
+  QString quick;
+  OnModal<TQuickRep2F>([&](TQuickRep2F* report) {
+    ASSERT_NE(report, nullptr);
+    quick = report->QRMemo->toPlainText();
+    QTest::mouseClick(report->OKBtn, Qt::LeftButton);
+  });
+  A30_QuickReport(10, 5);
+  EXPECT_TRUE(quick.contains(", Topography in , Whole year.")) << quick.toStdString();
+  EXPECT_FALSE(quick.contains("Range")) << quick.toStdString();
+  EXPECT_TRUE(Said().empty()) << Said().front();
+}
+
 TEST_F(Aerix30Test, QuickReportKeepsItsSizesForAPlaceholder) {
   Boxes();
   A30_setSiteID(W("TQ301802"));

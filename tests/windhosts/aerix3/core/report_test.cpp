@@ -25,7 +25,7 @@ class FakeControl : public ControlReader {
   std::map<std::string, double> numbers = {
       {"GoodSite", -1},   {"Units", 0},       {"Risk", 0.02},    {"SiteAltitude", 42.7}, {"Obstructions", -1},
       {"TopogMode", 0},   {"SiteRange", 500}, {"Season", 0},     {"StartMonth", 0},      {"UKSd", -1},
-      {"BSBaseV", 21.5},  {"ENBaseV", 22.8},  {"getSaMin", 1.05}, {"getSaMax", 1.4}};
+      {"BSBaseV", 21.5},  {"ENBaseV", 22.8},  {"getSaMin", 1.05}, {"getSaMax", 1.4},   {"TopographyRange", 500}};
   std::map<std::string, std::string> texts = {
       {"SiteID", "TQ301802"}, {"Title", "Grain store"}, {"ShFile", "C:\\Topo\\HILL.SHF"},
       {"BSStdSite", "Site is in town, nearest distance to sea = 66.0km."}};
@@ -88,6 +88,31 @@ TEST_F(Aerix3ReportTest, EveryMethodWithFactors) {
   EXPECT_EQ(status.back(), "REPORTING: EN1991-1-4 Design Guide Method - Effective gust , Mean and turbulence wind speeds");
   // The report ends on the last section's last calculation.
   EXPECT_EQ(control.calculations.back(), std::make_pair(10.0, 5.0));
+}
+
+// The topography line names the range the site's topography was computed
+// with, which the control tells apart from SiteRange, the range of the
+// next analysis; a negative one is not known.
+TEST_F(Aerix3ReportTest, TopographyLineNamesTheRangeTheSiteWasComputedWith) {
+  const struct {
+    double computed, next;
+    const char* line;
+  } cases[] = {
+      {500, 500, "internal parameters. (Range = 500 m, Tolerances: 1.050 to 1.400.)"},
+      {100, 500, "internal parameters. (Range = 100 m, Tolerances: 1.050 to 1.400.)"},
+      {0, 300, "internal parameters. (Range = 0 m, Tolerances: 1.050 to 1.400.)"},
+      {-1, 500, "internal parameters. (Range not known, Tolerances: 1.050 to 1.400.)"},
+  };
+  for (const auto& c : cases) {
+    control.numbers["TopographyRange"] = c.computed;
+    control.numbers["SiteRange"] = c.next;
+    ReportChoices r = Choices();
+    platform::RichDocument doc;
+    ASSERT_TRUE(BuildMultiMethodReport(doc, control, r));
+    EXPECT_NE(testenv::Marked(doc).find(std::string("\nTopographic increment from ") + c.line + "\n"),
+              std::string::npos)
+        << testenv::Marked(doc);
+  }
 }
 
 TEST_F(Aerix3ReportTest, PressuresSeasonsAndNoDataTypes) {

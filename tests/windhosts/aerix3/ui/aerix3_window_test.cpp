@@ -371,6 +371,41 @@ TEST_F(Aerix3WindowTest, ANewSiteIsBuiltAndGoesOnIntoTheWizard) {
   w.close();
 }
 
+// The report's topography line names the range the site's topography was
+// computed with: the control's 500 m for a site built in the window, and
+// no range for the same site saved and opened again, whose rows came from
+// the file.
+TEST_F(Aerix3WindowTest, TheReportNamesTheRangeTheSiteWasComputedWith) {
+  auto control = Control();
+  TAerix3F w(control.get(), folder);
+  ASSERT_TRUE(ShowActive(w));
+  QTest::mouseClick(w.SiteRG->Items[1], Qt::LeftButton);  // automatic site analysis
+  QTest::mouseClick(w.WizRG->Items[1], Qt::LeftButton);   // and wizard
+  w.ArxX1().put_SiteID("NY342151");
+  w.ArxX1Selected();
+  ASSERT_EQ(w.ArxX1().get_GoodSite(), -1);
+  auto topographyLine = [&w] {
+    QTest::mouseClick(w.ReportBtn, Qt::LeftButton);
+    for (const QString& line : w.RepMem->toPlainText().split('\n'))
+      if (line.startsWith("Topographic increment")) return line.toStdString();
+    return std::string();
+  };
+  EXPECT_EQ(w.ArxX1().get_SiteRange(), 500);
+  EXPECT_EQ(topographyLine(),
+            "Topographic increment from internal parameters. (Range = 500 m, Tolerances: 0.950 to 1.010.)");
+  ui.fileAnswers = {folder + "ny.Kwo"};
+  QTest::mouseClick(w.SaveBtn, Qt::LeftButton);
+  ASSERT_FALSE(w.SaveBtn->isEnabled());
+  ui.fileAnswers = {folder + "ny.Kwo"};
+  QTest::mouseClick(w.OpenBtn, Qt::LeftButton);
+  ASSERT_EQ(w.ArxX1().get_SiteID(), "NY342151");
+  EXPECT_EQ(w.ArxX1().get_TopographyRange(), -1);
+  EXPECT_EQ(topographyLine(),
+            "Topographic increment from internal parameters. (Range not known, Tolerances: 0.950 to 1.010.)");
+  ui.msgBoxAnswers = {platform::ResultYes};
+  w.close();
+}
+
 }  // namespace
 
 namespace {

@@ -739,6 +739,29 @@ TEST_F(ProbeTest, ShowValuesDumpsPressures) {
   EXPECT_GT(a.BSGust(0), 100.0f);  // pascals
 }
 
+// The options line names the range the site was built with: a range typed
+// for the next build changes it only once the site is built again.
+TEST_F(ProbeTest, OptionsLineNamesTheRangeTheSiteWasBuiltWith) {
+  BuildLondon();
+  auto options = [this] {
+    QTest::mouseClick(form1->ReportBtn, Qt::LeftButton);
+    return Values().value(2);
+  };
+  const QString built500 = "Options : UK Direction factors, No obstructions, Internal topography  (Range = 500 m), Whole year.";
+  EXPECT_EQ(options(), built500);
+  form1->SpRange->setFocus();
+  QTest::keyClick(form1->SpRange, Qt::Key_A, Qt::ControlModifier);
+  QTest::keyClicks(form1->SpRange, "250");
+  QTest::keyClick(form1->SpRange, Qt::Key_Tab);
+  ASSERT_EQ(Control().get_SiteRange(), 250);
+  EXPECT_EQ(options(), built500);
+  QTest::mouseClick(form1->VORodu, Qt::LeftButton);
+  ASSERT_EQ(Control().get_GoodSite(), -1);
+  EXPECT_EQ(Control().get_TopographyRange(), 250);
+  EXPECT_EQ(options(),
+            "Options : UK Direction factors, No obstructions, Internal topography  (Range = 250 m), Whole year.");
+}
+
 struct OptionsCase {
   int topog, season, month;
   bool ukSd, obstructions;
@@ -749,7 +772,8 @@ TEST_F(ProbeTest, ShowValuesOptionsLine) {
   const std::string shf = testenv::WriteFile("t.shf", "0\n");
   ASSERT_LE(shf.size(), 40u);
   const OptionsCase cases[] = {
-      {0, 0, 0, true, false, "Options : UK Direction factors, No obstructions, Internal topography  (Range = 500 m), "
+      // The default site's topography came from no analysis.
+      {0, 0, 0, true, false, "Options : UK Direction factors, No obstructions, Internal topography  (Range not known), "
                              "Whole year."},
       {2, 1, 0, false, true, "Options : Unity Direction factors, Obstructions set, No topography, Winter."},
       {1, 2, 0, true, false, "Options : UK Direction factors, No obstructions, Topography in t.shf, Summer."},
