@@ -204,6 +204,10 @@ bool setArxSHF(const std::string& path) {
 
 bool RerunTopography() {
   EngineState& e = Engine();
+  // Only the current site's own analysis (built here, or read from its
+  // cache) may be evaluated again: a site loaded without one would get the
+  // terrain of the site held before it.
+  if (!e.UDDRun || e.Topography.Record.SiteID.str() != e.CurrentSite.SiteID.str()) return false;
   // Bounds not read from the settings file leave the analysis's own.
   if (e.EngineSaMax > 0) SetSaBounds(e.EngineSaMax, e.EngineSaMin);
   if (RecomputeTopography(float(GetSiteRange())) != 0) return false;

@@ -54,7 +54,8 @@ bool AutoWizard(bool showSummary);
 // The topography factor file of the current site: "" none; at most 40
 // characters and an existing file.
 bool setArxSHF(const std::string& path);
-// The topography again for the site range, applied to the current site.
+// The topography again for the site range, applied to the current site;
+// false when the held result is not the current site's own analysis.
 bool RerunTopography();
 
 }  // namespace windengine

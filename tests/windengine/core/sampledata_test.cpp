@@ -19,6 +19,7 @@
 #include "windengine/calculation.h"
 #include "windengine/ngr.h"
 #include "windengine/roughness.h"
+#include "windengine/sitefiles.h"
 #include "windengine/siteops.h"
 #include "windengine/wizard.h"
 #include "windengine/topography.h"
@@ -308,6 +309,28 @@ TEST_F(SampleBuild, UncachedTopographyIsAWarningOnly) {
   ASSERT_EQ(Logged().size(), 1u);
   EXPECT_NE(Logged()[0].find("Topography cache could not be written for NT250730"), std::string::npos);
   BuiltInErrorLog().lines.clear();
+}
+
+// A site read from a file whose topography was never analysed here has no
+// result to evaluate again for another range: the rerun fails and leaves
+// its rows, rather than copying in the terrain of the site built before.
+TEST_F(SampleBuild, RerunAfterLoadingASiteWithoutAnAnalysisKeepsItsRows) {
+  ASSERT_EQ(BuildGBSite("NT250730", true, 0), 1);
+  ASSERT_TRUE(Engine().UDDRun);
+  const std::string file = folder + "elsewhere.Kwo";
+  std::ofstream(file) << "[Site parameters]\nSiteID=TQ301802\nTitle=Elsewhere\nBaseV=21.5\nSiteAlt=14\n";
+  ASSERT_TRUE(ReadKwo(file));
+  ASSERT_FALSE(Engine().UDDRun);
+  const TSiteRecord loaded = Engine().CurrentSite;
+  SetSiteRange(300);
+  EXPECT_FALSE(RerunTopography());
+  EXPECT_EQ(Engine().CurrentSite, loaded);
+  BuiltInErrorLog().lines.clear();
+  // The site built here is evaluated again for the new range.
+  ASSERT_EQ(BuildGBSite("NT250730", true, 0), 1);
+  SetSiteRange(100);
+  EXPECT_TRUE(RerunTopography());
+  EXPECT_EQ(KnownSiteRange(Engine().CurrentSite), 100);
 }
 
 // Square HP lies north of the EN speed table: the site gets its BS values
