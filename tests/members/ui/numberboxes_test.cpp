@@ -6,6 +6,7 @@
 #include <QSignalSpy>
 #include <functional>
 #include <memory>
+#include <utility>
 #include <vector>
 
 #include "members/ui/frmEaves.h"
@@ -23,6 +24,30 @@ using namespace purlintest;
 class MemberNumberBoxTest : public WindowTest {};
 
 using testenv::TypeAndTab;
+
+// A design window ("purlin", "steep", "eaves", "floor" or "rail") and its
+// number box Text1(index).
+template <typename Window>
+std::pair<std::unique_ptr<purlins::DesignWindow>, platform::TextBox*> Opened(int index) {
+  auto w = std::make_unique<Window>();
+  platform::TextBox* box = w->Text1[static_cast<std::size_t>(index)];
+  return {std::move(w), box};
+}
+// The five design windows, for the sweeps over every box.
+std::vector<std::function<std::unique_ptr<QDialog>()>> DesignWindows() {
+  return {[] { return std::make_unique<purlins::frmPurlin>(); }, [] { return std::make_unique<purlins::frmSteep>(); },
+          [] { return std::make_unique<members::frmEaves>(); }, [] { return std::make_unique<members::frmFloor>(); },
+          [] { return std::make_unique<members::frmSideRail>(); }};
+}
+
+std::pair<std::unique_ptr<purlins::DesignWindow>, platform::TextBox*> OpenWithBox(const std::string& window,
+                                                                                  int index) {
+  if (window == "purlin") return Opened<purlins::frmPurlin>(index);
+  if (window == "steep") return Opened<purlins::frmSteep>(index);
+  if (window == "eaves") return Opened<members::frmEaves>(index);
+  if (window == "floor") return Opened<members::frmFloor>(index);
+  return Opened<members::frmSideRail>(index);
+}
 
 // "7,5" would read as 7: leaving a box with a decimal comma is refused with
 // a message naming it, and the box keeps its last value; a decimal point is
@@ -103,9 +128,7 @@ TEST_F(MemberNumberBoxTest, TheRatioTypedWithAPointIsTheDesignsRatio) {
 // taken silently, and what was said is not said again by later runs.
 TEST_F(MemberNumberBoxTest, EveryBoxOfEveryDesignWindowRefusesACommaAndSaysAHeldValue) {
   testenv::SweepEachWindow(
-      {[] { return std::make_unique<purlins::frmPurlin>(); }, [] { return std::make_unique<purlins::frmSteep>(); },
-       [] { return std::make_unique<members::frmEaves>(); }, [] { return std::make_unique<members::frmFloor>(); },
-       [] { return std::make_unique<members::frmSideRail>(); }},
+      DesignWindows(),
       ui, 4, [&](QDialog& w, const std::vector<QLineEdit*>& numbers) {
         for (QLineEdit* e : numbers) {
           QWidget* box = qobject_cast<QComboBox*>(e->parentWidget()) ? e->parentWidget() : e;
@@ -142,29 +165,7 @@ TEST_F(MemberNumberBoxTest, ALoadTypedWithoutANumberIsRefusedAndAnEmptyLoadIsNon
   };
   for (const Case& c : cases) {
     const std::string window = c.window;
-    std::unique_ptr<purlins::DesignWindow> w;
-    platform::TextBox* box = nullptr;
-    if (window == "purlin") {
-      auto f = std::make_unique<purlins::frmPurlin>();
-      box = f->Text1[static_cast<std::size_t>(c.box)];
-      w = std::move(f);
-    } else if (window == "steep") {
-      auto f = std::make_unique<purlins::frmSteep>();
-      box = f->Text1[static_cast<std::size_t>(c.box)];
-      w = std::move(f);
-    } else if (window == "eaves") {
-      auto f = std::make_unique<members::frmEaves>();
-      box = f->Text1[static_cast<std::size_t>(c.box)];
-      w = std::move(f);
-    } else if (window == "floor") {
-      auto f = std::make_unique<members::frmFloor>();
-      box = f->Text1[static_cast<std::size_t>(c.box)];
-      w = std::move(f);
-    } else {
-      auto f = std::make_unique<members::frmSideRail>();
-      box = f->Text1[static_cast<std::size_t>(c.box)];
-      w = std::move(f);
-    }
+    auto [w, box] = OpenWithBox(window, c.box);
     const std::string row = window + " " + c.name;
     ASSERT_TRUE(ShowActive(*w)) << row;
     EXPECT_EQ(box->accessibleName().toStdString(), c.name) << row;
@@ -192,9 +193,7 @@ TEST_F(MemberNumberBoxTest, ALoadTypedWithoutANumberIsRefusedAndAnEmptyLoadIsNon
 // is refused with one message and the box keeps its last value.
 TEST_F(MemberNumberBoxTest, EveryBoxOfEveryDesignWindowRefusesATextWithoutANumber) {
   testenv::SweepEachWindow(
-      {[] { return std::make_unique<purlins::frmPurlin>(); }, [] { return std::make_unique<purlins::frmSteep>(); },
-       [] { return std::make_unique<members::frmEaves>(); }, [] { return std::make_unique<members::frmFloor>(); },
-       [] { return std::make_unique<members::frmSideRail>(); }},
+      DesignWindows(),
       ui, 4, [&](QDialog& w, const std::vector<QLineEdit*>& numbers) {
         testenv::SweepNoNumber(w, ui, numbers, [](QWidget* box) -> std::string {
           if (qobject_cast<QComboBox*>(box))  // the side rail's ratio list
@@ -209,9 +208,7 @@ TEST_F(MemberNumberBoxTest, EveryBoxOfEveryDesignWindowRefusesATextWithoutANumbe
 TEST_F(MemberNumberBoxTest, AHeldValueIsTheBoundItsMessageNames) {
   int named = 0;
   testenv::SweepEachWindow(
-      {[] { return std::make_unique<purlins::frmPurlin>(); }, [] { return std::make_unique<purlins::frmSteep>(); },
-       [] { return std::make_unique<members::frmEaves>(); }, [] { return std::make_unique<members::frmFloor>(); },
-       [] { return std::make_unique<members::frmSideRail>(); }},
+      DesignWindows(),
       ui, 4, [&](QDialog& w, const std::vector<QLineEdit*>& numbers) {
         static const QRegularExpression range("from (-?[0-9.]+) to (-?[0-9.]+)");
         for (QLineEdit* e : numbers) {
@@ -238,24 +235,14 @@ TEST_F(MemberNumberBoxTest, AHeldValueIsTheBoundItsMessageNames) {
 // The deflection ratio of both purlin windows is held to 999, the bound
 // its message names.
 TEST_F(MemberNumberBoxTest, TheDeflectionRatioMessageNamesItsBound) {
-  for (const bool steep : {false, true}) {
-    std::unique_ptr<purlins::DesignWindow> w;
-    platform::TextBox* box = nullptr;
-    if (steep) {
-      auto f = std::make_unique<purlins::frmSteep>();
-      box = f->Text1[3];
-      w = std::move(f);
-    } else {
-      auto f = std::make_unique<purlins::frmPurlin>();
-      box = f->Text1[3];
-      w = std::move(f);
-    }
+  for (const char* window : {"purlin", "steep"}) {
+    auto [w, box] = OpenWithBox(window, 3);
     ASSERT_TRUE(ShowActive(*w));
     ui.Clear();
     TypeAndTab(box, "1000");
     EXPECT_TRUE(testenv::WarnedOnce(ui, "Enter the deflection ratio factor from 180 to 999.\n"
                                         "Deflection Ratio : Span / was held to 999."))
-        << steep;
+        << window;
     EXPECT_EQ(box->text(), "999");
   }
 }

@@ -200,11 +200,7 @@ TEST_F(WindWizardWindowTest, EveryNumberBoxReadsOnlyWhatTheNumberRuleLetsThrough
     control.put_Errormode(1);
     frmWindWizard w(folder + "J1.pxj", nullptr, &control, std::string(PURLEX_SOURCE_DIR) + "/data/");
     ASSERT_TRUE(ShowActive(w));
-    w.sscmdGR->click();
-    w.SSRibbon1[0]->click();
-    w.sscmdNav[1]->click();
-    ASSERT_EQ(w.Steps().CurrentStep, 2) << (ui.shown.empty() ? "" : ui.shown.back().prompt);
-    TypeDimensions(w);
+    ASSERT_NO_FATAL_FAILURE(ToStep2WithDimensions(w));
     SweepBoxes(w, kStep2Rows, ui, WizardState(w));
 
     TypeDimensions(w);
@@ -236,11 +232,7 @@ TEST_F(WindWizardWindowTest, ADecimalCommaIsNeverReadAsTheNumberBeforeIt) {
   control.put_Errormode(1);
   frmWindWizard w(folder + "J1.pxj", nullptr, &control, std::string(PURLEX_SOURCE_DIR) + "/data/");
   ASSERT_TRUE(ShowActive(w));
-  w.sscmdGR->click();
-  w.SSRibbon1[0]->click();
-  w.sscmdNav[1]->click();
-  ASSERT_EQ(w.Steps().CurrentStep, 2);
-  TypeDimensions(w);
+  ASSERT_NO_FATAL_FAILURE(ToStep2WithDimensions(w));
 
   TypeAndTab(w.txtDimAR, "36,1");
   EXPECT_TRUE(testenv::WarnedOnce(ui, "Use a decimal point in Dim a roof (m): 36.1, not 36,1."));

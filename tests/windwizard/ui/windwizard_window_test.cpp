@@ -137,11 +137,7 @@ TEST_F(WindWizardWindowTest, ATypedApexStaysWhenThePitchChanges) {
   const std::string data = std::string(PURLEX_SOURCE_DIR) + "/data/";
   frmWindWizard w(folder + "J1.pxj", nullptr, &control, data);
   ASSERT_TRUE(ShowActive(w));
-  w.sscmdGR->click();
-  w.SSRibbon1[0]->click();
-  w.sscmdNav[1]->click();
-  ASSERT_EQ(w.Steps().CurrentStep, 2) << (ui.shown.empty() ? "" : ui.shown.back().prompt);
-  TypeDimensions(w);
+  ASSERT_NO_FATAL_FAILURE(ToStep2WithDimensions(w));
   Type(w.txtPitch, "15");
   EXPECT_EQ(w.txtRoofHeight->text(), "8.679");  // 6 + 10 tan 15
   EXPECT_EQ(w.txtGableHeight->text(), "8.679");

@@ -62,6 +62,15 @@ class WindWizardWindowTest : public ::testing::Test {
     Type(w.txtDimAS, "40");
     Type(w.txtDimAG, "21");
   }
+  // The site from its grid reference and a duopitch roof, then step 2
+  // with the dimensions typed.
+  void ToStep2WithDimensions(windwizard::frmWindWizard& w) {
+    w.sscmdGR->click();
+    w.SSRibbon1[0]->click();
+    w.sscmdNav[1]->click();
+    ASSERT_EQ(w.Steps().CurrentStep, 2) << (ui.shown.empty() ? "" : ui.shown.back().prompt);
+    TypeDimensions(w);
+  }
   platform::ScriptedUi ui;
   std::string folder;
 };
