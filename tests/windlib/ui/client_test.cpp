@@ -5,12 +5,16 @@
 // with the error-list window showing.
 #include <gtest/gtest.h>
 
+#include <csignal>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <functional>
 #include <map>
 #include <sstream>
+
+#include <sys/types.h>
 
 #include "tests/support/test_env.h"
 #include "windengine/calculation.h"
@@ -103,20 +107,52 @@ TEST(Aerix30Client, FindsTheDataBesideTheLibraryFromAnotherFolder) {
   ExpectTheEnginesNumbers(run.out);
 }
 
+// A virtual X server of its own for as long as it lives, on the first free
+// display, which the server itself picks and tells: no two tests can take
+// the same one. Empty where Xvfb is not installed.
+class VirtualDisplay {
+ public:
+  VirtualDisplay() {
+    if (std::system("command -v Xvfb > /dev/null 2>&1") != 0) return;
+    // The shell tells the server's process, the server its display when it
+    // accepts connections.
+    // Its own output goes nowhere: nothing may write into the pipe once it
+    // is closed. It keeps running between clients: a server that resets
+    // when the last one leaves refuses the next for a moment.
+    FILE* pipe = popen("Xvfb -displayfd 3 -nolisten tcp -noreset -screen 0 1024x768x24 3>&1 > /dev/null 2>&1 & echo $!", "r");
+    if (!pipe) return;
+    char line[64];
+    if (std::fgets(line, sizeof line, pipe)) pid_ = std::atoi(line);
+    if (pid_ > 0 && std::fgets(line, sizeof line, pipe) && std::atoi(line) >= 0)
+      display_ = ":" + std::to_string(std::atoi(line));
+    pclose(pipe);
+  }
+  ~VirtualDisplay() {
+    if (pid_ > 0) kill(pid_, SIGTERM);
+  }
+  VirtualDisplay(const VirtualDisplay&) = delete;
+  VirtualDisplay& operator=(const VirtualDisplay&) = delete;
+  const std::string& Display() const { return display_; }
+
+ private:
+  pid_t pid_ = 0;
+  std::string display_;
+};
+
 // A program without Qt that shows a message in the error-list window and
 // returns ends normally, its output intact, on a display: the offscreen one,
-// and a virtual X display where xvfb-run is installed (the X connection has
-// its own threads to end).
+// and a virtual X display where Xvfb is installed (the X connection has its
+// own threads to end).
 TEST(Aerix30Client, EndsNormallyWithTheErrorListShowing) {
   const std::string folder = Fresh("aerix30_exit");
-  const bool xvfb = std::system("command -v xvfb-run > /dev/null 2>&1") == 0;
+  const VirtualDisplay x;
   const struct {
     const char* display;
     bool available;
     std::string environment;
   } displays[] = {
       {"offscreen", true, "-u DISPLAY -u WAYLAND_DISPLAY QT_QPA_PLATFORM=offscreen"},
-      {"virtual X", xvfb, "-u QT_QPA_PLATFORM -u WAYLAND_DISPLAY xvfb-run -a env"},
+      {"virtual X", !x.Display().empty(), "-u QT_QPA_PLATFORM -u WAYLAND_DISPLAY DISPLAY=" + x.Display()},
   };
   for (const auto& d : displays) {
     if (!d.available) continue;
