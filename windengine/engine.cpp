@@ -19,6 +19,11 @@ EngineState& Engine() {
   return state;
 }
 
+bool TopographyHeldFor(const TSiteRecord& site) {
+  const EngineState& e = Engine();
+  return e.UDDRun && e.Topography.Record.SiteID.str() == site.SiteID.str();
+}
+
 void ResetEngine() {
   Engine() = EngineState{};
   Engine().EngineHelpFile = DefaultEngineHelpFile();

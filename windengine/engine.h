@@ -64,6 +64,11 @@ struct EngineState {
 // The one instance of the process.
 EngineState& Engine();
 
+// Whether the held topography result is an analysis of this site in this
+// run (built, or read from its cache): only then may it be shown, rerun or
+// applied to the site.
+bool TopographyHeldFor(const TSiteRecord& site);
+
 // Back to the state of a freshly loaded library (help file at its default).
 void ResetEngine();
 

@@ -165,7 +165,7 @@ int ManualWizard() {
 
 bool AutoWizard(bool showSummary) {
   EngineState& e = Engine();
-  if (e.CurrentSite.SiteID.str() == e.Topography.Record.SiteID.str() && e.UDDRun && e.Topography.Record.Range < 500) {
+  if (TopographyHeldFor(e.CurrentSite) && e.Topography.Record.Range < 500) {
     SetSiteRange(500);
     RerunTopography();
   }
@@ -207,7 +207,7 @@ bool RerunTopography() {
   // Only the current site's own analysis (built here, or read from its
   // cache) may be evaluated again: a site loaded without one would get the
   // terrain of the site held before it.
-  if (!e.UDDRun || e.Topography.Record.SiteID.str() != e.CurrentSite.SiteID.str()) return false;
+  if (!TopographyHeldFor(e.CurrentSite)) return false;
   // Bounds not read from the settings file leave the analysis's own.
   if (e.EngineSaMax > 0) SetSaBounds(e.EngineSaMax, e.EngineSaMin);
   if (RecomputeTopography(float(GetSiteRange())) != 0) return false;

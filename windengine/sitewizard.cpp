@@ -24,11 +24,6 @@ const char* const kDifferent = "Enter different values in each direction";
 
 std::string G4(double v) { return GeneralText(v, 4); }
 
-bool TopographyIsThisSite() {
-  const EngineState& e = Engine();
-  return e.UDDRun && e.Topography.Record.SiteID.str() == Site().SiteID.str();
-}
-
 }  // namespace
 
 NewSiteWizard::NewSiteWizard(std::function<bool(int)> enterValues, std::function<void()> showTopography)
@@ -515,7 +510,7 @@ void NewSiteWizard::ShowWizardStep(int step) {
         page_.spinVisible = true;
         page_.spinValue = w.NewAltitude;
         AltitudeCheck();
-      } else if (!TopographyIsThisSite()) {
+      } else if (!TopographyHeldFor(Site())) {
         page_.spinVisible = false;
         page_.altitude = {"*** WARNING ***",
                           "The Site Editor has been used to alter the topography information.",

@@ -185,7 +185,7 @@ A30_EXPORT int32_t A30_getSiteRange(void) {
 A30_EXPORT A30_BOOL A30_setSiteRange(int32_t range) {
   windlib::Start();
   SetSiteRange(range);
-  const bool analysed = Engine().UDDRun && Engine().Topography.Record.SiteID.str() == Engine().CurrentSite.SiteID.str();
+  const bool analysed = TopographyHeldFor(Engine().CurrentSite);
   if (RerunTopography()) return 1;
   windlib::Fail("A30_setSiteRange",
                 analysed ? "the topography could not be rerun for the new range"

@@ -536,11 +536,9 @@ bool TArxEdit2F::eventFilter(QObject* watched, QEvent* event) {
 }
 
 void TArxEdit2F::PageChanged(int index) {
-  const EngineState& e = Engine();
   BtnUDD->setText(Q(SiteRangeButtonText(Site())));
   const QWidget* page = PageControl1->widget(index);
-  BtnUDD->setVisible(page && page->objectName() == "TopogSheet" && e.UDDRun &&
-                     e.Topography.Record.SiteID.str() == e.CurrentSite.SiteID.str());
+  BtnUDD->setVisible(page && page->objectName() == "TopogSheet" && TopographyHeldFor(Engine().CurrentSite));
 }
 
 void TArxEdit2F::Adopt() {

@@ -375,7 +375,9 @@ TEST_F(SiteWizardTest, TopographyLinesNameTheRangeApplied) {
     EXPECT_EQ(w.Page().lines[8], c.finish);
     EXPECT_EQ(Engine().WizardSite.CrestX[9], c.west);
     // The held result is the one the site was given.
-    if (c.shown) EXPECT_EQ(Engine().Topography.Record.Range, float(GetSiteRange()));
+    if (c.shown) {
+      EXPECT_EQ(Engine().Topography.Record.Range, float(GetSiteRange()));
+    }
   }
 
 }

@@ -654,7 +654,9 @@ TEST_F(ControlTest, ReportsNameTheRangeTheSiteWasBuiltWith) {
     step.act();
     EXPECT_EQ(Get("SiteRange").value.toInt(), step.siteRange);
     EXPECT_EQ(Get("TopographyRange").value.toInt(), step.computed);
-    if (step.altitude >= 0) EXPECT_EQ(Get("SiteAltitude").value.toFloat(), step.altitude);
+    if (step.altitude >= 0) {
+      EXPECT_EQ(Get("SiteAltitude").value.toFloat(), step.altitude);
+    }
     const auto [quick, formatted] = reports();
     EXPECT_TRUE(quick.contains(QString(", ") + step.quick + ", ")) << quick.toStdString();
     EXPECT_TRUE(formatted.contains(QString("\nTopographic increment from ") + step.formatted + "\n"))

@@ -693,7 +693,9 @@ TEST_F(Aerix30Test, ReportsNameTheRangeTheSiteWasBuiltWith) {
     SCOPED_TRACE(step.name);
     step.act();
     EXPECT_EQ(A30_getSiteRange(), step.siteRange);
-    if (step.altitude >= 0) EXPECT_EQ(A30_getSiteAlt(), step.altitude);
+    if (step.altitude >= 0) {
+      EXPECT_EQ(A30_getSiteAlt(), step.altitude);
+    }
     const std::string rtf = formatted();
     EXPECT_NE(rtf.find(std::string("Topographic increment from ") + step.line), std::string::npos) << rtf;
   }

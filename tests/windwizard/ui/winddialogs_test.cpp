@@ -236,8 +236,9 @@ TEST_F(WindDialogTest, DialogsShowTheirPictures) {
     // Nothing below the plan's group overlaps it.
     const auto* group = plan->parentWidget();
     for (auto* label : w.findChildren<QLabel*>())
-      if (label->parentWidget() == &w && label->wordWrap())
+      if (label->parentWidget() == &w && label->wordWrap()) {
         EXPECT_GE(label->geometry().top(), group->geometry().bottom()) << label->text().toStdString();
+      }
     testenv::Grab(&w, "wind_dominant_openings");
   }
   {
