@@ -341,18 +341,7 @@ TEST_F(WindWizardWindowTest, EnterPressesTheFocusedButton) {
 
 // ---------------------------------------------------------------- side dialogs
 
-class WindDialogNumberTest : public ::testing::Test {
- protected:
-  void SetUp() override {
-    ResetWindWizard();
-    platform::SetUi(&ui);
-  }
-  void TearDown() override {
-    platform::SetUi(nullptr);
-    ResetWindWizard();
-  }
-  platform::ScriptedUi ui;
-};
+class WindDialogNumberTest : public wizardtest::WindDialogTest {};
 
 // The same row for each face's box, "txtGap(1)" .. "txtGap(4)".
 std::vector<BoxRow> FaceRows(const std::string& box, const std::string& name, const QString& good,

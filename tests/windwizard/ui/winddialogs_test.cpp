@@ -14,27 +14,13 @@
 #include "windwizard/ui/winddialogs.h"
 #include "windwizard/ui/windcontrollink.h"
 #include "windwizard/ui/wizardpictures.h"
+#include "tests/windwizard/ui/wizard_window_util.h"
 
 namespace {
 
 using namespace windwizard;
 
-class WindDialogTest : public ::testing::Test {
- protected:
-  void SetUp() override {
-    ResetWindWizard();
-    platform::SetUi(&ui);
-  }
-  void TearDown() override {
-    platform::SetUi(nullptr);
-    ResetWindWizard();
-  }
-  static void Leave(platform::TextBox* box, const QString& text) {
-    box->setText(text);
-    emit box->LostFocus();
-  }
-  platform::ScriptedUi ui;
-};
+using wizardtest::WindDialogTest;
 
 TEST_F(WindDialogTest, DynamicClassification) {
   frmWindDC w;

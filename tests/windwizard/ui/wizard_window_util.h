@@ -75,6 +75,25 @@ class WindWizardWindowTest : public ::testing::Test {
   std::string folder;
 };
 
+// The side dialogs on a fresh building record and a scripted desktop.
+class WindDialogTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    windwizard::ResetWindWizard();
+    platform::SetUi(&ui);
+  }
+  void TearDown() override {
+    platform::SetUi(nullptr);
+    windwizard::ResetWindWizard();
+  }
+  // The program's own text put in a box and the box left.
+  static void Leave(platform::TextBox* box, const QString& text) {
+    box->setText(text);
+    emit box->LostFocus();
+  }
+  platform::ScriptedUi ui;
+};
+
 // A screen reader's press on a button: its press action, or the first
 // action it offers (a toggle button offers "Toggle").
 inline void AccessiblePress(QWidget* button, bool firstOffered = false) {
