@@ -194,7 +194,7 @@ void DesignWindow::SetBoxText(QLineEdit* box, const QString& text) {
   ++writing_;
   box->setText(text);
   --writing_;
-  if (const auto rule = rules_.find(qobject_cast<TextBox*>(box)); rule != rules_.end()) rule->second.accepted = text;
+  if (rules_.count(qobject_cast<TextBox*>(box))) accepted_[box] = text;
 }
 
 void DesignWindow::SetNumber(TextBox* box, double value) {
@@ -231,7 +231,7 @@ bool DesignWindow::CommitBox(TextBox* box) {
   // A text the leading-number rule would cut ("7,5" read as 7) is refused
   // and the box gets back its last value; the design keeps its inputs.
   if (const std::string refusal = platform::TypedNumberRefusal(S(box->text()), S(BoxName(box))); !refusal.empty()) {
-    SetBoxText(box, rule->second.accepted);
+    SetBoxText(box, accepted_[box]);
     EntryChanged = 0;
     platform::MsgBox(refusal, platform::OKOnly | platform::Exclamation, S(windowTitle()));
     return false;

@@ -51,7 +51,6 @@ struct NumericRule {
   double lower = 0;     // bounds, inclusive
   double upper = 0;
   std::function<void()> followUp;  // after the text is held, before the design run
-  QString accepted;                // the box's last value, given back when an entry is refused
 };
 
 // The text of a value in a pattern, held to the bounds: upper bound first,
@@ -265,6 +264,8 @@ class DesignWindow : public QDialog {
   std::string product_;
   std::string errorTitle_ = "Z Purlins";
   std::map<platform::TextBox*, NumericRule> rules_;
+  // Each box's last value, given back when an entry is refused.
+  std::map<const QLineEdit*, QString> accepted_;
   int writing_ = 0;
   int batchDepth_ = 0;
   bool runPending_ = false;

@@ -583,8 +583,11 @@ TEST_F(WindReportTest, TablesKeepHeadingsWithTheirRowsAndCarryTheJob) {
     EXPECT_EQ(headings, type == 4 ? 12 : 8);
     for (const char* word : {"+/-P", "+P", "-P", "kN/m²"}) {
       for (int p = 1; p <= s.PageTotal(); ++p)
-        for (const TextRun& run : s.TextRuns(p))
-          if (run.text == word) EXPECT_DOUBLE_EQ(run.style.size, 8) << word;
+        for (const TextRun& run : s.TextRuns(p)) {
+          if (run.text == word) {
+            EXPECT_DOUBLE_EQ(run.style.size, 8) << word;
+          }
+        }
     }
     EXPECT_TRUE(s.FindText(1, "+/-P") || s.FindText(2, "+/-P"));
   }

@@ -545,8 +545,8 @@ TEST_F(Aerix3WindowTest, AWindowThatIsNotMaximisedHasItsFrameAtOneOne) {
   EXPECT_FALSE(w.isMaximized());
   // Under a window manager the frame is known, and moved, only once the
   // window is on the screen.
-  QTest::qWaitFor([&] { return w.frameGeometry().topLeft() == QPoint(1, 1); }, 3000);
-  EXPECT_EQ(w.frameGeometry().topLeft(), QPoint(1, 1));
+  EXPECT_TRUE(QTest::qWaitFor([&] { return w.frameGeometry().topLeft() == QPoint(1, 1); }, 3000))
+      << "frame at " << w.frameGeometry().x() << "," << w.frameGeometry().y();
   EXPECT_GE(w.geometry().top(), 1);
   ui.msgBoxAnswers = {platform::ResultYes};
   w.close();
@@ -840,8 +840,7 @@ TEST_F(Aerix3WindowTest, MenusOpenTheAboutBoxAndTheListEditorByKeyboard) {
       if (dialog) QTest::keyClick(dialog, Qt::Key_Escape);
     });
     QTest::keyClick(item.menu, item.itemKey);
-    QTest::qWaitFor([&] { return opened != nullptr; }, 3000);
-    ASSERT_NE(opened, nullptr);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return opened != nullptr; }, 3000));
     EXPECT_TRUE(item.menuKey == Qt::Key_H ? qobject_cast<TAboutF*>(opened) != nullptr
                                           : qobject_cast<THaEnterF*>(opened) != nullptr);
     EXPECT_FALSE(opened->isVisible());

@@ -493,7 +493,9 @@ TEST_F(ProbeTest, ATypedTextIsTakenWholeOrRefusedOnceAndTheBoxShowsWhatTheContro
         EXPECT_EQ(spin.held(Control()), c.value);
         EXPECT_EQ(Boxes(), c.boxes);
         for (const auto& shown : ui.shown) {
-          if (shown.prompt.starts_with("Enter ")) EXPECT_EQ(shown.style, platform::OKOnly | platform::Exclamation);
+          if (shown.prompt.starts_with("Enter ")) {
+            EXPECT_EQ(shown.style, platform::OKOnly | platform::Exclamation);
+          }
         }
         // The height and diagonal each calculate; the dump follows a
         // calculation that succeeds.
