@@ -439,9 +439,9 @@ int RunTopography(const std::string& siteID, float range) {
       RecomputeTopography(range);
       return 0;
     }
-    // A cache that cannot be read (empty, cut short, damaged values) is treated as
-    // absent: the site is analysed again and the cache rewritten, instead of
-    // every later build of the site failing on it.
+    // A cache that cannot be read (empty, cut short, values no analysis
+    // gives) is treated as absent: the site is analysed again and the cache
+    // rewritten, instead of every later build of the site failing on it.
     t.CacheDamaged = true;
   }
   t.FromCache = false;
