@@ -181,6 +181,7 @@ FactorMemo::FactorMemo() {
 }
 FactorMemo::~FactorMemo() { --memoDepth; }
 
+double AltitudeFactor(double altitude) { return 1 + 0.001 * std::max(altitude, 0.0); }
 float ProbabilityFactor(float q) { return Out(Sp(q)); }
 float RoughnessRatio(float h, float z0) { return Out(Ratio(h, z0)); }
 float MeanProfile(float h, float z0, float z) { return Out(Profile(h, z0, z)); }

@@ -40,6 +40,9 @@ class FactorMemo {
   FactorMemo& operator=(const FactorMemo&) = delete;
 };
 
+// The altitude factor 1 + 0.001 A of a ground altitude A (m); ground
+// below the sea gives the sea's, never less.
+double AltitudeFactor(double altitude);
 float ProbabilityFactor(float q);
 float RoughnessRatio(float h, float z0);
 float MeanProfile(float h, float z0, float z);

@@ -11,6 +11,7 @@
 #include "windengine/bsfactors.h"
 #include "windengine/engine.h"
 #include "windengine/errorsink.h"
+#include "windengine/sitelimits.h"
 
 namespace windengine {
 
@@ -77,6 +78,11 @@ bool Calculate(Working& w, Diagonal a, Height H) {
   }
   Stage(102);
   for (int s = 0; s < kSectors; ++s) SectorDistances(w.d, site, s);
+  // The distances come from the fetches, which only the editor limits.
+  if (const std::string bad = DistancesOutsideLimits(w.d); !bad.empty()) {
+    ReportError("ArxCalculate: " + bad);
+    return false;
+  }
   Stage(103);
   SetEffectiveHeights(c, H);
   r.He = f.He;
@@ -169,7 +175,7 @@ bool Calculate(Working& w, Diagonal a, Height H) {
   Stage(126);
   f.BiggestHe = f.He[0];
   Stage(127);
-  f.BiggestSa = float(1 + 0.001 * double(site.SiteAlt));
+  f.BiggestSa = float(AltitudeFactor(site.SiteAlt));
   for (int s = 0; s < kSectors; ++s) {
     Stage(128);
     f.BiggestHe = std::max(f.BiggestHe, f.He[s]);
@@ -238,6 +244,13 @@ bool ArxCalculate(Diagonal a, Height H) {
   if (!(engine.CurrentSite.BaseV > 0)) {
     Stage(33);
     ReportError("ArxCalculate: Basic wind speed zero or negative");
+    return false;
+  }
+  // Every value the calculation reads lies inside the limits the editor and
+  // the puts keep, whichever way it came (a file, a cache, a put).
+  if (const std::string bad = SiteOutsideLimits(engine.CurrentSite); !bad.empty()) {
+    Stage(34);
+    ReportError("ArxCalculate: " + bad);
     return false;
   }
   if (!(engine.CurrentSite.ENukV > 0)) {

@@ -52,7 +52,7 @@ std::optional<std::array<float, N>> ReadValues(std::string_view line) {
 
 bool Blank(std::string_view line) { return line.find_first_not_of(" \t") == std::string_view::npos; }
 
-void FillFromSiteAltitude(const CalcContext& c) { c.Factors.Sa.fill(float(1 + 0.001 * double(c.Site.SiteAlt))); }
+void FillFromSiteAltitude(const CalcContext& c) { c.Factors.Sa.fill(float(AltitudeFactor(c.Site.SiteAlt))); }
 
 // Sa from line 4 of the site's topography-factor file, falling back to the
 // site altitude when the file cannot be read or the line is not an "SA" line.
@@ -217,7 +217,7 @@ bool BuildFullParams(const CalcContext& c, Height H) {
     switch (c.Options.TopogMode) {
       case 0:
         for (int s = 0; s < kSectors; ++s)
-          f.Sa[s] = float(1 + 0.001 * double(site.CrestHt[s] >= 1 ? site.BaseAlt[s] : site.SiteAlt));
+          f.Sa[s] = float(AltitudeFactor(site.CrestHt[s] >= 1 ? site.BaseAlt[s] : site.SiteAlt));
         break;
       case 1:
         AltitudeFactorsFromFile(c);

@@ -67,38 +67,6 @@ int FirstFarStep(const TSiteRecord& site, int s) {
 
 }  // namespace
 
-bool ValueLimits::Hold(double v) const {
-  // The single nearest a limit (999.9 is 999.900024) lies within one unit
-  // of its last place from it.
-  const auto slack = [](double limit) { return std::abs(limit) * double(std::numeric_limits<float>::epsilon()); };
-  const bool aboveLow = lowOpen ? v > low : v >= low - slack(low);
-  const bool belowHigh = highOpen ? v < high : v <= high + slack(high);
-  return aboveLow && belowHigh;
-}
-
-const ValueLimits& LimitsOf(SiteValue value) {
-  constexpr double kNone = std::numeric_limits<double>::infinity();
-  static constexpr ValueLimits table[] = {
-      {0, 999.9, false, false, "0 to 999.9 m/s"},                // BasicSpeed
-      {0, 1, true, true, "above 0 and below 1"},                 // Risk
-      {0, 99999.9, false, false, "0 to 99999.9 m"},              // SiteAltitude
-      {0, 999.99, false, false, "0 to 999.99 m"},                // ObstructionHeight
-      {0, 9999.9, true, false, "above 0 and at most 9999.9 m"},  // ObstructionSpacing
-      {0, 200, false, false, "0 to 200 km"},                     // Distance
-      {0, 200, true, false, "above 0 and at most 200 km"},       // Fetch
-      {1, kNone, false, false, "at least 1 m"},                  // SlopeLength
-      {0, kNone, false, false, "at least 0 m"},                  // BaseAltitude
-  };
-  static_assert(std::size(table) == std::size_t(SiteValue::BaseAltitude) + 1, "one row for each value");
-  return table[std::size_t(value)];
-}
-
-const ValueLimits* LimitsOf(PerSector<float> TSiteRecord::*field) {
-  if (field == &TSiteRecord::ObsHt) return &LimitsOf(SiteValue::ObstructionHeight);
-  if (field == &TSiteRecord::ObsSep) return &LimitsOf(SiteValue::ObstructionSpacing);
-  return nullptr;
-}
-
 BoxEntry EditBaseV(const std::string& text, float& target) {
   return Box(text, target, SiteValue::BasicSpeed, "%4.1f", "Error in BS basic wind speed value");
 }
@@ -266,7 +234,9 @@ EntryCheck CheckTopography(int row, int s, const std::string& text, TSiteRecord&
       site.DnwLen[k] = float(*v);
       return Hint(" Enter length of downwind slope");
     default:
-      if (!LimitsOf(SiteValue::BaseAltitude).Hold(*v)) return Refused(" Base altitude must be positive");
+      // A base typed is above the sea; one below it comes only from the terrain.
+      if (*v < 0) return Refused(" Base altitude must be positive");
+      if (!LimitsOf(SiteValue::BaseAltitude).Hold(*v)) return Refused(" Base altitude must be at most 99999.9 m");
       site.BaseAlt[k] = float(*v);
       return Hint(" Enter base altitude above sea level");
   }

@@ -9,6 +9,7 @@
 
 #include "windengine/numbers.h"
 #include "windengine/records.h"
+#include "windengine/sitelimits.h"
 
 namespace windengine {
 
@@ -20,37 +21,6 @@ struct EntryCheck {
   std::string message;  // empty with Plain clears the line
   StatusStyle style = StatusStyle::Plain;
 };
-
-// ---- The limits of the site's values
-
-// The range one value of the site must lie in: the editor refuses an entry
-// outside it, and the control and the flat library a basic speed, risk,
-// site altitude, obstruction or distance put outside it. A value on a
-// closed end is inside, also when a single-precision rounding puts it a
-// little beyond.
-struct ValueLimits {
-  double low, high;
-  bool lowOpen, highOpen;
-  const char* range;  // what the control and the library say, "0 to 999.9 m/s"
-  bool Hold(double v) const;
-};
-
-enum class SiteValue {
-  BasicSpeed,          // BaseV, ENukV
-  Risk,
-  SiteAltitude,
-  ObstructionHeight,   // ObsHt
-  ObstructionSpacing,  // ObsSep
-  Distance,            // ToSea, InTown
-  Fetch,
-  SlopeLength,         // UpwLen, DnwLen
-  BaseAltitude,        // BaseAlt
-};
-const ValueLimits& LimitsOf(SiteValue value);
-// The limits a put of a per-sector field of the site keeps: the
-// obstructions'. The topography's fields take any number: a base below sea
-// level is a real site, and the calculation refuses what it cannot use.
-const ValueLimits* LimitsOf(PerSector<float> TSiteRecord::*field);
 
 // ---- Site details
 

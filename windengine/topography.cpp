@@ -16,6 +16,7 @@
 #include "windengine/engine.h"
 #include "windengine/mapdata.h"
 #include "windengine/ngr.h"
+#include "windengine/sitelimits.h"
 
 namespace windengine {
 
@@ -101,13 +102,14 @@ void Fields(Io& io, Rec& r, void (*real)(Io&, float&), void (*byte)(Io&, std::ui
   for (std::uint8_t& v : r.WideCase) byte(io, v);
 }
 
-// Sa = 1 + 0.001 base + 1.2 s H / Lu, never below the site's own altitude.
-float AltitudeFactor(const TUDDRecord& r, int s, int c, float X, int shape, float floorAlt) {
+// Sa = 1 + 0.001 base + 1.2 s H / Lu, never below the site's own altitude
+// factor; ground below the sea counts as the sea.
+float CaseAltitudeFactor(const TUDDRecord& r, int s, int c, float X, int shape, float floorAlt) {
   const float H = r.CrestHtCase[s][c], Lu = r.UpwLenCase[s][c];
   const double f = TopographicLocationFactor(r.DnwLenCase[s][c], Lu, H, X, kEffectiveHeight,
                                              shape == 1 ? FeatureShape::HillOrRidge : FeatureShape::Escarpment);
-  const double sa = 1 + 0.001 * double(r.BaseAltCase[s][c]) + 1.2 * f * double(H) / double(Lu);
-  return float(std::max(sa, 1 + 0.001 * double(floorAlt)));
+  const double sa = AltitudeFactor(r.BaseAltCase[s][c]) + 1.2 * f * double(H) / double(Lu);
+  return float(std::max(sa, AltitudeFactor(floorAlt)));
 }
 
 int FloorDiv(int a, int b) { return a >= 0 ? a / b : -((-a + b - 1) / b); }
@@ -217,7 +219,7 @@ void AnalyseSector(TUDDRecord& r, int s) {
     r.DnwLenCase[s][c] = float(Ld);
     r.EffLenCase[s][c] = float(Le);
     r.CrestXCase[s][c][0] = float(pos - upCrest);
-    r.SaCase[s][c][0] = AltitudeFactor(r, s, c, r.CrestXCase[s][c][0], shape0, float(site));
+    r.SaCase[s][c][0] = CaseAltitudeFactor(r, s, c, r.CrestXCase[s][c][0], shape0, float(site));
     SectorCase(r, s, c);
   }
 }
@@ -271,11 +273,6 @@ int WindowOffset(int units100FromGridPoint) { return int(RoundHalfEven(units100F
 // ---------------------------------------------------------------- heights
 
 namespace {
-// Ground heights in the UK lie between a few metres below the sea and
-// 1345 m; a value far outside (or not a number) is a damaged file.
-constexpr float kLowestGround = -1000.0f;
-constexpr float kHighestGround = 5000.0f;
-
 bool TerrainFailure(std::uint16_t code, const std::string& message) {
   MapFailure(code, message);
   return false;
@@ -395,7 +392,7 @@ void SectorCase(TUDDRecord& r, int s, int c) {
   r.SitePosCase[s][c][1] = float(v);
   r.SiteAltCase[s][c][1] = float(alt);
   r.CrestXCase[s][c][1] = float(v - upCrest);
-  r.SaCase[s][c][1] = AltitudeFactor(r, s, c, r.CrestXCase[s][c][1], shape, r.SiteAltCase[s][c][0]);
+  r.SaCase[s][c][1] = CaseAltitudeFactor(r, s, c, r.CrestXCase[s][c][1], shape, r.SiteAltCase[s][c][0]);
 }
 
 void AltitudeRange(TUDDRecord& r) {
@@ -442,9 +439,9 @@ int RunTopography(const std::string& siteID, float range) {
       RecomputeTopography(range);
       return 0;
     }
-    // A cache that cannot be read (empty, cut short, damaged) is treated as
-    // absent: the site is analysed again and the cache rewritten, instead of
-    // every later build of the site failing on it.
+    // A cache that cannot be read (empty, cut short, values no analysis
+    // gives) is treated as absent: the site is analysed again and the cache
+    // rewritten, instead of every later build of the site failing on it.
     t.CacheDamaged = true;
   }
   t.FromCache = false;
@@ -486,10 +483,13 @@ int RecomputeTopography(float range) {
 
 void ApplyTopography(TSiteRecord& site) {
   const TUDDRecord& r = Topo().Record;
-  const double hi = RoundHalfEven(r.MaxAlt), lo = RoundHalfEven(r.MinAlt);
+  // A site on land below the sea stands at sea level: no site altitude lies
+  // below 0, and its altitude factor is the sea's either way.
+  const float top = std::max(r.MaxAlt, 0.0f);
+  const double hi = RoundHalfEven(top), lo = RoundHalfEven(r.MinAlt);
   if (!(hi >= -32768 && hi <= 32767 && lo >= -32768 && lo <= 32767))
     throw std::out_of_range("site altitude out of range");
-  site.SiteAlt = r.MaxAlt;
+  site.SiteAlt = top;
   site.SiteHi = std::int16_t(hi);
   site.SiteLo = std::int16_t(lo);
   for (int s = 0; s < kSectors; ++s) {
@@ -547,6 +547,28 @@ bool TopoCacheExists() {
   return std::filesystem::is_regular_file(TopoCachePath(), ec);
 }
 
+bool RecordValuesSound(const TUDDRecord& r) {
+  const auto height = [](float v) { return v >= kLowestGround && v <= kHighestGround; };
+  const auto finite = [](float v) { return std::isfinite(v); };
+  const auto all = [](const auto& rows, const auto& test) {
+    for (const auto& row : rows)
+      for (float v : row)
+        if (!test(v)) return false;
+    return true;
+  };
+  const auto allStages = [&](const PerStage<float>& values, const auto& test) {
+    for (const auto& sector : values)
+      if (!all(sector, test)) return false;
+    return true;
+  };
+  const auto crestHeight = [](float v) { return v >= 0 && v <= kHighestGround - kLowestGround; };
+  return height(r.MaxAlt) && height(r.MinAlt) && all(r.Profile, height) && all(r.HillProfile, height) &&
+         all(r.BaseAltCase, height) && all(r.CrestAltCase, height) && allStages(r.SiteAltCase, height) &&
+         all(r.CrestHtCase, crestHeight) && all(r.SlopeLines, finite) && allStages(r.SitePosCase, finite) &&
+         allStages(r.SaCase, finite) && allStages(r.CrestXCase, finite) && all(r.UpwLenCase, finite) &&
+         all(r.DnwLenCase, finite) && all(r.EffLenCase, finite);
+}
+
 bool ReadTopoCache() {
   if (!CacheNamed()) return false;
   try {
@@ -555,6 +577,9 @@ bool ReadTopoCache() {
     // Every analysis runs for a site range of 0..kMaxSiteRange; a record
     // with any other would pass it on to the next site's analysis.
     if (!(r.Range >= 0 && r.Range <= float(kMaxSiteRange))) return false;
+    // Values no analysis gives (a height of 1e6 m, a base altitude of
+    // 1e30) would be applied to the site or refused by every build.
+    if (!RecordValuesSound(r)) return false;
     // The file of one site holds that site's record, never another's.
     if (r.SiteID.str() != Topo().Record.SiteID.str()) return false;
     Topo().Record = r;

@@ -53,8 +53,9 @@ struct TUDDRecord {
 struct TopographyState {
   TUDDRecord Record;
   bool FromCache = false;
-  // The last RunTopography found a cache file it could not read, and
-  // analysed the site again (rewriting the cache unless it returned 4).
+  // The last RunTopography found a cache file it could not read, or whose
+  // values no analysis gives, and analysed the site again (rewriting the
+  // cache unless it returned 4).
   bool CacheDamaged = false;
   // Where the "Vault" cache lives; ends with '/'.
   std::string TopoDataFolder;
@@ -95,8 +96,8 @@ void ClassifyTopography(TUDDRecord& record, float saMax, float saMin);
 // 0 done; 1 failure during the analysis (terrain unreadable) or digits not
 // numbers; 2 square not covered; 3 not 8 characters; 4 analysed but the
 // cache could not be written. A cached site is read, not analysed again, and
-// gives 0; a cache that cannot be read is analysed as if it were absent
-// (CacheDamaged tells it). Only 0 and 4 leave a result to apply: after
+// gives 0; a cache that cannot be read, or holds values no analysis gives,
+// is analysed as if it were absent (CacheDamaged tells it). Only 0 and 4 leave a result to apply: after
 // 1 the record holds what was analysed before the failure.
 int RunTopography(const std::string& siteID, float range);
 // 0 done; 1 failure; 2 the record is the empty "NullSite" record.
@@ -121,9 +122,13 @@ void SetSiteRange(std::int32_t v);
 
 std::string TopoCachePath();
 bool TopoCacheExists();
+// Whether every value of the record is one an analysis of the terrain can
+// give: heights (and so base altitudes) inside the terrain data's range,
+// crest heights from 0 up to the span of that range, every number finite.
+bool RecordValuesSound(const TUDDRecord& record);
 // False for a file that is not one whole record, whose site range lies
-// outside 0..kMaxSiteRange or that holds another site; the record is then
-// untouched.
+// outside 0..kMaxSiteRange, whose values are not sound (a damaged file) or
+// that holds another site; the record is then untouched.
 bool ReadTopoCache();
 bool WriteTopoCache();
 

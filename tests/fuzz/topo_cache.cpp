@@ -1,11 +1,13 @@
 // The topography cache ("Vault/<grid reference>.kwp"): one packed record,
-// read as a cache only with a site range an analysis can have. A record
+// read as a cache only with a site range an analysis can have and values it
+// can give (heights inside the terrain data's range, finite numbers). A record
 // that reads writes back the same bytes past the site identifier
 // (the identifier keeps at most 8 bytes; its length byte and the bytes past
 // that length are padding), its bytes read back to the same bytes, and the
 // file route reads what it wrote. The engine then goes on as it does with
 // a cached record: re-evaluated for the site range and applied to a site,
-// and its range taken into the next site's analysis.
+// whose values then lie inside the calculation's limits, and its range
+// taken into the next site's analysis.
 #include <string>
 
 #include "platform/atomicfile.h"
@@ -13,6 +15,7 @@
 #include "tests/fuzz/engine_support.h"
 #include "windengine/engine.h"
 #include "windengine/errorsink.h"
+#include "windengine/sitelimits.h"
 #include "windengine/siteops.h"
 #include "windengine/topography.h"
 
@@ -61,11 +64,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   fuzz::WriteHomeFile(std::string("engine/Vault/") + kSite + ".kwp", input);
   FUZZ_CHECK(TopoCacheExists());
   const bool ranged = whole && record.Range >= 0 && record.Range <= float(kMaxSiteRange);
+  // Values no analysis gives make a damaged file, read as none.
+  const bool sound = ranged && RecordValuesSound(record);
   // The file of one site holds that site's record; another's is refused.
-  FUZZ_CHECK(ReadTopoCache() == (ranged && record.SiteID == kSite));
-  if (!ranged || record.SiteID != kSite) {
+  FUZZ_CHECK(ReadTopoCache() == (sound && record.SiteID == kSite));
+  if (!sound || record.SiteID != kSite) {
     FUZZ_CHECK(topo.Record.SiteID == kSite && topo.Record.Range == 0);  // untouched
-    if (!ranged) return 0;
+    if (!sound) return 0;
     // The same record as this site's own.
     TUDDRecord own = record;
     own.SiteID = kSite;
@@ -94,6 +99,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   TSiteRecord site = DefaultSite();
   try {
     ApplyTopography(site);
+    FUZZ_CHECK(SiteOutsideLimits(site).empty());
   } catch (const std::out_of_range&) {
   }
   topo.Record = TUDDRecord{};

@@ -13,6 +13,7 @@
 #include "windengine/quickreport.h"
 #include "windengine/sitereport.h"
 #include "windengine/siteops.h"
+#include "tests/support/edited_sites.h"
 #include "tests/support/test_env.h"
 
 namespace {
@@ -206,6 +207,72 @@ TEST_F(ComponentTest, BuildCalculateAndReport) {
   EXPECT_FALSE(control->Calculate());
   EXPECT_TRUE(Logged().back().starts_with("Calculate: Failed (")) << Logged().back();
   BuiltInErrorLog().lines.clear();
+}
+
+// A built site's file edited by hand past the limits loads through the
+// control as before; Calculate then fails with the value named, keeps the
+// last results, and the loaded site's values read back as the file holds
+// them. The file as written calculates as the built site did.
+TEST_F(ComponentTest, EditedSiteFilesLoadAndTheirCalculationFailsNamed) {
+  control->SetAutoSite(true);
+  control->SetTick(0);
+  control->SetSiteID("NY342151");
+  ASSERT_EQ(control->GBSite(), 1);
+  const std::string built = folder + "built.Kwo";
+  ASSERT_TRUE(control->SaveSite(built));
+  ASSERT_TRUE(control->Calculate());
+  const TWindResults results = Engine().Results;
+  ASSERT_TRUE(control->LoadSite(built));
+  ASSERT_TRUE(control->Calculate());
+  EXPECT_TRUE(Engine().Results == results);
+  EXPECT_TRUE(Logged().empty());
+  for (const editedsites::EditedSite& e : editedsites::PastTheLimits()) {
+    SCOPED_TRACE(e.what);
+    const std::string path = folder + "edited.Kwo";
+    editedsites::EditSiteFile(built, path, e.edits);
+    ASSERT_TRUE(control->LoadSite(path));
+    EXPECT_TRUE(control->GoodSite());
+    const TSiteRecord loaded = Engine().CurrentSite;
+    BuiltInErrorLog().lines.clear();
+    events.clear();
+    EXPECT_FALSE(control->Calculate());
+    const std::string code = e.said.substr(e.said.rfind(" ("));
+    EXPECT_EQ(Logged(), (std::vector<std::string>{e.said, "Calculate: Failed" + code}));
+    EXPECT_TRUE(events.empty());
+    EXPECT_TRUE(Engine().Results == results);
+    EXPECT_EQ(Engine().CurrentSite, loaded);
+    EXPECT_EQ(control->SiteID(), "NY342151");
+    EXPECT_EQ(control->BSBaseV(), loaded.BaseV);
+    EXPECT_EQ(control->SiteAltitude(), loaded.SiteAlt);
+    EXPECT_EQ(control->SiteValue(&TSiteRecord::BaseAlt, 3), loaded.BaseAlt[3]);
+    EXPECT_EQ(control->Result(&TWindResults::BSGust, 3), results.BSGust[3]);
+  }
+  BuiltInErrorLog().lines.clear();
+}
+
+// A crest on ground below the sea, through the control's per-sector puts:
+// no gust below the same crest's on a base at sea level. A base past its
+// limits is refused by the put.
+TEST_F(ComponentTest, CrestsBelowTheSeaGiveNoLessThanAtSeaLevel) {
+  ASSERT_TRUE(control->setDefaultSite());
+  auto gusts = [&](float base) {
+    for (int i = 0; i < kSectors; ++i) {
+      control->SetSiteValue(&TSiteRecord::CrestHt, i, 10);
+      control->SetSiteValue(&TSiteRecord::BaseAlt, i, base);
+    }
+    EXPECT_TRUE(control->Calculate());
+    std::vector<float> g;
+    for (int i = 0; i < kSectors; ++i)
+      g.push_back(control->Result(&TWindResults::BSGust, i)), g.push_back(control->Result(&TWindResults::ENGust, i));
+    return g;
+  };
+  const std::vector<float> sea = gusts(0);
+  for (float base : {-0.5f, -500.0f, -999.0f, -1000.0f}) EXPECT_EQ(gusts(base), sea) << base;
+  for (float base : {-1000.5f, 100000.0f, 3.4e38f}) {
+    EXPECT_THROW(control->SetSiteValue(&TSiteRecord::BaseAlt, 3, base), ControlError) << base;
+    EXPECT_EQ(control->SiteValue(&TSiteRecord::BaseAlt, 3), -1000.0f);
+  }
+  EXPECT_TRUE(Logged().empty());
 }
 
 TEST_F(ComponentTest, ReportsAreToldWhenTheCalculationFailed) {

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <fstream>
 #include <functional>
 #include <limits>
 #include <string>
@@ -41,6 +42,22 @@ class Calculation : public enginetest::EngineTest {
     }
   }
 };
+
+// A topography-factor file whose altitude factors are all `sa`, its
+// increments 0.1; the site keeps at most 40 characters of its path.
+std::string WriteShf(const std::string& name, const std::string& sa) {
+  const std::string path = testenv::TempDir() + "/" + name;
+  std::ofstream out(path);
+  out << "Topography factors\r\nof a test hill\r\n\r\nSA";
+  for (int s = 0; s < kSectors; ++s) out << " " << sa;
+  out << "\r\nz  Sh by sector\r\n";
+  for (int z : {1, 100}) {
+    out << z;
+    for (int s = 0; s < kSectors; ++s) out << " 0.1";
+    out << "\r\n";
+  }
+  return path;
+}
 
 void ExpectRelative(double actual, double expected, const char* what, double tolerance = 3e-6) {
   EXPECT_NEAR(actual, expected, tolerance * std::fabs(expected)) << what;
@@ -217,17 +234,19 @@ TEST_F(Calculation, FailuresLeaveTheLastResults) {
     s.CrestHt[2] = 10;
     s.UpwLen[2] = 0;
   };
-  // A hill's base altitude has no limit: at the largest single it carries
-  // the altitude factor, and so the speeds, past what a single holds; at
-  // 1e22 m the speeds hold but their pressures do not.
-  const Edit hillSpeeds = [](TSiteRecord& s, TCalcOptions&) {
+  // A topography file's altitude factors have no limit: at 3.4e35 they
+  // carry the speeds past what a single holds; at 1e19 the speeds hold but
+  // their pressures do not.
+  const std::string hugeFactors = WriteShf("huge.shf", "3.4e35");
+  const std::string largeFactors = WriteShf("large.shf", "1e19");
+  const Edit hillSpeeds = [&](TSiteRecord& s, TCalcOptions& o) {
     s.BaseV = 999.9f;
-    s.CrestHt.fill(1);
-    s.BaseAlt.fill(3.4e38f);
+    s.ShFile = hugeFactors;
+    o.TopogMode = 1;
   };
-  const Edit hillPressures = [](TSiteRecord& s, TCalcOptions& o) {
-    s.CrestHt.fill(1);
-    s.BaseAlt.fill(1e22f);
+  const Edit hillPressures = [&](TSiteRecord& s, TCalcOptions& o) {
+    s.ShFile = largeFactors;
+    o.TopogMode = 1;
     o.Units = 1;
   };
   const float nan = std::numeric_limits<float>::quiet_NaN();
@@ -286,10 +305,16 @@ TEST_F(Calculation, EveryValueAtTheEdgeOfItsLimitsCalculates) {
   site.Risk = 0.00001f;
   site.ObsHt.fill(999.99f);
   site.ObsSep.fill(0.1f);
+  // Crests on the highest base and on the lowest ground (Sa 1, the sea's).
+  site.CrestHt[1] = site.CrestHt[2] = 1;
+  site.BaseAlt[1] = 99999.9f;
+  site.BaseAlt[2] = -1000;
   Options().Units = 1;
   Engine().DGmode = true;
   ASSERT_TRUE(ArxCalculate(Diagonal(5), Height(0)));
   ExpectRelative(Factors().Sa[0], 100.9999, "Sa");
+  ExpectRelative(Factors().Sa[1], 100.9999, "Sa of the highest base");
+  EXPECT_EQ(Factors().Sa[2], 1.0f);
   ExpectRelative(Factors().Sp, 1.36196, "Sp", 2e-5);
   const TWindResults& r = Results();
   EXPECT_TRUE(std::isfinite(r.BSStdVal));
@@ -298,6 +323,103 @@ TEST_F(Calculation, EveryValueAtTheEdgeOfItsLimitsCalculates) {
                              &r.BSDGMean, &r.BSDGTurb, &r.BSDGGust, &r.BSDGVal, &r.ENDGMean, &r.ENDGTurb,
                              &r.ENDGGust, &r.ENDGVal})
     for (float v : *values) EXPECT_TRUE(std::isfinite(v));
+}
+
+// Every value the calculation reads that lies outside the limits the
+// editor and the puts keep fails the calculation, named with its sector and
+// its limits, whatever put it there; the last results stay. Distances come
+// from the fetches and are named at the stage that works them out.
+TEST_F(Calculation, ValuesOutsideTheirLimitsFailNamed) {
+  struct Case {
+    const char* what;
+    std::function<void(TSiteRecord&)> edit;
+    std::string said;
+  };
+  const float inf = std::numeric_limits<float>::infinity();
+  const Case cases[] = {
+      {"BS speed", [](TSiteRecord& s) { s.BaseV = 5000; },
+       "ArxCalculate: BS basic wind speed is 5000 m/s - must be at most 999.9 m/s (34)"},
+      {"EN speed", [](TSiteRecord& s) { s.ENukV = 1000; },
+       "ArxCalculate: EN basic wind speed is 1000 m/s - must be at most 999.9 m/s (34)"},
+      {"EN speed infinite", [&](TSiteRecord& s) { s.ENukV = inf; },
+       "ArxCalculate: EN basic wind speed is inf m/s - must be at most 999.9 m/s (34)"},
+      {"risk 1", [](TSiteRecord& s) { s.Risk = 1; }, "ArxCalculate: Risk is 1 - must be below 1 (34)"},
+      {"risk -0.5", [](TSiteRecord& s) { s.Risk = -0.5f; }, "ArxCalculate: Risk is -0.5 - must be above 0 (34)"},
+      {"site altitude", [](TSiteRecord& s) { s.SiteAlt = 100000; },
+       "ArxCalculate: Site altitude is 100000 m - must be at most 99999.9 m (34)"},
+      {"site altitude below the sea", [](TSiteRecord& s) { s.SiteAlt = -0.5f; },
+       "ArxCalculate: Site altitude is -0.5 m - must be at least 0 m (34)"},
+      {"base altitude", [](TSiteRecord& s) { s.BaseAlt[3] = 1e30f; },
+       "ArxCalculate: Base altitude of sector 3 is 1e+30 m - must be at most 99999.9 m (34)"},
+      {"base altitude below any ground", [](TSiteRecord& s) { s.BaseAlt[9] = -1001; },
+       "ArxCalculate: Base altitude of sector 9 is -1001 m - must be at least -1000 m (34)"},
+      {"obstruction height", [](TSiteRecord& s) { s.ObsHt[11] = -2; },
+       "ArxCalculate: Obstruction height of sector 11 is -2 m - must be at least 0 m (34)"},
+      {"obstruction spacing", [](TSiteRecord& s) { s.ObsSep[6] = 10000; },
+       "ArxCalculate: Obstruction spacing of sector 6 is 10000 m - must be at most 9999.9 m (34)"},
+      {"the first value outside is the one named",
+       [](TSiteRecord& s) {
+         s.ObsSep[2] = 0;
+         s.BaseAlt[8] = 2e5f;
+         s.SiteAlt = -1;
+       },
+       "ArxCalculate: Site altitude is -1 m - must be at least 0 m (34)"},
+      {"terrain past 200 km",
+       [](TSiteRecord& s) {
+         s.Categories[5].fill(0);
+         s.Categories[5][0] = 2;
+         s.Fetches[5].fill(250);
+       },
+       "ArxCalculate: Distance to sea of sector 5 is 250 km - must be at most 200 km (102)"},
+  };
+  Engine().DGmode = true;
+  ASSERT_TRUE(ArxCalculate(Diagonal(10), Height(10)));
+  const TWindResults results = Results();
+  const TCalcFactors factors = Factors();
+  const TSectorDistances distances = Engine().CurrentDistances;
+  const TSiteRecord site = Site();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Site() = site;
+    c.edit(Site());
+    const TSiteRecord edited = Site();
+    BuiltInErrorLog().lines.clear();
+    EXPECT_FALSE(ArxCalculate(Diagonal(10), Height(10)));
+    EXPECT_EQ(Logged(), std::vector<std::string>{c.said});
+    EXPECT_TRUE(Results() == results);
+    EXPECT_TRUE(Factors() == factors);
+    EXPECT_TRUE(Engine().CurrentDistances == distances);
+    EXPECT_TRUE(Site() == edited);
+  }
+}
+
+// Ground below the sea gives the sea's altitude factor, never less: a crest
+// on a base 0.5, 500, 999 or 1000 m below the sea gives Sa = Calt = 1 and
+// the same values as the crest on a base at sea level. A base above the sea
+// still raises them: 40 m gives Sa = 1 + 0.001 x 40 = 1.04.
+TEST_F(Calculation, GroundBelowTheSeaGivesTheSeaLevelAltitudeFactor) {
+  Engine().DGmode = true;
+  Site().CrestHt.fill(10);
+  Site().UpwLen.fill(200);
+  Site().BaseAlt.fill(0);
+  ASSERT_TRUE(ArxCalculate(Diagonal(10), Height(20)));
+  const TWindResults sea = Results();
+  for (float base : {-0.5f, -500.0f, -999.0f, -1000.0f}) {
+    SCOPED_TRACE(base);
+    Site().BaseAlt.fill(base);
+    ASSERT_TRUE(ArxCalculate(Diagonal(10), Height(20)));
+    for (int s = 0; s < kSectors; ++s) {
+      EXPECT_EQ(Factors().Sa[s], 1.0f);
+      EXPECT_EQ(Factors().Calt[s], 1.0f);
+    }
+    EXPECT_TRUE(Results() == sea);
+  }
+  Site().BaseAlt.fill(40);
+  ASSERT_TRUE(ArxCalculate(Diagonal(10), Height(20)));
+  for (int s = 0; s < kSectors; ++s) {
+    EXPECT_FLOAT_EQ(Factors().Sa[s], 1.04f);
+    EXPECT_FLOAT_EQ(Results().BSGust[s], 1.04f * sea.BSGust[s]);
+  }
 }
 
 // Square HP has no EN basic speed (the map keeps -999.9 there): the BS

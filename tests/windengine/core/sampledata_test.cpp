@@ -459,9 +459,10 @@ TEST_F(DamagedData, CategoryValuesOutsideTheMapAreRefused) {
   }
 }
 
-// An empty or damaged topography cache is treated as absent: the site is
-// analysed again and built, the cache rewritten, and the replacement said
-// once; the next build reads the new cache without a word.
+// An empty or damaged topography cache, also one of the right size whose
+// heights or base altitudes no terrain has, is treated as absent: the site
+// is analysed again and built as at first, the cache rewritten, and the
+// replacement said once; the next build reads the new cache without a word.
 TEST_F(DamagedData, UnreadableTopographyCacheIsReplaced) {
   ASSERT_EQ(BuildGBSite("NT250730", true, 0), 1);
   const std::string cache = TopoCachePath();
@@ -470,12 +471,20 @@ TEST_F(DamagedData, UnreadableTopographyCacheIsReplaced) {
   const TSiteRecord built = Engine().CurrentSite;
   std::string otherSite = good;
   otherSite[1] = 'N', otherSite[2] = 'N';  // the record of another site
+  // Whole records of the site whose values no analysis gives.
+  TUDDRecord record;
+  ASSERT_TRUE(DeserializeUdd(good, record));
+  TUDDRecord highProfile = record, hugeBases = record;
+  for (auto& sector : highProfile.Profile) sector.fill(1e6f);
+  for (auto& sector : hugeBases.BaseAltCase) sector = {1e30f, 1e30f};
   const std::pair<const char*, std::string> cases[] = {
       {"empty", ""},
       {"one byte", "x"},
       {"cut short", good.substr(0, 2000)},
       {"bytes all 0xFF", std::string(kUddRecordSize, '\xFF')},
       {"another site's record", otherSite},
+      {"profile heights 1e6 m", SerializeUdd(highProfile)},
+      {"base altitudes 1e30 m", SerializeUdd(hugeBases)},
   };
   for (const auto& [what, bytes] : cases) {
     SCOPED_TRACE(what);

@@ -277,9 +277,11 @@ TEST(SiteValueLimits, OneTableForEveryValue) {
       {SiteValue::Fetch, 0, false},                   {SiteValue::Fetch, double(0.01f), true},
       {SiteValue::Fetch, 200, true},                  {SiteValue::Fetch, double(200.01f), false},
       {SiteValue::SlopeLength, double(0.9f), false},  {SiteValue::SlopeLength, 1, true},
-      {SiteValue::SlopeLength, 3.4e38, true},         {SiteValue::BaseAltitude, -0.1, false},
-      {SiteValue::BaseAltitude, 0, true},             {SiteValue::BaseAltitude, 3.4e38, true},
-      {SiteValue::BasicSpeed, std::nan(""), false},   {SiteValue::BaseAltitude, INFINITY, true},
+      {SiteValue::SlopeLength, 3.4e38, true},         {SiteValue::BaseAltitude, -1000.1, false},
+      {SiteValue::BaseAltitude, -1000, true},         {SiteValue::BaseAltitude, -0.1, true},
+      {SiteValue::BaseAltitude, double(99999.9f), true}, {SiteValue::BaseAltitude, 100000.0, false},
+      {SiteValue::BaseAltitude, 3.4e38, false},       {SiteValue::BaseAltitude, INFINITY, false},
+      {SiteValue::BasicSpeed, std::nan(""), false},   {SiteValue::BaseAltitude, std::nan(""), false},
   };
   for (const auto& c : cases)
     EXPECT_EQ(LimitsOf(c.value).Hold(c.v), c.held) << int(c.value) << " " << c.v;
@@ -287,11 +289,14 @@ TEST(SiteValueLimits, OneTableForEveryValue) {
   EXPECT_STREQ(LimitsOf(SiteValue::Risk).range, "above 0 and below 1");
   EXPECT_STREQ(LimitsOf(SiteValue::ObstructionSpacing).range, "above 0 and at most 9999.9 m");
 
-  // The per-sector fields a put keeps in range: the obstructions'.
+  EXPECT_STREQ(LimitsOf(SiteValue::BaseAltitude).range, "-1000 to 99999.9 m");
+
+  // The per-sector fields a put keeps in range: the obstructions' and the
+  // base altitude's.
   EXPECT_EQ(LimitsOf(&TSiteRecord::ObsHt), &LimitsOf(SiteValue::ObstructionHeight));
   EXPECT_EQ(LimitsOf(&TSiteRecord::ObsSep), &LimitsOf(SiteValue::ObstructionSpacing));
-  for (auto field : {&TSiteRecord::BaseAlt, &TSiteRecord::CrestHt, &TSiteRecord::CrestX, &TSiteRecord::UpwLen,
-                     &TSiteRecord::DnwLen})
+  EXPECT_EQ(LimitsOf(&TSiteRecord::BaseAlt), &LimitsOf(SiteValue::BaseAltitude));
+  for (auto field : {&TSiteRecord::CrestHt, &TSiteRecord::CrestX, &TSiteRecord::UpwLen, &TSiteRecord::DnwLen})
     EXPECT_EQ(LimitsOf(field), nullptr);
 
   // The editor's entries keep the same limits, topography's too.
@@ -301,7 +306,33 @@ TEST(SiteValueLimits, OneTableForEveryValue) {
   EXPECT_FALSE(CheckTopography(4, 0, "0.9", site).valid);
   EXPECT_FALSE(CheckTopography(5, 0, "-0.1", site).valid);
   EXPECT_TRUE(CheckTopography(5, 0, "0", site).valid);
+  EXPECT_TRUE(CheckTopography(5, 0, "99999.9", site).valid);
+  EXPECT_FALSE(CheckTopography(5, 0, "100000", site).valid);
   EXPECT_TRUE(CheckTopography(1, 0, "-1", site).valid);
+}
+
+// What the calculation says of a value outside its limits: the value as
+// "%g" writes it, the unit, and the limit it passed.
+TEST(SiteEditorRules, LimitsSayWhatIsWrong) {
+  const struct {
+    SiteValue value;
+    double v;
+    const char* said;
+  } cases[] = {
+      {SiteValue::BaseAltitude, 99999.9, ""},
+      {SiteValue::BaseAltitude, 1e30, "is 1e+30 m - must be at most 99999.9 m"},
+      {SiteValue::BaseAltitude, -1e30, "is -1e+30 m - must be at least -1000 m"},
+      {SiteValue::BasicSpeed, 5000, "is 5000 m/s - must be at most 999.9 m/s"},
+      {SiteValue::BasicSpeed, -99, "is -99 m/s - must be at least 0 m/s"},
+      {SiteValue::Risk, 0.02, ""},
+      {SiteValue::Risk, 0, "is 0 - must be above 0"},
+      {SiteValue::Risk, 1, "is 1 - must be below 1"},
+      {SiteValue::ObstructionSpacing, 0, "is 0 m - must be above 0 m"},
+      {SiteValue::ObstructionHeight, 1234.5678, "is 1234.57 m - must be at most 999.99 m"},
+      {SiteValue::Distance, INFINITY, "is inf km - must be at most 200 km"},
+      {SiteValue::SiteAltitude, std::nan(""), "is not a number - must be 0 to 99999.9 m"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(LimitsOf(c.value).Refusal(c.v), c.said) << c.v;
 }
 
 TEST(SiteEditorRules, GridReferenceBox) {
@@ -417,6 +448,8 @@ TEST(SiteEditorRules, TopographyAndFile) {
   TSiteRecord site = DefaultSite();
   EXPECT_EQ(CheckTopography(3, 0, "0.5", site).message, " Length of upwind slope must be at least 1.0 m");
   EXPECT_EQ(CheckTopography(5, 0, "-3", site).message, " Base altitude must be positive");
+  EXPECT_EQ(CheckTopography(5, 0, "1000000", site).message, " Base altitude must be at most 99999.9 m");
+  EXPECT_EQ(site.BaseAlt[0], 0.0f);
   EXPECT_EQ(CheckTopography(1, 0, "x", site).message, " Value of crest height is invalid");
   const EntryCheck ok = CheckTopography(2, 7, "-45.5", site);
   EXPECT_TRUE(ok.valid);

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <string>
 #include <utility>
@@ -10,6 +11,7 @@
 
 #include "platform/atomicfile.h"
 #include "terrain_fixture.h"
+#include "windengine/calculation.h"
 #include "windengine/engine.h"
 #include "windengine/sitefiles.h"
 #include "windengine/topography.h"
@@ -224,6 +226,28 @@ TEST_F(Topography, UnreadableCacheIsAnalysedAgainAndReplaced) {
   TUDDRecord other = analysed;
   other.SiteID = "SN500500";
   damaged.push_back({"another site", SerializeUdd(other)});
+  // Whole records holding values no analysis gives: heights past the
+  // terrain data's range, numbers that are not finite.
+  const std::pair<const char*, std::function<void(TUDDRecord&)>> values[] = {
+      {"profile heights 1e6 m", [](TUDDRecord& r) { r.Profile[4].fill(1e6f); }},
+      {"a hill profile height below any ground", [](TUDDRecord& r) { r.HillProfile[7][2] = -1001; }},
+      {"base altitudes 1e30 m", [](TUDDRecord& r) { r.BaseAltCase[3] = {1e30f, 1e30f}; }},
+      {"a crest altitude not a number", [](TUDDRecord& r) { r.CrestAltCase[0][1] = std::nanf(""); }},
+      {"a site altitude of 6000 m", [](TUDDRecord& r) { r.SiteAltCase[5][0][1] = 6000; }},
+      {"highest altitude 1e6 m", [](TUDDRecord& r) { r.MaxAlt = 1e6f; }},
+      {"a crest height below its base", [](TUDDRecord& r) { r.CrestHtCase[9][0] = -5; }},
+      {"a slope length infinite", [](TUDDRecord& r) { r.UpwLenCase[2][1] = HUGE_VALF; }},
+      {"a downwind length not a number", [](TUDDRecord& r) { r.DnwLenCase[2][0] = std::nanf(""); }},
+      {"an altitude factor not a number", [](TUDDRecord& r) { r.SaCase[1][1][1] = std::nanf(""); }},
+      {"a crest distance infinite", [](TUDDRecord& r) { r.CrestXCase[6][0][0] = -HUGE_VALF; }},
+      {"a slope line not a number", [](TUDDRecord& r) { r.SlopeLines[8][3] = std::nanf(""); }},
+  };
+  for (const auto& [what, damage] : values) {
+    TUDDRecord r = analysed;
+    damage(r);
+    EXPECT_FALSE(RecordValuesSound(r)) << what;
+    damaged.push_back({what, SerializeUdd(r)});
+  }
   for (const auto& [what, bytes] : damaged) {
     enginetest::WriteBytes(path, bytes);
     EXPECT_EQ(RunTopography("SN510500", 100), 0) << what;
@@ -236,6 +260,51 @@ TEST_F(Topography, UnreadableCacheIsAnalysedAgainAndReplaced) {
   ASSERT_EQ(RunTopography("SN510500", 100), 0);
   EXPECT_TRUE(Engine().Topography.FromCache);
   EXPECT_FALSE(Engine().Topography.CacheDamaged);
+}
+
+// Heights on the ends of the terrain data's range, and the crest height
+// that spans it, are values an analysis gives: such a cache is read.
+TEST_F(Topography, CacheOnTheTerrainsLimitsIsRead) {
+  enginetest::WriteTerrainAround(folder, kX, kY, Ridge);
+  ASSERT_EQ(RunTopography(kSite, 100), 0);
+  TUDDRecord r = Rec();
+  EXPECT_TRUE(RecordValuesSound(r));
+  r.Profile[0].fill(-1000);
+  r.HillProfile[0].fill(5000);
+  r.BaseAltCase[0] = {-1000, -1000};
+  r.CrestAltCase[0] = {5000, 5000};
+  r.CrestHtCase[0] = {6000, 0};
+  ASSERT_TRUE(RecordValuesSound(r));
+  enginetest::WriteBytes(TopoCachePath(), SerializeUdd(r));
+  ASSERT_EQ(RunTopography(kSite, 100), 0);
+  EXPECT_TRUE(Engine().Topography.FromCache);
+  EXPECT_FALSE(Engine().Topography.CacheDamaged);
+  EXPECT_EQ(Rec().BaseAltCase[0][0], -1000.0f);
+}
+
+// Flat land 4 m below the sea (the fraction of a height is not used): the
+// altitude factor is the sea's, Sa = 1 in every sector, case and stage; the
+// site it is applied to stands at sea level, its lowest ground and its
+// bases at -4 m, and it calculates.
+TEST_F(Topography, LandBelowTheSea) {
+  enginetest::WriteTerrainAround(folder, kX, kY, [](double, double) { return -4.6f; });
+  ASSERT_EQ(RunTopography(kSite, 100), 0);
+  const TUDDRecord& r = Rec();
+  EXPECT_EQ(r.MaxAlt, -4.0f);
+  for (int s = 0; s < 12; ++s)
+    for (int c = 0; c < 2; ++c) {
+      EXPECT_EQ(r.BaseAltCase[s][c], -4.0f);
+      for (int stage = 0; stage < 2; ++stage) EXPECT_EQ(r.SaCase[s][c][stage], 1.0f) << s << c << stage;
+    }
+  TSiteRecord site = DefaultSite();
+  ApplyTopography(site);
+  EXPECT_EQ(site.SiteAlt, 0.0f);
+  EXPECT_EQ(site.SiteHi, 0);
+  EXPECT_EQ(site.SiteLo, -4);
+  for (int s = 0; s < 12; ++s) EXPECT_EQ(site.BaseAlt[s], -4.0f);
+  Engine().CurrentSite = site;
+  ASSERT_TRUE(ArxCalculate(Diagonal(5), Height(10)));
+  for (int s = 0; s < 12; ++s) EXPECT_EQ(Engine().Factors.Sa[s], 1.0f);
 }
 
 TEST_F(Topography, MissingTerrainFails) {

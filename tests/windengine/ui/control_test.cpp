@@ -7,6 +7,7 @@
 #include <QTimer>
 #include <cmath>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <map>
 #include <set>
@@ -301,8 +302,8 @@ TEST_F(ControlTest, SiteValuesRefusedOutsideTheSiteEditorsLimits) {
                                    {0, true},    {999.9f, true},  {1000.0f, false}};
   const std::vector<Try> distances = {{big, false}, {absurd, false}, {-1, false},     {-0.01f, false},
                                       {0, true},    {200, true},     {200.01f, false}};
-  // The topography and the fetches take any number (a base below sea level
-  // is a real site); the calculation refuses what it cannot use.
+  // The hill's dimensions and the fetches take any number; the
+  // calculation refuses what it cannot use.
   const std::vector<Try> free = {{big, true}, {absurd, true}, {-1, true}, {0, true}};
   const Member members[] = {
       {"BSBaseV", 111, 111, {}, speed, speeds},
@@ -320,7 +321,11 @@ TEST_F(ControlTest, SiteValuesRefusedOutsideTheSiteEditorsLimits) {
       {"setFetch", 104, 96, {2, 1}, "", free},
       {"setUpwLen", 107, 93, {4}, "", free},
       {"setDnwLen", 108, 94, {4}, "", free},
-      {"setBaseAlt", 100, 88, {4}, "", free},
+      // A base below the sea down to the lowest ground the terrain data
+      // hold is a real site's.
+      {"setBaseAlt", 100, 88, {4}, "Value must be -1000 to 99999.9 m",
+       {{big, false}, {absurd, false}, {-1, true}, {-1000, true}, {-1000.1f, false}, {99999.9f, true},
+        {100000.0f, false}}},
       {"setCrestHt", 105, 91, {4}, "", free},
       {"setCrestX", 106, 92, {4}, "", free},
   };
@@ -353,9 +358,9 @@ TEST_F(ControlTest, SiteValuesRefusedOutsideTheSiteEditorsLimits) {
 }
 
 // A calculation whose results no single holds fails, and the control's
-// Calculate says so. The limits keep the speeds in range, but a hill's base
-// altitude has none: at the largest single it carries the speeds past what
-// a single holds.
+// Calculate says so. The limits keep the speeds and the base altitudes in
+// range, but a topography file's altitude factors have none: at 3.4e35
+// they carry the speeds past what a single holds.
 TEST_F(ControlTest, CalculationPastWhatASingleHoldsFails) {
   ASSERT_EQ(Call("setDefaultSite").hr, S_OK);
   ASSERT_EQ(Put("BSBaseV", 999.9f).hr, S_OK);
@@ -363,8 +368,15 @@ TEST_F(ControlTest, CalculationPastWhatASingleHoldsFails) {
   const float gust = Call("BSGust", {3}).value.toFloat();
   for (int i = 0; i < 12; ++i) {
     ASSERT_EQ(Call("setCrestHt", {i, 1.0f}).hr, S_OK);
-    ASSERT_EQ(Call("setBaseAlt", {i, 3.4e38f}).hr, S_OK);
+    EXPECT_EQ(Call("setBaseAlt", {i, 3.4e38f}).hr, E_UNEXPECTED);
   }
+  std::string text = "Topography factors\n\n\nSA";
+  for (int i = 0; i < 12; ++i) text += " 3.4e35";
+  text += "\nz Sh\n1 0 0 0 0 0 0 0 0 0 0 0 0\n100 0 0 0 0 0 0 0 0 0 0 0 0\n";
+  const std::string path = testenv::TempDir() + "/huge.shf";  // at most 40 characters
+  std::ofstream(path) << text;
+  ASSERT_EQ(Put("ShFile", QString::fromStdString(path)).hr, S_OK);
+  ASSERT_EQ(Put("TopogMode", 1).hr, S_OK);
   BuiltInErrorLog().lines.clear();
   const InvokeResult calc = Call("Calculate");
   EXPECT_EQ(calc.hr, S_OK);
@@ -372,6 +384,7 @@ TEST_F(ControlTest, CalculationPastWhatASingleHoldsFails) {
   EXPECT_EQ(BuiltInErrorLog().lines, (std::vector<std::string>{"ArxCalculate: Result not a finite number - BSStdVal (141)",
                                                                "Calculate: Failed (141)"}));
   EXPECT_EQ(Call("BSGust", {3}).value.toFloat(), gust);
+  ASSERT_EQ(Put("TopogMode", 0).hr, S_OK);
 }
 
 // Late-bound arguments and puts convert as the dispatch rules do: a number

@@ -12,6 +12,7 @@
 #include <functional>
 
 #include "platform/ui_services.h"
+#include "tests/support/edited_sites.h"
 #include "tests/support/grab.h"
 #include "tests/support/qt_test_util.h"
 #include "tests/support/test_env.h"
@@ -286,12 +287,17 @@ TEST_F(Aerix30Test, SettersRefuseWhatTheSiteEditorRefuses) {
        {{big, false}, {absurd, false}, {-1, false}, {-0.01f, false}, {0, true}, {199.99f, true}, {200.01f, false}}},
       {"A30_setInTown", [](float v) { A30_setInTown(6, v); }, [] { return A30_getInTown(6); }, distance,
        {{big, false}, {absurd, false}, {-1, false}, {-0.01f, false}, {0, true}, {0.5f, true}, {200.01f, false}}},
-      // The topography and the fetches take any number (a base below sea
-      // level is a real site); the calculation refuses what it cannot use.
+      // A base altitude up to the site altitude's limit, and below the sea
+      // down to the lowest ground the terrain data hold (a real site).
+      {"A30_setBaseAlt", [](float v) { A30_setBaseAlt(4, v); }, [] { return A30_getBaseAlt(4); },
+       "value must be -1000 to 99999.9 m",
+       {{big, false}, {absurd, false}, {-1, true}, {-1000, true}, {-1000.1f, false}, {99999.9f, true},
+        {100000.0f, false}}},
+      // The hill's dimensions and the fetches take any number; the
+      // calculation refuses what it cannot use.
       {"A30_setFetch", [](float v) { A30_setFetch(2, 1, v); }, [] { return A30_getFetch(2, 1); }, "", free},
       {"A30_setUpwLen", [](float v) { A30_setUpwLen(4, v); }, [] { return A30_getUpwLen(4); }, "", free},
       {"A30_setDnwLen", [](float v) { A30_setDnwLen(4, v); }, [] { return A30_getDnwLen(4); }, "", free},
-      {"A30_setBaseAlt", [](float v) { A30_setBaseAlt(4, v); }, [] { return A30_getBaseAlt(4); }, "", free},
       {"A30_setCrestHt", [](float v) { A30_setCrestHt(4, v); }, [] { return A30_getCrestHt(4); }, "", free},
       {"A30_setCrestX", [](float v) { A30_setCrestX(4, v); }, [] { return A30_getCrestX(4); }, "", free},
   };
@@ -322,9 +328,9 @@ TEST_F(Aerix30Test, SettersRefuseWhatTheSiteEditorRefuses) {
 }
 
 // A calculation whose results no single holds fails, said with the result,
-// and keeps the last results. The limits keep the speeds and the altitude
-// in range, but a hill's base altitude has none: at the largest single it
-// carries the altitude factor, and the speeds, past what a single holds.
+// and keeps the last results. The limits keep the speeds and the altitudes
+// in range, a base altitude's too; but a topography file's altitude factors
+// have none: at 3.4e35 they carry the speeds past what a single holds.
 TEST_F(Aerix30Test, CalculationPastWhatASingleHoldsFails) {
   Boxes();
   ASSERT_EQ(A30_Calculate(10, 5), 1);
@@ -333,21 +339,110 @@ TEST_F(Aerix30Test, CalculationPastWhatASingleHoldsFails) {
   A30_setBaseV(999.9f);
   A30_setENukV(999.9f);
   ASSERT_EQ(A30_SetSiteAlt(99999.9f), 1);
+  for (int i = 0; i < 12; ++i) {
+    A30_setCrestHt(i, 1);
+    A30_setBaseAlt(i, 99999.9f);
+  }
   A30_setUnits(1);
   ASSERT_EQ(A30_Calculate(10, 5), 1);
   EXPECT_TRUE(std::isfinite(A30_BSStdVal()));
   A30_setUnits(0);
   ASSERT_EQ(A30_Calculate(10, 5), 1);
   const float edge = A30_BSGust(3);
-  for (int i = 0; i < 12; ++i) {
-    A30_setCrestHt(i, 1);
-    A30_setBaseAlt(i, 3.4e38f);
-  }
   ui.shown.clear();
+  A30_setBaseAlt(3, 3.4e38f);
+  EXPECT_EQ(A30_getBaseAlt(3), 99999.9f);
+  // Altitude factors 3.4e35 in every sector, increments 0 at every height.
+  std::string text = "Topography factors\n\n\nSA";
+  for (int i = 0; i < 12; ++i) text += " 3.4e35";
+  text += "\nz Sh\n1 0 0 0 0 0 0 0 0 0 0 0 0\n100 0 0 0 0 0 0 0 0 0 0 0 0\n";
+  const std::string path = testenv::TempDir() + "/huge.shf";  // at most 40 characters
+  std::ofstream(path) << text;
+  ASSERT_EQ(A30_setSHF(W(path)), 1);
+  A30_setTopog(1);
   EXPECT_EQ(A30_Calculate(10, 5), 0);
-  EXPECT_EQ(Said(), std::vector<std::string>{"ArxCalculate: Result not a finite number - BSStdVal (141)"});
+  EXPECT_EQ(Said(), (std::vector<std::string>{"A30_setBaseAlt: value must be -1000 to 99999.9 m (902)",
+                                               "ArxCalculate: Result not a finite number - BSStdVal (141)"}));
   EXPECT_EQ(A30_BSGust(3), edge);
   EXPECT_NE(edge, gust);
+}
+
+// A built site's file edited by hand past the limits loads as before, and
+// its calculation fails with the value named and keeps the last results;
+// the loaded site reads back as the file holds it. The file as written
+// calculates as the built site did.
+TEST_F(Aerix30Test, EditedSiteFilesLoadAndTheirCalculationFailsNamed) {
+  Boxes();
+  A30_setSiteID(W("NY342151"));
+  A30_setAutoSite(1);
+  ASSERT_EQ(A30_GBSite(), 1);
+  const std::string built = folder + "built.Kwo";
+  ASSERT_EQ(A30_WriteKwo(W(built)), 1);
+  ASSERT_EQ(A30_Calculate(10, 5), 1);
+  const TWindResults results = Engine().Results;
+  ASSERT_EQ(A30_ReadKwo(W(built)), 1);
+  ASSERT_EQ(A30_Calculate(10, 5), 1);
+  EXPECT_TRUE(Engine().Results == results);
+  EXPECT_TRUE(Said().empty());
+  for (const editedsites::EditedSite& e : editedsites::PastTheLimits()) {
+    SCOPED_TRACE(e.what);
+    const std::string path = folder + "edited.Kwo";
+    editedsites::EditSiteFile(built, path, e.edits);
+    ASSERT_EQ(A30_ReadKwo(W(path)), 1);
+    const TSiteRecord loaded = Engine().CurrentSite;
+    ui.shown.clear();
+    EXPECT_EQ(A30_Calculate(10, 5), 0);
+    EXPECT_EQ(Said(), std::vector<std::string>{e.said});
+    EXPECT_TRUE(Engine().Results == results);
+    EXPECT_EQ(Engine().CurrentSite, loaded);
+    EXPECT_EQ(Read(A30_getSiteID), "NY342151");
+    EXPECT_EQ(A30_BSGust(3), results.BSGust[3]);
+  }
+}
+
+// A crest on ground below the sea gives no value below the same crest's
+// on a base at sea level, from a file or through the setters; at 40 m the
+// gusts rise by its altitude factor 1.04.
+TEST_F(Aerix30Test, CrestsBelowTheSeaGiveNoLessThanAtSeaLevel) {
+  Boxes();
+  A30_setSiteID(W("NY342151"));
+  A30_setAutoSite(1);
+  ASSERT_EQ(A30_GBSite(), 1);
+  const std::string built = folder + "built.Kwo";
+  ASSERT_EQ(A30_WriteKwo(W(built)), 1);
+  auto gusts = [] {
+    std::vector<float> g;
+    for (int i = 0; i < 12; ++i) g.push_back(A30_BSGust(i)), g.push_back(A30_ENGust(i));
+    return g;
+  };
+  auto fromFile = [&](const char* base) {
+    std::vector<editedsites::Edit> edits = editedsites::EverySector("Crest height", "10");
+    for (const auto& e : editedsites::EverySector("Base altitude", base)) edits.push_back(e);
+    editedsites::EditSiteFile(built, folder + "crest.Kwo", edits);
+    EXPECT_EQ(A30_ReadKwo(W(folder + "crest.Kwo")), 1);
+    EXPECT_EQ(A30_Calculate(10, 5), 1);
+    return gusts();
+  };
+  auto throughSetters = [&](float base) {
+    EXPECT_EQ(A30_ReadKwo(W(built)), 1);
+    for (int i = 0; i < 12; ++i) {
+      A30_setCrestHt(i, 10);
+      A30_setBaseAlt(i, base);
+    }
+    EXPECT_EQ(A30_Calculate(10, 5), 1);
+    return gusts();
+  };
+  const std::vector<float> sea = fromFile("0");
+  EXPECT_EQ(throughSetters(0), sea);
+  const std::pair<const char*, float> below[] = {{"-0.5", -0.5f}, {"-500", -500.0f}, {"-999", -999.0f}};
+  for (const auto& [text, base] : below) {
+    SCOPED_TRACE(text);
+    EXPECT_EQ(fromFile(text), sea);
+    EXPECT_EQ(throughSetters(base), sea);
+  }
+  const std::vector<float> high = throughSetters(40);
+  for (std::size_t k = 0; k < sea.size(); k += 2) EXPECT_FLOAT_EQ(high[k], 1.04f * sea[k]) << k;
+  EXPECT_TRUE(Said().empty()) << Said().front();
 }
 
 TEST_F(Aerix30Test, TextsCrossTheBoundaryAsUtf16) {

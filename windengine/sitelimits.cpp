@@ -1,0 +1,107 @@
+#include "windengine/sitelimits.h"
+
+#include <charconv>
+#include <cmath>
+#include <iterator>
+#include <limits>
+#include <utility>
+
+namespace windengine {
+
+namespace {
+
+// Six significant digits, as "%g" writes them whatever the locale.
+std::string Number(double v) {
+  char buffer[32];
+  const auto out = std::to_chars(buffer, buffer + sizeof buffer, v, std::chars_format::general, 6);
+  return std::string(buffer, out.ptr);
+}
+
+std::string WithUnit(const std::string& number, const char* unit) {
+  return *unit ? number + " " + unit : number;
+}
+
+std::string Sector(const char* name, int s) { return std::string(name) + " of sector " + std::to_string(s); }
+
+}  // namespace
+
+bool ValueLimits::Hold(double v) const {
+  // The single nearest a limit (999.9 is 999.900024) lies within one unit
+  // of its last place from it.
+  const auto slack = [](double limit) { return std::abs(limit) * double(std::numeric_limits<float>::epsilon()); };
+  const bool aboveLow = lowOpen ? v > low : v >= low - slack(low);
+  const bool belowHigh = highOpen ? v < high : v <= high + slack(high);
+  return aboveLow && belowHigh;
+}
+
+std::string ValueLimits::Refusal(double v) const {
+  if (Hold(v)) return "";
+  if (std::isnan(v)) return "is not a number - must be " + std::string(range);
+  std::string bound;
+  if (v < low || (lowOpen && v <= low))
+    bound = (lowOpen ? "above " : "at least ") + WithUnit(Number(low), unit);
+  else
+    bound = (highOpen ? "below " : "at most ") + WithUnit(Number(high), unit);
+  return "is " + WithUnit(Number(v), unit) + " - must be " + bound;
+}
+
+const ValueLimits& LimitsOf(SiteValue value) {
+  constexpr double kNone = std::numeric_limits<double>::infinity();
+  static constexpr ValueLimits table[] = {
+      {0, 999.9, false, false, "0 to 999.9 m/s", "m/s"},                     // BasicSpeed
+      {0, 1, true, true, "above 0 and below 1", ""},                         // Risk
+      {0, 99999.9, false, false, "0 to 99999.9 m", "m"},                     // SiteAltitude
+      {0, 999.99, false, false, "0 to 999.99 m", "m"},                       // ObstructionHeight
+      {0, 9999.9, true, false, "above 0 and at most 9999.9 m", "m"},         // ObstructionSpacing
+      {0, 200, false, false, "0 to 200 km", "km"},                           // Distance
+      {0, 200, true, false, "above 0 and at most 200 km", "km"},             // Fetch
+      {1, kNone, false, false, "at least 1 m", "m"},                         // SlopeLength
+      {kLowestGround, 99999.9, false, false, "-1000 to 99999.9 m", "m"},     // BaseAltitude
+  };
+  static_assert(std::size(table) == std::size_t(SiteValue::BaseAltitude) + 1, "one row for each value");
+  return table[std::size_t(value)];
+}
+
+const ValueLimits* LimitsOf(PerSector<float> TSiteRecord::*field) {
+  if (field == &TSiteRecord::ObsHt) return &LimitsOf(SiteValue::ObstructionHeight);
+  if (field == &TSiteRecord::ObsSep) return &LimitsOf(SiteValue::ObstructionSpacing);
+  if (field == &TSiteRecord::BaseAlt) return &LimitsOf(SiteValue::BaseAltitude);
+  return nullptr;
+}
+
+std::string SiteOutsideLimits(const TSiteRecord& site) {
+  const auto check = [](const std::string& name, float v, SiteValue value) {
+    const std::string refusal = LimitsOf(value).Refusal(double(v));
+    return refusal.empty() ? refusal : name + " " + refusal;
+  };
+  std::string bad = check("BS basic wind speed", site.BaseV, SiteValue::BasicSpeed);
+  // 0 or less is a site without an EN speed (square HP has none): its EN
+  // values are unavailable, its BS ones still calculate.
+  if (bad.empty() && !(site.ENukV <= 0)) bad = check("EN basic wind speed", site.ENukV, SiteValue::BasicSpeed);
+  if (bad.empty()) bad = check("Risk", site.Risk, SiteValue::Risk);
+  if (bad.empty()) bad = check("Site altitude", site.SiteAlt, SiteValue::SiteAltitude);
+  const struct {
+    const char* name;
+    const PerSector<float>& values;
+    SiteValue limits;
+  } sectors[] = {
+      {"Base altitude", site.BaseAlt, SiteValue::BaseAltitude},
+      {"Obstruction height", site.ObsHt, SiteValue::ObstructionHeight},
+      {"Obstruction spacing", site.ObsSep, SiteValue::ObstructionSpacing},
+  };
+  for (const auto& row : sectors)
+    for (int s = 0; s < kSectors && bad.empty(); ++s) bad = check(Sector(row.name, s), row.values[s], row.limits);
+  return bad;
+}
+
+std::string DistancesOutsideLimits(const TSectorDistances& dist) {
+  const ValueLimits& limits = LimitsOf(SiteValue::Distance);
+  for (const auto& [name, values] : {std::pair<const char*, const PerSector<float>*>{"Distance to sea", &dist.ToSea},
+                                     {"Distance in town", &dist.InTown}})
+    for (int s = 0; s < kSectors; ++s)
+      if (const std::string refusal = limits.Refusal(double((*values)[s])); !refusal.empty())
+        return Sector(name, s) + " " + refusal;
+  return "";
+}
+
+}  // namespace windengine
