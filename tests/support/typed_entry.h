@@ -8,8 +8,10 @@
 #include <QComboBox>
 #include <QDialog>
 #include <QLineEdit>
+#include <QLocale>
 #include <QTest>
 #include <QWidget>
+#include <clocale>
 #include <cstddef>
 #include <functional>
 #include <memory>
@@ -21,17 +23,47 @@
 
 namespace testenv {
 
-// Gives the box the focus as Tab would, types over its text, then Tab.
-inline void TypeAndTab(QWidget* box, const QString& text) {
+// Gives the box the focus as Tab would and types over its text, without
+// ending the entry; returns the widget that has the keys (none: no focus).
+inline QWidget* TypeOver(QWidget* box, const QString& text) {
   box->setFocus(Qt::TabFocusReason);
   QApplication::processEvents();
   QWidget* focus = QApplication::focusWidget();
-  if (!focus) return;
+  if (!focus) return nullptr;
   QTest::keyClick(focus, Qt::Key_A, Qt::ControlModifier);
   QTest::keyClick(focus, Qt::Key_Backspace);
   QTest::keyClicks(focus, text);
+  return focus;
+}
+
+// Gives the box the focus as Tab would, types over its text, then Tab.
+inline void TypeAndTab(QWidget* box, const QString& text) {
+  QWidget* focus = TypeOver(box, text);
+  if (!focus) return;
   QTest::keyClick(focus, Qt::Key_Tab);
   QApplication::processEvents();
+}
+
+// Runs `check` in the C locale and in a comma-decimal one, Qt's default
+// locale following the process's as it does from LANG; back to C after.
+template <class F>
+void InPointAndCommaLocales(F check) {
+  const QLocale saved;
+  for (const char* name : {"C", "de_DE.UTF-8"}) {
+    ASSERT_NE(std::setlocale(LC_ALL, name), nullptr) << name << " is missing (tools/install_packages.sh makes it)";
+    QLocale::setDefault(QLocale(QString::fromLatin1(name)));
+    SCOPED_TRACE(name);
+    check();
+  }
+  QLocale::setDefault(saved);
+  std::setlocale(LC_ALL, "C");
+}
+
+// The prompts of the messages shown, in order.
+inline std::vector<std::string> Prompts(const platform::ScriptedUi& ui) {
+  std::vector<std::string> prompts;
+  for (const auto& shown : ui.shown) prompts.push_back(shown.prompt);
+  return prompts;
 }
 
 // Exactly one message was shown: `prompt`, with OK and the exclamation mark.

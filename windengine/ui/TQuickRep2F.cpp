@@ -4,21 +4,19 @@
 #include <QHBoxLayout>
 #include <QScreen>
 #include <QVBoxLayout>
-#include <climits>
 
 #include "platform/numtext.h"
 #include "windengine/calculation.h"
 #include "windengine/help.h"
 #include "windengine/helpkey.h"
-#include "windengine/ui/wholenumberbox.h"
 
 namespace windengine {
 
 namespace {
-QSpinBox* WholeNumbers(const QString& name, QWidget* parent) {
+WholeNumberBox* WholeNumbers(const QString& name, QWidget* parent) {
   auto* spin = new WholeNumberBox(parent);
   spin->setObjectName(name);
-  spin->setRange(INT_MIN, INT_MAX);
+  spin->SetNoLimits();
   spin->setFixedWidth(57);
   return spin;
 }
@@ -81,7 +79,9 @@ TQuickRep2F::TQuickRep2F(QuickReportDialect dialect, QWidget* parent, bool calcu
 
   connect(Hed, &QSpinBox::valueChanged, this, &TQuickRep2F::HedChange);
   connect(aed, &QSpinBox::valueChanged, this, &TQuickRep2F::aedChange);
-  connect(OKBtn, &platform::SSCommand::Click, this, [this] { done(1); });
+  connect(OKBtn, &platform::SSCommand::Click, this, [this] {
+    if (Hed->Commit() && aed->Commit()) done(1);
+  });
 }
 
 void TQuickRep2F::showEvent(QShowEvent* event) {
@@ -113,16 +113,23 @@ void TQuickRep2F::showEvent(QShowEvent* event) {
   else failed();
 }
 
-void TQuickRep2F::HedChange(int value) {
-  QuickReportSettings& q = QuickReportState();
-  q.QRHeight = float(value);
-  if (ArxCalculate(Diagonal{q.QRDiagonal}, Height{q.QRHeight})) FillQuickReport();
-}
+void TQuickRep2F::HedChange(int value) { SizeChanged(QuickReportState().QRHeight, Hed, value); }
 
-void TQuickRep2F::aedChange(int value) {
+void TQuickRep2F::aedChange(int value) { SizeChanged(QuickReportState().QRDiagonal, aed, value); }
+
+void TQuickRep2F::SizeChanged(float& kept, WholeNumberBox* box, int value) {
   QuickReportSettings& q = QuickReportState();
-  q.QRDiagonal = float(value);
-  if (ArxCalculate(Diagonal{q.QRDiagonal}, Height{q.QRHeight})) FillQuickReport();
+  const float before = kept;
+  kept = float(value);
+  if (ArxCalculate(Diagonal{q.QRDiagonal}, Height{q.QRHeight})) {
+    FillQuickReport();
+    return;
+  }
+  // The engine has said why; the box shows the size of the report beside
+  // it, not the one refused.
+  kept = before;
+  const QSignalBlocker quiet(box);
+  box->setValue(int(platform::RoundHalfEven(before)));
 }
 
 void TQuickRep2F::FillQuickReport() {

@@ -5,10 +5,10 @@
 #include <QDialog>
 #include <QLabel>
 #include <QPlainTextEdit>
-#include <QSpinBox>
 
 #include "platform/controls.h"
 #include "windengine/quickreport.h"
+#include "windengine/ui/wholenumberbox.h"
 
 namespace windengine {
 
@@ -20,8 +20,8 @@ class TQuickRep2F : public QDialog {
   explicit TQuickRep2F(QuickReportDialect dialect = {}, QWidget* parent = nullptr, bool calculated = true);
 
   QPlainTextEdit* QRMemo = nullptr;
-  QSpinBox* Hed = nullptr;
-  QSpinBox* aed = nullptr;
+  WholeNumberBox* Hed = nullptr;
+  WholeNumberBox* aed = nullptr;
   platform::SSCommand* OKBtn = nullptr;
 
   void FillQuickReport();
@@ -32,6 +32,9 @@ class TQuickRep2F : public QDialog {
  private:
   void HedChange(int value);
   void aedChange(int value);
+  // Calculates for the kept sizes with `kept` set to `value`; when the
+  // engine refuses, `kept` and the box go back to the sizes of the report.
+  void SizeChanged(float& kept, WholeNumberBox* box, int value);
   QuickReportDialect dialect_;
   bool calculated_;
 };

@@ -16,7 +16,6 @@
 #include "windengine/ui/TTopogF.h"
 #include "windengine/ui/TValues2F.h"
 #include "windengine/wizard.h"
-#include "windengine/ui/wholenumberbox.h"
 
 namespace windengine {
 
@@ -205,6 +204,8 @@ TSiteWiz2F::TSiteWiz2F(QWidget* parent)
     move(screen->availableGeometry().center() - rect().center());
 
   connect(NextBtn, &platform::SSCommand::Click, this, [this] {
+    // An altitude typed and not yet taken is checked before the step ends.
+    if (Spin1->isVisible() && !Spin1->Commit()) return;
     PushBoxes();
     wizard_.Next();
     Render();
@@ -222,10 +223,9 @@ TSiteWiz2F::TSiteWiz2F(QWidget* parent)
     Render();
   });
   connect(Edit1, &QLineEdit::editingFinished, this, [this] { wizard_.TitleLeft(Edit1->text().toStdString()); });
-  connect(Spin1, &QSpinBox::textChanged, this, [this](const QString& text) {
-    // A text the box will not take (such as "12,5") is not the altitude.
-    if (rendering_ || (!Spin1->hasAcceptableInput() && !text.trimmed().isEmpty())) return;
-    wizard_.SpinChanged(text.toStdString());
+  connect(Spin1, &QSpinBox::valueChanged, this, [this](int value) {
+    if (rendering_) return;
+    wizard_.SpinChanged(std::to_string(value));
     Render();
   });
 }

@@ -7,13 +7,13 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
-#include <QSpinBox>
 #include <QStackedWidget>
 #include <array>
 #include <memory>
 
 #include "platform/controls.h"
 #include "windengine/sitewizard.h"
+#include "windengine/ui/wholenumberbox.h"
 
 namespace windengine {
 
@@ -35,7 +35,7 @@ class TSiteWiz2F : public QDialog {
   std::array<QLineEdit*, 2> Box{};  // P3Ed1, P3Ed2
   std::array<QLabel*, 8> Altitude{};  // Label11 .. Label18
   QLabel* Label10 = nullptr;
-  QSpinBox* Spin1 = nullptr;
+  WholeNumberBox* Spin1 = nullptr;
   platform::SSCommand* NextBtn = nullptr;
   platform::SSCommand* OKBtn = nullptr;
   platform::SSCommand* RestartBtn = nullptr;

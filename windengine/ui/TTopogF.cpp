@@ -14,7 +14,6 @@
 #include "windengine/help.h"
 #include "windengine/helpkey.h"
 #include "windengine/topography.h"
-#include "windengine/ui/wholenumberbox.h"
 
 namespace windengine {
 
@@ -99,7 +98,10 @@ TTopogF::TTopogF(bool interactive, int tick, QWidget* parent)
     move(screen->availableGeometry().center() - rect().center());
 
   connect(SpinEdit1, &QSpinBox::valueChanged, this, &TTopogF::RangeChanged);
-  connect(Button1, &platform::SSCommand::Click, this, &QDialog::accept);
+  connect(Button1, &platform::SSCommand::Click, this, [this] {
+    // A range typed and not yet taken is analysed before the caller goes on.
+    if (SpinEdit1->Commit()) accept();
+  });
 }
 
 void TTopogF::showEvent(QShowEvent* event) {

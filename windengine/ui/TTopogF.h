@@ -5,9 +5,9 @@
 #include <QDialog>
 #include <QImage>
 #include <QLabel>
-#include <QSpinBox>
 
 #include "platform/controls.h"
+#include "windengine/ui/wholenumberbox.h"
 
 namespace windengine {
 
@@ -23,7 +23,7 @@ class TTopogF : public QDialog {
   platform::SSPanel* Panel3 = nullptr;  // tolerances
   platform::SSPanel* Panel1 = nullptr;  // "Std Sa (10m)", range and Continue
   QLabel* Label1 = nullptr;
-  QSpinBox* SpinEdit1 = nullptr;
+  WholeNumberBox* SpinEdit1 = nullptr;
   platform::SSCommand* Button1 = nullptr;
 
   const QImage& Picture() const { return image_; }

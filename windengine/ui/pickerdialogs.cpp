@@ -17,7 +17,6 @@
 #include "windengine/ngr.h"
 #include "windengine/pickers.h"
 #include "windengine/ui/mappaint.h"
-#include "windengine/ui/wholenumberbox.h"
 
 namespace windengine {
 
@@ -444,7 +443,7 @@ TArxSiteSelect2F::TArxSiteSelect2F(QWidget* parent) : QDialog(parent) {
   auto spin = [enPage](const QString& name, const QString& caption) {
     auto* box = new WholeNumberBox(enPage);
     box->setObjectName(name);
-    box->setRange(-2000000000, 2000000000);  // no limits of its own
+    box->SetNoLimits();
     box->setSingleStep(100);
     box->setAccessibleName(caption);
     return box;
@@ -544,26 +543,35 @@ bool TArxSiteSelect2F::NGRLeft() {
   return Refuse("Invalid National Grid reference", 0, NGREd);
 }
 
+bool TArxSiteSelect2F::RefuseMetres(const char* message, WholeNumberBox* box) {
+  if (const auto m = MetresOfReference(Pickers().SelectedNGR)) {
+    const QSignalBlocker quiet(box);
+    box->setValue(int(box == EastEd ? m->east : m->north));
+  }
+  return Refuse(message, 1, box);
+}
+
 bool TArxSiteSelect2F::EastLeft() {
+  // A text that is no whole number (such as "5123,5") the box has refused.
+  if (!EastEd->Commit()) return false;
   PickerState& p = Pickers();
-  // A text the box will not take (such as "5123,5") is no easting.
-  if (const auto moved = EastEd->hasAcceptableInput() ? WithEasting(p.SelectedNGR, EastEd->value()) : std::nullopt) {
+  if (const auto moved = WithEasting(p.SelectedNGR, EastEd->value())) {
     p.SelectedNGR = *moved;
     NGREd->setText(QString::fromStdString(*moved));
     return true;
   }
-  return Refuse("Invalid Easting", 1, EastEd);
+  return RefuseMetres("Invalid Easting", EastEd);
 }
 
 bool TArxSiteSelect2F::NorthLeft() {
+  if (!NorthEd->Commit()) return false;
   PickerState& p = Pickers();
-  // A text the box will not take (such as "5123,5") is no northing.
-  if (const auto moved = NorthEd->hasAcceptableInput() ? WithNorthing(p.SelectedNGR, NorthEd->value()) : std::nullopt) {
+  if (const auto moved = WithNorthing(p.SelectedNGR, NorthEd->value())) {
     p.SelectedNGR = *moved;
     NGREd->setText(QString::fromStdString(*moved));
     return true;
   }
-  return Refuse("Invalid Northing", 1, NorthEd);
+  return RefuseMetres("Invalid Northing", NorthEd);
 }
 
 bool TArxSiteSelect2F::OkClicked() {

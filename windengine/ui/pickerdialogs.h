@@ -9,13 +9,13 @@
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
-#include <QSpinBox>
 #include <QTabWidget>
 #include <QToolButton>
 #include <cstdint>
 
 #include "platform/controls.h"
 #include "windengine/mapdata.h"
+#include "windengine/ui/wholenumberbox.h"
 
 namespace windengine {
 
@@ -86,8 +86,8 @@ class TArxSiteSelect2F : public QDialog {
 
   QTabWidget* PageControl1 = nullptr;
   QLineEdit* NGREd = nullptr;
-  QSpinBox* EastEd = nullptr;
-  QSpinBox* NorthEd = nullptr;
+  WholeNumberBox* EastEd = nullptr;
+  WholeNumberBox* NorthEd = nullptr;
   platform::SSCommand* OKBtn = nullptr;
   platform::SSCommand* CancelBtn = nullptr;
 
@@ -103,6 +103,9 @@ class TArxSiteSelect2F : public QDialog {
 
  private:
   void ShowMetres();
+  // Refuses a whole number the reference cannot take: the box shows the
+  // reference's value again.
+  bool RefuseMetres(const char* message, WholeNumberBox* box);
   bool Refuse(const char* message, int page, QWidget* box);
   bool busy_ = false;  // a message box of ours takes the focus
 };

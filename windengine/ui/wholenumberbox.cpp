@@ -1,10 +1,15 @@
 #include "windengine/ui/wholenumberbox.h"
 
+#include <QCoreApplication>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QStyle>
+#include <QStyleOptionSpinBox>
+#include <climits>
 #include <cmath>
 #include <optional>
 
+#include "platform/ui_services.h"
 #include "windengine/numbers.h"
 
 namespace windengine {
@@ -16,11 +21,20 @@ std::optional<int> Whole(const QString& text, int minimum, int maximum) {
   if (!v || *v != std::floor(*v) || *v < minimum || *v > maximum) return std::nullopt;
   return int(*v);
 }
+
+// Focus that goes to another window or a menu for a while is not leaving
+// the box: the entry goes on when it comes back.
+bool Leaves(Qt::FocusReason reason) {
+  return reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason;
+}
 }  // namespace
 
 WholeNumberBox::WholeNumberBox(QWidget* parent) : QSpinBox(parent) {
   setCorrectionMode(QAbstractSpinBox::CorrectToPreviousValue);
+  setKeyboardTracking(false);
 }
+
+void WholeNumberBox::SetNoLimits() { setRange(INT_MIN, INT_MAX); }
 
 QValidator::State WholeNumberBox::validate(QString& text, int&) const {
   // Anything else is still being typed: nothing is dropped from it.
@@ -35,29 +49,103 @@ QString WholeNumberBox::textFromValue(int value) const { return QString::number(
 
 void WholeNumberBox::fixup(QString&) const {}
 
-template <class F>
-void WholeNumberBox::Settle(F done) {
-  const QString typed = lineEdit()->text();
-  const bool refused = !hasAcceptableInput();
-  done();
-  // Told after the box shows its value again, so a second look finds
-  // nothing to refuse.
-  if (refused) emit Refused(typed);
+std::string WholeNumberBox::Refusal(const QString& typed) const {
+  const std::string text = typed.trimmed().toStdString();
+  const std::optional<double> v = BoxNumber(text);
+  const bool limited = minimum() > INT_MIN || maximum() < INT_MAX;
+  // A whole number refused is out of range: the range is said even for a
+  // box without limits of its own.
+  const bool outside = v && *v == std::floor(*v);
+  std::string message = "Enter a whole number";
+  if (limited || outside) message += " from " + std::to_string(minimum()) + " to " + std::to_string(maximum());
+  const QString name = accessibleName().isEmpty() ? objectName() : accessibleName();
+  message += " in " + name.toStdString();
+  return text.empty() ? message + "." : message + "; " + text + " is not one.";
+}
+
+bool WholeNumberBox::Typing() const { return lineEdit()->displayText() != textFromValue(value()); }
+
+bool WholeNumberBox::Commit() {
+  if (!Typing()) return true;
+  const QString typed = lineEdit()->displayText();
+  if (const std::optional<int> v = Whole(typed, minimum(), maximum())) {
+    setValue(*v);  // also writes the text as the box writes its numbers
+    return true;
+  }
+  // Shown again before the message, so a second look finds nothing to
+  // refuse.
+  setValue(value());
+  platform::MsgBox(Refusal(typed), platform::OKOnly | platform::Exclamation, window()->windowTitle().toStdString());
+  return false;
 }
 
 void WholeNumberBox::stepBy(int steps) {
-  Settle([&] { QSpinBox::stepBy(steps); });
+  if (Commit()) QSpinBox::stepBy(steps);
 }
 
 void WholeNumberBox::keyPressEvent(QKeyEvent* event) {
-  if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter)
-    Settle([&] { QSpinBox::keyPressEvent(event); });
-  else
-    QSpinBox::keyPressEvent(event);
+  switch (event->key()) {
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+      // A refused text ends there: no default button acts on it.
+      if (!Commit()) {
+        selectAll();
+        event->accept();
+        return;
+      }
+      break;
+    case Qt::Key_Up:
+    case Qt::Key_Down:
+    case Qt::Key_PageUp:
+    case Qt::Key_PageDown:
+      if (!Commit()) {
+        event->accept();
+        return;
+      }
+      break;
+    default:
+      break;
+  }
+  QSpinBox::keyPressEvent(event);
+}
+
+void WholeNumberBox::mousePressEvent(QMouseEvent* event) {
+  // On an arrow, the typed text is settled before the step repeats.
+  if (event->button() == Qt::LeftButton && Typing()) {
+    QStyleOptionSpinBox option;
+    initStyleOption(&option);
+    option.subControls = QStyle::SC_All;
+    const QStyle::SubControl hit = style()->hitTestComplexControl(QStyle::CC_SpinBox, &option, event->pos(), this);
+    if ((hit == QStyle::SC_SpinBoxUp || hit == QStyle::SC_SpinBoxDown) && !Commit()) {
+      event->accept();
+      return;
+    }
+  }
+  QSpinBox::mousePressEvent(event);
 }
 
 void WholeNumberBox::focusOutEvent(QFocusEvent* event) {
-  Settle([&] { QSpinBox::focusOutEvent(event); });
+  if (!Leaves(event->reason())) {
+    // Only the text's own editor hears of it; the typed text stays.
+    QCoreApplication::sendEvent(lineEdit(), event);
+    QWidget::focusOutEvent(event);
+    return;
+  }
+  const bool taken = Commit();
+  // A refused entry does not end as a taken one does.
+  const QSignalBlocker quiet(taken ? nullptr : this);
+  QSpinBox::focusOutEvent(event);
+}
+
+void WholeNumberBox::hideEvent(QHideEvent* event) {
+  if (Typing()) {
+    // Closed with its window, a text not yet taken goes with it rather
+    // than being taken after the window has gone on without it; hidden
+    // with its page, the entry ends there.
+    if (!event->spontaneous() && !window()->isVisible()) setValue(value());
+    else Commit();
+  }
+  QSpinBox::hideEvent(event);
 }
 
 }  // namespace windengine

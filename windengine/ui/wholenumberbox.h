@@ -1,11 +1,15 @@
 // A spin box of whole numbers whose text is read and written like the
-// engine's other boxes: digits with a point whatever the locale. A
-// character that does not belong is kept on screen rather than dropped, so
-// digits are never run together ("12,5" is not 125); such a text is not
-// taken, and the last value comes back when the box is left.
+// engine's other boxes: digits with a point whatever the locale. A typed
+// text is taken when its entry ends (Enter, leaving the box, a step, or a
+// button that commits it first), never keystroke by keystroke; a character
+// that does not belong is kept on screen rather than dropped, so digits are
+// never run together ("12,5" is not 125). A text that is not a whole number
+// within the range is refused with one message naming the box and its
+// range, and the box shows its last value again.
 #pragma once
 
 #include <QSpinBox>
+#include <string>
 
 namespace windengine {
 
@@ -14,12 +18,16 @@ class WholeNumberBox : public QSpinBox {
  public:
   explicit WholeNumberBox(QWidget* parent = nullptr);
 
-  void stepBy(int steps) override;
+  // Ends the entry now, as leaving the box does: a whole number within the
+  // range becomes the value; any other text is refused once and the last
+  // value comes back. False when refused. A button that acts while the box
+  // may hold a typed text calls this first.
+  bool Commit();
 
- signals:
-  // A typed text the box would not take has just given way to the last
-  // value (on Enter, on leaving the box or on a step); `text` as typed.
-  void Refused(const QString& text);
+  // The range of a box without limits of its own.
+  void SetNoLimits();
+
+  void stepBy(int steps) override;
 
  protected:
   QValidator::State validate(QString& text, int& pos) const override;
@@ -27,13 +35,16 @@ class WholeNumberBox : public QSpinBox {
   QString textFromValue(int value) const override;
   void fixup(QString& text) const override;
   void keyPressEvent(QKeyEvent* event) override;
+  void mousePressEvent(QMouseEvent* event) override;
   void focusOutEvent(QFocusEvent* event) override;
+  void hideEvent(QHideEvent* event) override;
 
  private:
-  // Runs `done`, which gives the last value back when the text is not
-  // taken, and tells of that once.
-  template <class F>
-  void Settle(F done);
+  // What the box says of a text it will not take: the whole numbers it
+  // takes (no range for a box without limits, unless the text is a whole
+  // number beyond them), its name and the text.
+  std::string Refusal(const QString& typed) const;
+  bool Typing() const;
 };
 
 }  // namespace windengine

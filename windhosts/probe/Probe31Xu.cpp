@@ -8,11 +8,13 @@
 #include <QShowEvent>
 #include <QSignalBlocker>
 #include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <exception>
 #include <filesystem>
 #include <limits>
 #include <optional>
+#include <string_view>
 #include <tuple>
 #include <vector>
 
@@ -126,20 +128,16 @@ const std::vector<Labelled>& PressureLines() {
   return lines;
 }
 
-// What a spin edit says of a text it will not take: the whole numbers it
-// takes, and the text.
-std::string Refusal(const QSpinBox& box, const QString& typed) {
-  const std::string text = typed.trimmed().toStdString();
-  const std::optional<double> v = windengine::BoxNumber(text);
-  const bool limited = box.minimum() > std::numeric_limits<int>::min() || box.maximum() < std::numeric_limits<int>::max();
-  // A whole number refused is out of range: the range is said even for a
-  // box without limits of its own.
-  const bool outside = v && *v == std::floor(*v);
-  std::string message = "Enter a whole number";
-  if (limited || outside)
-    message += " from " + std::to_string(box.minimum()) + " to " + std::to_string(box.maximum());
-  message += " in " + box.accessibleName().toStdString();
-  return text.empty() ? message + "." : message + "; " + text + " is not one.";
+// The control's refusal of a value put from a spin edit, said of the box
+// as the box's own refusals are: the values it takes, the box and the text.
+std::string ControlRefusal(const QSpinBox& box, const std::string& reason) {
+  constexpr std::string_view kLead = "Value must be ";
+  const std::string name = box.accessibleName().toStdString();
+  if (!reason.starts_with(kLead)) return reason + " (" + name + ")";
+  const std::string bounds = reason.substr(kLead.size());
+  const bool span = !bounds.empty() && (std::isdigit(static_cast<unsigned char>(bounds[0])) || bounds[0] == '-');
+  return "Enter a whole number " + std::string(span ? "from " : "") + bounds + " in " + name + "; " +
+         box.text().trimmed().toStdString() + " is not one.";
 }
 
 const std::vector<Labelled>& SiteDataLines() {
@@ -206,17 +204,12 @@ void TForm1::BuildControls() {
     }
   };
   auto spin = [this](QSpinBox*& s, const char* name, int value, int y) {
+    // A typed value goes to the control when its entry is finished: a text
+    // the box refuses leaves no part of itself there.
     auto* box = new windengine::WholeNumberBox(this);
     s = box;
     s->setObjectName(name);
-    // A typed value goes to the control when its entry is finished: a text
-    // the box refuses leaves no part of itself there.
-    s->setKeyboardTracking(false);
-    connect(box, &windengine::WholeNumberBox::Refused, this, [box](const QString& typed) {
-      platform::MsgBox(Refusal(*box, typed), platform::OKOnly | platform::Exclamation);
-    });
-    // No limits, as a spin edit without a range has.
-    s->setRange(std::numeric_limits<int>::min(), std::numeric_limits<int>::max());
+    box->SetNoLimits();  // as a spin edit without a range has
     s->setValue(value);
     s->setGeometry(112, y, 80, 22);
   };
@@ -842,7 +835,12 @@ void TForm1::aEdChange() {
 
 void TForm1::AltEdChange() {
   LogCall("Arx31X1.sitealtitude:=alted.value;");
-  arx_->put_SiteAltitude(float(AltEd->value()));
+  try {
+    arx_->put_SiteAltitude(float(AltEd->value()));
+  } catch (const std::exception& e) {
+    platform::MsgBox(ControlRefusal(*AltEd, e.what()), platform::OKOnly | platform::Exclamation,
+                     windowTitle().toStdString());
+  }
 }
 
 void TForm1::SpRangeChange() {

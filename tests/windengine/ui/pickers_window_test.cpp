@@ -4,10 +4,13 @@
 #include <QScreen>
 #include <QTabBar>
 #include <QTest>
+#include <string>
+#include <vector>
 
 #include "platform/ui_services.h"
 #include "tests/support/grab.h"
 #include "tests/support/qt_test_util.h"
+#include "tests/support/typed_entry.h"
 #include "windengine/engine.h"
 #include "windengine/errorsink.h"
 #include "windengine/ngr.h"
@@ -181,8 +184,8 @@ TEST_F(PickerWindowTest, SiteSelectorReturnOnARefusedValueStaysOpen) {
       {1, "EastEd", "750000", "Invalid Easting"},
       {1, "NorthEd", "1400000", "Invalid Northing"},
       // Not run together into 5123005 nor cut to 512300.
-      {1, "EastEd", "512300,5", "Invalid Easting"},
-      {1, "NorthEd", "180200.5", "Invalid Northing"},
+      {1, "EastEd", "512300,5", "Enter a whole number in Easting; 512300,5 is not one."},
+      {1, "NorthEd", "180200.5", "Enter a whole number in Northing; 180200.5 is not one."},
       {0, "NGREd", "xx", "Invalid National Grid reference"},
   };
   for (const Case& c : cases) {
@@ -204,6 +207,12 @@ TEST_F(PickerWindowTest, SiteSelectorReturnOnARefusedValueStaysOpen) {
     EXPECT_EQ(w.result(), 0);
     EXPECT_TRUE(box->hasFocus());
     EXPECT_EQ(w.PageControl1->currentIndex(), c.page);
+    if (c.page == 1) {
+      // Both boxes show the reference kept.
+      EXPECT_EQ(w.NGREd->text(), "TQ123456");
+      EXPECT_EQ(w.EastEd->text(), "512300");
+      EXPECT_EQ(w.NorthEd->text(), "145600");
+    }
     w.CancelBtn->click();
   }
   // A good reference and Return: OK, in capitals.
@@ -217,6 +226,88 @@ TEST_F(PickerWindowTest, SiteSelectorReturnOnARefusedValueStaysOpen) {
   EXPECT_FALSE(w.isVisible());
   EXPECT_EQ(w.result(), 1);
   EXPECT_EQ(Pickers().SelectedNGR, "TQ301802");
+}
+
+// The easting and the northing are taken when their entry ends: a whole
+// number moves the reference, or is refused as no place of the grid; any
+// other text is refused once, naming the box. Either way the boxes show the
+// reference kept. Alike in a comma-decimal locale.
+TEST_F(PickerWindowTest, SiteSelectorMetresAreTakenWholeOrRefusedOnce) {
+  struct Case {
+    bool east;  // else the northing
+    const char* typed;
+    const char* reference;  // kept afterwards
+    std::vector<std::string> shown;
+  };
+  auto refused = [](const std::string& box, const std::string& typed) {
+    return "Enter a whole number in " + box + (typed.empty() ? "." : "; " + typed + " is not one.");
+  };
+  const Case cases[] = {
+      {true, "534200", "TQ342456", {}},
+      {true, "600", "TQ123456", {"Invalid Easting"}},  // no square west of SR in its row
+      {true, "-5", "TQ123456", {"Invalid Easting"}},
+      {true, "1e3", "TQ123456", {refused("Easting", "1e3")}},
+      {true, "12,5", "TQ123456", {refused("Easting", "12,5")}},
+      {true, "334200,5", "TQ123456", {refused("Easting", "334200,5")}},
+      {true, "2.5e2", "TQ123456", {refused("Easting", "2.5e2")}},
+      {true, "abc", "TQ123456", {refused("Easting", "abc")}},
+      {true, "", "TQ123456", {refused("Easting", "")}},
+      {false, "180200", "TQ123802", {}},
+      {false, "600", "TV123006", {}},  // the square south of TQ
+      {false, "-5", "TQ123456", {"Invalid Northing"}},
+      {false, "1e3", "TQ123456", {refused("Northing", "1e3")}},
+      {false, "12,5", "TQ123456", {refused("Northing", "12,5")}},
+      {false, "2.5e2", "TQ123456", {refused("Northing", "2.5e2")}},
+      {false, "abc", "TQ123456", {refused("Northing", "abc")}},
+      {false, "", "TQ123456", {refused("Northing", "")}},
+  };
+  testenv::InPointAndCommaLocales([&] {
+    for (const Case& c : cases) {
+      SCOPED_TRACE(std::string(c.east ? "easting \"" : "northing \"") + c.typed + "\"");
+      Pickers().SelectedNGR = "TQ123456";
+      TArxSiteSelect2F w;
+      ASSERT_TRUE(ShowActive(w));
+      QTabBar* tabs = w.PageControl1->tabBar();
+      QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(1).center());
+      ui.Clear();
+      testenv::TypeAndTab(c.east ? w.EastEd : w.NorthEd, c.typed);
+      EXPECT_EQ(testenv::Prompts(ui), c.shown);
+      EXPECT_EQ(Pickers().SelectedNGR, c.reference);
+      EXPECT_EQ(w.NGREd->text(), c.reference);
+      const auto metres = MetresOfReference(c.reference);
+      ASSERT_TRUE(metres);
+      EXPECT_EQ(w.EastEd->text(), QString::number(metres->east));
+      EXPECT_EQ(w.NorthEd->text(), QString::number(metres->north));
+      w.CancelBtn->click();
+    }
+  });
+}
+
+// Turning to the other page ends the entry of a box: a typed easting is
+// taken, a text that is no whole number refused once.
+TEST_F(PickerWindowTest, SiteSelectorPageTurnEndsTheEntry) {
+  struct Case {
+    const char* typed;
+    const char* reference;
+    std::size_t messages;
+  };
+  for (const Case& c : {Case{"534200", "TQ342456", 0}, Case{"534200,5", "TQ123456", 1}}) {
+    SCOPED_TRACE(c.typed);
+    Pickers().SelectedNGR = "TQ123456";
+    TArxSiteSelect2F w;
+    ASSERT_TRUE(ShowActive(w));
+    QTabBar* tabs = w.PageControl1->tabBar();
+    QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(1).center());
+    ui.Clear();
+    testenv::TypeOver(w.EastEd, c.typed);
+    QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(0).center());
+    EXPECT_EQ(w.PageControl1->currentIndex(), 0);
+    EXPECT_EQ(ui.shown.size(), c.messages);
+    EXPECT_EQ(w.NGREd->text(), c.reference);
+    EXPECT_EQ(Pickers().SelectedNGR, c.reference);
+    EXPECT_EQ(w.EastEd->text(), QString::number(MetresOfReference(c.reference)->east));
+    w.CancelBtn->click();
+  }
 }
 
 // The pickers, the selector and the options open centred on the desktop.

@@ -22,6 +22,7 @@
 #include "tests/support/grab.h"
 #include "tests/support/qt_test_util.h"
 #include "tests/support/test_env.h"
+#include "tests/support/typed_entry.h"
 #include "windengine/calculation.h"
 #include "windengine/engine.h"
 #include "windengine/errorsink.h"
@@ -185,49 +186,141 @@ TEST_F(ReportWindowTest, QuickReportRecalculatesAsTheSizesChange) {
   w.Hed->setValue(20);
   EXPECT_FLOAT_EQ(QuickReportState().QRHeight, 20);
   EXPECT_TRUE(w.QRMemo->toPlainText().contains("Height above ground = 20.0m"));
-  // A height the calculation refuses keeps the last report.
+  // A height the calculation refuses keeps the last report, and the box
+  // shows its height again.
   const QString before = w.QRMemo->toPlainText();
   w.Hed->setValue(-3);
   EXPECT_EQ(w.QRMemo->toPlainText(), before);
   EXPECT_FALSE(Logged().empty());
+  EXPECT_EQ(w.Hed->value(), 20);
+  EXPECT_FLOAT_EQ(QuickReportState().QRHeight, 20);
   w.OKBtn->click();
   EXPECT_EQ(w.result(), 1);
 }
 
-// A whole-number box never runs digits together across a character it does
-// not take, and reads the same in the C locale as in a comma-decimal one: a
-// text it will not take is left on screen and, on leaving, the last whole
-// number taken comes back.
-TEST_F(ReportWindowTest, QuickReportHeightTypedIsStoredAlikeInEveryLocale) {
+// What a box of the quick report says of a text it will not take.
+std::string SizeRefusal(const std::string& box, const std::string& typed) {
+  return "Enter a whole number in " + box + (typed.empty() ? "." : "; " + typed + " is not one.");
+}
+
+// The height and the diagonal are taken when their entry ends, never
+// keystroke by keystroke, and the report is worked for them; a text that is
+// no whole number is refused once, naming the box, and a size the engine
+// refuses is said once by the engine. Either way the box, the kept size and
+// the report stay at the last sizes worked. Alike in a comma-decimal locale.
+TEST_F(ReportWindowTest, QuickReportSizesAreTakenWholeOrRefusedOnce) {
+  BuildLondon();
+  SetErrorMode(2);  // the engine's own refusals in message boxes, beside the boxes'
+  const std::string H = "Height above ground (m)", A = "Diagonal dimension (m)";
+  struct Case {
+    bool height;  // else the diagonal
+    const char* typed;
+    int size;  // shown, kept and worked afterwards
+    std::vector<std::string> shown;
+  };
+  const Case cases[] = {
+      // Taken; the EN methods stop at 200 m, as the engine says.
+      {true, "600", 600, {"SetENFactors : Height out of range - EN values set to 0 (114)"}},
+      {true, " 7 ", 7, {}},
+      {true, "1e3", 10, {SizeRefusal(H, "1e3")}},
+      {true, "12,5", 10, {SizeRefusal(H, "12,5")}},
+      {true, "12.5", 10, {SizeRefusal(H, "12.5")}},
+      {true, "2.5e2", 10, {SizeRefusal(H, "2.5e2")}},
+      {true, "abc", 10, {SizeRefusal(H, "abc")}},
+      {true, "", 10, {SizeRefusal(H, "")}},
+      {true, "-5", 10, {"ArxCalculate: Height negative (31)"}},
+      {false, "600", 600, {}},
+      {false, "1e3", 5, {SizeRefusal(A, "1e3")}},
+      {false, "12,5", 5, {SizeRefusal(A, "12,5")}},
+      {false, "2.5e2", 5, {SizeRefusal(A, "2.5e2")}},
+      {false, "abc", 5, {SizeRefusal(A, "abc")}},
+      {false, "", 5, {SizeRefusal(A, "")}},
+      {false, "-5", 5, {"ArxCalculate: Diagonal dimension zero or negative (32)"}},
+      {false, "0", 5, {"ArxCalculate: Diagonal dimension zero or negative (32)"}},
+  };
+  testenv::InPointAndCommaLocales([&] {
+    QuickReportState() = {};  // 10 m and 5 m
+    TQuickRep2F w;
+    ASSERT_TRUE(ShowActive(w));
+    for (const Case& c : cases) {
+      SCOPED_TRACE(std::string(c.height ? "height \"" : "diagonal \"") + c.typed + "\"");
+      WholeNumberBox* box = c.height ? w.Hed : w.aed;
+      w.Hed->setValue(10);
+      w.aed->setValue(5);
+      const QString before = w.QRMemo->toPlainText();
+      ASSERT_TRUE(before.contains("Height above ground = 10.0m, Diagonal dimension = 5.0m"));
+      ui.Clear();
+      QWidget* keys = testenv::TypeOver(box, c.typed);
+      ASSERT_NE(keys, nullptr);
+      // Nothing is worked on the way.
+      EXPECT_EQ(w.QRMemo->toPlainText(), before);
+      EXPECT_FLOAT_EQ(QuickReportState().QRHeight, 10);
+      EXPECT_FLOAT_EQ(QuickReportState().QRDiagonal, 5);
+      QTest::keyClick(keys, Qt::Key_Tab);
+      EXPECT_FALSE(box->hasFocus());
+      EXPECT_EQ(testenv::Prompts(ui), c.shown);
+      const int h = c.height ? c.size : 10, a = c.height ? 5 : c.size;
+      EXPECT_EQ(box->text(), QString::number(c.size));
+      EXPECT_EQ(box->value(), c.size);
+      EXPECT_FLOAT_EQ(QuickReportState().QRHeight, float(h));
+      EXPECT_FLOAT_EQ(QuickReportState().QRDiagonal, float(a));
+      EXPECT_FLOAT_EQ(Engine().Results.H, float(h));
+      EXPECT_FLOAT_EQ(Engine().Results.a, float(a));
+      EXPECT_TRUE(w.QRMemo->toPlainText().contains(
+          QString("Height above ground = %1.0m, Diagonal dimension = %2.0m").arg(h).arg(a)));
+    }
+  });
+}
+
+// OK, clicked or by Enter in the box, with a size typed takes it first: a
+// whole one is worked before the window closes, a refused one keeps the
+// window open with one message.
+TEST_F(ReportWindowTest, QuickReportOkTakesTheTypedSizeFirst) {
   BuildLondon();
   struct Case {
     const char* typed;
-    int stored;  // each whole number typed on the way is taken as it comes
+    bool byEnter;
+    int height;
+    bool closes;
   };
-  const Case cases[] = {
-      {"12,5", 12}, {"12.5", 12}, {"1.000", 1}, {"1.5e3", 1}, {" 7 ", 7}, {"-0", 0}, {"abc", 30}, {"1.2.3", 1},
-  };
-  const QLocale saved;
-  for (const char* name : {"C", "de_DE.UTF-8"}) {
-    ASSERT_NE(std::setlocale(LC_ALL, name), nullptr) << name << " is missing (tools/install_packages.sh makes it)";
-    QLocale::setDefault(QLocale(QString::fromLatin1(name)));  // the locale Qt takes from LANG
-    for (const Case& c : cases) {
-      SCOPED_TRACE(std::string(name) + " \"" + c.typed + "\"");
-      QuickReportState().QRHeight = 30;
-      TQuickRep2F w;
-      ASSERT_TRUE(ShowActive(w));
-      w.Hed->setFocus();
-      QTest::keyClick(w.Hed, Qt::Key_A, Qt::ControlModifier);
-      QTest::keyClicks(w.Hed, c.typed);
-      QTest::keyClick(w.Hed, Qt::Key_Tab);
-      EXPECT_TRUE(w.aed->hasFocus());
-      EXPECT_EQ(w.Hed->text(), QString::number(c.stored));
-      EXPECT_EQ(w.Hed->value(), c.stored);
-      EXPECT_FLOAT_EQ(QuickReportState().QRHeight, float(c.stored));
-    }
+  for (const Case& c : {Case{"20", false, 20, true}, Case{"2,5", false, 10, false}, Case{"20", true, 20, true},
+                        Case{"2,5", true, 10, false}}) {
+    SCOPED_TRACE(std::string(c.typed) + (c.byEnter ? " Enter" : " OK"));
+    QuickReportState() = {};
+    TQuickRep2F w;
+    ASSERT_TRUE(ShowActive(w));
+    ui.Clear();
+    QWidget* keys = testenv::TypeOver(w.Hed, c.typed);
+    ASSERT_NE(keys, nullptr);
+    if (c.byEnter) QTest::keyClick(keys, Qt::Key_Return);
+    else w.OKBtn->click();  // the focus left in the box
+    EXPECT_EQ(w.result(), c.closes ? 1 : 0);
+    EXPECT_EQ(ui.shown.size(), c.closes ? 0u : 1u);
+    EXPECT_EQ(w.Hed->value(), c.height);
+    EXPECT_FLOAT_EQ(QuickReportState().QRHeight, float(c.height));
+    EXPECT_FLOAT_EQ(Engine().Results.H, float(c.height));
   }
-  QLocale::setDefault(saved);
-  std::setlocale(LC_ALL, "C");
+}
+
+// Closed by Escape with a size typed: the window goes without it, and says
+// nothing of it.
+TEST_F(ReportWindowTest, QuickReportClosedByEscapeLeavesATypedSize) {
+  BuildLondon();
+  for (const char* typed : {"20", "2,5"}) {
+    SCOPED_TRACE(typed);
+    QuickReportState() = {};
+    TQuickRep2F w;
+    ASSERT_TRUE(ShowActive(w));
+    ui.Clear();
+    QWidget* keys = testenv::TypeOver(w.Hed, typed);
+    ASSERT_NE(keys, nullptr);
+    QTest::keyClick(keys, Qt::Key_Escape);
+    EXPECT_FALSE(w.isVisible());
+    EXPECT_TRUE(ui.shown.empty());
+    EXPECT_EQ(w.Hed->value(), 10);
+    EXPECT_FLOAT_EQ(QuickReportState().QRHeight, 10);
+    EXPECT_FLOAT_EQ(Engine().Results.H, 10);
+  }
 }
 
 // Reopened on a height the calculation refuses: one mistake, one message.

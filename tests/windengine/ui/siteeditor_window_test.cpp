@@ -10,10 +10,13 @@
 #include <clocale>
 #include <functional>
 #include <optional>
+#include <string>
+#include <vector>
 
 #include "platform/ui_services.h"
 #include "tests/support/grab.h"
 #include "tests/support/qt_test_util.h"
+#include "tests/support/typed_entry.h"
 #include "windengine/engine.h"
 #include "windengine/errorsink.h"
 #include "windengine/siteops.h"
@@ -266,40 +269,98 @@ TEST_F(SiteEditorWindowTest, WizardRunsToFinishThroughItsWindow) {
   EXPECT_FLOAT_EQ(Engine().WizardSite.Fetches[0][0], 9.0f);
 }
 
-// The wizard's altitude box: a text it will not take is no altitude (not
-// 125 for "12,5", nor 0), in the C locale as in a comma-decimal one.
-TEST_F(SiteEditorWindowTest, WizardAltitudeTypedIsTakenAlikeInEveryLocale) {
+// Opens the wizard and steps on to its altitude page.
+bool ToAltitudeStep(TSiteWiz2F& w) {
+  if (!ShowActive(w)) return false;
+  QTest::qWait(20);
+  for (int i = 0; i < 12 && !w.Spin1->isVisible(); ++i) {
+    if (w.RG1->isVisible() && w.RG1->isEnabled() && !w.Choices->checkedButton()) w.Choices->button(0)->click();
+    w.NextBtn->click();
+  }
+  return w.Spin1->isVisible();
+}
+
+// What the wizard's altitude box says of a text it will not take.
+std::string AltitudeRefusal(const std::string& typed) {
+  const std::string head = "Enter a whole number from -100000 to 100000 in Site altitude (metres above sea level)";
+  return typed.empty() ? head + "." : head + "; " + typed + " is not one.";
+}
+
+// The wizard's altitude box takes a typed whole number when its entry ends,
+// never keystroke by keystroke (not 12 on the way to "12,5"); any other text
+// is refused once and the box and the new altitude stay at the last one.
+// Alike in a comma-decimal locale.
+TEST_F(SiteEditorWindowTest, WizardAltitudeIsTakenWholeOrRefusedOnce) {
   struct Case {
     const char* typed;
-    float altitude;  // each whole number typed on the way is taken as it comes
+    int altitude;  // shown and held afterwards
+    std::vector<std::string> shown;
   };
-  const Case cases[] = {{"12,5", 12}, {"12.5", 12}, {"1.000", 1}, {" 7 ", 7}, {"abc", 40}};
-  const QLocale saved;
-  InBothLocales([&] {
-    QLocale::setDefault(QLocale(QString::fromLatin1(std::setlocale(LC_ALL, nullptr))));
+  const Case cases[] = {
+      {"600", 600, {}},
+      {"-5", -5, {}},
+      {" 7 ", 7, {}},
+      {"1e3", 40, {AltitudeRefusal("1e3")}},
+      {"12,5", 40, {AltitudeRefusal("12,5")}},
+      {"12.5", 40, {AltitudeRefusal("12.5")}},
+      {"2.5e2", 40, {AltitudeRefusal("2.5e2")}},
+      {"abc", 40, {AltitudeRefusal("abc")}},
+      {"", 40, {AltitudeRefusal("")}},
+  };
+  testenv::InPointAndCommaLocales([&] {
     TSiteWiz2F w;
-    ASSERT_TRUE(ShowActive(w));
-    QTest::qWait(20);
-    for (int i = 0; i < 12 && !w.Spin1->isVisible(); ++i) {
-      if (w.RG1->isVisible() && w.RG1->isEnabled() && !w.Choices->checkedButton()) w.Choices->button(0)->click();
-      w.NextBtn->click();
-    }
-    ASSERT_TRUE(w.Spin1->isVisible());
+    ASSERT_TRUE(ToAltitudeStep(w));
     for (const Case& c : cases) {
-      SCOPED_TRACE(c.typed);
-      w.Spin1->setFocus();
-      QTest::keyClick(w.Spin1, Qt::Key_A, Qt::ControlModifier);
-      QTest::keyClicks(w.Spin1, "40");
-      QTest::keyClick(w.Spin1, Qt::Key_A, Qt::ControlModifier);
-      QTest::keyClicks(w.Spin1, c.typed);
-      EXPECT_FLOAT_EQ(Wizard().NewAltitude, c.altitude);
-      QTest::keyClick(w.Spin1, Qt::Key_Tab);
-      EXPECT_EQ(w.Spin1->value(), int(c.altitude));
-      EXPECT_FLOAT_EQ(Wizard().NewAltitude, c.altitude);
+      SCOPED_TRACE(std::string("\"") + c.typed + "\"");
+      w.Spin1->setValue(40);
+      ASSERT_FLOAT_EQ(Wizard().NewAltitude, 40);
+      ui.Clear();
+      QWidget* keys = testenv::TypeOver(w.Spin1, c.typed);
+      ASSERT_NE(keys, nullptr);
+      EXPECT_FLOAT_EQ(Wizard().NewAltitude, 40);  // nothing taken on the way
+      QTest::keyClick(keys, Qt::Key_Tab);
+      EXPECT_EQ(testenv::Prompts(ui), c.shown);
+      EXPECT_EQ(w.Spin1->text(), QString::number(c.altitude));
+      EXPECT_EQ(w.Spin1->value(), c.altitude);
+      EXPECT_FLOAT_EQ(Wizard().NewAltitude, float(c.altitude));
     }
     w.CancelBtn->click();
   });
-  QLocale::setDefault(saved);
+}
+
+// Next with an altitude typed takes it first: a whole one becomes the site's
+// altitude, a refused one keeps the wizard on its step with one message.
+TEST_F(SiteEditorWindowTest, WizardNextTakesTheTypedAltitudeFirst) {
+  struct Case {
+    const char* typed;
+    bool byKey;  // Alt+N, else a click; the focus left in the box
+    float altitude;
+    bool movesOn;
+  };
+  for (const Case& c : {Case{"250", false, 250, true}, Case{"250", true, 250, true}, Case{"2,5", false, 40, false},
+                        Case{"", true, 40, false}}) {
+    SCOPED_TRACE(std::string(c.typed) + (c.byKey ? " Alt+N" : " click"));
+    Engine().WizardSite = CountrySite();
+    TSiteWiz2F w;
+    ASSERT_TRUE(ToAltitudeStep(w));
+    w.Spin1->setValue(40);
+    ui.Clear();
+    QWidget* keys = testenv::TypeOver(w.Spin1, c.typed);
+    ASSERT_NE(keys, nullptr);
+    if (c.byKey) QTest::keyClick(keys, Qt::Key_N, Qt::AltModifier);
+    else w.NextBtn->click();
+    // The key clicks the button a moment later.
+    const bool movedOn = QTest::qWaitFor([&] { return !w.Spin1->isVisible(); }, c.movesOn ? 2000 : 300);
+    EXPECT_EQ(movedOn, c.movesOn);
+    EXPECT_EQ(ui.shown.size(), c.movesOn ? 0u : 1u);
+    EXPECT_FLOAT_EQ(Wizard().NewAltitude, c.altitude);
+    if (c.movesOn) {
+      EXPECT_FLOAT_EQ(Engine().WizardSite.SiteAlt, c.altitude);
+    } else {
+      EXPECT_EQ(w.Spin1->value(), int(c.altitude));
+    }
+    w.CancelBtn->click();
+  }
 }
 
 // The wizard's altitude step shows the topography for the engine's site
@@ -599,6 +660,45 @@ TEST_F(SiteEditorWindowTest, SiteRangeRedisplaysTheAltitude) {
   QTest::mouseClick(w.SiteAEdt, Qt::LeftButton);
   QTest::keyClick(w.SiteAEdt, Qt::Key_Tab);
   EXPECT_EQ(e.EditorSite.SiteAlt, altitude);
+}
+
+// The range typed in the display opened by the site range button is the
+// one analysed and applied to the editor's site; a text refused there is
+// said once and changes nothing.
+TEST_F(SiteEditorWindowTest, SiteRangeTypedInTheDisplayIsTheOneApplied) {
+  SetMapDataPath(std::string(PURLEX_SOURCE_DIR) + "/data/engine/");
+  const int run = RunTopography("NY300100", 100);
+  ASSERT_TRUE(run == 0 || run == 4) << run;
+  EngineState& e = Engine();
+  e.UDDRun = true;
+  e.CurrentSite.SiteID = "NY300100";
+  e.EditorSite.SiteID = "NY300100";
+  SetSiteRange(100);
+  TArxEdit2F w;
+  ASSERT_TRUE(ShowActive(w));
+  QTabBar* tabs = w.PageControl1->tabBar();
+  QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(1).center());
+  ASSERT_TRUE(w.BtnUDD->isVisible());
+  std::vector<std::string> refused;
+  float afterRefusal = -1;
+  OnModal([&](QWidget* modal) {
+    auto* display = qobject_cast<TTopogF*>(modal);
+    ASSERT_NE(display, nullptr);
+    for (int i = 0; i < 100 && !display->Button1->isEnabled(); ++i) QTest::qWait(10);
+    testenv::TypeAndTab(display->SpinEdit1, "600");
+    refused = testenv::Prompts(ui);
+    afterRefusal = Engine().Topography.Record.Range;
+    testenv::TypeOver(display->SpinEdit1, "300");
+    display->Button1->click();  // the focus left in the box
+  });
+  ui.Clear();
+  QTest::mouseClick(w.BtnUDD, Qt::LeftButton);
+  EXPECT_EQ(refused, std::vector<std::string>{"Enter a whole number from 0 to 500 in Site range (m); 600 is not one."});
+  EXPECT_EQ(afterRefusal, 100.0f);
+  EXPECT_EQ(GetSiteRange(), 300);
+  EXPECT_EQ(e.Topography.Record.Range, 300.0f);
+  EXPECT_EQ(e.EditorSite.SiteAlt, e.Topography.Record.MaxAlt);
+  EXPECT_EQ(w.BtnUDD->text(), "Site range = 300m");
 }
 
 // The site range button names the range the site's rows were computed

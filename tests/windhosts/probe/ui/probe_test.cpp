@@ -441,6 +441,8 @@ TEST_F(ProbeTest, ATypedTextIsTakenWholeOrRefusedOnceAndTheBoxShowsWhatTheContro
       {"HEd", "12,5", 10, {height("12,5")}, {}},
       {"HEd", "1e3", 10, {height("1e3")}, {}},
       {"HEd", "-5", 10, {height("-5")}, {}},  // below the box's range
+      {"HEd", "2.5e2", 10, {height("2.5e2")}, {}},
+      {"HEd", "", 10, {"Enter a whole number from -1 to 300 in Height (m)."}, {}},
       {"HEd", "125", 125, {}, {"Arx31X1.H:=Hed.value;", "Arx31X1.calculate;"}},
       {"aEd", "12,5", 5, {plain("Diag (m)", "12,5")}, {}},
       {"aEd", "1e3", 5, {plain("Diag (m)", "1e3")}, {}},
@@ -449,8 +451,11 @@ TEST_F(ProbeTest, ATypedTextIsTakenWholeOrRefusedOnceAndTheBoxShowsWhatTheContro
        {"Arx31X1.a:=aed.value;", "Arx31X1.calculate;"}},
       {"AltEd", "12,5", 0, {plain("Site altitude (m)", "12,5")}, {}},
       {"AltEd", "1e3", 0, {plain("Site altitude (m)", "1e3")}, {}},
-      // Taken by the box; the control refuses an altitude below 0 and keeps its own.
-      {"AltEd", "-5", 0, {"Value must be 0 to 99999.9 m"}, {"Arx31X1.sitealtitude:=alted.value;"}},
+      // Taken by the box; the control refuses an altitude below 0 and keeps
+      // its own, and the message names the box.
+      {"AltEd", "-5", 0, {"Enter a whole number from 0 to 99999.9 m in Site altitude (m); -5 is not one."},
+       {"Arx31X1.sitealtitude:=alted.value;"}},
+      {"AltEd", "", 0, {"Enter a whole number in Site altitude (m)."}, {}},
       {"SpRange", "12,5", 500, {plain("Range", "12,5")}, {}},
       {"SpRange", "1e3", 500, {plain("Range", "1e3")}, {}},
       {"SpRange", "-5", 0, {}, {"Arx31X1.siterange:=sprange.value;"}},  // the control holds it to 0
@@ -481,6 +486,7 @@ TEST_F(ProbeTest, ATypedTextIsTakenWholeOrRefusedOnceAndTheBoxShowsWhatTheContro
 
         box->setFocus(Qt::TabFocusReason);
         QTest::keyClick(box, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClick(box, Qt::Key_Backspace);
         QTest::keyClicks(box, c.typed);
         QTest::keyClick(box, finish);
         if (finish == Qt::Key_Return) {
