@@ -194,7 +194,6 @@ void DesignWindow::SetBoxText(QLineEdit* box, const QString& text) {
   ++writing_;
   box->setText(text);
   --writing_;
-  if (rules_.count(qobject_cast<TextBox*>(box))) accepted_[box] = text;
 }
 
 void DesignWindow::SetNumber(TextBox* box, double value) {
@@ -231,7 +230,9 @@ bool DesignWindow::CommitBox(TextBox* box) {
   // A text the leading-number rule would cut ("7,5" read as 7) is refused
   // and the box gets back its last value; the design keeps its inputs.
   if (const std::string refusal = platform::TypedNumberRefusal(S(box->text()), S(BoxName(box))); !refusal.empty()) {
-    SetBoxText(box, accepted_[box]);
+    ++writing_;
+    box->GiveBack();
+    --writing_;
     EntryChanged = 0;
     platform::MsgBox(refusal, platform::OKOnly | platform::Exclamation, S(windowTitle()));
     return false;

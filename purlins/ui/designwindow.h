@@ -264,8 +264,6 @@ class DesignWindow : public QDialog {
   std::string product_;
   std::string errorTitle_ = "Z Purlins";
   std::map<platform::TextBox*, NumericRule> rules_;
-  // Each box's last value, given back when an entry is refused.
-  std::map<const QLineEdit*, QString> accepted_;
   int writing_ = 0;
   int batchDepth_ = 0;
   bool runPending_ = false;

@@ -247,4 +247,23 @@ TEST_F(MemberNumberBoxTest, TheDeflectionRatioMessageNamesItsBound) {
   }
 }
 
+// Two refusals one after the other, as a user meets them: a text that is no
+// number in one box, Tab and OK on the desktop's message box, then another
+// where the focus now is. Each box gets back its own last value, whichever
+// box the focus went to, and the design shown is the design of the values
+// shown.
+TEST_F(MemberNumberBoxTest, TwoRefusalsInARowGiveEachBoxItsOwnValue) {
+  testenv::DesktopMessages desktop;
+  int pairs = 0;
+  testenv::SweepEachWindow(DesignWindows(), ui, 4, [&](QDialog& w, const std::vector<QLineEdit*>& numbers) {
+    platform::SetUi(&desktop);
+    auto& design = static_cast<purlins::DesignWindow&>(w);
+    const int found = testenv::SweepRefusedPairs(w, desktop, numbers, [&] { design.Recalculate(); });
+    EXPECT_GE(found, 2) << w.objectName().toStdString();
+    pairs += found;
+    platform::SetUi(&ui);
+  });
+  EXPECT_GE(pairs, 20);
+}
+
 }  // namespace
