@@ -412,7 +412,7 @@ void frmSideRail::RatioLeft() {
   RequestRun();
   // Said once, after the run, with the ratio the list now shows.
   if (held)
-    platform::MsgBox("Enter a deflection ratio from 1 to 999.\nDeflection Ratio was held to 999.",
+    platform::MsgBox(purlins::HeldValueMessage("", "Deflection Ratio", "999", 1, 999),
                      platform::OKOnly | platform::Exclamation, S(windowTitle()));
 }
 
