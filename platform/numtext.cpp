@@ -242,10 +242,17 @@ std::string TypedNumberRefusal(std::string_view text, std::string_view name, std
   if (end + 1 < text.size() && text[end] == ',' && IsDigit(text[end + 1])) {
     size_t digitsEnd = end + 1;
     while (digitsEnd < text.size() && IsDigit(text[digitsEnd])) ++digitsEnd;
-    const std::string typed = Trim(text.substr(0, digitsEnd));
-    std::string meant = typed;
-    meant[meant.size() - (digitsEnd - end)] = '.';
-    return "Use a decimal point in " + std::string(name) + ": " + meant + ", not " + typed + ".";
+    // The number offered is the text with a point for its comma. Where
+    // that is no number either ("1.000,5", "1,000,5"), nothing is offered.
+    std::string pointed(text);
+    pointed[end] = '.';
+    const LeadingScan meant = ScanLeadingNumber(pointed);
+    const bool runsOn = meant.end + 1 < pointed.size() && (pointed[meant.end] == '.' || pointed[meant.end] == ',') &&
+                        IsDigit(pointed[meant.end + 1]);
+    if (meant.end < digitsEnd || runsOn)
+      return "Use a decimal point in " + std::string(name) + ": " + Trim(text) + " is not a number.";
+    return "Use a decimal point in " + std::string(name) + ": " + Trim(pointed.substr(0, digitsEnd)) + ", not " +
+           Trim(text.substr(0, digitsEnd)) + ".";
   }
   if (BeyondSingle(scan)) return "The number in " + std::string(name) + " is too large.";
   return "";

@@ -41,6 +41,29 @@ TextBox::TextBox(QWidget* parent) : QLineEdit(parent) {
   connect(this, &QLineEdit::textChanged, this, &TextBox::Change);
 }
 
+QString TextBox::HeldText() const { return isModified() ? held_ : text(); }
+
+void TextBox::Hold() { setModified(false); }
+
+void TextBox::GiveBack() { setText(HeldText()); }
+
+bool TextBox::event(QEvent* event) {
+  // Every way a user changes the text starts with one of these; the text
+  // before the first of them is the value the box holds until one is taken.
+  switch (event->type()) {
+    case QEvent::KeyPress:
+    case QEvent::InputMethod:
+    case QEvent::MouseButtonRelease:
+    case QEvent::ContextMenu:
+    case QEvent::Drop:
+      if (!isModified()) held_ = text();
+      break;
+    default:
+      break;
+  }
+  return QLineEdit::event(event);
+}
+
 void TextBox::keyPressEvent(QKeyEvent* event) {
   const int original = KeyAsciiOf(*event);
   if (original < 0) {

@@ -1,5 +1,10 @@
 // The forms' text box: a line edit that selects its text when it gets the
 // focus and reports keys the way the original's KeyPress event did.
+//
+// The box also knows the value it holds: the text the program last wrote
+// or the window last took from the user. A window that refuses an entry
+// gives that back, whichever box the focus went to meanwhile and however
+// the focus came and went.
 #pragma once
 
 #include <QLineEdit>
@@ -10,6 +15,14 @@ class TextBox : public QLineEdit {
   Q_OBJECT
  public:
   explicit TextBox(QWidget* parent = nullptr);
+
+  // The value the box holds: its text, or while the user is changing it,
+  // the text it had before.
+  QString HeldText() const;
+  // The entry shown is taken: from now on it is the value the box holds.
+  void Hold();
+  // Shows the value the box holds again, in place of a refused entry.
+  void GiveBack();
 
  signals:
   // Before the key is handled. keyAscii is 13 for Enter, 8 for Backspace,
@@ -23,6 +36,7 @@ class TextBox : public QLineEdit {
   void LostFocus();
 
  protected:
+  bool event(QEvent* event) override;
   void keyPressEvent(QKeyEvent* event) override;
   void focusInEvent(QFocusEvent* event) override;
   void focusOutEvent(QFocusEvent* event) override;
@@ -33,6 +47,8 @@ class TextBox : public QLineEdit {
  private:
   // Set when a click gave the focus: that click must not undo the select-all.
   bool keepSelectionOnClick_ = false;
+  // The text before the user's current change; meaningful while modified.
+  QString held_;
 };
 
 }  // namespace platform

@@ -83,7 +83,6 @@ frmLoadFactors::frmLoadFactors(QWidget* parent) : QDialog(parent) {
   const modMain::LoadFactorSet current = modMain::ReadLoadFactorSet(true);
   for (int i = 0; i < 5; ++i) {
     Text1[i]->setText(TwoDecimals(current[i]));
-    accepted_[static_cast<std::size_t>(i)] = Text1[i]->text();
   }
 }
 
@@ -98,13 +97,12 @@ bool frmLoadFactors::Reformat(int index) {
   std::string refusal = platform::TypedNumberRefusal(box->text().toStdString(), "the " + factorName, outside);
   if (refusal.empty()) refusal = outside;
   if (!refusal.empty()) {
-    box->setText(accepted_[static_cast<std::size_t>(index)]);
+    box->GiveBack();
     platform::MsgBox(refusal, platform::OKOnly | platform::Exclamation, "Load Factors");
     box->setFocus();
     return false;
   }
   box->setText(TwoDecimals(*factor));
-  accepted_[static_cast<std::size_t>(index)] = box->text();
   return true;
 }
 

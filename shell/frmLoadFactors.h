@@ -29,6 +29,5 @@ class frmLoadFactors : public QDialog {
   void WriteCurrent();
   void Ok();
   void Defaults();
-  std::array<QString, 5> accepted_;  // each box's last accepted text
   bool refusing_ = false;
 };

@@ -271,7 +271,6 @@ void frmMain::BuildHeaderBand(QWidget* host) {
     label->setGeometry(X(labelLeft), X(fd.top), X(fd.left - labelLeft - 60), X(315));
     label->setBuddy(box);
     Text1[i] = box;
-    connect(box, &platform::TextBox::GotFocus, this, [this, i] { HeaderGotFocus(i); });
     connect(box, &platform::TextBox::LostFocus, this, [this, i] { HeaderLostFocus(i); });
     connect(box, &platform::TextBox::KeyPress, this, [](int& key) { key = EnterToTab(static_cast<std::int16_t>(key)); });
   }
@@ -411,15 +410,15 @@ void frmMain::LayoutSectionBand() {
 
 // ---- Header fields ----
 
-void frmMain::HeaderGotFocus(int index) { enterText_[index] = Text1[index]->text(); }
-
 void frmMain::HeaderLostFocus(int index) {
   platform::TextBox* box = Text1[index];
   const std::string text = S(box->text());
+  // The field's value before this entry, whichever way the focus came.
+  const QString before = box->HeldText();
   // Values no UK site has (an altitude of 99999, a snow load of 25) or a
   // date that is none are refused: the box gets back what it held.
   if (const std::string refusal = HeaderRefusal(index, text); !refusal.empty()) {
-    box->setText(enterText_[index]);
+    box->GiveBack();
     platform::MsgBox(refusal, platform::OKOnly | platform::Exclamation, kAppTitle);
     return;
   }
@@ -441,7 +440,8 @@ void frmMain::HeaderLostFocus(int index) {
     default:
       break;
   }
-  if (box->text() != enterText_[index]) ProjectDirty = -1;
+  box->Hold();
+  if (box->text() != before) ProjectDirty = -1;
 }
 
 void frmMain::CalcSiteSnow() {

@@ -105,7 +105,6 @@ class frmMain : public QMainWindow {
   void BuildSectionBand(QWidget* host);
   void LayoutBands();
   void LayoutSectionBand();
-  void HeaderGotFocus(int index);
   void HeaderLostFocus(int index);
   void CommitRenumber();
   void HideEditor();
@@ -116,7 +115,6 @@ class frmMain : public QMainWindow {
   void UpdateCommandStates();
   void ShowModal(QDialog& dialog);
 
-  std::array<QString, 10> enterText_;
   std::string dialogFileName_;  // the shared file dialog's last name
   bool closing_ = false;
   bool selecting_ = false;

@@ -95,7 +95,6 @@ frmPreferences::frmPreferences(QWidget* parent) : QDialog(parent) {
     grids[b.panel]->addWidget(box, row, 1);
     grids[b.panel]->addWidget(unit, row, 2);
     Text1[b.box] = box;
-    accepted_[static_cast<std::size_t>(b.box)] = box->text();
     connect(box, &platform::TextBox::LostFocus, this, [this, i = b.box] { Take(i); });
   }
 
@@ -141,14 +140,13 @@ void frmPreferences::TabClicked(int index) {
 // and the box gets back its last text. Nothing else is checked or reformatted.
 bool frmPreferences::Take(int index) {
   platform::TextBox* box = Text1[static_cast<std::size_t>(index)];
-  QString& last = accepted_[static_cast<std::size_t>(index)];
   const std::string refusal =
       platform::TypedNumberRefusal(box->text().toStdString(), box->accessibleName().toStdString());
   if (refusal.empty()) {
-    last = box->text();
+    box->Hold();
     return true;
   }
-  box->setText(last);
+  box->GiveBack();
   platform::MsgBox(refusal, platform::OKOnly | platform::Exclamation, windowTitle().toStdString());
   return false;
 }

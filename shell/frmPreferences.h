@@ -31,5 +31,4 @@ class frmPreferences : public QDialog {
   void Ok();
   bool Take(int index);
   int shownTab_ = 1;
-  std::array<QString, 20> accepted_;  // each box's last taken text
 };

@@ -212,7 +212,6 @@ void frmSideRail::BuildInputPanel() {
   AddNumericBox(Text1[2], {"0.#00", 0, 9.999, {}});
   AddNumericBox(Text1[3], {"0.#00", 0, 9.999, {}});
   AddNumericBox(Text1[4], {"0.#00", 0, 9.999, {}});
-  connect(Text1[0], &TextBox::GotFocus, this, [this] { SpanOnEntry = Number(Text1[0]); });
   connect(Text1[0], &QLineEdit::textEdited, this, [this](const QString& text) {
     spanTyped_ = true;
     typedSpan_ = purlins::NumberIn(text);
@@ -374,6 +373,9 @@ void frmSideRail::SpanFollowUp() {
   const float typed = spanTyped_ ? typedSpan_ : Number(Text1[0]);
   spanTyped_ = false;
   if (typed != SpanOnEntry) SetSags(SagIndexForSpan(typed));
+  // Taken when the entry is, not when the focus comes: the focus may come
+  // back from a message box without a new visit.
+  SpanOnEntry = Number(Text1[0]);
 }
 
 std::optional<float> frmSideRail::RatioIn(const QString& text) {
@@ -410,7 +412,7 @@ void frmSideRail::RatioLeft() {
   RequestRun();
   // Said once, after the run, with the ratio the list now shows.
   if (held)
-    platform::MsgBox("Enter a deflection ratio from 1 to 999.\nDeflection Ratio was held to 999.",
+    platform::MsgBox(purlins::HeldValueMessage("", "Deflection Ratio", "999", 1, 999),
                      platform::OKOnly | platform::Exclamation, S(windowTitle()));
 }
 

@@ -33,7 +33,8 @@ class frmSideRail : public purlins::DesignWindow {
   std::int16_t PointCount = 1;
   // 1 "<30 deg.", 2 ">=30 deg." after a vertical run; 0 before the first.
   std::int16_t TieAngleCode = 0;
-  // The span box's value when it last got the focus.
+  // The span the box last took: at the end of loading, then after each
+  // span entry; a typed span different from it moves the sag bars.
   float SpanOnEntry = 0;
   SideRailDesign Design;
 

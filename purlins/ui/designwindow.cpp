@@ -43,6 +43,16 @@ std::string BoundedText(double value, const std::string& pattern, double lower, 
   return text;
 }
 
+std::string HeldValueMessage(std::string words, const std::string& name, const std::string& shown, double lower,
+                             double upper) {
+  // Some tool tips leave a blank before their full stop.
+  words = platform::TrimRight(words);
+  if (!words.empty() && words.back() == '.') words = platform::TrimRight(words.substr(0, words.size() - 1));
+  const std::string said = words.empty() ? "" : words + ".\n";
+  return said + name + " was held to " + shown + ": it takes values from " + platform::ShortestText(lower) + " to " +
+         platform::ShortestText(upper) + ".";
+}
+
 float NumberIn(const QString& text) { return platform::ToSingle(platform::LeadingNumber(S(text))); }
 
 QString ResultText(float value, const char* pattern) {
@@ -194,7 +204,6 @@ void DesignWindow::SetBoxText(QLineEdit* box, const QString& text) {
   ++writing_;
   box->setText(text);
   --writing_;
-  if (rules_.count(qobject_cast<TextBox*>(box))) accepted_[box] = text;
 }
 
 void DesignWindow::SetNumber(TextBox* box, double value) {
@@ -231,7 +240,9 @@ bool DesignWindow::CommitBox(TextBox* box) {
   // A text the leading-number rule would cut ("7,5" read as 7) is refused
   // and the box gets back its last value; the design keeps its inputs.
   if (const std::string refusal = platform::TypedNumberRefusal(S(box->text()), S(BoxName(box))); !refusal.empty()) {
-    SetBoxText(box, accepted_[box]);
+    ++writing_;
+    box->GiveBack();
+    --writing_;
     EntryChanged = 0;
     platform::MsgBox(refusal, platform::OKOnly | platform::Exclamation, S(windowTitle()));
     return false;
@@ -249,10 +260,9 @@ bool DesignWindow::CommitBox(TextBox* box) {
   return true;
 }
 
-std::string DesignWindow::HeldMessage(const QLineEdit* box) {
-  std::string tip = S(box->toolTip()).empty() ? "Enter " + S(BoxName(box)) : S(box->toolTip());
-  if (tip.back() != '.') tip.push_back('.');
-  return tip + "\n" + S(BoxName(box)) + " was held to " + S(box->text()) + ".";
+std::string DesignWindow::HeldMessage(TextBox* box) const {
+  const NumericRule& rule = rules_.at(box);
+  return HeldValueMessage(S(box->toolTip()), S(BoxName(box)), S(box->text()), rule.lower, rule.upper);
 }
 
 bool DesignWindow::CommitEntry() {

@@ -58,6 +58,12 @@ struct NumericRule {
 // stays.
 std::string BoundedText(double value, const std::string& pattern, double lower, double upper);
 
+// What is said when a typed value was held to a bound: the box's own words
+// (its tool tip, none when empty), then the value it was held to and the
+// bounds it was held to.
+std::string HeldValueMessage(std::string words, const std::string& name, const std::string& shown, double lower,
+                             double upper);
+
 // The number a text begins with (0 when none), as a Single.
 float NumberIn(const QString& text);
 
@@ -257,15 +263,13 @@ class DesignWindow : public QDialog {
   // True when the value was held to a bound.
   bool ApplyRule(platform::TextBox* box);
   static QString BoxName(const QLineEdit* box);
-  static std::string HeldMessage(const QLineEdit* box);
+  std::string HeldMessage(platform::TextBox* box) const;
   void ResultSelChange();
   void StoreSection();
 
   std::string product_;
   std::string errorTitle_ = "Z Purlins";
   std::map<platform::TextBox*, NumericRule> rules_;
-  // Each box's last value, given back when an entry is refused.
-  std::map<const QLineEdit*, QString> accepted_;
   int writing_ = 0;
   int batchDepth_ = 0;
   bool runPending_ = false;

@@ -309,11 +309,10 @@ void frmUDL::EntryLeft(TextBox* box, int distance) {
   std::string refusal = platform::TypedNumberRefusal(S(box->text()), S(box->accessibleName()), outside);
   if (refusal.empty()) refusal = outside;
   if (!refusal.empty()) {
-    box->setText(accepted_.value(box, Formatted(0, "0.000")));
+    box->GiveBack();
     platform::MsgBox(refusal, platform::OKOnly | platform::Exclamation, "UDL Calculator");
   } else {
     box->setText(Formatted(NumberOf(box), "0.000"));
-    accepted_[box] = box->text();
   }
   Calculate();
 }

@@ -5,7 +5,6 @@
 #pragma once
 
 #include <QDialog>
-#include <QHash>
 #include <string>
 #include <array>
 #include <cstdint>
@@ -80,7 +79,6 @@ class frmUDL : public QDialog {
   void FillFromHandOver();
   // distance: 0 for a load box, 1 or 2 for Distance 1 or 2.
   void EntryLeft(platform::TextBox* box, int distance);
-  QHash<const platform::TextBox*, QString> accepted_;  // each entry's last accepted text
   void Adopt(int index);
 };
 

@@ -170,8 +170,6 @@ platform::SSPanel* frmLongitudinal::BuildBay(int k) {
             [](int& key) { key = modMain::EnterToTab(static_cast<std::int16_t>(key)); });
   // A span or spacing the purlin windows would not take is refused: a bay of
   // 0 m would pass with nothing applied.
-  connect(Text1[i], &TextBox::GotFocus, this, [this, i] { entered_ = Text1[i]->text(); });
-  connect(Text2[i], &TextBox::GotFocus, this, [this, i] { entered_ = Text2[i]->text(); });
   connect(Text1[i], &TextBox::LostFocus, this, [this, i] {
     if (Refused(Text1[i], kMinSpan, kMaxSpan, "Enter a span from 3 to 9.5 m.")) return;
     Text1[i]->setText(Fmt(NumberOf(Text1[i]), "0.##0"));
@@ -188,14 +186,14 @@ platform::SSPanel* frmLongitudinal::BuildBay(int k) {
 }
 
 // A decimal comma ("7,5" read as 7) or a bay outside the purlin bounds: the
-// box gets back the text it had when entered.
+// box gets back its own last value, the one the bays were worked with.
 bool frmLongitudinal::Refused(TextBox* box, double lo, double hi, const char* outside) {
   const std::string own = Within(box->text(), lo, hi) ? "" : outside;
   std::string refusal =
       platform::TypedNumberRefusal(box->text().toStdString(), box->accessibleName().toStdString(), own);
   if (refusal.empty()) refusal = own;
   if (refusal.empty()) return false;
-  box->setText(entered_);
+  box->GiveBack();
   platform::MsgBox(refusal, platform::OKOnly | platform::Exclamation, windowTitle().toStdString());
   return true;
 }

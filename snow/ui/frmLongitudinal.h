@@ -63,7 +63,6 @@ class frmLongitudinal : public QDialog {
 
  private:
   platform::SSPanel* BuildBay(int k);
-  QString entered_;  // the text of the box being edited, as it was entered
   bool Refused(platform::TextBox* box, double lo, double hi, const char* outside);
   void GetLoadFactors();
   void Print();

@@ -222,7 +222,6 @@ void frmSnowCalc::DisableAll() {
     lblInput[i]->setEnabled(false);
     lblUnit[i]->setEnabled(false);
     Text1[i]->clear();
-    accepted_[i].clear();
     Text1[i]->setEnabled(false);
     SetBackColour(Text1[i], kDisabledBack);
   }
@@ -273,7 +272,6 @@ void frmSnowCalc::InputLeft(int index) {
   // asks for it; Longitudinal and Transverse ask for it when they need it.
   if (index <= DimHo2 && box->text().trimmed().isEmpty()) {
     box->clear();
-    accepted_[static_cast<std::size_t>(index)].clear();
     Calculate();
     return;
   }
@@ -281,12 +279,11 @@ void frmSnowCalc::InputLeft(int index) {
   std::string refusal = platform::TypedNumberRefusal(S(box->text()), S(box->accessibleName()), outside);
   if (refusal.empty()) refusal = outside;
   if (!refusal.empty()) {
-    box->setText(accepted_[static_cast<std::size_t>(index)]);
+    box->GiveBack();
     platform::MsgBox(refusal, platform::OKOnly | platform::Exclamation, S(windowTitle()));
     return;
   }
   box->setText(Q(platform::FormatPattern(platform::LeadingNumber(box->text().toStdString()), "0.#0")));
-  accepted_[static_cast<std::size_t>(index)] = box->text();
   Calculate();
 }
 

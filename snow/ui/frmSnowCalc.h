@@ -79,7 +79,6 @@ class frmSnowCalc : public QDialog {
   // A check needs every dimension of its case: false, told, when one is
   // missing.
   bool DimensionsGiven();
-  std::array<QString, 7> accepted_;  // each box's last accepted text
 };
 
 }  // namespace snow

@@ -6,11 +6,18 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QAbstractItemModel>
+#include <QAbstractItemView>
 #include <QDialog>
+#include <QLabel>
 #include <QLineEdit>
 #include <QLocale>
+#include <QMessageBox>
+#include <QPointer>
 #include <QTest>
+#include <QTimer>
 #include <QWidget>
+#include <algorithm>
 #include <clocale>
 #include <cstddef>
 #include <functional>
@@ -18,10 +25,35 @@
 #include <string>
 #include <vector>
 
+#include "platform/qt_ui_services.h"
 #include "platform/ui_services.h"
 #include "tests/support/qt_test_util.h"
 
 namespace testenv {
+
+// The scripted desktop, whose message boxes are also put on the screen as
+// a desktop's are and answered as soon as they are up: a box takes the
+// focus from the window while it is up and the window gets it back only
+// once the box has gone, without a new visit to the box the focus was
+// moving to. Answers and records as the scripted desktop does.
+class DesktopMessages : public platform::ScriptedUi {
+ public:
+  int MsgBox(const std::string& prompt, int style, const std::string& title) override {
+    const int answer = ScriptedUi::MsgBox(prompt, style, title);
+    const QPointer<QWidget> owner = QApplication::activeWindow();
+    QTimer answerer;
+    answerer.setInterval(5);
+    QObject::connect(&answerer, &QTimer::timeout, [] {
+      if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) box->done(0);
+    });
+    answerer.start();
+    platform::QtUiServices().MsgBox(prompt, style, title);
+    // The desktop gives the window back its activation when it gets round
+    // to it: after the box has gone.
+    if (owner) owner->activateWindow();
+    return answer;
+  }
+};
 
 // Gives the box the focus as Tab would and types over its text, without
 // ending the entry; returns the widget that has the keys (none: no focus).
@@ -147,6 +179,92 @@ inline void SweepEachWindow(const std::vector<std::function<std::unique_ptr<QDia
     ASSERT_GE(numbers.size(), fewest) << w->objectName().toStdString();
     each(*w, numbers);
   }
+}
+
+// Everything the window shows as text: its boxes, captions and read-outs,
+// the choices of its lists and the cells of its grids.
+inline QStringList ShownTexts(QWidget& window) {
+  QStringList out;
+  for (const QLineEdit* e : window.findChildren<QLineEdit*>()) out << e->objectName() + " = " + e->text();
+  for (const QLabel* l : window.findChildren<QLabel*>()) out << l->objectName() + " : " + l->text();
+  for (const QComboBox* c : window.findChildren<QComboBox*>()) out << c->objectName() + " > " + c->currentText();
+  for (const QAbstractItemView* v : window.findChildren<QAbstractItemView*>()) {
+    const QAbstractItemModel* m = v->model();
+    if (!m || qobject_cast<QComboBox*>(v->parentWidget())) continue;
+    for (int r = 0; r < m->rowCount(); ++r)
+      for (int c = 0; c < m->columnCount(); ++c) out << m->index(r, c).data().toString();
+  }
+  return out;
+}
+
+// Types over the text of the box that has the focus, once the window has
+// it back, and Tab, as a user goes on typing where the focus is. The box
+// typed in, or nullptr when the window did not get the focus back.
+inline QWidget* TypeWhereTheFocusIs(QWidget& window, const QString& text) {
+  if (!QTest::qWaitFor([&] { return QApplication::activeWindow() == &window && QApplication::focusWidget(); }))
+    return nullptr;
+  QWidget* focus = QApplication::focusWidget();
+  QTest::keyClick(focus, Qt::Key_A, Qt::ControlModifier);
+  QTest::keyClicks(focus, text);
+  QTest::keyClick(focus, Qt::Key_Tab);
+  QApplication::processEvents();
+  return focus;
+}
+
+// The number box a focused control stands for: itself, or the edit of an
+// editable list.
+inline QLineEdit* NumberBoxOf(QWidget* focus, const std::vector<QLineEdit*>& numbers) {
+  for (QLineEdit* e : numbers)
+    if (e == focus || e->parentWidget() == focus) return e;
+  return nullptr;
+}
+
+// For each number box of the shown window in turn: "abc" and Tab there,
+// refused on a desktop's message box (`desktop` must be the services in
+// force); then, where the focus has gone when that is a number box too,
+// "xyz" and Tab, refused again. Each refused box shows its own last value
+// again, nothing else the window shows changes, and working the window out
+// again (`rerun`) from what it shows changes nothing either: its results
+// are the ones of the values shown. Returns the pairs of boxes refused one
+// after the other.
+inline int SweepRefusedPairs(QWidget& window, DesktopMessages& desktop, const std::vector<QLineEdit*>& numbers,
+                             const std::function<void()>& rerun) {
+  int pairs = 0;
+  const QStringList shown = ShownTexts(window);
+  for (QLineEdit* first : numbers) {
+    QWidget* box = qobject_cast<QComboBox*>(first->parentWidget()) ? first->parentWidget() : first;
+    const std::string row = window.objectName().toStdString() + " " + box->accessibleName().toStdString();
+    const QString firstText = first->text();
+    desktop.Clear();
+    box->setFocus(Qt::TabFocusReason);
+    if (TypeWhereTheFocusIs(window, "abc") != box) {
+      ADD_FAILURE() << row << ": not typed in";
+      continue;
+    }
+    EXPECT_EQ(desktop.shown.size(), 1u) << row;
+    EXPECT_EQ(first->text(), firstText) << row;
+    // Tab has gone on, under the message box, to the next control.
+    if (!QTest::qWaitFor([&] { return QApplication::activeWindow() == &window; })) {
+      ADD_FAILURE() << row << ": the window did not get the focus back";
+      continue;
+    }
+    QLineEdit* second = NumberBoxOf(QApplication::focusWidget(), numbers);
+    if (second) {
+      ++pairs;
+      const std::string pair = row + " then " + second->accessibleName().toStdString() + " " +
+                               second->objectName().toStdString();
+      const QString secondText = second->text();
+      TypeWhereTheFocusIs(window, "xyz");
+      EXPECT_EQ(desktop.shown.size(), 2u) << pair;
+      EXPECT_EQ(second->text(), secondText) << pair;
+      EXPECT_EQ(first->text(), firstText) << pair;
+    }
+    EXPECT_EQ(ShownTexts(window), shown) << row;
+  }
+  if (rerun) rerun();
+  EXPECT_EQ(ShownTexts(window), shown) << window.objectName().toStdString() << " worked out again";
+  desktop.Clear();
+  return pairs;
 }
 
 }  // namespace testenv

@@ -102,7 +102,7 @@ TEST_F(EavesWindowTest, LeavingABoxHoldsItToItsBoundsAndSaysSo) {
   ui.Clear();
   Enter(*w, 11, "7");
   ASSERT_EQ(ui.shown.size(), 1u);
-  EXPECT_EQ(ui.shown[0].prompt, "Enter the gutter height.\nGutter height was held to 0.500.");
+  EXPECT_EQ(ui.shown[0].prompt, "Enter the gutter height.\nGutter height was held to 0.500: it takes values from 0 to 0.5.");
   // A ratio of 1 on a 6.1 m span: the limit is 6100 mm.
   ui.Clear();
   Enter(*w, 4, "0");

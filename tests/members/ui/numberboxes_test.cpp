@@ -14,6 +14,7 @@
 #include "members/ui/frmSideRail.h"
 #include "purlins/ui/frmPurlin.h"
 #include "purlins/ui/frmSteep.h"
+#include "purlins/ui/snowloadframe.h"
 #include "tests/purlins/ui/window_test_util.h"
 #include "tests/support/typed_entry.h"
 
@@ -113,7 +114,7 @@ TEST_F(MemberNumberBoxTest, TheRatioTypedWithAPointIsTheDesignsRatio) {
   // A ratio beyond 999 is held there and said once; later runs say nothing.
   ui.Clear();
   TypeAndTab(w.cboDeflection, "1500");
-  EXPECT_TRUE(testenv::WarnedOnce(ui, "Enter a deflection ratio from 1 to 999.\nDeflection Ratio was held to 999."));
+  EXPECT_TRUE(testenv::WarnedOnce(ui, "Deflection Ratio was held to 999: it takes values from 1 to 999."));
   EXPECT_EQ(w.cboDeflection->currentText(), "999");
   EXPECT_EQ(w.ReadInputs().Ratio, 999.0f);
   ui.Clear();
@@ -241,9 +242,120 @@ TEST_F(MemberNumberBoxTest, TheDeflectionRatioMessageNamesItsBound) {
     ui.Clear();
     TypeAndTab(box, "1000");
     EXPECT_TRUE(testenv::WarnedOnce(ui, "Enter the deflection ratio factor from 180 to 999.\n"
-                                        "Deflection Ratio : Span / was held to 999."))
+                                        "Deflection Ratio : Span / was held to 999: it takes values from 180 to 999."))
         << window;
     EXPECT_EQ(box->text(), "999");
+  }
+}
+
+// Two refusals one after the other, as a user meets them: a text that is no
+// number in one box, Tab and OK on the desktop's message box, then another
+// where the focus now is. Each box gets back its own last value, whichever
+// box the focus went to, and the design shown is the design of the values
+// shown.
+TEST_F(MemberNumberBoxTest, TwoRefusalsInARowGiveEachBoxItsOwnValue) {
+  testenv::DesktopMessages desktop;
+  int pairs = 0;
+  testenv::SweepEachWindow(DesignWindows(), ui, 4, [&](QDialog& w, const std::vector<QLineEdit*>& numbers) {
+    platform::SetUi(&desktop);
+    auto& design = static_cast<purlins::DesignWindow&>(w);
+    const int found = testenv::SweepRefusedPairs(w, desktop, numbers, [&] { design.Recalculate(); });
+    EXPECT_GE(found, 2) << w.objectName().toStdString();
+    pairs += found;
+    platform::SetUi(&ui);
+  });
+  EXPECT_GE(pairs, 20);
+}
+
+// A purlin window's snow frame shows its angle at eaves for a curved roof.
+void ShowCurvedRoof(purlins::DesignWindow& w) {
+  if (auto* purlin = dynamic_cast<purlins::frmPurlin*>(&w)) purlin->Frame1->Option1[2]->click();
+  if (auto* steep = dynamic_cast<purlins::frmSteep*>(&w)) steep->Frame1->Option1[2]->click();
+}
+
+// Every box with bounds, typed far beyond them both ways: held to the bound
+// and said once, in words that name the bounds the value was held to. The
+// purlin windows are opened for a curved roof, so that their angle at
+// eaves is among the boxes.
+TEST_F(MemberNumberBoxTest, EveryHeldValueIsSaidWithTheBoundsItWasHeldTo) {
+  int held = 0;
+  std::vector<std::function<std::unique_ptr<QDialog>()>> windows;
+  for (const auto& make : DesignWindows())
+    windows.push_back([make] {
+      std::unique_ptr<QDialog> w = make();
+      ShowCurvedRoof(static_cast<purlins::DesignWindow&>(*w));
+      return w;
+    });
+  testenv::SweepEachWindow(windows, ui, 4, [&](QDialog& w, const std::vector<QLineEdit*>& numbers) {
+    static const QRegularExpression saying("^(?:[^\\n]*[^ \\n]\\.\\n)?(.+) was held to (\\S+): it takes values from "
+                                           "(-?[0-9.]+) to (-?[0-9.]+)\\.$");
+    for (QLineEdit* e : numbers) {
+      QWidget* box = qobject_cast<QComboBox*>(e->parentWidget()) ? e->parentWidget() : e;
+      const std::string row = w.objectName().toStdString() + " " + box->accessibleName().toStdString();
+      const QString last = e->text();
+      double bounds[2] = {0, 0};  // what "-1e9" and "1e9" were held to
+      for (int upper = 0; upper < 2; ++upper) {
+        ui.Clear();
+        TypeAndTab(box, upper ? "1e9" : "-1e9");
+        const double shown = platform::LeadingNumber(e->text().toStdString());
+        bounds[upper] = shown;
+        if (ui.shown.empty()) {
+          // Only a list's empty entry (no deflection check) takes a negative ratio.
+          EXPECT_TRUE(!upper && e->text().isEmpty()) << row << " shows " << e->text().toStdString();
+          bounds[upper] = 1;
+          continue;
+        }
+        ASSERT_EQ(ui.shown.size(), 1u) << row;
+        const std::string prompt = ui.shown[0].prompt;
+        const QRegularExpressionMatch m = saying.match(QString::fromStdString(prompt));
+        ASSERT_TRUE(m.hasMatch()) << row << ": " << prompt;
+        ++held;
+        // The side rail's ratio list says "Deflection Ratio", as its other messages do.
+        if (box == e) {
+          EXPECT_EQ(m.captured(1), box->accessibleName()) << row;
+        }
+        EXPECT_EQ(m.captured(2), e->text()) << row;
+        EXPECT_DOUBLE_EQ(m.captured(upper ? 4 : 3).toDouble(), shown) << row << ": " << prompt;
+      }
+      // Both messages name the same bounds: the ones the box holds to.
+      EXPECT_LT(bounds[0], bounds[1]) << row;
+      TypeAndTab(box, last);
+    }
+  });
+  EXPECT_GE(held, 60);
+}
+
+// The boxes whose messages named no range, or carried a blank before their
+// full stop, say their bounds now.
+TEST_F(MemberNumberBoxTest, TheHeldValueMessagesOfTheseBoxesNameTheirBounds) {
+  struct Case {
+    const char* window;
+    std::function<platform::TextBox*(purlins::DesignWindow&)> box;
+    const char* typed;
+    const char* message;
+  };
+  const Case cases[] = {
+      {"purlin", [](purlins::DesignWindow& w) { return static_cast<purlins::frmPurlin&>(w).Frame1->Text3; }, "0",
+       "Angle at eaves was held to 1.00: it takes values from 1 to 89."},
+      {"steep", [](purlins::DesignWindow& w) { return static_cast<purlins::frmSteep&>(w).Frame1->Text3; }, "95",
+       "Angle at eaves was held to 89.00: it takes values from 1 to 89."},
+      {"eaves", [](purlins::DesignWindow& w) { return static_cast<members::frmEaves&>(w).Text1[2]; }, "25",
+       "Live load was held to 8.000: it takes values from 0 to 8."},
+      {"steep", [](purlins::DesignWindow& w) { return static_cast<purlins::frmSteep&>(w).Text1[8]; }, "12",
+       "Wind Pressure was held to 9.990: it takes values from 0 to 9.99."},
+      {"floor", [](purlins::DesignWindow& w) { return static_cast<members::frmFloor&>(w).Text1[2]; }, "12",
+       "Enter the unfactored dead load.\nDead was held to 10.000: it takes values from 0 to 10."},
+      {"rail", [](purlins::DesignWindow& w) { return static_cast<members::frmSideRail&>(w).Text1[2]; }, "12",
+       "Enter the unfactored wind pressure.\nWind Pressure Load was held to 9.999: it takes values from 0 to 9.999."},
+  };
+  for (const Case& c : cases) {
+    auto [w, unused] = OpenWithBox(c.window, 0);
+    ShowCurvedRoof(*w);
+    ASSERT_TRUE(ShowActive(*w)) << c.window;
+    platform::TextBox* box = c.box(*w);
+    ui.Clear();
+    TypeAndTab(box, c.typed);
+    EXPECT_TRUE(testenv::WarnedOnce(ui, c.message)) << c.window << " " << c.typed;
   }
 }
 

@@ -9,6 +9,7 @@
 #include "members/ui/registersiderail.h"
 #include "purlins/ui/udlhandover.h"
 #include "tests/purlins/ui/window_test_util.h"
+#include "tests/support/typed_entry.h"
 
 namespace {
 
@@ -132,6 +133,37 @@ TEST_F(SideRailWindowTest, SectionTypeSwitchesTheTable) {
   ASSERT_GT(w->SelectedRow, 0);
   EXPECT_EQ(w->Text2[2]->text().toStdString(), CSections[w->SelectedRow].SectionName);
   EXPECT_EQ(w->OptimumRow, Expected(w->ReadInputs()).OptimumRow);
+}
+
+// The sag bars follow a span that changed from the one the box last took,
+// however the focus came back to it: here from a desktop's message box.
+TEST_F(SideRailWindowTest, TheSagBarsFollowAChangeFromTheSpanLastTaken) {
+  auto w = Open();
+  Enter(*w, 0, "7");
+  ASSERT_EQ(w->cboSags->currentIndex(), 1);
+  PickEntry(w->cboSags, 2);
+  testenv::DesktopMessages desktop;
+  platform::SetUi(&desktop);
+  // A typo in the centres, then Shift+Tab: the focus is back in the span.
+  w->Text1[1]->setFocus(Qt::TabFocusReason);
+  QTest::keyClick(w->Text1[1], Qt::Key_A, Qt::ControlModifier);
+  QTest::keyClicks(w->Text1[1], "abc");
+  QTest::keyClick(w->Text1[1], Qt::Key_Backtab, Qt::ShiftModifier);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return QApplication::activeWindow() == w.get(); }));
+  ASSERT_EQ(QApplication::focusWidget(), w->Text1[0]);
+  EXPECT_EQ(desktop.shown.size(), 1u);
+  // The same span again: the user's sag bars stay.
+  QTest::keyClick(w->Text1[0], Qt::Key_A, Qt::ControlModifier);
+  QTest::keyClicks(w->Text1[0], "7");
+  QTest::keyClick(w->Text1[0], Qt::Key_Tab);
+  QApplication::processEvents();
+  EXPECT_EQ(w->cboSags->currentIndex(), 2);
+  platform::SetUi(&ui);
+  // Another span moves them.
+  Enter(*w, 0, "9");
+  EXPECT_EQ(w->cboSags->currentIndex(), 2);
+  Enter(*w, 0, "6");
+  EXPECT_EQ(w->cboSags->currentIndex(), 0);
 }
 
 TEST_F(SideRailWindowTest, BoxesAreHeldToTheirBoundsAndSagBarsFollowTheSpan) {

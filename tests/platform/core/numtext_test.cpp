@@ -37,6 +37,13 @@ TEST(TypedNumber, NoNumberADecimalCommaOrANumberBeyondASingleIsRefused) {
       {"0,15", "Use a decimal point in Span: 0.15, not 0,15."},
       {" -1,25 m", "Use a decimal point in Span: -1.25, not -1,25."},
       {"7,5e3", "Use a decimal point in Span: 7.5, not 7,5."},
+      // With a point for the comma it is no number either: nothing offered.
+      {"1.000,5", "Use a decimal point in Span: 1.000,5 is not a number."},
+      {"1,000,5", "Use a decimal point in Span: 1,000,5 is not a number."},
+      {" 7,5.3 ", "Use a decimal point in Span: 7,5.3 is not a number."},
+      {"1e3,5", "Use a decimal point in Span: 1e3,5 is not a number."},
+      {"-.5,5", "Use a decimal point in Span: -.5,5 is not a number."},
+      {"1,000 kN", "Use a decimal point in Span: 1.000, not 1,000."},
       {huge, "The number in Span is too large."},
       {"-" + huge, "The number in Span is too large."},
       {"4e38", "The number in Span is too large."},

@@ -1,11 +1,14 @@
 #include <gtest/gtest.h>
 
+#include <QApplication>
+#include <QClipboard>
 #include <QDialog>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTest>
 #include <QVBoxLayout>
+#include <functional>
 
 #include "platform/textbox.h"
 #include "tests/support/qt_test_util.h"
@@ -138,6 +141,58 @@ TEST_F(TextBoxFocus, ClickIntoTheBoxKeepsEverythingSelected) {
   // A second click, with the focus already there, places the cursor.
   QTest::mouseClick(box_, Qt::LeftButton, Qt::NoModifier, QPoint(box_->width() - 4, box_->height() / 2));
   EXPECT_TRUE(box_->selectedText().isEmpty());
+}
+
+// The value a box holds: what the program wrote or the window took, never
+// a text the user is still typing, whatever happened to the focus.
+TEST(TextBox, HoldsTheProgramsTextOrTheEntryTaken) {
+  auto type = [](TextBox& box, const char* text) {
+    QTest::keyClick(&box, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(&box, text);
+  };
+  struct Case {
+    const char* name;
+    std::function<void(TextBox&)> act;
+    const char* held;
+    const char* shown;
+  };
+  const Case cases[] = {
+      {"written", [](TextBox& b) { b.setText("2.000"); }, "2.000", "2.000"},
+      {"typed", [&](TextBox& b) { type(b, "abc"); }, "1.500", "abc"},
+      {"typed, then written over", [&](TextBox& b) { type(b, "abc"); b.setText("3.000"); }, "3.000", "3.000"},
+      {"typed and taken", [&](TextBox& b) { type(b, "7"); b.Hold(); }, "7", "7"},
+      {"taken, then typed again", [&](TextBox& b) { type(b, "7"); b.Hold(); type(b, "x"); }, "7", "x"},
+      // Written as it was typed: no change of text, yet the value it holds.
+      {"typed, written the same, typed",
+       [&](TextBox& b) { type(b, "7.000"); b.setText("7.000"); type(b, "abc"); }, "7.000", "abc"},
+      {"typed and given back", [&](TextBox& b) { type(b, "abc"); b.GiveBack(); }, "1.500", "1.500"},
+      {"pasted", [](TextBox& b) {
+         QApplication::clipboard()->setText("9,5");
+         QTest::keyClick(&b, Qt::Key_A, Qt::ControlModifier);
+         QTest::keyClick(&b, Qt::Key_V, Qt::ControlModifier);
+       }, "1.500", "9,5"},
+  };
+  for (const Case& c : cases) {
+    TextBox box;
+    box.setText("1.500");
+    c.act(box);
+    EXPECT_EQ(box.HeldText(), c.held) << c.name;
+    EXPECT_EQ(box.text(), c.shown) << c.name;
+  }
+}
+
+TEST_F(TextBoxFocus, TheValueHeldDoesNotFollowTheFocus) {
+  box_->setFocus(Qt::TabFocusReason);
+  QTest::keyClicks(box_, "abc");
+  // Away and back as a message box takes the focus and gives it back.
+  before_->setFocus(Qt::ActiveWindowFocusReason);
+  box_->setFocus(Qt::ActiveWindowFocusReason);
+  before_->setFocus(Qt::TabFocusReason);
+  box_->setFocus(Qt::TabFocusReason);
+  EXPECT_EQ(box_->text(), "abc");
+  EXPECT_EQ(box_->HeldText(), "12.5");
+  box_->GiveBack();
+  EXPECT_EQ(box_->text(), "12.5");
 }
 
 }  // namespace

@@ -205,7 +205,7 @@ TEST_F(PurlinWindowTest, AValueHeldToItsBoundIsSaidOnce) {
   Enter(*w, 7, "1e3");
   EXPECT_EQ(w->Text1[7]->text(), "9.990");
   ASSERT_EQ(ui.shown.size(), 1u);
-  EXPECT_EQ(ui.shown[0].prompt, "Enter the wind uplift.\nWind Uplift was held to 9.990.");
+  EXPECT_EQ(ui.shown[0].prompt, "Enter the wind uplift.\nWind Uplift was held to 9.990: it takes values from 0 to 9.99.");
   EXPECT_EQ(ui.shown[0].style, platform::OKOnly | platform::Exclamation);
   EXPECT_EQ(runs.count(), 1);
   // Passing through the box again, and OK, say nothing more.
@@ -225,8 +225,8 @@ TEST_F(PurlinWindowTest, AValueHeldToItsBoundIsSaidOnce) {
     const char* message;  // empty: nothing said
   };
   const Case cases[] = {
-      {0, "12", "9.500", "Enter a span from 3 to 9.5 m.\nPurlin Span was held to 9.500."},
-      {1, "0.4", "0.500", "Enter purlin centres from 0.5 to 2.5 m.\nPurlin Centres was held to 0.500."},
+      {0, "12", "9.500", "Enter a span from 3 to 9.5 m.\nPurlin Span was held to 9.500: it takes values from 3 to 9.5."},
+      {1, "0.4", "0.500", "Enter purlin centres from 0.5 to 2.5 m.\nPurlin Centres was held to 0.500: it takes values from 0.5 to 2.5."},
       {0, "9.5004", "9.500", ""},  // a value on a bound is inside it
       {4, "0.2", "0.200", ""},
   };

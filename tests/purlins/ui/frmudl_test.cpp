@@ -411,4 +411,18 @@ TEST_F(FrmUdlTest, EveryBoxRefusesADecimalComma) {
   });
 }
 
+// Two refusals in a row, each answered on a desktop's message box: every
+// entry and the one the focus goes on to get back their own values, and
+// the UDLs shown are those of the entries shown.
+TEST_F(FrmUdlTest, TwoRefusalsInARowGiveEachBoxItsOwnValue) {
+  frmUDL w;
+  ASSERT_TRUE(ShowActive(w));
+  Enter(w, "1", "2", "0.8", "3", "0.5");
+  const std::vector<QLineEdit*> numbers = testenv::SweepDecimalComma(w, ui);
+  testenv::DesktopMessages desktop;
+  platform::SetUi(&desktop);
+  EXPECT_EQ(testenv::SweepRefusedPairs(w, desktop, numbers, [&w] { w.Calculate(); }), 4);
+  platform::SetUi(&ui);
+}
+
 }  // namespace

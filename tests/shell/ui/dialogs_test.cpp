@@ -248,7 +248,8 @@ TEST_F(DialogsTest, NumberBoxesRefuseADecimalCommaAndTakeAPoint) {
 
     // Typed again and OK pressed at once: refused, nothing stored yet.
     box->setFocus(Qt::TabFocusReason);
-    box->setText(c.comma);
+    QTest::keyClick(box, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(box, c.comma);
     auto* ok = dialog->findChild<platform::SSCommand*>("SSCommand1(0)");
     ASSERT_NE(ok, nullptr);
     ok->click();
@@ -283,6 +284,35 @@ TEST_F(DialogsTest, EveryNumberBoxRefusesADecimalComma) {
   std::size_t made = 0;
   for (platform::TextBox* box : defaults.Text1) made += box ? 1 : 0;
   EXPECT_EQ(boxes, made);
+}
+
+// Two refusals in a row, each answered on a desktop's message box: each box
+// of the load factors and of every preferences tab, and the one the focus
+// goes on to, get back their own values.
+TEST_F(DialogsTest, TwoRefusalsInARowGiveEachBoxItsOwnValue) {
+  modMain::ReadPreferences();
+  testenv::DesktopMessages desktop;
+  frmLoadFactors factors;
+  ASSERT_TRUE(ShowActive(factors));
+  std::vector<QLineEdit*> numbers = testenv::SweepDecimalComma(factors, ui);
+  platform::SetUi(&desktop);
+  // A refused factor keeps the focus, so the next typo is its own again.
+  EXPECT_EQ(testenv::SweepRefusedPairs(factors, desktop, numbers, {}), 5);
+  platform::SetUi(&ui);
+  factors.close();
+
+  frmPreferences defaults;
+  ASSERT_TRUE(ShowActive(defaults));
+  int pairs = 0;
+  for (int tab = 0; tab < defaults.TabStrip1->count(); ++tab) {
+    defaults.TabStrip1->setCurrentIndex(tab);
+    QApplication::processEvents();
+    numbers = testenv::SweepDecimalComma(defaults, ui);
+    platform::SetUi(&desktop);
+    pairs += testenv::SweepRefusedPairs(defaults, desktop, numbers, {});
+    platform::SetUi(&ui);
+  }
+  EXPECT_GE(pairs, 12);
 }
 
 TEST_F(DialogsTest, RegistrationTrimsStoresAndOnlyContinueLeaves) {

@@ -20,6 +20,7 @@
 #include "shell/project.h"
 #include "tests/support/grab.h"
 #include "tests/support/qt_test_util.h"
+#include "tests/support/typed_entry.h"
 #include "tests/support/test_env.h"
 
 namespace {
@@ -191,6 +192,30 @@ TEST_F(MainWindowTest, HeaderValuesOutsideTheMapsAreRefused) {
     EXPECT_TRUE(ui.shown.empty()) << typed;
     EXPECT_EQ(Box(box), shown);
   }
+}
+
+// Two refusals in a row, each answered on a desktop's message box: the
+// field refused and the one the focus went on to each get back their own
+// value, the site snow load stays the one of the fields shown, and nothing
+// is marked changed.
+TEST_F(MainWindowTest, TwoRefusalsInARowGiveEachFieldItsOwnValue) {
+  ASSERT_TRUE(ShowActive(*window));
+  Type(6, "350");
+  Type(7, "0.4");
+  Type(9, "22");
+  ProjectDirty = 0;
+  testenv::DesktopMessages desktop;
+  platform::SetUi(&desktop);
+  const std::vector<QLineEdit*> fields = {window->Text1[2], window->Text1[6], window->Text1[7], window->Text1[9]};
+  // Altitude then basic snow load, basic snow load then wind speed.
+  EXPECT_EQ(testenv::SweepRefusedPairs(*window, desktop, fields, [this] { window->CalcSiteSnow(); }), 2);
+  EXPECT_EQ(ProjectDirty, 0);
+  platform::SetUi(&ui);
+  // A field given its own value again is no change either.
+  Type(7, "0.40");
+  EXPECT_EQ(ProjectDirty, 0);
+  Type(7, "0.5");
+  EXPECT_EQ(ProjectDirty, -1);
 }
 
 // What the user sees is what the file keeps: no box takes more characters

@@ -4,11 +4,13 @@
 
 #include "snow/ui/frmLongitudinal.h"
 #include "tests/snow/ui/snow_window_util.h"
+#include "tests/support/typed_entry.h"
 
 namespace {
 
 using namespace snow;
 using namespace snowtest;
+using purlintest::PickEntry;
 
 class LongitudinalWindowTest : public DriftWindowTest {
  protected:
@@ -140,6 +142,47 @@ TEST_F(LongitudinalWindowTest, PrintHandsTheCheckToTheReport) {
   EXPECT_EQ(r.SuppliedMoment[2], 15.0f);
   EXPECT_EQ(r.BayStatus[3], "Pass");
   EXPECT_EQ(r.Reference, "Gable A");
+}
+
+// Two refusals in a row, as on a desktop: a span that is no number, Tab and
+// OK on the message box; the focus is then in the bay's centres, where the
+// next typo is refused too. Each box gets back its own value, the bays stay
+// worked for the values shown, and choosing a section or printing works
+// with them.
+TEST_F(LongitudinalWindowTest, ARefusedBoxGetsBackItsOwnValueWhereverTheFocusWent) {
+  // By hand, each bay on 6 m at 1.5 m: g = 5 x 9.812 / 1000 / 1.5 = 0.032707;
+  // M = 1.5 x 36 x (fk x 0.617 x 1.05 + 0.086 x 0.282707 x 1.4).
+  const double applied[3] = {3.776154, 3.048489, 2.159898};  // fk 0.0554, 0.0346, 0.0092
+  testenv::DesktopMessages desktop;
+  platform::SetUi(&desktop);
+  frmLongitudinal w(nullptr, 4, factors);
+  ASSERT_TRUE(ShowActive(w));
+  for (std::size_t k = 0; k < 3; ++k) {
+    SCOPED_TRACE(k + 1);
+    desktop.Clear();
+    w.Text1[k]->setFocus(Qt::TabFocusReason);
+    ASSERT_EQ(testenv::TypeWhereTheFocusIs(w, "abc"), w.Text1[k]);
+    ASSERT_EQ(testenv::TypeWhereTheFocusIs(w, "xyz"), w.Text2[k]);
+    ASSERT_EQ(desktop.shown.size(), 2u);
+    EXPECT_EQ(desktop.shown[0].prompt, "Enter a span from 3 to 9.5 m.");
+    EXPECT_EQ(desktop.shown[1].prompt, "Enter purlin centres from 0.5 to 2.5 m");
+    EXPECT_EQ(w.Text1[k]->text(), "6.000");
+    for (auto* box : w.Text2) EXPECT_EQ(box->text(), "1.500");
+    for (std::size_t b = 0; b < 3; ++b) EXPECT_EQ(w.lblApplied[b]->text(), Fmt(applied[b], "0.##0")) << b + 1;
+    EXPECT_EQ(w.lblStatus[k]->text(), "PASS");
+
+    // Choosing a section works the bays out again, with the same values.
+    const int chosen = w.Combo1[k]->currentIndex();
+    PickEntry(w.Combo1[k], chosen == 0 ? 1 : 0);
+    PickEntry(w.Combo1[k], chosen);
+    for (std::size_t b = 0; b < 3; ++b) EXPECT_EQ(w.lblApplied[b]->text(), Fmt(applied[b], "0.##0")) << b + 1;
+
+    // The report's spacing is the one the moments were worked with.
+    w.AssignParameters();
+    EXPECT_EQ(LongitudinalReport.BaySpacing[k + 1], 1.5f);
+    EXPECT_NEAR(LongitudinalReport.RequiredMoment[k + 1], applied[k], 1e-4);
+  }
+  platform::SetUi(&ui);
 }
 
 }  // namespace

@@ -142,4 +142,39 @@ TEST_F(DriftNumberBoxTest, EveryBoxRefusesATextWithoutANumber) {
       });
 }
 
+// Two refusals in a row, each answered on a desktop's message box, for each
+// box of the drift window (with a case worked out) and of its longitudinal
+// check and the box the focus goes on to: each box gets back its own value
+// and the results shown are those of the values shown.
+TEST_F(DriftNumberBoxTest, TwoRefusalsInARowGiveEachBoxItsOwnValue) {
+  testenv::DesktopMessages desktop;
+  int pairs = 0;
+  testenv::SweepEachWindow(
+      {[] {
+         auto w = std::make_unique<frmSnowCalc>();
+         w->SelectCase(3);  // flat or monopitch: b1, b2 and ho1
+         return w;
+       },
+       [this] { return std::make_unique<frmLongitudinal>(nullptr, 4, factors); }},
+      ui, 3, [&](QDialog& w, const std::vector<QLineEdit*>& numbers) {
+        std::function<void()> rerun;
+        if (auto* calc = qobject_cast<frmSnowCalc*>(&w)) {
+          for (const auto& [box, text] : {std::pair{DimB1, "30"}, std::pair{DimB2, "12"}, std::pair{DimHo1, "1.5"}})
+            testenv::TypeAndTab(calc->Text1[static_cast<std::size_t>(box)], text);
+          ASSERT_FALSE(calc->Label4[ResSd1]->text().isEmpty());
+          // Leaving a box works the case out again.
+          rerun = [calc] { testenv::TypeAndTab(calc->Text1[DimB1], calc->Text1[DimB1]->text()); };
+        } else {
+          auto* check = qobject_cast<frmLongitudinal*>(&w);
+          rerun = [check] { check->RecalcBays(); };
+        }
+        platform::SetUi(&desktop);
+        const int found = testenv::SweepRefusedPairs(w, desktop, numbers, rerun);
+        EXPECT_GE(found, 2) << w.objectName().toStdString();
+        pairs += found;
+        platform::SetUi(&ui);
+      });
+  EXPECT_GE(pairs, 5);
+}
+
 }  // namespace
