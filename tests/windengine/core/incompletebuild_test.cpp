@@ -15,6 +15,7 @@
 #include "windengine/ngr.h"
 #include "windengine/roughness.h"
 #include "windengine/siteops.h"
+#include "windengine/sitefiles.h"
 #include "windengine/sitewizard.h"
 #include "windengine/topography.h"
 
@@ -160,7 +161,13 @@ TEST_F(IncompleteBuild, TheOwnReferenceIsKeptAcrossPuts) {
     EXPECT_EQ(TakeBackSiteReference(c.shown), c.prior.has_value());
     EXPECT_EQ(Engine().CurrentSite, built);
   }
-  // Adopted in the editor with the reference it showed: that one is the site's.
+  // Saved under the reference put, or adopted in the editor with the one it
+  // showed: that one is the site's.
+  Engine().CurrentSite = built;
+  PutSiteReference(Engine().CurrentSite, "TQ301802");
+  ASSERT_TRUE(WriteArx(folder + "renamed.Kwo"));
+  EXPECT_FALSE(Engine().CurrentSite.PriorSiteID.has_value());
+  EXPECT_FALSE(TakeBackSiteReference("TQ301802"));
   Engine().CurrentSite = built;
   PutSiteReference(Engine().CurrentSite, "TQ301802");
   SiteWindows w;
