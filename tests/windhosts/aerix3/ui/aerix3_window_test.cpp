@@ -820,26 +820,6 @@ TEST_F(Aerix3WindowTest, CaptionAndStatusShowTheSiteThatIsLoaded) {
   w.close();
 }
 
-// Acts on the engine's modal windows by their names as they come up, until
-// `act` says it is done: the windows live in the control's library, so
-// they are found by name, not by class. The next look is due before a
-// click runs, as a click may open a window of its own.
-void DriveModals(std::function<bool(QWidget* modal)> act, int tries = 1500,
-                 std::shared_ptr<bool> done = std::make_shared<bool>(false)) {
-  QTimer::singleShot(20, [act, tries, done] {
-    if (*done) return;
-    if (tries > 0) DriveModals(act, tries - 1, done);
-    QWidget* modal = QApplication::activeModalWidget();
-    if (modal && act(modal)) *done = true;
-  });
-}
-
-template <class T = QWidget>
-T* Named(QWidget* window, const char* name) {
-  T* child = window->findChild<T*>(name);
-  return child && child->isVisible() && child->isEnabled() ? child : nullptr;
-}
-
 // A report's text without the line that says when it was made.
 QString WithoutTime(const QString& report) {
   QStringList lines = report.split('\n');
@@ -904,9 +884,9 @@ TEST_F(Aerix3WindowTest, ACancelledBuildKeepsTheOpenSiteItsReferenceAndItsReport
       box->selectAll();
       QTest::keyClicks(box, "TQ301802");
       QTest::mouseClick(modal->findChild<QAbstractButton*>("OKBtn"), Qt::LeftButton);
-    } else if (auto* go = modal->objectName() == "TopogF" ? Named<QAbstractButton>(modal, "Button1") : nullptr) {
+    } else if (auto* go = modal->objectName() == "TopogF" ? Usable<QAbstractButton>(modal, "Button1") : nullptr) {
       QTest::mouseClick(go, Qt::LeftButton);
-    } else if (auto* stop = modal->objectName() == "CategF" ? Named<QAbstractButton>(modal, "Cancel") : nullptr) {
+    } else if (auto* stop = modal->objectName() == "CategF" ? Usable<QAbstractButton>(modal, "Cancel") : nullptr) {
       cancelled = true;
       QTest::mouseClick(stop, Qt::LeftButton);
       return true;
@@ -942,24 +922,24 @@ TEST_F(Aerix3WindowTest, ACancelledBuildKeepsTheOpenSiteItsReferenceAndItsReport
   QString location;
   DriveModals([&](QWidget* modal) {
     if (modal->objectName() == "TopogF") {
-      if (auto* go = Named<QAbstractButton>(modal, "Button1")) QTest::mouseClick(go, Qt::LeftButton);
+      if (auto* go = Usable<QAbstractButton>(modal, "Button1")) QTest::mouseClick(go, Qt::LeftButton);
       return false;
     }
     if (modal->objectName() != "SiteWiz2F") return false;
     for (QLabel* label : modal->findChildren<QLabel*>())
       if (label->text().startsWith("around site location")) location = label->text();
-    if (auto* finish = Named<QAbstractButton>(modal, "OKBtn")) {
+    if (auto* finish = Usable<QAbstractButton>(modal, "OKBtn")) {
       QTest::mouseClick(finish, Qt::LeftButton);
       return true;
     }
     // A question goes on with its first choice when none is preselected.
-    if (auto* question = Named<QGroupBox>(modal, "RG1")) {
+    if (auto* question = Usable<QGroupBox>(modal, "RG1")) {
       const auto choices = question->findChildren<QRadioButton*>();
       if (std::none_of(choices.begin(), choices.end(), [](QRadioButton* r) { return r->isChecked(); }) &&
           !choices.isEmpty())
         QTest::mouseClick(choices.first(), Qt::LeftButton);
     }
-    if (auto* next = Named<QAbstractButton>(modal, "NextBtn")) QTest::mouseClick(next, Qt::LeftButton);
+    if (auto* next = Usable<QAbstractButton>(modal, "NextBtn")) QTest::mouseClick(next, Qt::LeftButton);
     return false;
   });
   QTest::mouseClick(w.MWizBtn, Qt::LeftButton);
