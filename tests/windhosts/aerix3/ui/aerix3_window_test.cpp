@@ -956,6 +956,58 @@ TEST_F(Aerix3WindowTest, ACancelledBuildKeepsTheOpenSiteItsReferenceAndItsReport
   w.close();
 }
 
+// The same reference entered with the site analysed unattended and the
+// build failing, before its topography or in its roughness analysis: the
+// window goes on with the site it had and its report.
+TEST_F(Aerix3WindowTest, AFailedBuildKeepsTheOpenSiteAndItsReport) {
+  const std::string site = LakeDistrictSiteFile(folder, Control());
+  auto control = Control();
+  TAerix3F w(control.get(), folder, {QString::fromStdString(site)});
+  ASSERT_TRUE(ShowActive(w));
+  QTest::mouseClick(w.SiteRG->Items[1], Qt::LeftButton);  // automatic site analysis
+  QTest::mouseClick(w.ReportBtn, Qt::LeftButton);
+  const QString report = w.RepMem->toPlainText();
+  ASSERT_TRUE(report.contains("Aerix3 site data for NY342151"));
+  const std::string data = folder + "data/";
+  struct Case {
+    const char* what;
+    const char* file;  // made unreadable
+    std::string lastBox;
+  };
+  const Case cases[] = {
+      {"speed map unreadable", "UKV50.ZEF", "Site build incomplete\nSelect site again to rebuild"},
+      {"roughness analysis failed", "UK10CAT.ZEF", "GBSite: Failed"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::filesystem::remove(data + c.file);
+    std::ofstream(data + c.file) << "damaged\n";
+    DriveModals([](QWidget* modal) {
+      if (modal->objectName() != "ArxSiteSelect2F") return false;
+      auto* box = modal->findChild<QLineEdit*>("NGREd");
+      box->selectAll();
+      QTest::keyClicks(box, "TQ301802");
+      QTest::mouseClick(modal->findChild<QAbstractButton*>("OKBtn"), Qt::LeftButton);
+      return true;
+    });
+    ui.shown.clear();
+    QTest::mouseClick(w.GridBtn, Qt::LeftButton);
+    ASSERT_FALSE(ui.shown.empty());
+    std::string last = ui.shown.back().prompt;
+    if (last.ends_with(")")) last = last.substr(0, last.rfind(" ("));  // the control's error code
+    EXPECT_EQ(last, c.lastBox);
+    EXPECT_EQ(w.ArxX1().get_SiteID(), "NY342151");
+    EXPECT_EQ(w.ArxX1().get_GoodSite(), -1);
+    EXPECT_EQ(w.MessagePanel->text(), "  Current site: Aerix3 site data for NY342151, at: NY342151");
+    EXPECT_EQ(w.RepMem->toPlainText(), report);
+    for (QToolButton* b : {w.ReportBtn, w.PrintBtn, w.FileBtn}) EXPECT_TRUE(b->isEnabled()) << b->objectName().toStdString();
+    std::filesystem::remove(data + c.file);
+    testenv::LinkSampleEngineData(data);
+  }
+  ui.msgBoxAnswers = {platform::ResultYes};
+  w.close();
+}
+
 // With no complete site (a load that failed) the Report command makes no
 // report: Print and Report to file go off with it, and the reporting
 // menu's File makes no empty file.
