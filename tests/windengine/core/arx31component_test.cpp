@@ -4,6 +4,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <vector>
 
 #include "fixtures.h"
@@ -12,9 +13,9 @@
 #include "windengine/pickers.h"
 #include "windengine/quickreport.h"
 #include "windengine/roughness.h"
+#include "windengine/sitefiles.h"
 #include "windengine/sitereport.h"
 #include "windengine/siteops.h"
-#include "windengine/sitefiles.h"
 #include "tests/support/test_env.h"
 
 namespace {
