@@ -907,6 +907,13 @@ TEST_F(Aerix3WindowTest, ACancelledBuildKeepsTheOpenSiteItsReferenceAndItsReport
   EXPECT_TRUE(w.windowTitle().endsWith("Aerix3 site data for NY342151"));
   EXPECT_EQ(w.RepMem->toPlainText(), report);
   for (QToolButton* b : {w.ReportBtn, w.PrintBtn, w.FileBtn}) EXPECT_TRUE(b->isEnabled()) << b->objectName().toStdString();
+  // Saved, the file names the site whose data it holds.
+  ui.fileAnswers = {folder + "saved.Kwo"};
+  QTest::mouseClick(w.SaveBtn, Qt::LeftButton);
+  EXPECT_FALSE(w.SaveBtn->isEnabled());
+  const windengine::IniFile saved = windengine::IniFile::Load(folder + "saved.Kwo");
+  EXPECT_EQ(saved.Get("Site parameters", "SiteID"), "NY342151");
+  EXPECT_EQ(saved.Get("Site parameters", "Title"), "Aerix3 site data for NY342151");
 
   // The editor shows the site's own reference and data; adopted, the report
   // names that site and no other.
@@ -968,7 +975,9 @@ TEST_F(Aerix3WindowTest, AFailedBuildKeepsTheOpenSiteAndItsReport) {
   QTest::mouseClick(w.ReportBtn, Qt::LeftButton);
   const QString report = w.RepMem->toPlainText();
   ASSERT_TRUE(report.contains("Aerix3 site data for NY342151"));
-  const std::string data = folder + "data/";
+  // The folder the engine reads, which the first control of the process set.
+  std::string data = w.ArxX1().datapath();
+  if (!data.empty() && data.back() != '/') data += '/';
   struct Case {
     const char* what;
     const char* file;  // made unreadable

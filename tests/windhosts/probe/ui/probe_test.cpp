@@ -701,7 +701,9 @@ TEST_F(ProbeTest, AnIncompleteBuildKeepsTheSiteItHad) {
   ASSERT_EQ(a.get_SiteID(), "NY342151");
   const float altitude = a.get_SiteAltitude(), speed = a.get_BSBaseV();
   // The national category map the roughness analysis reads, unreadable.
-  const std::string national = std::string(::getenv("AERIX_DATA_DIR")) + "UK10CAT.ZEF";
+  std::string data = a.datapath();
+  if (!data.empty() && data.back() != '/') data += '/';
+  const std::string national = data + "UK10CAT.ZEF";
   struct Case {
     const char* what;
     const char* typed;
@@ -745,7 +747,7 @@ TEST_F(ProbeTest, AnIncompleteBuildKeepsTheSiteItHad) {
     if (c.spoilMap) {
       EXPECT_NE(std::find(boxes.begin(), boxes.end(), "getGBfetches : Failed to fill fetch record"), boxes.end());
       std::filesystem::remove(national);
-      testenv::LinkSampleEngineData(::getenv("AERIX_DATA_DIR"));
+      testenv::LinkSampleEngineData(data);
     }
     EXPECT_EQ(a.get_SiteID(), "NY342151");
     EXPECT_EQ(a.get_Title(), "Aerix3 site data for NY342151");
