@@ -168,11 +168,18 @@ void Arx31Component::SetShFile(const std::string& v) {
   shFile_ = Engine().CurrentSite.ShFile.str();
 }
 
+void Arx31Component::PutReference(const std::string& ref) {
+  TSiteRecord& site = Engine().CurrentSite;
+  const bool first = !site.PriorSiteID;
+  PutSiteReference(site, ref);
+  if (first && site.PriorSiteID) goodBeforeChoice_ = goodSite_;
+}
+
 void Arx31Component::SetSiteID(const std::string& v) {
   if (v.empty()) throw ControlError("SiteID must not be empty");
   TSiteRecord& site = Engine().CurrentSite;
   if (std::toupper(static_cast<unsigned char>(v[0])) == 'U') {
-    site.SiteID = "UNKNOWN!";
+    PutReference("UNKNOWN!");
     Raise(Arx31Event::IDUnknown);
     return;
   }
@@ -184,7 +191,7 @@ void Arx31Component::SetSiteID(const std::string& v) {
   }
   const std::string ref = FormatNGR(square, e, n);
   if (ref != site.SiteID.str()) {
-    site.SiteID = ref;
+    PutReference(ref);
     goodSite_ = false;
     Raise(Arx31Event::IDChanged);
   }
@@ -366,14 +373,22 @@ bool Arx31Component::SelectDlg() {
 }
 
 int Arx31Component::GBSite() {
+  const bool goodBefore = goodSite_, exitBefore = exitSafe_;
+  const std::string ref = Engine().CurrentSite.SiteID.str();
   exitSafe_ = false;
   goodSite_ = false;
   const int result = Guarded("GBSite", 10, [&] {
     if (tick_ < 0 || tick_ > 65535) throw ControlError(kRangeError);
-    const int r = BuildGBSite(Engine().CurrentSite.SiteID.str(), autoSite_, std::uint16_t(tick_));
-    RefreshSiteValues();
-    return r;
+    return BuildGBSite(ref, autoSite_, std::uint16_t(tick_));
   });
+  if (result != 1) {
+    // Incomplete: the site is the one it was, with its own reference, so
+    // it is as complete and as saved as it was then.
+    const bool tookBack = TakeBackSiteReference(ref) || Engine().CurrentSite.SiteID.str() != ref;
+    goodSite_ = tookBack ? goodBeforeChoice_ : goodBefore;
+    exitSafe_ = exitBefore;
+  }
+  RefreshSiteValues();
   if (result == 1) {
     goodSite_ = true;
     Raise(Arx31Event::SiteBuilt);

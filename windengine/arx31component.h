@@ -170,6 +170,8 @@ class Arx31Component {
   R Guarded(const char* name, R failure, Op op);
   bool CalculateFor(bool& calculated);
   void SetReportSettings();
+  // A new reference on the current site, chosen for a build.
+  void PutReference(const std::string& ref);
 
   int errormode_ = 0;
   bool dgmode_ = false, autoSite_ = false, autoWizard_ = false;
@@ -182,6 +184,9 @@ class Arx31Component {
   std::string siteID_, title_, shFile_;
   int season_ = 0, startMonth_ = 0;
   bool goodSite_ = false, exitSafe_ = true;
+  // GoodSite before a new reference was put on the site: an incomplete
+  // build that gives the site its own reference back gives it back too.
+  bool goodBeforeChoice_ = false;
 };
 
 }  // namespace windengine

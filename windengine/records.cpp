@@ -39,6 +39,14 @@ const TSiteRecord& DefaultSite() {
   return site;
 }
 
+void PutSiteReference(TSiteRecord& site, std::string_view ref) {
+  const ShortString<8> next(ref);
+  if (next == site.SiteID) return;
+  if (!site.PriorSiteID) site.PriorSiteID = site.SiteID.str();
+  else if (*site.PriorSiteID == next.str()) site.PriorSiteID.reset();  // back to its own
+  site.SiteID = next;
+}
+
 bool ValidateSite(const TSiteRecord& site) {
   for (int s = 0; s < kSectors; ++s) {
     for (std::uint8_t c : site.Categories[s])

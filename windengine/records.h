@@ -4,6 +4,7 @@
 
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -75,8 +76,16 @@ struct TSiteRecord {
   ShortString<40> ShFile;
   // Not part of the site file.
   TopographySource TopoSource;
+  // While a new reference put on the site waits for its build: the
+  // reference the site's data were read, built or adopted under.
+  std::optional<std::string> PriorSiteID;
   bool operator==(const TSiteRecord&) const = default;
 };
+
+// A new reference put on a site (chosen for a build): the reference its
+// data belong to is kept until the site is built, read or adopted afresh,
+// so an incomplete build can give it back (TakeBackSiteReference).
+void PutSiteReference(TSiteRecord& site, std::string_view ref);
 
 // 1 km of typical country on every side, then sea out to 200 km.
 const TSiteRecord& DefaultSite();

@@ -185,6 +185,8 @@ bool WriteArx(const std::string& path) {
     }
     ini.Write(kParameters, "ShFile", site.ShFile.str());
     ini.Save(path);
+    // Saved under its reference, the site is that reference's.
+    Engine().CurrentSite.PriorSiteID.reset();
     return true;
   } catch (...) {
     ReportError("WriteArx : Exception");

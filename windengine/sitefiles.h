@@ -14,7 +14,8 @@ constexpr const char* kDefaultsFile = "defaults.ini";
 // whole file read; false, reported, for a missing or unreadable file, one
 // without [Site parameters] "SiteID", or a bad value.
 bool ReadKwo(const std::string& path);
-// Writes the current site into a site file, keeping the file's other content.
+// Writes the current site into a site file, keeping the file's other
+// content; a reference put on the site is then the site's own.
 bool WriteArx(const std::string& path);
 // Reads "defaults.ini" from the data folder; false when it is missing or
 // cannot be read. *holdsSettings tells whether the file read held any of

@@ -34,12 +34,8 @@ void ShowTopography(bool autoSite, std::uint16_t tick) {
   if (Windows().topography && !(autoSite && tick == 0)) Windows().topography(!autoSite, tick);
 }
 
-}  // namespace
-
-void SetSiteWindows(SiteWindows windows) { Windows() = std::move(windows); }
-const SiteWindows& CurrentSiteWindows() { return Windows(); }
-
-int BuildGBSite(const std::string& given, bool autoSite, std::uint16_t tick) {
+// The build itself: CurrentSite is written only at its end, on 1.
+int BuildSite(const std::string& given, bool autoSite, std::uint16_t tick) {
   EngineState& e = Engine();
   try {
     TSiteRecord& site = e.EditorSite;
@@ -118,6 +114,34 @@ int BuildGBSite(const std::string& given, bool autoSite, std::uint16_t tick) {
   }
 }
 
+}  // namespace
+
+void SetSiteWindows(SiteWindows windows) { Windows() = std::move(windows); }
+const SiteWindows& CurrentSiteWindows() { return Windows(); }
+
+bool TakeBackSiteReference(const std::string& built) {
+  TSiteRecord& site = Engine().CurrentSite;
+  if (!site.PriorSiteID || site.SiteID.str() != built) return false;
+  site.SiteID = *site.PriorSiteID;
+  site.PriorSiteID.reset();
+  return true;
+}
+
+int BuildGBSite(const std::string& given, bool autoSite, std::uint16_t tick) {
+  EngineState& e = Engine();
+  // The analysis the open site was shown, rerun and wizarded with stays
+  // its own unless the new site is built (the new one's cache is kept).
+  const TopographyState topography = e.Topography;
+  const bool uddRun = e.UDDRun;
+  const int result = BuildSite(given, autoSite, tick);
+  if (result != 1) {
+    e.Topography = topography;
+    e.UDDRun = uddRun;
+    TakeBackSiteReference(given);
+  }
+  return result;
+}
+
 bool BrowseSite(std::string& ref, int mapType) {
   SetBrowseMapType(mapType);
   const SiteWindows& w = Windows();
@@ -136,6 +160,8 @@ int EditArx() {
   const int result = Windows().editor ? Windows().editor() : 2;
   if (result == 1) {
     e.CurrentSite = e.EditorSite;
+    // The reference the editor showed is the one adopted with the data.
+    e.CurrentSite.PriorSiteID.reset();
     e.CurrentDistances = e.EditorDistances;
   } else if (result != 2) {
     ReportError("EditArx : Returned " + std::to_string(result));

@@ -39,8 +39,14 @@ const SiteWindows& CurrentSiteWindows();
 // distances) and returns 1; 2 when the user cancelled the roughness
 // analysis, 0 when a read or the topography failed, 10 on an error, and
 // the roughness analysis's own failure code (11 to 81) when it failed.
-// The current site changes only on 1.
+// The current site changes only on 1: otherwise it keeps its data, its
+// topography analysis and, when ref was put on it for this build, takes
+// back its own reference.
 int BuildGBSite(const std::string& ref, bool autoSite, std::uint16_t tick);
+// A build of the current site's reference that did not complete: the site
+// takes back the reference its data belong to, when another was put on it
+// (PutSiteReference). True when it did.
+bool TakeBackSiteReference(const std::string& built);
 // The maps for a new reference: true with ref the chosen 8 characters;
 // false (ref as it was) when either picker was cancelled.
 bool BrowseSite(std::string& ref, int mapType);

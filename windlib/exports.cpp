@@ -254,7 +254,11 @@ A30_EXPORT void A30_DefaultSite(void) {
   e.CurrentSite = e.DefaultSite;
 }
 
-A30_EXPORT void A30_setSiteID(const A30_WCHAR* id) { E().CurrentSite.SiteID = windlib::SiteText(FromWide(id), 8); }
+// A reference put on its own names a site to build: an incomplete build
+// gives the site back the reference its data belong to.
+A30_EXPORT void A30_setSiteID(const A30_WCHAR* id) {
+  PutSiteReference(E().CurrentSite, windlib::SiteText(FromWide(id), 8));
+}
 A30_EXPORT void A30_getSiteID(A30_BSTR* s) { StoreWide(s, E().CurrentSite.SiteID.str()); }
 A30_EXPORT void A30_setTitle(const A30_WCHAR* t) { E().CurrentSite.Title = windlib::SiteText(FromWide(t), 255); }
 A30_EXPORT void A30_getTitle(A30_BSTR* s) { StoreWide(s, E().CurrentSite.Title.str()); }
@@ -466,7 +470,7 @@ A30_EXPORT A30_BOOL A30_Browse(void) {
     if (windlib::NoDisplay("Browse")) return 0;
     std::string ref = Engine().CurrentSite.SiteID.str();
     if (!BrowseSite(ref, Settings().BrowseMap & 0xFF)) return 0;
-    Engine().CurrentSite.SiteID = ref;
+    PutSiteReference(Engine().CurrentSite, ref);
     return 1;
   } catch (...) {
     return 0;
@@ -495,7 +499,10 @@ A30_EXPORT int32_t A30_GBSite(void) {
   windlib::Start();
   windlib::EnsureGui();
   const std::string ref = Engine().CurrentSite.SiteID.str();
-  if (!BuildableReference(ref)) return 0;
+  if (!BuildableReference(ref)) {
+    TakeBackSiteReference(ref);
+    return 0;
+  }
   return BuildGBSite(ref, Settings().AutoSite, std::uint16_t(Settings().Tick));
 }
 
@@ -505,7 +512,7 @@ A30_EXPORT A30_BOOL A30_SelectDlg(void) {
     Pickers().SelectedNGR = Engine().CurrentSite.SiteID.str().substr(0, 8);
     bool shown = false;
     if (!windlib::ShowSelectorWindow(shown)) return 0;
-    Engine().CurrentSite.SiteID = windlib::SiteText(Pickers().SelectedNGR, 8);
+    PutSiteReference(Engine().CurrentSite, windlib::SiteText(Pickers().SelectedNGR, 8));
     return 1;
   } catch (...) {
     ReportError("SelectDlg: Exception - " + windlib::What(std::current_exception()));

@@ -1,5 +1,5 @@
-// Helpers shared by the widget tests: an active test window, and readable
-// Qt strings in failure messages.
+// Helpers shared by the widget tests: an active test window, modal windows
+// driven as they come up, and readable Qt strings in failure messages.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -8,7 +8,10 @@
 #include <QString>
 #include <QStringList>
 #include <QTest>
+#include <QTimer>
 #include <QWidget>
+#include <functional>
+#include <memory>
 #include <ostream>
 
 inline void PrintTo(const QString& text, std::ostream* out) { *out << '"' << text.toStdString() << '"'; }
@@ -25,4 +28,25 @@ inline ::testing::AssertionResult ShowActive(QWidget& window) {
   window.activateWindow();
   if (!QTest::qWaitForWindowActive(&window)) return ::testing::AssertionFailure() << "window did not become active";
   return ::testing::AssertionSuccess();
+}
+
+// Acts on the modal windows as they come up, until `act` says it is done
+// (or the tries run out). The next look is due before `act` runs, as a
+// click may open a window of its own. Windows of a control's library are
+// found by their object names, not by class.
+inline void DriveModals(std::function<bool(QWidget* modal)> act, int tries = 1500,
+                        std::shared_ptr<bool> done = std::make_shared<bool>(false)) {
+  QTimer::singleShot(20, [act, tries, done] {
+    if (*done) return;
+    if (tries > 0) DriveModals(act, tries - 1, done);
+    QWidget* modal = QApplication::activeModalWidget();
+    if (modal && act(modal)) *done = true;
+  });
+}
+
+// A window's child by object name, when it can be used (shown and enabled).
+template <class T = QWidget>
+T* Usable(QWidget* window, const char* name) {
+  T* child = window->findChild<T*>(name);
+  return child && child->isVisible() && child->isEnabled() ? child : nullptr;
 }

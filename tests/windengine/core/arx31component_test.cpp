@@ -4,6 +4,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <vector>
 
 #include "fixtures.h"
@@ -11,6 +12,8 @@
 #include "windengine/ngr.h"
 #include "windengine/pickers.h"
 #include "windengine/quickreport.h"
+#include "windengine/roughness.h"
+#include "windengine/sitefiles.h"
 #include "windengine/sitereport.h"
 #include "windengine/siteops.h"
 #include "tests/support/edited_sites.h"
@@ -357,6 +360,115 @@ TEST_F(ComponentTest, DialogOperations) {
   EXPECT_TRUE(control->SelectDlg());
   EXPECT_EQ(control->SiteID(), "SU123456");
   EXPECT_EQ(events, (std::vector<Arx31Event>{Arx31Event::IDChanged, Arx31Event::Selected}));
+}
+
+// A new reference chosen by each of the control's ways and its build ended
+// incomplete, cancelled or failed: the control keeps the site it had, its
+// reference, kept values and flags included, and that site calculates and
+// saves under its own reference.
+TEST_F(ComponentTest, AnIncompleteBuildKeepsTheSiteItHad) {
+  SiteWindows w;
+  w.selectSquare = [](std::uint8_t& square) {
+    square = GridSquareIndex("TQ");
+    return 1;
+  };
+  w.selectLocation = [](int, int& e, int& n) {
+    e = 301;
+    n = 802;
+    return 1;
+  };
+  w.selectReference = [] {
+    Pickers().SelectedNGR = "TQ301802";
+    return 1;
+  };
+  SetSiteWindows(w);
+  control->SetAutoSite(true);
+  control->SetTick(0);
+  control->SetSiteID("NY342151");
+  ASSERT_EQ(control->GBSite(), 1);
+  ASSERT_TRUE(control->SaveSite(folder + "ny.Kwo"));
+  const TSiteRecord built = Engine().CurrentSite;
+  const float speed = control->BSBaseV(), altitude = control->SiteAltitude();
+  ASSERT_TRUE(control->Calculate());
+  const float gust = control->Result(&TWindResults::BSGust, 3);
+
+  using Put = std::function<void(Arx31Component&)>;
+  const Put put = [](Arx31Component& c) { c.SetSiteID("TQ301802"); };
+  struct Case {
+    const char* what;
+    Put choose;
+    std::function<void()> spoil;  // what makes the build fail, or cancels it
+    int result;
+    std::vector<std::string> said;
+  };
+  auto cancel = [this] {
+    control->SetAutoSite(false);
+    SetRoughnessWindow([](RoughnessAnalysis& a) {
+      a.Open();
+      return a.Cancel();
+    });
+  };
+  auto noSpeeds = [this] {
+    std::filesystem::remove(folder + "UKV50.ZEF");
+    enginetest::WriteBytes(folder + "UKV50.ZEF", "");
+  };
+  const Case cases[] = {
+      {"put, cancelled", put, cancel, 2, {}},
+      {"Select, cancelled", [](Arx31Component& c) { c.Select("TQ301802"); }, cancel, 2, {}},
+      {"Browse, cancelled", [](Arx31Component& c) { c.Browse(); }, cancel, 2, {}},
+      {"SelectDlg, cancelled", [](Arx31Component& c) { c.SelectDlg(); }, cancel, 2, {}},
+      {"speed map unreadable", put, noSpeeds, 0,
+       {"GBV50: Failed read from " + folder + "UKV50.ZEF", "GBSite: Failed"}},
+      {"Tick out of range", put, [this] { control->SetTick(70000); }, 10,
+       {"GBSite: Exception - Range check error", "GBSite: Failed"}},
+      {"reference unknown", [](Arx31Component& c) { c.SetSiteID("unknown"); }, [] {}, 0, {"GBSite: Failed"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    c.choose(*control);
+    ASSERT_NE(Engine().CurrentSite.SiteID, "NY342151");
+    c.spoil();
+    events.clear();
+    BuiltInErrorLog().lines.clear();
+    EXPECT_EQ(control->GBSite(), c.result);
+    std::vector<std::string> said;
+    for (const std::string& line : Logged()) said.push_back(line.substr(0, line.rfind(" (")));
+    EXPECT_EQ(said, c.said);
+    EXPECT_TRUE(events.empty());
+    EXPECT_EQ(Engine().CurrentSite, built);
+    EXPECT_EQ(control->SiteID(), "NY342151");
+    EXPECT_EQ(control->Title(), "Aerix3 site data for NY342151");
+    EXPECT_EQ(control->BSBaseV(), speed);
+    EXPECT_EQ(control->SiteAltitude(), altitude);
+    EXPECT_TRUE(control->GoodSite());
+    EXPECT_TRUE(control->ExitSafe());
+    EXPECT_TRUE(TopographyHeldFor(Engine().CurrentSite));
+    ASSERT_TRUE(control->Calculate());
+    EXPECT_EQ(control->Result(&TWindResults::BSGust, 3), gust);
+    SetRoughnessWindow(nullptr);
+    control->SetAutoSite(true);
+    control->SetTick(0);
+    std::filesystem::remove(folder + "UKV50.ZEF");
+    testenv::LinkSampleEngineData(folder);
+  }
+  BuiltInErrorLog().lines.clear();
+  ASSERT_TRUE(control->SaveSite(folder + "after.Kwo"));
+  ASSERT_TRUE(ReadKwo(folder + "after.Kwo"));
+  EXPECT_EQ(Engine().CurrentSite.SiteID, "NY342151");
+  EXPECT_EQ(Engine().CurrentSite.Title, "Aerix3 site data for NY342151");
+
+  // A site that was not complete before the reference was put is not
+  // complete after the build was cancelled either.
+  Arx31Component fresh;
+  fresh.SetErrormode(1);
+  fresh.SetSiteID("TQ301802");
+  cancel();
+  fresh.SetAutoSite(false);
+  EXPECT_EQ(fresh.GBSite(), 2);
+  EXPECT_FALSE(fresh.GoodSite());
+  EXPECT_EQ(fresh.SiteID(), "NY342151");
+  SetRoughnessWindow(nullptr);
+  EXPECT_TRUE(Logged().empty());
 }
 
 }  // namespace

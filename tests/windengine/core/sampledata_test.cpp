@@ -292,12 +292,13 @@ TEST_F(SampleBuild, FailedAndCancelledBuildsLeaveTheCurrentSite) {
     EXPECT_EQ(Engine().CurrentSite, before) << bad;
     EXPECT_EQ(Engine().UDDRun, uddBefore) << bad;
   }
-  // Cancelled in the roughness window: 2, and the topography that ran stays.
+  // Cancelled in the roughness window: 2, and the site keeps the topography
+  // it had (none), not the one the build ran.
   SetRoughnessWindow([](RoughnessAnalysis& analysis) { return analysis.Cancel(); });
   EXPECT_EQ(BuildGBSite("NT250730", false, 500), 2);
   SetRoughnessWindow(nullptr);
   EXPECT_EQ(Engine().CurrentSite, before);
-  EXPECT_TRUE(Engine().UDDRun);
+  EXPECT_EQ(Engine().UDDRun, uddBefore);
   EXPECT_TRUE(Logged().empty());
 }
 

@@ -915,4 +915,109 @@ TEST_F(Aerix30Test, SelectorAndPanelDriveTheLibrary) {
   EXPECT_EQ(Read(&A30_getSiteID), "TQ300800");
 }
 
+// A new reference put, chosen in the selector or browsed, and its build
+// ended incomplete: the library keeps the site it had under its own
+// reference, with its data and its analysis; the panel's status names it.
+TEST_F(Aerix30Test, AnIncompleteBuildKeepsTheSiteItHad) {
+  A30_setAutoSite(1);
+  A30_setSiteID(W("NY342151"));
+  ASSERT_EQ(A30_GBSite(), 1);
+  const TSiteRecord built = Engine().CurrentSite;
+  ASSERT_EQ(A30_Calculate(10, 5), 1);
+  const float gust = A30_BSGust(3);
+
+  SiteWindows w;
+  w.selectSquare = [](std::uint8_t& square) {
+    square = GridSquareIndex("TQ");
+    return 1;
+  };
+  w.selectLocation = [](int, int& e, int& n) {
+    e = 301;
+    n = 802;
+    return 1;
+  };
+  SetSiteWindows(w);
+  auto cancel = [] {
+    A30_setAutoSite(0);
+    SetRoughnessWindow([](RoughnessAnalysis& a) {
+      a.Open();
+      return a.Cancel();
+    });
+  };
+  auto noSpeeds = [this] {
+    std::filesystem::remove(folder + "UKV50.ZEF");
+    std::ofstream(folder + "UKV50.ZEF") << "";
+  };
+  auto select = [] {
+    OnModal<TArxSiteSelect2F>([](TArxSiteSelect2F* selector) {
+      ASSERT_NE(selector, nullptr);
+      selector->NGREd->setText("TQ301802");
+      QTest::mouseClick(selector->OKBtn, Qt::LeftButton);
+    });
+    EXPECT_EQ(A30_SelectDlg(), 1);
+  };
+  auto put = [] { A30_setSiteID(W("TQ301802")); };
+  struct Case {
+    const char* what;
+    std::function<void()> choose, spoil;
+    int result;
+    std::vector<std::string> said;
+  };
+  const Case cases[] = {
+      {"put, cancelled", put, cancel, 2, {}},
+      {"selected, cancelled", select, cancel, 2, {}},
+      {"browsed, cancelled", [] { EXPECT_EQ(A30_Browse(), 1); }, cancel, 2, {}},
+      {"speed map unreadable", put, noSpeeds, 0, {"GBV50: Failed read from " + folder + "UKV50.ZEF (24)"}},
+      {"not a grid reference", [] { A30_setSiteID(W("XX")); }, [] {}, 0,
+       {"A30_GBSite: 'XX' is not a grid reference of 8 characters (903)"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    c.choose();
+    ASSERT_NE(Read(&A30_getSiteID), "NY342151");
+    c.spoil();
+    Boxes();
+    EXPECT_EQ(A30_GBSite(), c.result);
+    EXPECT_EQ(Said(), c.said);
+    EXPECT_EQ(Engine().CurrentSite, built);
+    EXPECT_EQ(Read(&A30_getSiteID), "NY342151");
+    EXPECT_EQ(Read(&A30_getTitle), "Aerix3 site data for NY342151");
+    EXPECT_EQ(A30_UDDRun(), 1);
+    EXPECT_EQ(A30_getSiteRange(), 100);
+    ASSERT_EQ(A30_Calculate(10, 5), 1);
+    EXPECT_EQ(A30_BSGust(3), gust);
+    SetRoughnessWindow({});
+    A30_setAutoSite(1);
+    std::filesystem::remove(folder + "UKV50.ZEF");
+    testenv::LinkSampleEngineData(folder);
+  }
+  // Its own analysis is the one rerun for a new range: the Lake District's
+  // highest ring mean, 619 m within the library's 100 m and 632 m within
+  // 500 m, never London's lowland.
+  ui.shown.clear();
+  ASSERT_EQ(built.SiteAlt, 619.0f);
+  EXPECT_EQ(A30_setSiteRange(500), 1);
+  EXPECT_EQ(A30_getSiteAlt(), 632.0f);
+  EXPECT_EQ(A30_setSiteRange(100), 1);
+  EXPECT_EQ(Engine().CurrentSite, built);
+  // The panel's new site by reference, cancelled: the status names the site kept.
+  cancel();
+  OnModal<TPanel2F>([&](TPanel2F* panel) {
+    ASSERT_NE(panel, nullptr);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(panel));
+    OnModal<TArxSiteSelect2F>([](TArxSiteSelect2F* selector) {
+      ASSERT_NE(selector, nullptr);
+      selector->NGREd->setText("TQ301802");
+      QTest::mouseClick(selector->OKBtn, Qt::LeftButton);
+    });
+    QTest::mouseClick(panel->GridBtn, Qt::LeftButton);
+    EXPECT_EQ(panel->StatusPanel->text(), "  Current site: Aerix3 site data for NY342151, at: NY342151");
+    panel->Exit1->trigger();
+  });
+  A30_ShowPanel();
+  SetRoughnessWindow({});
+  EXPECT_EQ(Engine().CurrentSite, built);
+  EXPECT_TRUE(Said().empty());
+}
+
 }  // namespace

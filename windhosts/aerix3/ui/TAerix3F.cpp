@@ -656,6 +656,11 @@ void TAerix3F::NoteSiteLoaded() {
   loadedSite_ = LoadedSite{arx_->get_SiteID(), arx_->get_Title()};
 }
 
+bool TAerix3F::LoadedSiteOpen() {
+  return loadedSite_ && loadedSite_->id == arx_->get_SiteID() && loadedSite_->title == arx_->get_Title() &&
+         On(arx_->get_GoodSite());
+}
+
 void TAerix3F::UpdateTitles() {
   // The site last loaded, built, edited or set, not a reference merely
   // selected for a build that did not finish.
@@ -1036,13 +1041,16 @@ void TAerix3F::ArxX1Selected() {
   ShowStatus("New site selected at " + arx_->get_SiteID());
   QApplication::processEvents();
   const int r = arx_->GBSite();
-  if (r == 0 || r == 2) {
-    platform::MsgBox("Site build incomplete\nSelect site again to rebuild", platform::OKOnly | platform::Exclamation);
-    SetReportEnabled(false);
-    UpdateTitles();  // the site still loaded, not the reference selected
-  } else if (r == 1) {
+  if (r == 1) {
     SetReportEnabled(true);
+    return;
   }
+  if (r == 0 || r == 2)
+    platform::MsgBox("Site build incomplete\nSelect site again to rebuild", platform::OKOnly | platform::Exclamation);
+  // An incomplete build leaves the control's site as it was: its report
+  // stays while it is the site loaded, complete.
+  if (!LoadedSiteOpen()) SetReportEnabled(false);
+  UpdateTitles();
 }
 
 void TAerix3F::ArxX1SiteBuilt() {
@@ -1069,7 +1077,14 @@ void TAerix3F::ArxX1Edited() { ArxX1WizardRun(); }
 void TAerix3F::Report2Click() {
   ReportBtn->setEnabled(false);
   RepBtn->setEnabled(false);
-  if (!On(arx_->get_GoodSite())) return;
+  if (!On(arx_->get_GoodSite())) {
+    // No report to print or save until one is made.
+    if (RepMem->document()->isEmpty()) {
+      for (QToolButton* b : {PrintBtn, FileBtn}) b->setEnabled(false);
+      Print1->setEnabled(false);
+    }
+    return;
+  }
   PrintBtn->setEnabled(false);
   FileBtn->setEnabled(false);
   RepMem->Clear();
@@ -1130,6 +1145,7 @@ void TAerix3F::Report2Click() {
 
 void TAerix3F::Print1Click() {
   if (RepMem->document()->isEmpty()) Report2Click();
+  if (RepMem->document()->isEmpty()) return;  // no site to report on
   Print2Click();
 }
 
@@ -1143,6 +1159,7 @@ void TAerix3F::Print2Click() {
 
 void TAerix3F::File2Click() {
   if (RepMem->document()->isEmpty()) Report2Click();
+  if (RepMem->document()->isEmpty()) return;  // no site to report on
   platform::FileDialogRequest request;
   request.title = "Save As";
   request.filter = "Rich text files|*.RTF";

@@ -185,6 +185,9 @@ class TAerix3F : public QMainWindow {
   bool AskDiscard();
   // The control's site is now the loaded one.
   void NoteSiteLoaded();
+  // The control still holds the site loaded, complete: what was reported
+  // for it still holds.
+  bool LoadedSiteOpen();
 
   std::unique_ptr<QObject> ownedControl_;
   std::unique_ptr<windengine::Arx31X> arx_;

@@ -12,6 +12,7 @@
 #include <clocale>
 #include <cmath>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <ostream>
 #include <set>
@@ -691,6 +692,81 @@ std::string LineOf(Arx31X& a, const char* label, float (Arx31X::*member)(int)) {
   std::vector<float> v;
   for (int i = 0; i < 12; ++i) v.push_back((a.*member)(i));
   return windengine::SectorLine(label, v, true);
+}
+
+// The Lake District built, London's reference typed and its build ended
+// incomplete, cancelled in its roughness analysis or failed: the control
+// keeps the site it had under its own reference, and it calculates as that
+// site.
+TEST_F(ProbeTest, AnIncompleteBuildKeepsTheSiteItHad) {
+  Unattended();
+  form1->NGREd->setText("NY342151");
+  QTest::mouseClick(form1->VORodu, Qt::LeftButton);
+  Arx31X& a = Control();
+  ASSERT_EQ(a.get_GoodSite(), -1);
+  ASSERT_EQ(a.get_SiteID(), "NY342151");
+  const float altitude = a.get_SiteAltitude(), speed = a.get_BSBaseV();
+  // The national category map the roughness analysis reads, unreadable.
+  std::string data = a.datapath();
+  if (!data.empty() && data.back() != '/') data += '/';
+  const std::string national = data + "UK10CAT.ZEF";
+  struct Case {
+    const char* what;
+    const char* typed;
+    bool attended;  // the build's windows shown, the roughness analysis cancelled
+    bool spoilMap;
+    std::vector<std::string> lastBoxes;
+  };
+  const Case cases[] = {
+      {"cancelled", "TQ301802", true, false, {}},
+      {"roughness analysis failed", "TQ301802", false, true, {"GBSite: Failed", "VORodu BAD"}},
+      {"reference unknown", "UNKNOWN", false, false, {"GBSite: Failed", "VORodu BAD"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    form1->NGREd->setText(c.typed);
+    if (c.spoilMap) {
+      std::filesystem::remove(national);
+      std::ofstream(national) << "no national map\n";
+    }
+    bool cancelled = false;
+    if (c.attended) {
+      QTest::mouseClick(form1->AutoSiteBut, Qt::LeftButton);
+      ASSERT_EQ(a.get_AutoSite(), 0);
+      DriveModals([&](QWidget* modal) {
+        if (auto* go = modal->objectName() == "TopogF" ? Usable<QAbstractButton>(modal, "Button1") : nullptr) {
+          QTest::mouseClick(go, Qt::LeftButton);
+        } else if (auto* stop = modal->objectName() == "CategF" ? Usable<QAbstractButton>(modal, "Cancel") : nullptr) {
+          cancelled = true;
+          QTest::mouseClick(stop, Qt::LeftButton);
+          return true;
+        }
+        return false;
+      });
+    }
+    ClearLogAndBoxes();
+    QTest::mouseClick(form1->VORodu, Qt::LeftButton);
+    EXPECT_EQ(cancelled, c.attended);
+    const std::vector<std::string> boxes = Boxes();
+    ASSERT_GE(boxes.size(), c.lastBoxes.size());
+    EXPECT_EQ(std::vector<std::string>(boxes.end() - std::ptrdiff_t(c.lastBoxes.size()), boxes.end()), c.lastBoxes);
+    if (c.spoilMap) {
+      EXPECT_NE(std::find(boxes.begin(), boxes.end(), "getGBfetches : Failed to fill fetch record"), boxes.end());
+      std::filesystem::remove(national);
+      testenv::LinkSampleEngineData(data);
+    }
+    EXPECT_EQ(a.get_SiteID(), "NY342151");
+    EXPECT_EQ(a.get_Title(), "Aerix3 site data for NY342151");
+    EXPECT_EQ(a.get_GoodSite(), -1);
+    EXPECT_EQ(a.get_SiteAltitude(), altitude);
+    EXPECT_EQ(a.get_BSBaseV(), speed);
+    ui.shown.clear();
+    QTest::mouseClick(form1->CalcBut, Qt::LeftButton);
+    EXPECT_TRUE(ui.shown.empty());
+    EXPECT_EQ(Values().value(0), "NY342151");
+    EXPECT_EQ(Values().value(1), "Aerix3 site data for NY342151");
+    if (c.attended) QTest::mouseClick(form1->AutoSiteBut, Qt::LeftButton);
+  }
 }
 
 TEST_F(ProbeTest, ShowValuesDumpsSpeeds) {
