@@ -382,10 +382,11 @@ int Arx31Component::GBSite() {
     return BuildGBSite(ref, autoSite_, std::uint16_t(tick_));
   });
   if (result != 1) {
-    // Incomplete: the site is the one it was, with its own reference, so
+    // Incomplete: the site is the one it was, with its own reference (the
+    // build gives it back itself, a failure before the build has not), so
     // it is as complete and as saved as it was then.
-    const bool tookBack = TakeBackSiteReference(ref) || Engine().CurrentSite.SiteID.str() != ref;
-    goodSite_ = tookBack ? goodBeforeChoice_ : goodBefore;
+    TakeBackSiteReference(ref);
+    goodSite_ = Engine().CurrentSite.SiteID.str() != ref ? goodBeforeChoice_ : goodBefore;
     exitSafe_ = exitBefore;
   }
   RefreshSiteValues();

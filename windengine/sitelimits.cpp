@@ -1,21 +1,17 @@
 #include "windengine/sitelimits.h"
 
-#include <charconv>
 #include <cmath>
 #include <iterator>
 #include <limits>
 #include <utility>
 
+#include "windengine/numbers.h"
+
 namespace windengine {
 
 namespace {
 
-// Six significant digits, as "%g" writes them whatever the locale.
-std::string Number(double v) {
-  char buffer[32];
-  const auto out = std::to_chars(buffer, buffer + sizeof buffer, v, std::chars_format::general, 6);
-  return std::string(buffer, out.ptr);
-}
+std::string Number(double v) { return BoxText("%g", v); }
 
 std::string WithUnit(const std::string& number, const char* unit) {
   return *unit ? number + " " + unit : number;

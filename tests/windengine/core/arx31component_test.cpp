@@ -17,6 +17,7 @@
 #include "windengine/sitereport.h"
 #include "windengine/siteops.h"
 #include "tests/support/edited_sites.h"
+#include "tests/support/map_choice.h"
 #include "tests/support/test_env.h"
 
 namespace {
@@ -308,15 +309,7 @@ TEST_F(ComponentTest, DialogOperations) {
     return editorAnswer;
   };
   w.wizard = []() -> int { throw std::runtime_error("wizard broke"); };
-  w.selectSquare = [](std::uint8_t& square) {
-    square = GridSquareIndex("TQ");
-    return 1;
-  };
-  w.selectLocation = [](int, int& e, int& n) {
-    e = 301;
-    n = 802;
-    return 1;
-  };
+  testenv::ChooseOnTheMap(w, "TQ", 301, 802);
   w.selectReference = [] {
     Pickers().SelectedNGR = "SU123456";
     return 1;
@@ -368,15 +361,7 @@ TEST_F(ComponentTest, DialogOperations) {
 // saves under its own reference.
 TEST_F(ComponentTest, AnIncompleteBuildKeepsTheSiteItHad) {
   SiteWindows w;
-  w.selectSquare = [](std::uint8_t& square) {
-    square = GridSquareIndex("TQ");
-    return 1;
-  };
-  w.selectLocation = [](int, int& e, int& n) {
-    e = 301;
-    n = 802;
-    return 1;
-  };
+  testenv::ChooseOnTheMap(w, "TQ", 301, 802);
   w.selectReference = [] {
     Pickers().SelectedNGR = "TQ301802";
     return 1;

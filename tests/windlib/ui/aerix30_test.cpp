@@ -13,6 +13,7 @@
 
 #include "platform/ui_services.h"
 #include "tests/support/edited_sites.h"
+#include "tests/support/map_choice.h"
 #include "tests/support/grab.h"
 #include "tests/support/qt_test_util.h"
 #include "tests/support/test_env.h"
@@ -662,15 +663,7 @@ TEST_F(Aerix30Test, SettingsNarrowedWhereTheyAreUsed) {
   EXPECT_EQ(offered, 2);
   // A cancelled browse keeps the reference.
   EXPECT_EQ(Read(&A30_getSiteID), "TQ301802");
-  w.selectSquare = [](std::uint8_t& square) {
-    square = GridSquareIndex("SU");
-    return 1;
-  };
-  w.selectLocation = [](int, int& e, int& n) {
-    e = 123;
-    n = 456;
-    return 1;
-  };
+  testenv::ChooseOnTheMap(w, "SU", 123, 456);
   SetSiteWindows(w);
   EXPECT_EQ(A30_Browse(), 1);
   EXPECT_EQ(Read(&A30_getSiteID), "SU123456");
@@ -927,15 +920,7 @@ TEST_F(Aerix30Test, AnIncompleteBuildKeepsTheSiteItHad) {
   const float gust = A30_BSGust(3);
 
   SiteWindows w;
-  w.selectSquare = [](std::uint8_t& square) {
-    square = GridSquareIndex("TQ");
-    return 1;
-  };
-  w.selectLocation = [](int, int& e, int& n) {
-    e = 301;
-    n = 802;
-    return 1;
-  };
+  testenv::ChooseOnTheMap(w, "TQ", 301, 802);
   SetSiteWindows(w);
   auto cancel = [] {
     A30_setAutoSite(0);
