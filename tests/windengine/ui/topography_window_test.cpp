@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QStyle>
+#include <QStyleOptionSpinBox>
 #include <QTest>
 #include <QTimer>
 #include <QWheelEvent>
@@ -218,6 +220,45 @@ TEST_F(TopographyWindowTest, TheArrowsAndTheWheelStepAtOnce) {
 }
 
 // Unattended with no pause it closes by itself as soon as it has drawn.
+// A press (and release, when `release`) on the box's up arrow, where the
+// style draws it.
+void ClickUpArrow(QAbstractSpinBox* box, bool release = true) {
+  QStyleOptionSpinBox option;
+  option.initFrom(box);
+  option.frame = box->hasFrame();
+  option.buttonSymbols = box->buttonSymbols();
+  option.subControls = QStyle::SC_All;
+  option.stepEnabled = QAbstractSpinBox::StepUpEnabled | QAbstractSpinBox::StepDownEnabled;
+  const QRect up = box->style()->subControlRect(QStyle::CC_SpinBox, &option, QStyle::SC_SpinBoxUp, box);
+  if (release) QTest::mouseClick(box, Qt::LeftButton, Qt::NoModifier, up.center());
+  else QTest::mousePress(box, Qt::LeftButton, Qt::NoModifier, up.center());
+}
+
+// A typed text is settled before the arrow clicked steps it: a whole
+// number is taken and stepped, any other text is refused once, unstepped.
+TEST_F(TopographyWindowTest, AClickOnAnArrowTakesOrRefusesTheTypedTextFirst) {
+  SetSiteRange(100);
+  TTopogF w(true, 0);
+  ASSERT_TRUE(ShowActive(w));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return w.Button1->isEnabled(); }, 2000));
+  ui.Clear();
+  ASSERT_NE(testenv::TypeOver(w.SpinEdit1, "300"), nullptr);
+  ClickUpArrow(w.SpinEdit1);
+  EXPECT_EQ(w.SpinEdit1->value(), 310);
+  EXPECT_EQ(Engine().Topography.Record.Range, 310.0f);
+  EXPECT_TRUE(ui.shown.empty());
+
+  // The message box takes the release of the button from the box: the
+  // refused press must leave no step repeating after it.
+  ASSERT_NE(testenv::TypeOver(w.SpinEdit1, "2,5"), nullptr);
+  ClickUpArrow(w.SpinEdit1, false);
+  QTest::qWait(800);
+  EXPECT_EQ(testenv::Prompts(ui), std::vector<std::string>{RangeRefusal("2,5")});
+  EXPECT_EQ(w.SpinEdit1->text(), "310");
+  EXPECT_EQ(Engine().Topography.Record.Range, 310.0f);
+  QTest::mouseRelease(w.SpinEdit1, Qt::LeftButton);
+}
+
 TEST_F(TopographyWindowTest, UnattendedClosesByItself) {
   QTimer failSafe;
   failSafe.setSingleShot(true);
