@@ -51,13 +51,11 @@ void WholeNumberBox::fixup(QString&) const {}
 
 std::string WholeNumberBox::Refusal(const QString& typed) const {
   const std::string text = typed.trimmed().toStdString();
-  const std::optional<double> v = BoxNumber(text);
+  // A box without limits of its own says none: the bounds of a machine
+  // integer are not the box's.
   const bool limited = minimum() > INT_MIN || maximum() < INT_MAX;
-  // A whole number refused is out of range: the range is said even for a
-  // box without limits of its own.
-  const bool outside = v && *v == std::floor(*v);
   std::string message = "Enter a whole number";
-  if (limited || outside) message += " from " + std::to_string(minimum()) + " to " + std::to_string(maximum());
+  if (limited) message += " from " + std::to_string(minimum()) + " to " + std::to_string(maximum());
   const QString name = accessibleName().isEmpty() ? objectName() : accessibleName();
   message += " in " + name.toStdString();
   return text.empty() ? message + "." : message + "; " + text + " is not one.";
@@ -70,7 +68,10 @@ bool WholeNumberBox::Commit() {
   const QString typed = lineEdit()->displayText();
   if (const std::optional<int> v = Whole(typed, minimum(), maximum())) {
     setValue(*v);  // also writes the text as the box writes its numbers
-    return true;
+    // The window may refuse the value it was told of (a height its
+    // calculation will not take) and put its own back: then the entry was
+    // refused, and no default button acts on it.
+    return value() == *v;
   }
   // Shown again before the message, so a second look finds nothing to
   // refuse.

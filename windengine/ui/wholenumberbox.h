@@ -20,8 +20,9 @@ class WholeNumberBox : public QSpinBox {
 
   // Ends the entry now, as leaving the box does: a whole number within the
   // range becomes the value; any other text is refused once and the last
-  // value comes back. False when refused. A button that acts while the box
-  // may hold a typed text calls this first.
+  // value comes back. False when refused, by the box or by its window
+  // putting another value back when told of the new one. A button that acts
+  // while the box may hold a typed text calls this first.
   bool Commit();
 
   // The range of a box without limits of its own.
@@ -41,8 +42,7 @@ class WholeNumberBox : public QSpinBox {
 
  private:
   // What the box says of a text it will not take: the whole numbers it
-  // takes (no range for a box without limits, unless the text is a whole
-  // number beyond them), its name and the text.
+  // takes (no range for a box without limits), its name and the text.
   std::string Refusal(const QString& typed) const;
   bool Typing() const;
 };

@@ -273,32 +273,50 @@ TEST_F(ReportWindowTest, QuickReportSizesAreTakenWholeOrRefusedOnce) {
 }
 
 // OK, clicked or by Enter in the box, with a size typed takes it first: a
-// whole one is worked before the window closes, a refused one keeps the
-// window open with one message.
+// whole one is worked before the window closes; one the box refuses, or a
+// whole one the calculation refuses, keeps the window open with one message
+// and the box at the report's size.
 TEST_F(ReportWindowTest, QuickReportOkTakesTheTypedSizeFirst) {
   BuildLondon();
+  SetErrorMode(2);  // the engine's refusals in message boxes too
   struct Case {
+    bool height;  // else the diagonal
     const char* typed;
     bool byEnter;
-    int height;
+    int size;
     bool closes;
   };
-  for (const Case& c : {Case{"20", false, 20, true}, Case{"2,5", false, 10, false}, Case{"20", true, 20, true},
-                        Case{"2,5", true, 10, false}}) {
-    SCOPED_TRACE(std::string(c.typed) + (c.byEnter ? " Enter" : " OK"));
+  for (const Case& c : {Case{true, "20", false, 20, true}, Case{true, "2,5", false, 10, false},
+                        Case{true, "20", true, 20, true}, Case{true, "2,5", true, 10, false},
+                        Case{true, "-7", true, 10, false}, Case{true, "-7", false, 10, false},
+                        Case{false, "-3", true, 5, false}, Case{false, "0", true, 5, false},
+                        Case{false, "30", true, 30, true}}) {
+    SCOPED_TRACE(std::string(c.height ? "height " : "diagonal ") + c.typed + (c.byEnter ? " Enter" : " OK"));
     QuickReportState() = {};
     TQuickRep2F w;
     ASSERT_TRUE(ShowActive(w));
     ui.Clear();
-    QWidget* keys = testenv::TypeOver(w.Hed, c.typed);
+    WholeNumberBox* box = c.height ? w.Hed : w.aed;
+    QWidget* keys = testenv::TypeOver(box, c.typed);
     ASSERT_NE(keys, nullptr);
     if (c.byEnter) QTest::keyClick(keys, Qt::Key_Return);
     else w.OKBtn->click();  // the focus left in the box
     EXPECT_EQ(w.result(), c.closes ? 1 : 0);
+    EXPECT_EQ(w.isVisible(), !c.closes);
     EXPECT_EQ(ui.shown.size(), c.closes ? 0u : 1u);
-    EXPECT_EQ(w.Hed->value(), c.height);
-    EXPECT_FLOAT_EQ(QuickReportState().QRHeight, float(c.height));
-    EXPECT_FLOAT_EQ(Engine().Results.H, float(c.height));
+    EXPECT_EQ(box->value(), c.size);
+    EXPECT_EQ(box->text(), QString::number(c.size));
+    const int h = c.height ? c.size : 10, a = c.height ? 5 : c.size;
+    EXPECT_FLOAT_EQ(QuickReportState().QRHeight, float(h));
+    EXPECT_FLOAT_EQ(Engine().Results.H, float(h));
+    EXPECT_FLOAT_EQ(QuickReportState().QRDiagonal, float(a));
+    EXPECT_FLOAT_EQ(Engine().Results.a, float(a));
+    if (!c.closes) {
+      // The window goes on: the size it keeps closes it.
+      QTest::keyClick(box, Qt::Key_Return);
+      EXPECT_EQ(w.result(), 1);
+      EXPECT_EQ(ui.shown.size(), 1u);
+    }
   }
 }
 

@@ -465,7 +465,7 @@ TEST_F(ProbeTest, ATypedTextIsTakenWholeOrRefusedOnceAndTheBoxShowsWhatTheContro
       {"TickSpn", "1e3", 500, {plain("Tick", "1e3")}, {}},
       {"TickSpn", "-5", -5, {}, {}},  // the tick is not logged
       {"TickSpn", "99999999999", 500,
-       {"Enter a whole number from -2147483648 to 2147483647 in Tick; 99999999999 is not one."}, {}},
+       {"Enter a whole number in Tick; 99999999999 is not one."}, {}},
   };
   const QLocale saved;
   for (const char* locale : {"C", "de_DE.UTF-8"}) {
