@@ -14,9 +14,7 @@ case $compiler in
   clang) cc=clang; cxx=clang++; extra=(clang libclang-rt-14-dev) ;;
   *) echo "usage: $0 [gcc|clang]" >&2; exit 2 ;;
 esac
-# Xvfb lets the library's error-list test run its pass on an X display too,
-# where the platform plugin's own libraries are loaded.
-bash tools/install_packages.sh "${extra[@]}" xvfb
+bash tools/install_packages.sh "${extra[@]}"
 
 build=build-sanitize-$compiler
 if [ ! -f $build/CMakeCache.txt ]; then

@@ -67,15 +67,21 @@ bool WaylandSocketThere(const std::string& name) {
   return !path.empty() && ::stat(path.c_str(), &st) == 0 && S_ISSOCK(st.st_mode);
 }
 
-// Whether Qt can open a desktop here. Qt ends the whole program when the
-// display it is told to use does not answer (a stale DISPLAY in a console),
-// so an X or Wayland display is tried first; other platforms (offscreen and
-// the like) need nothing outside.
+// Whether Qt can open a desktop here that someone can see. Qt ends the
+// whole program when the display it is told to use does not answer (a stale
+// DISPLAY in a console), so an X or Wayland display is tried first. The
+// platforms that show nothing (offscreen, minimal: a container's usual
+// setting) are a console too: a message box there waits for an answer
+// nobody can give. Other platforms need nothing outside.
 bool DisplayReachable() {
   static const bool reachable = [] {
-    const std::string platform = Environment("QT_QPA_PLATFORM");
+    const std::string setting = Environment("QT_QPA_PLATFORM");
+    // The first platform named is the one Qt takes when it can; its
+    // options follow a colon.
+    const std::string platform = setting.substr(0, setting.find_first_of(";:"));
     const auto x = [] { return XServerAnswers(Environment("DISPLAY")); };
     const auto wayland = [] { return WaylandSocketThere(Environment("WAYLAND_DISPLAY")); };
+    if (platform == "offscreen" || platform == "minimal") return false;
     if (platform.rfind("xcb", 0) == 0) return x();
     if (platform.rfind("wayland", 0) == 0) return wayland();
     return !platform.empty() || x() || wayland();

@@ -1,13 +1,16 @@
-/* A program without Qt that shows one message in the library's error-list
- * window and returns: it must end normally, its buffered output written.
- * Usage: aerix30_exit   (the library found on LD_LIBRARY_PATH) */
+/* A program without Qt that shows one message through the library and
+ * returns: it must end normally, its buffered output written.
+ * Usage: aerix30_exit            one message in the error-list window
+ *        aerix30_exit calculate  a calculation that fails, in error mode 2
+ * (the library found on LD_LIBRARY_PATH) */
 #include <dlfcn.h>
 #include <stdint.h>
 #include <stdio.h>
+#include <string.h>
 
 #include "windlib/aerix30.h"
 
-int main(void) {
+int main(int argc, char** argv) {
   void* lib = dlopen("libAerix30.so", RTLD_NOW | RTLD_LOCAL);
   if (!lib) {
     fprintf(stderr, "cannot load libAerix30.so: %s\n", dlerror());
@@ -15,11 +18,19 @@ int main(void) {
   }
   void (*setErrorMode)(int32_t) = (void (*)(int32_t))dlsym(lib, "A30_setErrorMode");
   void (*showError)(const A30_WCHAR*) = (void (*)(const A30_WCHAR*))dlsym(lib, "A30_ShowError");
-  if (!setErrorMode || !showError) return 1;
-  static const A30_WCHAR hello[] = {'h', 'e', 'l', 'l', 'o', 0};
-  printf("shown in mode 1\n");
-  setErrorMode(1);
-  showError(hello);
+  A30_BOOL (*calculate)(float, float) = (A30_BOOL (*)(float, float))dlsym(lib, "A30_Calculate");
+  if (!setErrorMode || !showError || !calculate) return 1;
+  if (argc > 1 && strcmp(argv[1], "calculate") == 0) {
+    /* Each message is a box with OK and Ignore: where nobody can answer
+     * it, the call must come back all the same. */
+    setErrorMode(2);
+    printf("calculated %d\n", (int)calculate(-7.0f, 5.0f));
+  } else {
+    static const A30_WCHAR hello[] = {'h', 'e', 'l', 'l', 'o', 0};
+    printf("shown in mode 1\n");
+    setErrorMode(1);
+    showError(hello);
+  }
   /* Buffered, so it is written only if the program ends normally. */
   printf("last line\n");
   return 0;

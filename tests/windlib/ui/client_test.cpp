@@ -36,11 +36,12 @@ struct ProgramRun {
 };
 
 // A test program of the build run in a folder of its own, with the
-// environment given (the library found on LD_LIBRARY_PATH).
+// environment given (the library found on LD_LIBRARY_PATH). One that waits
+// for an answer nobody gives is ended, and fails, rather than stall the run.
 ProgramRun RunProgram(const std::string& folder, const std::string& environment, const std::string& program,
                const std::string& argument = "") {
   const std::string command = "cd '" + folder + "' && env " + environment + " LD_LIBRARY_PATH='" +
-                              std::string(PURLEX_BIN_DIR) + "' '" + std::string(PURLEX_BIN_DIR) + "/../tests/" +
+                              std::string(PURLEX_BIN_DIR) + "' timeout 120 '" + std::string(PURLEX_BIN_DIR) + "/../tests/" +
                               program + "' " + argument + " > '" + folder + "stdout.txt' 2> '" + folder + "stderr.txt'";
   ProgramRun r;
   r.status = std::system(command.c_str());
@@ -140,9 +141,9 @@ class VirtualDisplay {
 };
 
 // A program without Qt that shows a message in the error-list window and
-// returns ends normally, its output intact, on a display: the offscreen one,
-// and a virtual X display where Xvfb is installed (the X connection has its
-// own threads to end).
+// returns ends normally, its output intact, on a display where Xvfb is
+// installed (the X connection has its own threads to end). On a platform
+// that shows nothing the list is the console's.
 TEST(Aerix30Client, EndsNormallyWithTheErrorListShowing) {
   const std::string folder = Fresh("aerix30_exit");
   const VirtualDisplay x;
@@ -150,9 +151,10 @@ TEST(Aerix30Client, EndsNormallyWithTheErrorListShowing) {
     const char* display;
     bool available;
     std::string environment;
+    bool console;
   } displays[] = {
-      {"offscreen", true, "-u DISPLAY -u WAYLAND_DISPLAY QT_QPA_PLATFORM=offscreen"},
-      {"virtual X", !x.Display().empty(), "-u QT_QPA_PLATFORM -u WAYLAND_DISPLAY DISPLAY=" + x.Display()},
+      {"offscreen", true, "-u DISPLAY -u WAYLAND_DISPLAY QT_QPA_PLATFORM=offscreen", true},
+      {"virtual X", !x.Display().empty(), "-u QT_QPA_PLATFORM -u WAYLAND_DISPLAY DISPLAY=" + x.Display(), false},
   };
   for (const auto& d : displays) {
     if (!d.available) continue;
@@ -160,6 +162,34 @@ TEST(Aerix30Client, EndsNormallyWithTheErrorListShowing) {
       const ProgramRun run = RunProgram(folder, d.environment, "aerix30_exit");
       ASSERT_EQ(run.status, 0) << d.display << "\n" << run.out << run.err;
       EXPECT_EQ(run.out, "shown in mode 1\nlast line\n") << d.display;
+      EXPECT_EQ(run.err.find("Aerix30: ZEVudAro - Errors: hello (0)\n") != std::string::npos, d.console)
+          << d.display << "\n" << run.err;
+    }
+  }
+}
+
+// A program without Qt run where Qt's platform shows nothing (offscreen or
+// minimal, with no display: a container's usual setting) gets no window
+// the library would make for it, where a message box would wait for an
+// answer nobody can give: it is a console. A failed calculation in error
+// mode 2 comes back at once, its message on standard error; so does the
+// first call when the data folder does not load.
+TEST(Aerix30Client, APlatformThatShowsNothingIsAConsole) {
+  const std::string folder = Fresh("aerix30_shows_nothing");
+  testenv::LinkSampleEngineData(folder + "data/");
+  std::filesystem::create_directories(folder + "empty");
+  for (const char* platform : {"offscreen", "minimal"}) {
+    for (const char* data : {"data", "empty"}) {
+      const std::string environment = "-u DISPLAY -u WAYLAND_DISPLAY QT_QPA_PLATFORM=" + std::string(platform) +
+                                      " AERIX_DATA_DIR='" + folder + data + "/'";
+      const ProgramRun run = RunProgram(folder, environment, "aerix30_exit", "calculate");
+      const std::string what = std::string(platform) + ", " + data + "\n" + run.out + run.err;
+      ASSERT_EQ(run.status, 0) << what;
+      EXPECT_EQ(run.out, "calculated 0\nlast line\n") << what;
+      EXPECT_NE(run.err.find("Aerix30: Error: ArxCalculate: Height negative (31)\n"), std::string::npos) << what;
+      EXPECT_EQ(run.err.find("Aerix failed to load standard obstructions") != std::string::npos,
+                std::string(data) == "empty")
+          << what;
     }
   }
 }
