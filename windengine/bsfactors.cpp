@@ -236,7 +236,10 @@ float TopographicLocationFactor(float ld, float lu, float h, float x, float z, F
     s = (a1 * l2 + b1) * l2 + c1;
     if (xl < 0.1) s = a + (s - a) * 10 * xl;
   }
-  return Out(s);
+  // The fits turn negative beyond the range they were made on (an
+  // escarpment's downwind one well before X = 3.5 Ld): a hill never
+  // lowers the wind below the flat site's.
+  return Out(s < 0 ? 0.0 : s);
 }
 
 }  // namespace windengine

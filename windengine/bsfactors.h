@@ -56,6 +56,7 @@ float TtFactor(float x, float z);
 float GustPeakFactor(float z, float a);
 float StandardSb(bool inTown, float x, float z);
 float EffectiveSlope(float lu, float h);
+// Never below 0: a hill, ridge or escarpment does not lower the wind.
 float TopographicLocationFactor(float ld, float lu, float h, float x, float z, FeatureShape shape);
 
 }  // namespace windengine

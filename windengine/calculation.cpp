@@ -87,7 +87,7 @@ bool Calculate(Working& w, Diagonal a, Height H) {
   SetEffectiveHeights(c, H);
   r.He = f.He;
   Stage(104);
-  SetSh(c);
+  if (!SetSh(c)) return false;
   Stage(105);
   SetDGFactors(c);
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
+#include <limits>
 #include <optional>
 #include <stdexcept>
 #include <string_view>
@@ -13,6 +14,8 @@
 #include "windengine/entables.h"
 #include "windengine/errorsink.h"
 #include "windengine/inifile.h"
+#include "windengine/numbers.h"
+#include "windengine/sitelimits.h"
 
 namespace windengine {
 
@@ -31,89 +34,155 @@ std::uint8_t CheckedCategory(std::uint8_t category) {
 }
 float Z0(std::uint8_t category) { return ZeroTable[CheckedCategory(category)]; }
 
-// The first n values of a line separated by blanks, 0 past its last value;
-// nothing when one of them is not a number a single can hold ("nan", "inf",
-// "1e39" would carry into every factor).
+// The values of one line of a topography-factor file.
 template <std::size_t N>
-std::optional<std::array<float, N>> ReadValues(std::string_view line) {
+struct LineValues {
   std::array<float, N> values{};
+  // The first value that is not a number a single can hold ("abc", "nan",
+  // "1e39" would carry into every factor), by place and text; -1 for none.
+  int bad = -1;
+  std::string badText;
+};
+
+// The first n values of a line separated by blanks, 0 past its last value.
+template <std::size_t N>
+LineValues<N> ReadValues(std::string_view line) {
+  LineValues<N> read;
   std::size_t pos = 0;
   for (std::size_t k = 0; k < N; ++k) {
     pos = line.find_first_not_of(" \t", pos);
     if (pos == std::string_view::npos) break;
     const std::size_t end = std::min(line.find_first_of(" \t", pos), line.size());
-    const auto v = ParseReal(std::string(line.substr(pos, end - pos)));
-    if (!v || !std::isfinite(float(*v))) return std::nullopt;
-    values[k] = float(*v);
+    const std::string text(line.substr(pos, end - pos));
+    const auto v = ParseReal(text);
+    if (!v || !std::isfinite(float(*v))) {
+      read.bad = int(k);
+      read.badText = text;
+      return read;
+    }
+    read.values[k] = float(*v);
     pos = end;
   }
-  return values;
+  return read;
 }
 
 bool Blank(std::string_view line) { return line.find_first_not_of(" \t") == std::string_view::npos; }
 
 void FillFromSiteAltitude(const CalcContext& c) { c.Factors.Sa.fill(float(AltitudeFactor(c.Site.SiteAlt))); }
 
+// A file's factor outside what any site has: "<what> of sector 3 in <file>
+// is 1000 - must be at most 100.9999".
+std::string FileValueRefusal(const std::string& what, int s, const std::string& file, const std::string& value,
+                             const std::string& rule) {
+  return what + " of sector " + std::to_string(s) + " in " + file + " is " + value + " - " + rule;
+}
+
+// The altitude factor of the highest site altitude the engine takes.
+constexpr double kHighestAltitudeFactor = 1 + 0.001 * 99999.9;
+// The engine's own largest topographic increment (2 x 0.3 x s at the crest).
+const ValueLimits kShLimits{0, kShFallback, false, false, "0 to 0.6", ""};
+
 // Sa from line 4 of the site's topography-factor file, falling back to the
 // site altitude when the file cannot be read or the line is not an "SA" line.
-void AltitudeFactorsFromFile(const CalcContext& c) {
+// False, reported, when a factor on it is no number or above that of any
+// site; one below 1 is the sea's.
+bool AltitudeFactorsFromFile(const CalcContext& c) {
   const std::string name = c.Site.ShFile.str();
   std::vector<std::string> lines;
   if (!OpenSHF(name, lines)) {
     ReportError("BuildFullParams : Unable to read from " + name);
-  } else {
-    const std::string line = platform::ToUpperAscii(lines.size() > 3 ? lines[3] : std::string());
-    const auto values = line.starts_with("SA") ? ReadValues<kSectors>(std::string_view(line).substr(2)) : std::nullopt;
-    if (values) {
-      std::copy(values->begin(), values->end(), c.Factors.Sa.begin());
-      return;
+  } else if (const std::string line = platform::ToUpperAscii(lines.size() > 3 ? lines[3] : std::string());
+             line.starts_with("SA")) {
+    const auto read = ReadValues<kSectors>(std::string_view(lines[3]).substr(2));
+    if (read.bad >= 0) {
+      ReportError("BuildFullParams : " +
+                  FileValueRefusal("Altitude factor", read.bad, name, read.badText, "not a number"));
+      return false;
     }
+    for (int s = 0; s < kSectors; ++s) {
+      const float sa = read.values[std::size_t(s)];
+      if (double(sa) > kHighestAltitudeFactor * (1 + double(std::numeric_limits<float>::epsilon()))) {
+        ReportError("BuildFullParams : " + FileValueRefusal("Altitude factor", s, name, BoxText("%g", sa),
+                                                            "must be at most " + BoxText("%.4f", kHighestAltitudeFactor)));
+        return false;
+      }
+      // Below 1 is below the sea, whose factor it takes.
+      c.Factors.Sa[s] = std::max(sa, 1.0f);
+    }
+    return true;
+  } else {
     ReportError("BuildFullParams: Bad read of altitudes in" + name);
   }
   ReportError("BuildFullParams : Reverting to site altitude");
   FillFromSiteAltitude(c);
+  return true;
 }
 
+// A data row of the file whose values are not all numbers, or whose
+// increment for sector s lies outside the engine's: what is wrong with it.
+std::string RowRefusal(const LineValues<kSectors + 1>& row, int s, const std::string& file) {
+  if (row.bad == 0) return "Height of a row in " + file + " is " + row.badText + " - not a number";
+  if (row.bad > 0) return FileValueRefusal("Topographic increment", row.bad - 1, file, row.badText, "not a number");
+  const float sh = row.values[std::size_t(s) + 1];
+  if (const std::string refusal = kShLimits.Refusal(double(sh)); !refusal.empty())
+    return "Topographic increment of sector " + std::to_string(s) + " in " + file + " " + refusal;
+  return "";
+}
+
+struct Interpolated {
+  std::optional<float> sh;  // nothing: no rows around He to interpolate between
+  std::string refusal;      // a row read is damaged
+};
+
 // Sh of one sector at height he from the data rows, linear in ln z between
-// the rows around he (below the first row, from the first two); nothing
-// when a row is not numbers or no row lies at or above he.
-std::optional<float> InterpolateSh(const std::vector<std::string_view>& rows, int s, float he) {
-  if (rows.empty()) return std::nullopt;
+// the rows around he (below the first row, from the first two, kept to the
+// increments a file may hold).
+Interpolated InterpolateSh(const std::vector<std::string_view>& rows, int s, float he, const std::string& file) {
+  Interpolated result;
+  if (rows.empty()) return result;
   const auto first = ReadValues<kSectors + 1>(rows[0]);
-  if (!first) return std::nullopt;
-  double zlo = (*first)[0], below = (*first)[std::size_t(s) + 1];
+  if (result.refusal = RowRefusal(first, s, file); !result.refusal.empty()) return result;
+  double zlo = first.values[0], below = first.values[std::size_t(s) + 1];
   for (std::size_t i = 1; i < rows.size(); ++i) {
     const auto row = ReadValues<kSectors + 1>(rows[i]);
-    if (!row) return std::nullopt;
-    const double zhi = (*row)[0], above = (*row)[std::size_t(s) + 1];
+    if (result.refusal = RowRefusal(row, s, file); !result.refusal.empty()) return result;
+    const double zhi = row.values[0], above = row.values[std::size_t(s) + 1];
     if (zhi < he) {
       zlo = zhi;
       below = above;
       continue;
     }
-    if (!(zlo > 0 && zhi > 0 && he > 0) || zhi == zlo) return std::nullopt;
-    const float sh = float(below + (above - below) * (std::log(he) - std::log(zlo)) / (std::log(zhi) - std::log(zlo)));
-    if (!std::isfinite(sh)) return std::nullopt;
-    return sh;
+    if (!(zlo > 0 && zhi > 0 && he > 0) || zhi == zlo) return result;
+    const double sh = below + (above - below) * (std::log(he) - std::log(zlo)) / (std::log(zhi) - std::log(zlo));
+    if (!std::isfinite(sh)) return result;
+    // Between two rows it lies between their increments; only a height
+    // below the first row, extrapolated, can leave them.
+    result.sh = float(std::clamp(sh, kShLimits.low, kShLimits.high));
+    return result;
   }
-  return std::nullopt;
+  return result;
 }
 
-void ShFromFile(const CalcContext& c) {
+bool ShFromFile(const CalcContext& c) {
   TCalcFactors& f = c.Factors;
   const std::string name = c.Site.ShFile.str();
   std::vector<std::string> lines;
   if (!OpenSHF(name, lines)) {
     f.Sh.fill(kShFallback);
     ReportError("SetSh: SHFile not accessible - Maximum value Sh=0.6 adopted");
-    return;
+    return true;
   }
   std::vector<std::string_view> rows;
   for (std::size_t i = kShfDataLine; i < lines.size(); ++i)
     if (!Blank(lines[i])) rows.push_back(lines[i]);
   for (int s = 0; s < kSectors; ++s) {
-    if (const auto sh = InterpolateSh(rows, s, f.He[s])) {
-      f.Sh[s] = *sh;
+    const Interpolated sh = InterpolateSh(rows, s, f.He[s], name);
+    if (!sh.refusal.empty()) {
+      ReportError("SetSh: " + sh.refusal);
+      return false;
+    }
+    if (sh.sh) {
+      f.Sh[s] = *sh.sh;
       continue;
     }
     ReportError("SetSh: Unable to interpolate He[" + std::to_string(s) +
@@ -121,6 +190,7 @@ void ShFromFile(const CalcContext& c) {
     ReportError("SetSh: Maximum value Sh=0.6 adopted");
     f.Sh[s] = kShFallback;
   }
+  return true;
 }
 
 // Product of the roughness-change factors from each step out to the far
@@ -220,7 +290,7 @@ bool BuildFullParams(const CalcContext& c, Height H) {
           f.Sa[s] = float(AltitudeFactor(site.CrestHt[s] >= 1 ? site.BaseAlt[s] : site.SiteAlt));
         break;
       case 1:
-        AltitudeFactorsFromFile(c);
+        if (!AltitudeFactorsFromFile(c)) return false;
         break;
       default:
         FillFromSiteAltitude(c);
@@ -249,7 +319,7 @@ void SetEffectiveHeights(const CalcContext& c, Height H) {
   }
 }
 
-void SetSh(const CalcContext& c) {
+bool SetSh(const CalcContext& c) {
   const TSiteRecord& site = c.Site;
   TCalcFactors& f = c.Factors;
   switch (c.Options.TopogMode) {
@@ -262,14 +332,14 @@ void SetSh(const CalcContext& c) {
                         2 * double(EffectiveSlope(site.UpwLen[s], site.CrestHt[s])));
       break;
     case 1:
-      ShFromFile(c);
-      break;
+      return ShFromFile(c);
     case 2:
       f.Sh.fill(0);
       break;
     default:
       break;
   }
+  return true;
 }
 
 void SelectDGSteps(const CalcContext& c) {

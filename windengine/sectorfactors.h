@@ -56,11 +56,14 @@ struct CalcContext {
 };
 
 // Sp, Ss, Sd, Zd, FarStep, Zg, DGTable, Sa, Calt. False, reported, on an
-// option outside its range or an error while computing.
+// option outside its range, an error while computing, or an altitude factor
+// of the ".SHF" file that is no number or above that of any site.
 bool BuildFullParams(const CalcContext& c, Height H);
 void SetEffectiveHeights(const CalcContext& c, Height H);
-// Sh by the topography mode; a sector the ".SHF" file cannot give gets 0.6.
-void SetSh(const CalcContext& c);
+// Sh by the topography mode; a sector the ".SHF" file has no rows for gets
+// 0.6. False, reported, when a row read holds a value that is no number or
+// an increment outside 0 to 0.6.
+bool SetSh(const CalcContext& c);
 void SelectDGSteps(const CalcContext& c);
 void SetDGFactors(const CalcContext& c);
 void SetDGDurations(const CalcContext& c, Diagonal a);

@@ -219,6 +219,9 @@ EntryCheck CheckTopography(int row, int s, const std::string& text, TSiteRecord&
   const auto k = std::size_t(s);
   switch (row) {
     case 1:
+      // A crest stands on its base: no feature has a negative height.
+      if (*v < 0) return Refused(" Crest height must not be negative");
+      if (!LimitsOf(SiteValue::CrestHeight).Hold(*v)) return Refused(invalid[row]);
       site.CrestHt[k] = float(*v);
       return Hint(" Enter height of crest above base altitude datum");
     case 2:

@@ -36,6 +36,8 @@ std::string ValueLimits::Refusal(double v) const {
   std::string bound;
   if (v < low || (lowOpen && v <= low))
     bound = (lowOpen ? "above " : "at least ") + WithUnit(Number(low), unit);
+  else if (high >= double(std::numeric_limits<float>::max()))
+    bound = "finite";  // only infinity lies beyond any single
   else
     bound = (highOpen ? "below " : "at most ") + WithUnit(Number(high), unit);
   return "is " + WithUnit(Number(v), unit) + " - must be " + bound;
@@ -43,6 +45,8 @@ std::string ValueLimits::Refusal(double v) const {
 
 const ValueLimits& LimitsOf(SiteValue value) {
   constexpr double kNone = std::numeric_limits<double>::infinity();
+  // Any finite single.
+  constexpr double kFinite = std::numeric_limits<float>::max();
   static constexpr ValueLimits table[] = {
       {0, 999.9, false, false, "0 to 999.9 m/s", "m/s"},                     // BasicSpeed
       {0, 1, true, true, "above 0 and below 1", ""},                         // Risk
@@ -53,8 +57,11 @@ const ValueLimits& LimitsOf(SiteValue value) {
       {0, 200, true, false, "above 0 and at most 200 km", "km"},             // Fetch
       {1, kNone, false, false, "at least 1 m", "m"},                         // SlopeLength
       {kLowestGround, 99999.9, false, false, "-1000 to 99999.9 m", "m"},     // BaseAltitude
+      {0, kFinite, false, false, "at least 0 m", "m"},                       // CrestHeight
+      {0, kFinite, true, false, "above 0 m", "m"},                           // UpwindLength
+      {0, kFinite, false, false, "at least 0 m", "m"},                       // DownwindLength
   };
-  static_assert(std::size(table) == std::size_t(SiteValue::BaseAltitude) + 1, "one row for each value");
+  static_assert(std::size(table) == std::size_t(SiteValue::DownwindLength) + 1, "one row for each value");
   return table[std::size_t(value)];
 }
 
@@ -75,13 +82,16 @@ std::string SiteOutsideLimits(const TSiteRecord& site) {
   // values are unavailable, its BS ones still calculate.
   if (bad.empty() && !(site.ENukV <= 0)) bad = check("EN basic wind speed", site.ENukV, SiteValue::BasicSpeed);
   if (bad.empty()) bad = check("Risk", site.Risk, SiteValue::Risk);
-  if (bad.empty()) bad = check("Site altitude", site.SiteAlt, SiteValue::SiteAltitude);
+  if (bad.empty()) bad = check("Site altitude", site.SiteAlt, SiteValue::BaseAltitude);
   const struct {
     const char* name;
     const PerSector<float>& values;
     SiteValue limits;
   } sectors[] = {
       {"Base altitude", site.BaseAlt, SiteValue::BaseAltitude},
+      {"Crest height", site.CrestHt, SiteValue::CrestHeight},
+      {"Upwind length", site.UpwLen, SiteValue::UpwindLength},
+      {"Downwind length", site.DnwLen, SiteValue::DownwindLength},
       {"Obstruction height", site.ObsHt, SiteValue::ObstructionHeight},
       {"Obstruction spacing", site.ObsSep, SiteValue::ObstructionSpacing},
   };

@@ -35,10 +35,18 @@ enum class SiteValue {
   ObstructionSpacing,  // ObsSep
   Distance,            // ToSea, InTown
   Fetch,
-  SlopeLength,         // UpwLen, DnwLen
+  SlopeLength,         // UpwLen, DnwLen as the editor takes them
   // BaseAlt: up to the site altitude's limit, and down to the lowest ground
-  // the terrain data hold (the editor takes none below the sea).
+  // the terrain data hold (the editor takes none below the sea). Also the
+  // site altitude the calculation takes: files saved from the terrain
+  // analysis hold sites on land below the sea.
   BaseAltitude,
+  // The hill as the calculation takes it: the terrain analysis gives upwind
+  // slopes shorter than 1 m and no downwind slope (0) for a feature without
+  // one, but no ground has a negative height or length.
+  CrestHeight,
+  UpwindLength,
+  DownwindLength,
 };
 const ValueLimits& LimitsOf(SiteValue value);
 // The limits a put of a per-sector field of the site keeps: the
@@ -49,7 +57,8 @@ const ValueLimits* LimitsOf(PerSector<float> TSiteRecord::*field);
 // The first value of the site that the calculation reads and that lies
 // outside its limits, named with its sector and its limits ("Base altitude
 // of sector 3 is 1e+30 m - must be at most 99999.9 m"); "" when every one
-// lies inside. An EN basic speed of 0 or less is a site without one.
+// lies inside. An EN basic speed of 0 or less is a site without one; the
+// site altitude may lie below the sea as far as the base altitudes.
 std::string SiteOutsideLimits(const TSiteRecord& site);
 // The same for the distances to sea and in town of the site's terrain.
 std::string DistancesOutsideLimits(const TSectorDistances& dist);

@@ -562,11 +562,16 @@ bool RecordValuesSound(const TUDDRecord& r) {
     return true;
   };
   const auto crestHeight = [](float v) { return v >= 0 && v <= kHighestGround - kLowestGround; };
+  // The analysis gives slopes of any length, and a downwind one of 0 for a
+  // feature without one, but never a negative length or an upwind or
+  // effective one of 0.
+  const auto length = [](float v) { return std::isfinite(v) && v > 0; };
+  const auto lengthOrNone = [](float v) { return std::isfinite(v) && v >= 0; };
   return height(r.MaxAlt) && height(r.MinAlt) && all(r.Profile, height) && all(r.HillProfile, height) &&
          all(r.BaseAltCase, height) && all(r.CrestAltCase, height) && allStages(r.SiteAltCase, height) &&
          all(r.CrestHtCase, crestHeight) && all(r.SlopeLines, finite) && allStages(r.SitePosCase, finite) &&
-         allStages(r.SaCase, finite) && allStages(r.CrestXCase, finite) && all(r.UpwLenCase, finite) &&
-         all(r.DnwLenCase, finite) && all(r.EffLenCase, finite);
+         allStages(r.SaCase, finite) && allStages(r.CrestXCase, finite) && all(r.UpwLenCase, length) &&
+         all(r.DnwLenCase, lengthOrNone) && all(r.EffLenCase, length);
 }
 
 bool ReadTopoCache() {

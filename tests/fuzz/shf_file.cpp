@@ -1,7 +1,7 @@
 // Topography-factor files (".SHF") named by a site: the lines as read, the
 // altitude factors of line 4 and the Sh values interpolated from the data
-// rows. Every factor either comes from the file or is the documented
-// fall-back, and is a finite number.
+// rows. A file is refused, or every factor comes from it or is the
+// documented fall-back, within what a site can have.
 #include <cmath>
 #include <string>
 #include <vector>
@@ -45,12 +45,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   for (int s = 0; s < kSectors; ++s) SectorDistances(distances, site, s);
   TCalcFactors factors{};
   const CalcContext context{site, options, distances, factors};
-  FUZZ_CHECK(BuildFullParams(context, Height(10)));
-  for (float sa : factors.Sa) FUZZ_CHECK(std::isfinite(sa));
+  // A file is refused, or gives only factors a site can have.
+  if (BuildFullParams(context, Height(10)))
+    for (float sa : factors.Sa) FUZZ_CHECK(sa >= 1 && sa <= 101);
 
   // Effective heights from a low wall to a tower, below and above any row.
   factors.He = {2, 2.5f, 3, 5, 7, 10, 15, 20, 30, 50, 100, 300};
-  SetSh(context);
-  for (float sh : factors.Sh) FUZZ_CHECK(std::isfinite(sh));
+  if (SetSh(context))
+    for (float sh : factors.Sh) FUZZ_CHECK(sh >= 0 && sh <= 0.6f);
   return 0;
 }

@@ -254,6 +254,28 @@ TEST_F(ComponentTest, EditedSiteFilesLoadAndTheirCalculationFailsNamed) {
   BuiltInErrorLog().lines.clear();
 }
 
+// A hill no ground has, through the control's per-sector puts: the
+// calculation fails named, the last results kept.
+TEST_F(ComponentTest, HillsNoGroundHasFailNamed) {
+  ASSERT_TRUE(control->setDefaultSite());
+  ASSERT_TRUE(control->Calculate());
+  const TWindResults results = Engine().Results;
+  for (const editedsites::BadHill& hill : editedsites::BadHills()) {
+    SCOPED_TRACE(hill.said);
+    for (int i = 0; i < kSectors; ++i) {
+      control->SetSiteValue(&TSiteRecord::CrestHt, i, hill.crest);
+      control->SetSiteValue(&TSiteRecord::CrestX, i, hill.position);
+      control->SetSiteValue(&TSiteRecord::UpwLen, i, hill.upwind);
+      control->SetSiteValue(&TSiteRecord::DnwLen, i, hill.downwind);
+    }
+    BuiltInErrorLog().lines.clear();
+    EXPECT_FALSE(control->Calculate());
+    EXPECT_EQ(Logged(), (std::vector<std::string>{hill.said, "Calculate: Failed (34)"}));
+    EXPECT_TRUE(Engine().Results == results);
+  }
+  BuiltInErrorLog().lines.clear();
+}
+
 // A crest on ground below the sea, through the control's per-sector puts:
 // no gust below the same crest's on a base at sea level. A base past its
 // limits is refused by the put.

@@ -163,6 +163,30 @@ TEST(BsFactors, EscarpmentNearTheCrest) {
   EXPECT_GT(TopographicLocationFactor(1000, 200, 20, 600, 10, FeatureShape::HillOrRidge), 0.0f);
 }
 
+// Behind a steep escarpment the downwind fit turns negative long before
+// 3.5 Ld: the factor is held at 0 there, and positive values are the fit's.
+// Lu 30, H 10 (steep: Le = 33.3 m), Ld 250 (H / Ld 0.04), z 10 m: t 0.3.
+TEST(BsFactors, EscarpmentFitNeverBelowZero) {
+  const auto esc = FeatureShape::Escarpment;
+  const double l1 = std::log10(0.3);
+  const double a1 = ((-1.342 * l1 - 0.8222) * l1 + 0.4609) * l1 - 0.0791;
+  const double b1 = ((-1.0196 * l1 - 0.891) * l1 + 0.5343) * l1 - 0.1156;
+  const double c1 = ((0.803 * l1 + 0.4236) * l1 - 0.5738) * l1 + 0.1606;
+  const auto fit = [&](double x) {
+    const double l2 = std::log10(x / (10 / 0.3));
+    return (a1 * l2 + b1) * l2 + c1;
+  };
+  const struct {
+    float x;
+    double s;  // by hand: the fit, or 0 where it is negative
+  } cases[] = {{100, fit(100)}, {140, fit(140)}, {150, 0}, {300, 0}, {600, 0}, {875, 0}};
+  EXPECT_NEAR(fit(600), -0.7133, 1e-4);
+  EXPECT_GT(fit(100), 0.14);
+  for (const auto& c : cases) EXPECT_NEAR(TopographicLocationFactor(250, 30, 10, c.x, 10, esc), c.s, 1e-6) << c.x;
+  // A value that is no number still raises: it is not held at 0.
+  EXPECT_THROW(TopographicLocationFactor(250, 30, 10, kNaN, 10, esc), FloatingPointError);
+}
+
 TEST(BsFactors, ShapeArgumentOnlyWithoutDownwindLength) {
   EXPECT_EQ(TopographicLocationFactor(100, 200, 20, 50, 10, FeatureShape::Escarpment),
             TopographicLocationFactor(100, 200, 20, 50, 10, FeatureShape::HillOrRidge));

@@ -234,9 +234,9 @@ TEST_F(Calculation, FailuresLeaveTheLastResults) {
     s.CrestHt[2] = 10;
     s.UpwLen[2] = 0;
   };
-  // A topography file's altitude factors have no limit: at 3.4e35 they
-  // carry the speeds past what a single holds; at 1e19 the speeds hold but
-  // their pressures do not.
+  // A topography file's altitude factors far past any site's (3.4e35 would
+  // carry the speeds past what a single holds; at 1e19 the speeds would
+  // hold but their pressures not) are refused before anything is worked.
   const std::string hugeFactors = WriteShf("huge.shf", "3.4e35");
   const std::string largeFactors = WriteShf("large.shf", "1e19");
   const Edit hillSpeeds = [&](TSiteRecord& s, TCalcOptions& o) {
@@ -250,7 +250,6 @@ TEST_F(Calculation, FailuresLeaveTheLastResults) {
     o.Units = 1;
   };
   const float nan = std::numeric_limits<float>::quiet_NaN();
-  const std::string notFinite = "ArxCalculate: Result not a finite number - BSStdVal (141)";
   const std::string notBuilt = "ArxCalculate: Failed to build full parameters (101)";
   const std::string floatingPoint = "ArxCalculate: Exception - Invalid floating point operation (104)";
   const Case cases[] = {
@@ -262,10 +261,17 @@ TEST_F(Calculation, FailuresLeaveTheLastResults) {
       {"category past the tables", category9, 5, 10, {"BuildFullParams : Exception (101)", notBuilt}},
       {"season", season, 5, 10, {"BuildFullParams : Season out of range (101)", notBuilt}},
       {"start month", month, 5, 10, {"BuildFullParams : Start month out of range (101)", notBuilt}},
-      {"hill without an upwind slope", cliff, 5, 10, {floatingPoint}},
+      {"hill without an upwind slope", cliff, 5, 10,
+       {"ArxCalculate: Upwind length of sector 2 is 0 m - must be above 0 m (34)"}},
       {"height not a number", none, 5, nan, {floatingPoint}},
-      {"speeds past a single", hillSpeeds, 5, 10, {notFinite}},
-      {"pressures past a single", hillPressures, 5, 10, {notFinite}},
+      {"speeds past a single", hillSpeeds, 5, 10,
+       {"BuildFullParams : Altitude factor of sector 0 in " + hugeFactors +
+            " is 3.4e+35 - must be at most 100.9999 (101)",
+        notBuilt}},
+      {"pressures past a single", hillPressures, 5, 10,
+       {"BuildFullParams : Altitude factor of sector 0 in " + largeFactors +
+            " is 1e+19 - must be at most 100.9999 (101)",
+        notBuilt}},
   };
   Engine().DGmode = true;
   Site().ObsHt.fill(5);
@@ -347,8 +353,8 @@ TEST_F(Calculation, ValuesOutsideTheirLimitsFailNamed) {
       {"risk -0.5", [](TSiteRecord& s) { s.Risk = -0.5f; }, "ArxCalculate: Risk is -0.5 - must be above 0 (34)"},
       {"site altitude", [](TSiteRecord& s) { s.SiteAlt = 100000; },
        "ArxCalculate: Site altitude is 100000 m - must be at most 99999.9 m (34)"},
-      {"site altitude below the sea", [](TSiteRecord& s) { s.SiteAlt = -0.5f; },
-       "ArxCalculate: Site altitude is -0.5 m - must be at least 0 m (34)"},
+      {"site altitude below any ground", [](TSiteRecord& s) { s.SiteAlt = -1000.5f; },
+       "ArxCalculate: Site altitude is -1000.5 m - must be at least -1000 m (34)"},
       {"base altitude", [](TSiteRecord& s) { s.BaseAlt[3] = 1e30f; },
        "ArxCalculate: Base altitude of sector 3 is 1e+30 m - must be at most 99999.9 m (34)"},
       {"base altitude below any ground", [](TSiteRecord& s) { s.BaseAlt[9] = -1001; },
@@ -357,13 +363,28 @@ TEST_F(Calculation, ValuesOutsideTheirLimitsFailNamed) {
        "ArxCalculate: Obstruction height of sector 11 is -2 m - must be at least 0 m (34)"},
       {"obstruction spacing", [](TSiteRecord& s) { s.ObsSep[6] = 10000; },
        "ArxCalculate: Obstruction spacing of sector 6 is 10000 m - must be at most 9999.9 m (34)"},
+      {"crest below its base", [](TSiteRecord& s) { s.CrestHt[4] = -0.5f; },
+       "ArxCalculate: Crest height of sector 4 is -0.5 m - must be at least 0 m (34)"},
+      {"crest not a number", [](TSiteRecord& s) { s.CrestHt[2] = std::nanf(""); },
+       "ArxCalculate: Crest height of sector 2 is not a number - must be at least 0 m (34)"},
+      {"crest infinite", [&](TSiteRecord& s) { s.CrestHt[10] = inf; },
+       "ArxCalculate: Crest height of sector 10 is inf m - must be finite (34)"},
+      {"upwind slope of none", [](TSiteRecord& s) { s.UpwLen[1] = 0; },
+       "ArxCalculate: Upwind length of sector 1 is 0 m - must be above 0 m (34)"},
+      {"upwind slope negative", [](TSiteRecord& s) { s.UpwLen[7] = -0.1f; },
+       "ArxCalculate: Upwind length of sector 7 is -0.1 m - must be above 0 m (34)"},
+      {"downwind slope negative", [](TSiteRecord& s) { s.DnwLen[0] = -1; },
+       "ArxCalculate: Downwind length of sector 0 is -1 m - must be at least 0 m (34)"},
+      {"downwind slope infinite", [&](TSiteRecord& s) { s.DnwLen[5] = inf; },
+       "ArxCalculate: Downwind length of sector 5 is inf m - must be finite (34)"},
       {"the first value outside is the one named",
        [](TSiteRecord& s) {
          s.ObsSep[2] = 0;
+         s.UpwLen[1] = -5;
          s.BaseAlt[8] = 2e5f;
-         s.SiteAlt = -1;
+         s.SiteAlt = -1001;
        },
-       "ArxCalculate: Site altitude is -1 m - must be at least 0 m (34)"},
+       "ArxCalculate: Site altitude is -1001 m - must be at least -1000 m (34)"},
       {"terrain past 200 km",
        [](TSiteRecord& s) {
          s.Categories[5].fill(0);
@@ -389,7 +410,8 @@ TEST_F(Calculation, ValuesOutsideTheirLimitsFailNamed) {
     EXPECT_TRUE(Results() == results);
     EXPECT_TRUE(Factors() == factors);
     EXPECT_TRUE(Engine().CurrentDistances == distances);
-    EXPECT_TRUE(Site() == edited);
+    // (a value that is not a number is never equal, even to itself)
+    if (c.what != std::string("crest not a number")) EXPECT_TRUE(Site() == edited);
   }
 }
 
@@ -419,6 +441,91 @@ TEST_F(Calculation, GroundBelowTheSeaGivesTheSeaLevelAltitudeFactor) {
   for (int s = 0; s < kSectors; ++s) {
     EXPECT_FLOAT_EQ(Factors().Sa[s], 1.04f);
     EXPECT_FLOAT_EQ(Results().BSGust[s], 1.04f * sea.BSGust[s]);
+  }
+}
+
+// Site files saved from the terrain analysis on the Fens hold the highest
+// ground within the range as it was, a few metres below the sea: such a
+// site calculates with the sea's altitude factor, as one at sea level.
+TEST_F(Calculation, ASiteOnLandBelowTheSeaCalculatesAsAtSeaLevel) {
+  Engine().DGmode = true;
+  Site().SiteAlt = 0;
+  ASSERT_TRUE(ArxCalculate(Diagonal(5), Height(10)));
+  const TWindResults sea = Results();
+  for (float alt : {-2.5f, -999.0f, -1000.0f}) {
+    SCOPED_TRACE(alt);
+    Site().SiteAlt = alt;
+    BuiltInErrorLog().lines.clear();
+    ASSERT_TRUE(ArxCalculate(Diagonal(5), Height(10)));
+    EXPECT_TRUE(Logged().empty());
+    for (int s = 0; s < kSectors; ++s) EXPECT_EQ(Factors().Sa[s], 1.0f);
+    EXPECT_EQ(Factors().BiggestSa, 1.0f);
+    EXPECT_TRUE(Results() == sea);
+  }
+}
+
+// A hill typed by hand as the editor takes it: the escarpment's downwind
+// fit turns negative past the range it was made on, and the site beside a
+// steep escarpment lies far more effective lengths behind the crest than
+// the cut-off at 3.5 downwind lengths knows. Such a hill leaves the wind as
+// on the flat site (its base at the site's altitude, so that only the
+// increment differs); a real hill, the site on its upwind slope, raises it.
+TEST_F(Calculation, HillsNeverLowerTheWind) {
+  Engine().DGmode = true;
+  Options().Obstructions = false;  // the hill's increment at the building's height, 10 m
+  Site().SiteAlt = 40;
+  Site().BaseAlt.fill(40);
+  ASSERT_TRUE(ArxCalculate(Diagonal(5), Height(10)));
+  const TWindResults flat = Results();
+  const struct Hill {
+    float crest, position, upwind, downwind;
+    double formula;  // s by the escarpment's fit, worked by hand (negative) or 0 when positive
+  } hills[] = {
+      // H / Lu = 1/3, steep: Le = 33.3 m, t = 0.3, X / Le = 18:
+      // s = -0.353 x 1.2553^2 - 0.4928 x 1.2553 + 0.4616 = -0.713, Sh -0.428.
+      {10, 600, 30, 250, -0.713},
+      {10, 300, 30, 250, -0.330},  // X / Le = 9: Sh -0.198
+      {20, 600, 60, 500, -0.334},  // Le 66.7 m, t 0.15: Sh -0.200
+      {10, 850, 30, 250, -0.930},  // just inside 3.5 Ld
+      {10, 150, 30, 250, -0.011},  // X / Le = 4.5: just below 0
+      {10, 100, 30, 250, 0},       // X / Le = 3: the fit is positive (0.146)
+      {10, -50, 200, 1000, 0},     // upwind of a gentle crest
+  };
+  for (const Hill& h : hills) {
+    SCOPED_TRACE(testing::Message() << "crest " << h.crest << " at " << h.position);
+    Site().CrestHt.fill(h.crest);
+    Site().CrestX.fill(h.position);
+    Site().UpwLen.fill(h.upwind);
+    Site().DnwLen.fill(h.downwind);
+    ASSERT_TRUE(ArxCalculate(Diagonal(5), Height(10)));
+    const TWindResults& r = Results();
+    for (int s = 0; s < kSectors; ++s) {
+      EXPECT_GE(Factors().Sh[s], 0.0f) << s;
+      for (const auto field : {&TWindResults::BSMean, &TWindResults::BSGust, &TWindResults::BSDirVal,
+                               &TWindResults::ENMean, &TWindResults::ENGust, &TWindResults::BSDGGust,
+                               &TWindResults::ENDGGust})
+        EXPECT_GE((r.*field)[s], (flat.*field)[s]) << s;
+    }
+    EXPECT_GE(r.BSStdVal, flat.BSStdVal);
+    if (h.formula < 0) {
+      // The fit by hand is below 0 here: no increment at all.
+      ASSERT_EQ(Factors().He[0], 10.0f);
+      const double le = h.crest / 0.3, t = 10 / le;
+      const double l1 = std::log10(t), l2 = std::log10(h.position / le);
+      const double fit = (((-1.342 * l1 - 0.8222) * l1 + 0.4609) * l1 - 0.0791) * l2 * l2 +
+                         (((-1.0196 * l1 - 0.891) * l1 + 0.5343) * l1 - 0.1156) * l2 +
+                         ((0.803 * l1 + 0.4236) * l1 - 0.5738) * l1 + 0.1606;
+      EXPECT_NEAR(fit, h.formula, 2e-3);
+      for (float sh : Factors().Sh) EXPECT_EQ(sh, 0.0f);
+      EXPECT_TRUE(r == flat);
+    } else {
+      // Where the fit is positive the hill raises the wind as before.
+      for (int s = 0; s < kSectors; ++s) {
+        EXPECT_GT(Factors().Sh[s], 0.0f) << s;
+        EXPECT_GT(r.BSGust[s], flat.BSGust[s]) << s;
+        EXPECT_GT(r.ENGust[s], flat.ENGust[s]) << s;
+      }
+    }
   }
 }
 

@@ -470,14 +470,23 @@ TEST_F(DamagedData, UnreadableTopographyCacheIsReplaced) {
   const std::string good = ReadAll(cache);
   ASSERT_EQ(good.size(), kUddRecordSize);
   const TSiteRecord built = Engine().CurrentSite;
+  ASSERT_TRUE(ArxCalculate(Diagonal(5), Height(10)));
+  const TWindResults fresh = Engine().Results;
   std::string otherSite = good;
   otherSite[1] = 'N', otherSite[2] = 'N';  // the record of another site
   // Whole records of the site whose values no analysis gives.
   TUDDRecord record;
   ASSERT_TRUE(DeserializeUdd(good, record));
-  TUDDRecord highProfile = record, hugeBases = record;
+  TUDDRecord highProfile = record, hugeBases = record, upwindBelow0 = record, upwindNone = record,
+             downwindBelow0 = record, effectiveNone = record;
   for (auto& sector : highProfile.Profile) sector.fill(1e6f);
   for (auto& sector : hugeBases.BaseAltCase) sector = {1e30f, 1e30f};
+  // Slope lengths no analysis gives: applied, they would raise the gusts
+  // threefold or fail every calculation of the site.
+  for (auto& sector : upwindBelow0.UpwLenCase) sector = {-0.1f, -0.1f};
+  for (auto& sector : upwindNone.UpwLenCase) sector = {0, 0};
+  for (auto& sector : downwindBelow0.DnwLenCase) sector = {-1, -1};
+  effectiveNone.EffLenCase[4][1] = 0;
   const std::pair<const char*, std::string> cases[] = {
       {"empty", ""},
       {"one byte", "x"},
@@ -486,6 +495,10 @@ TEST_F(DamagedData, UnreadableTopographyCacheIsReplaced) {
       {"another site's record", otherSite},
       {"profile heights 1e6 m", SerializeUdd(highProfile)},
       {"base altitudes 1e30 m", SerializeUdd(hugeBases)},
+      {"upwind lengths -0.1 m", SerializeUdd(upwindBelow0)},
+      {"upwind lengths 0", SerializeUdd(upwindNone)},
+      {"downwind lengths -1 m", SerializeUdd(downwindBelow0)},
+      {"an effective length 0", SerializeUdd(effectiveNone)},
   };
   for (const auto& [what, bytes] : cases) {
     SCOPED_TRACE(what);
@@ -496,6 +509,8 @@ TEST_F(DamagedData, UnreadableTopographyCacheIsReplaced) {
     EXPECT_EQ(Engine().CurrentSite, built);
     EXPECT_TRUE(Engine().UDDRun);
     EXPECT_EQ(ReadAll(cache), good);
+    ASSERT_TRUE(ArxCalculate(Diagonal(5), Height(10)));
+    EXPECT_TRUE(Engine().Results == fresh);
     ASSERT_EQ(BuildGBSite("NT250730", true, 0), 1);
     EXPECT_TRUE(Engine().Topography.FromCache);
     EXPECT_TRUE(Logged().empty());

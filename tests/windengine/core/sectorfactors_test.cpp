@@ -263,15 +263,15 @@ TEST_F(SectorFactors, TopographyFactorFileFaults) {
   options.TopogMode = 1;
   site.SiteAlt = 50;
 
-  // An "SA" line short of values gives 0 for the rest.
+  // An "SA" line short of values gives 0 for the rest, which counts as the
+  // sea's factor, 1.
   WriteShf(ShfText("SA 1.2 1.3"));
   ASSERT_TRUE(Build(10));
   EXPECT_FLOAT_EQ(f.Sa[1], 1.3f);
-  EXPECT_EQ(f.Sa[2], 0.0f);
+  EXPECT_EQ(f.Sa[2], 1.0f);
 
-  // Not an "SA" line, or one with a value that is no number (nor one a
-  // single cannot hold): the site altitude.
-  for (const char* line : {"XA 1.1", "SA 1.1 abc", " SA 1.1", "SA 1.1 nan", "SA inf", "SA 1.1 1e39"}) {
+  // Not an "SA" line: the site altitude.
+  for (const char* line : {"XA 1.1", " SA 1.1"}) {
     const std::string path = WriteShf(ShfText(line));
     BuiltInErrorLog().lines.clear();
     ASSERT_TRUE(Build(10)) << line;
@@ -280,20 +280,10 @@ TEST_F(SectorFactors, TopographyFactorFileFaults) {
                                                   "BuildFullParams : Reverting to site altitude (101)"}));
   }
 
-  // A row that is no numbers fails the sectors that reach it.
-  auto lines = ShfText("SA");
-  lines[7] = "10 0.2 0.2 x";
-  const std::string path = WriteShf(lines);
-  BuiltInErrorLog().lines.clear();
-  f.He.fill(7);
-  SetSh(Context());
-  for (float sh : f.Sh) EXPECT_EQ(sh, 0.6f);
-  EXPECT_EQ(Logged().size(), 24u);
-
   // Only one data row: nothing to interpolate between.
   WriteShf({"a", "b", "c", "SA", "e", "5 0.1 0.1 0.1 0.1 0.1 0.1 0.1 0.1 0.1 0.1 0.1 0.1"});
   f.He.fill(3);
-  SetSh(Context());
+  ASSERT_TRUE(SetSh(Context()));
   for (float sh : f.Sh) EXPECT_EQ(sh, 0.6f);
 
   // A folder cannot be read.
@@ -304,6 +294,104 @@ TEST_F(SectorFactors, TopographyFactorFileFaults) {
   EXPECT_EQ(Logged(), (std::vector<std::string>{"OpenSHF: Unable to open " + maps + " (101)",
                                                 "BuildFullParams : Unable to read from " + maps + " (101)",
                                                 "BuildFullParams : Reverting to site altitude (101)"}));
+}
+
+// The file stands in for the hill, so it gives only factors a site can
+// have: an altitude factor below 1 is the sea's; one above that of the
+// highest altitude the engine takes (1 + 0.001 x 99999.9), an increment
+// outside 0 to 0.6 or a value that is no number fails the stage, with the
+// file, the sector and the value named.
+TEST_F(SectorFactors, TopographyFactorFileGivesOnlyFactorsASiteCanHave) {
+  options.TopogMode = 1;
+  site.SiteAlt = 50;
+  const std::string path = testenv::TempDir() + "/hill.shf";
+  const auto twelve = [](const std::string& v) {
+    std::string line;
+    for (int s = 0; s < kSectors; ++s) line += " " + v;
+    return line;
+  };
+  const struct {
+    const char* sa;
+    float sa3;           // Sa of sector 3 when taken
+    std::string refusal; // else the line said
+  } altitudes[] = {
+      {"SA 1 1 1 0.001", 1.0f, ""},
+      {"SA 1 1 1 0", 1.0f, ""},
+      {"SA 1 1 1 -1", 1.0f, ""},
+      {"SA 1 1 1 1.35", 1.35f, ""},
+      {"SA 1 1 1 100.9999", 100.9999f, ""},  // the highest altitude's own factor
+      {"SA 1 1 1 1000", 0, "BuildFullParams : Altitude factor of sector 3 in " + path +
+                               " is 1000 - must be at most 100.9999 (101)"},
+      {"SA 1 1 1 1e30", 0, "BuildFullParams : Altitude factor of sector 3 in " + path +
+                               " is 1e+30 - must be at most 100.9999 (101)"},
+      {"SA 1 1 1 101.01", 0, "BuildFullParams : Altitude factor of sector 3 in " + path +
+                                 " is 101.01 - must be at most 100.9999 (101)"},
+      {"SA 1 1 1 abc", 0, "BuildFullParams : Altitude factor of sector 3 in " + path + " is abc - not a number (101)"},
+      {"SA 1 1 1 nan", 0, "BuildFullParams : Altitude factor of sector 3 in " + path + " is nan - not a number (101)"},
+      {"SA 1 1 1 1e39", 0, "BuildFullParams : Altitude factor of sector 3 in " + path + " is 1e39 - not a number (101)"},
+  };
+  for (const auto& c : altitudes) {
+    SCOPED_TRACE(c.sa);
+    WriteShf(ShfText(c.sa));
+    BuiltInErrorLog().lines.clear();
+    EXPECT_EQ(Build(10), c.refusal.empty());
+    if (c.refusal.empty()) {
+      EXPECT_TRUE(Logged().empty());
+      EXPECT_FLOAT_EQ(f.Sa[3], c.sa3);
+      EXPECT_EQ(f.Calt[3], f.Sa[3]);
+    } else {
+      EXPECT_EQ(Logged(), std::vector<std::string>{c.refusal});
+    }
+  }
+
+  // Rows at 5, 10 and 20 m; sector 3's increment in the 10-m row varies.
+  const auto rows = [&](const std::string& row10) {
+    return std::vector<std::string>{"a", "b", "c", "SA" + twelve("1"), "e", "5" + twelve("0.1"), row10,
+                                    "20" + twelve("0.3")};
+  };
+  const struct {
+    std::string row10;
+    std::string refusal;
+  } increments[] = {
+      {"10 0.2 0.2 0.2 0.6" + twelve("0.2"), ""},
+      {"10 0.2 0.2 0.2 0" + twelve("0.2"), ""},
+      {"10 0.2 0.2 0.2 100" + twelve("0.2"),
+       "SetSh: Topographic increment of sector 3 in " + path + " is 100 - must be at most 0.6 (104)"},
+      {"10 0.2 0.2 0.2 -5" + twelve("0.2"),
+       "SetSh: Topographic increment of sector 3 in " + path + " is -5 - must be at least 0 (104)"},
+      {"10 0.2 0.2 0.2 x" + twelve("0.2"),
+       "SetSh: Topographic increment of sector 3 in " + path + " is x - not a number (104)"},
+      {"10 0.2 0.2 0.2 1e39" + twelve("0.2"),
+       "SetSh: Topographic increment of sector 3 in " + path + " is 1e39 - not a number (104)"},
+      {"ten" + twelve("0.2"), "SetSh: Height of a row in " + path + " is ten - not a number (104)"},
+  };
+  Engine().ErrorCode = 104;
+  for (const auto& c : increments) {
+    SCOPED_TRACE(c.row10);
+    WriteShf(rows(c.row10));
+    f.He.fill(7);
+    f.Sh.fill(-1);
+    BuiltInErrorLog().lines.clear();
+    EXPECT_EQ(SetSh(Context()), c.refusal.empty());
+    if (c.refusal.empty()) {
+      EXPECT_TRUE(Logged().empty());
+      for (float sh : f.Sh) EXPECT_TRUE(sh >= 0 && sh <= 0.6f) << sh;
+    } else {
+      EXPECT_EQ(Logged(), std::vector<std::string>{c.refusal});
+    }
+  }
+
+  // Below the first row the increment is extrapolated, but no further than
+  // the increments a file holds: 0.5 at 5 m and 0.1 at 10 m give 1.43 at
+  // 0.5 m by the line in ln z, held to 0.6; rising the other way, below 0,
+  // held to 0.
+  WriteShf({"a", "b", "c", "SA", "e", "5" + twelve("0.5"), "10" + twelve("0.1")});
+  f.He.fill(0.5f);
+  ASSERT_TRUE(SetSh(Context()));
+  for (float sh : f.Sh) EXPECT_FLOAT_EQ(sh, 0.6f);
+  WriteShf({"a", "b", "c", "SA", "e", "5" + twelve("0.1"), "10" + twelve("0.5")});
+  ASSERT_TRUE(SetSh(Context()));
+  for (float sh : f.Sh) EXPECT_EQ(sh, 0.0f);
 }
 
 // A site file may name any path as its topography-factor file: a device, a

@@ -308,7 +308,13 @@ TEST(SiteValueLimits, OneTableForEveryValue) {
   EXPECT_TRUE(CheckTopography(5, 0, "0", site).valid);
   EXPECT_TRUE(CheckTopography(5, 0, "99999.9", site).valid);
   EXPECT_FALSE(CheckTopography(5, 0, "100000", site).valid);
-  EXPECT_TRUE(CheckTopography(1, 0, "-1", site).valid);
+  // A crest stands on its base; every finite height above it is a crest.
+  EXPECT_FALSE(CheckTopography(1, 0, "-1", site).valid);
+  EXPECT_EQ(CheckTopography(1, 0, "-0.1", site).message, " Crest height must not be negative");
+  EXPECT_TRUE(CheckTopography(1, 0, "0", site).valid);
+  EXPECT_TRUE(CheckTopography(1, 0, "6000", site).valid);
+  EXPECT_EQ(CheckTopography(1, 0, "1" + std::string(40, '0'), site).message, " Value of crest height is invalid");
+  EXPECT_EQ(site.CrestHt[0], 6000.0f);
 }
 
 // What the calculation says of a value outside its limits: the value as
@@ -331,6 +337,13 @@ TEST(SiteEditorRules, LimitsSayWhatIsWrong) {
       {SiteValue::ObstructionHeight, 1234.5678, "is 1234.57 m - must be at most 999.99 m"},
       {SiteValue::Distance, INFINITY, "is inf km - must be at most 200 km"},
       {SiteValue::SiteAltitude, std::nan(""), "is not a number - must be 0 to 99999.9 m"},
+      {SiteValue::CrestHeight, -1000, "is -1000 m - must be at least 0 m"},
+      {SiteValue::CrestHeight, INFINITY, "is inf m - must be finite"},
+      {SiteValue::CrestHeight, 0, ""},
+      {SiteValue::UpwindLength, 0, "is 0 m - must be above 0 m"},
+      {SiteValue::UpwindLength, 0.78, ""},
+      {SiteValue::DownwindLength, 0, ""},
+      {SiteValue::DownwindLength, -1, "is -1 m - must be at least 0 m"},
   };
   for (const auto& c : cases) EXPECT_EQ(LimitsOf(c.value).Refusal(c.v), c.said) << c.v;
 }

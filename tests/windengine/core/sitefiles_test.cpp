@@ -360,6 +360,9 @@ TEST_F(SiteFiles, LoadedSiteTakesItsCachedTopography) {
   TUDDRecord cached;
   cached.SiteID = "TQ301802";
   cached.MaxAlt = 42.0f;
+  // Flat ground: slopes of 10 km, as the analysis gives them.
+  for (auto& sector : cached.UpwLenCase) sector = {10000, 10000};
+  for (auto& sector : cached.EffLenCase) sector = {10000, 10000};
   fs::create_directories(folder + "Vault");
   enginetest::WriteBytes(folder + "Vault/TQ301802.kwp", SerializeUdd(cached));
   ASSERT_TRUE(ReadKwo(Write("cached.Kwo", "[Site parameters]\nSiteID=TQ301802\n")));

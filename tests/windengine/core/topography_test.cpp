@@ -238,6 +238,11 @@ TEST_F(Topography, UnreadableCacheIsAnalysedAgainAndReplaced) {
       {"a crest height below its base", [](TUDDRecord& r) { r.CrestHtCase[9][0] = -5; }},
       {"a slope length infinite", [](TUDDRecord& r) { r.UpwLenCase[2][1] = HUGE_VALF; }},
       {"a downwind length not a number", [](TUDDRecord& r) { r.DnwLenCase[2][0] = std::nanf(""); }},
+      {"upwind lengths -0.1 m", [](TUDDRecord& r) { for (auto& s : r.UpwLenCase) s = {-0.1f, -0.1f}; }},
+      {"an upwind length 0", [](TUDDRecord& r) { r.UpwLenCase[5][0] = 0; }},
+      {"a downwind length -1 m", [](TUDDRecord& r) { r.DnwLenCase[10][1] = -1; }},
+      {"an effective length 0", [](TUDDRecord& r) { r.EffLenCase[0][0] = 0; }},
+      {"an effective length -3 m", [](TUDDRecord& r) { r.EffLenCase[7][1] = -3; }},
       {"an altitude factor not a number", [](TUDDRecord& r) { r.SaCase[1][1][1] = std::nanf(""); }},
       {"a crest distance infinite", [](TUDDRecord& r) { r.CrestXCase[6][0][0] = -HUGE_VALF; }},
       {"a slope line not a number", [](TUDDRecord& r) { r.SlopeLines[8][3] = std::nanf(""); }},
@@ -274,6 +279,10 @@ TEST_F(Topography, CacheOnTheTerrainsLimitsIsRead) {
   r.BaseAltCase[0] = {-1000, -1000};
   r.CrestAltCase[0] = {5000, 5000};
   r.CrestHtCase[0] = {6000, 0};
+  // Slopes the analysis gives: shorter than a metre, a downwind one of none.
+  r.UpwLenCase[1] = {0.78f, 10000};
+  r.DnwLenCase[1] = {0, 10000};
+  r.EffLenCase[1] = {0.78f, 1e-3f};
   ASSERT_TRUE(RecordValuesSound(r));
   enginetest::WriteBytes(TopoCachePath(), SerializeUdd(r));
   ASSERT_EQ(RunTopography(kSite, 100), 0);

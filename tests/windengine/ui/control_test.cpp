@@ -357,11 +357,10 @@ TEST_F(ControlTest, SiteValuesRefusedOutsideTheSiteEditorsLimits) {
   }
 }
 
-// A calculation whose results no single holds fails, and the control's
-// Calculate says so. The limits keep the speeds and the base altitudes in
-// range, but a topography file's altitude factors have none: at 3.4e35
-// they carry the speeds past what a single holds.
-TEST_F(ControlTest, CalculationPastWhatASingleHoldsFails) {
+// A topography file's altitude factors of 3.4e35, which would carry the
+// speeds past what a single holds, fail the calculation named, and the
+// control's Calculate says so; the base altitudes are refused by the puts.
+TEST_F(ControlTest, TopographyFileFactorsPastAnySitesFailTheCalculation) {
   ASSERT_EQ(Call("setDefaultSite").hr, S_OK);
   ASSERT_EQ(Put("BSBaseV", 999.9f).hr, S_OK);
   ASSERT_EQ(Call("Calculate").value.toInt(), -1);
@@ -381,8 +380,11 @@ TEST_F(ControlTest, CalculationPastWhatASingleHoldsFails) {
   const InvokeResult calc = Call("Calculate");
   EXPECT_EQ(calc.hr, S_OK);
   EXPECT_EQ(calc.value.toInt(), 0);
-  EXPECT_EQ(BuiltInErrorLog().lines, (std::vector<std::string>{"ArxCalculate: Result not a finite number - BSStdVal (141)",
-                                                               "Calculate: Failed (141)"}));
+  EXPECT_EQ(BuiltInErrorLog().lines,
+            (std::vector<std::string>{"BuildFullParams : Altitude factor of sector 0 in " + path +
+                                          " is 3.4e+35 - must be at most 100.9999 (101)",
+                                      "ArxCalculate: Failed to build full parameters (101)",
+                                      "Calculate: Failed (101)"}));
   EXPECT_EQ(Call("BSGust", {3}).value.toFloat(), gust);
   ASSERT_EQ(Put("TopogMode", 0).hr, S_OK);
 }

@@ -536,29 +536,38 @@ TEST_F(SiteEditorWindowTest, LimitsAreRefusedOnCommit) {
 // A base altitude typed into the topography grid lies between the sea and
 // the site altitude's limit: 1000000 and -3 are refused with their messages
 // and the cell shows the stored value again; 99999.9 on the limit is taken.
-TEST_F(SiteEditorWindowTest, BaseAltitudeCellKeepsTheSiteAltitudesLimit) {
+// A crest height is refused below 0 in the same manner; 0 is taken.
+TEST_F(SiteEditorWindowTest, TopographyCellsKeepTheirLimits) {
   TArxEdit2F w;
   ASSERT_TRUE(ShowActive(w));
   QTabBar* tabs = w.PageControl1->tabBar();  // the fetch tab hidden outside Design Guide mode
   QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(1).center());
   ASSERT_EQ(w.PageControl1->currentWidget()->objectName(), "TopogSheet");
+  constexpr int kCrest = 0, kBase = 4;
   const struct {
+    int row;
     const char* text;
     float stored;
     const char* message;
   } cases[] = {
-      {"1000000", 0, " Base altitude must be at most 99999.9 m"},
-      {"-3", 0, " Base altitude must be positive"},
-      {"99999.9", 99999.9f, " Enter base altitude above sea level"},
-      {"100000", 99999.9f, " Base altitude must be at most 99999.9 m"},
+      {kBase, "1000000", 0, " Base altitude must be at most 99999.9 m"},
+      {kBase, "-3", 0, " Base altitude must be positive"},
+      {kBase, "99999.9", 99999.9f, " Enter base altitude above sea level"},
+      {kBase, "100000", 99999.9f, " Base altitude must be at most 99999.9 m"},
+      {kCrest, "25", 25, " Enter height of crest above base altitude datum"},
+      {kCrest, "-1000", 25, " Crest height must not be negative"},
+      {kCrest, "-0.1", 25, " Crest height must not be negative"},
+      {kCrest, "0", 0, " Enter height of crest above base altitude datum"},
+      {kCrest, "-10", 0, " Crest height must not be negative"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.text);
-    TypeInCell(w.Topog, 4, 3, c.text);
+    TypeInCell(w.Topog, c.row, 3, c.text);
     EXPECT_EQ(w.Status().toStdString(), c.message);
-    EXPECT_EQ(Engine().EditorSite.BaseAlt[3], c.stored);
-    w.Topog->setCurrentCell(0, 0);  // moving on shows the stored value
-    EXPECT_NEAR(w.Topog->item(4, 3)->text().trimmed().toDouble(), double(c.stored), 0.05);
+    const TSiteRecord& site = Engine().EditorSite;
+    EXPECT_EQ(c.row == kBase ? site.BaseAlt[3] : site.CrestHt[3], c.stored);
+    w.Topog->setCurrentCell(2, 0);  // moving on shows the stored value
+    EXPECT_NEAR(w.Topog->item(c.row, 3)->text().trimmed().toDouble(), double(c.stored), 0.05);
   }
   testenv::Grab(&w, "site_editor_base_altitude");
 }

@@ -81,6 +81,17 @@ class Aerix30Test : public ::testing::Test {
     A30_setErrorMode(2);
     ui.shown.clear();
   }
+  // NY342151 built from the national data, reports as boxes; its file
+  // saved as built.Kwo.
+  std::string BuiltSiteFile() {
+    Boxes();
+    A30_setSiteID(W("NY342151"));
+    A30_setAutoSite(1);
+    EXPECT_EQ(A30_GBSite(), 1);
+    const std::string built = folder + "built.Kwo";
+    EXPECT_EQ(A30_WriteKwo(W(built)), 1);
+    return built;
+  }
   std::vector<std::string> Said() const {
     std::vector<std::string> said;
     for (const auto& s : ui.shown) said.push_back(s.prompt);
@@ -328,11 +339,11 @@ TEST_F(Aerix30Test, SettersRefuseWhatTheSiteEditorRefuses) {
   EXPECT_EQ(A30_SetSiteAlt(99999.9f), 1);
 }
 
-// A calculation whose results no single holds fails, said with the result,
-// and keeps the last results. The limits keep the speeds and the altitudes
-// in range, a base altitude's too; but a topography file's altitude factors
-// have none: at 3.4e35 they carry the speeds past what a single holds.
-TEST_F(Aerix30Test, CalculationPastWhatASingleHoldsFails) {
+// Every value at the edge of its limits still calculates; a base altitude
+// past them is refused by its setter, and a topography file's altitude
+// factors of 3.4e35, which would carry the speeds past what a single holds,
+// fail the calculation named. The last results stay.
+TEST_F(Aerix30Test, CalculationAtTheEdgeOfTheLimits) {
   Boxes();
   ASSERT_EQ(A30_Calculate(10, 5), 1);
   const float gust = A30_BSGust(3);
@@ -362,10 +373,132 @@ TEST_F(Aerix30Test, CalculationPastWhatASingleHoldsFails) {
   ASSERT_EQ(A30_setSHF(W(path)), 1);
   A30_setTopog(1);
   EXPECT_EQ(A30_Calculate(10, 5), 0);
-  EXPECT_EQ(Said(), (std::vector<std::string>{"A30_setBaseAlt: value must be -1000 to 99999.9 m (902)",
-                                               "ArxCalculate: Result not a finite number - BSStdVal (141)"}));
+  EXPECT_EQ(Said(), (std::vector<std::string>{
+                        "A30_setBaseAlt: value must be -1000 to 99999.9 m (902)",
+                        "BuildFullParams : Altitude factor of sector 0 in " + path +
+                            " is 3.4e+35 - must be at most 100.9999 (101)",
+                        "ArxCalculate: Failed to build full parameters (101)"}));
   EXPECT_EQ(A30_BSGust(3), edge);
   EXPECT_NE(edge, gust);
+}
+
+// A hill no ground has, put through the setters on a built site, fails the
+// calculation named; the last results stay. A hill as the terrain analysis
+// gives it (an upwind slope under a metre, no downwind slope) calculates.
+TEST_F(Aerix30Test, HillsNoGroundHasFailNamedThroughTheSetters) {
+  BuiltSiteFile();
+  ASSERT_EQ(A30_Calculate(10, 5), 1);
+  const TWindResults results = Engine().Results;
+  const TSiteRecord built = Engine().CurrentSite;
+  const auto put = [](float crest, float position, float upwind, float downwind) {
+    for (int i = 0; i < 12; ++i) {
+      A30_setCrestHt(i, crest);
+      A30_setCrestX(i, position);
+      A30_setUpwLen(i, upwind);
+      A30_setDnwLen(i, downwind);
+    }
+  };
+  for (const editedsites::BadHill& hill : editedsites::BadHills()) {
+    SCOPED_TRACE(hill.said);
+    Engine().CurrentSite = built;
+    put(hill.crest, hill.position, hill.upwind, hill.downwind);
+    ui.shown.clear();
+    EXPECT_EQ(A30_Calculate(10, 5), 0);
+    EXPECT_EQ(Said(), std::vector<std::string>{hill.said});
+    EXPECT_TRUE(Engine().Results == results);
+    EXPECT_EQ(A30_getCrestHt(0), hill.crest);
+  }
+  Engine().CurrentSite = built;
+  put(12, 30, 0.78f, 0);
+  ui.shown.clear();
+  EXPECT_EQ(A30_Calculate(10, 5), 1);
+  EXPECT_TRUE(Said().empty());
+}
+
+// A topography-factor file stands in for the hill: an altitude factor
+// below 1 is the sea's, and gives the gusts of factors of 1; a sound file
+// calculates as before (the gusts rise with its factors); one above the
+// factor of the highest altitude, an increment outside 0 to 0.6 or a value
+// that is no number fails named, the last results kept.
+TEST_F(Aerix30Test, TopographyFactorFilesGiveOnlyFactorsASiteCanHave) {
+  Boxes();
+  const std::string path = testenv::TempDir() + "/a30.shf";  // at most 40 characters
+  const auto write = [&](const std::string& sa, const std::string& sh) {
+    std::string text = "Topography factors\n\n\nSA";
+    for (int i = 0; i < 12; ++i) text += " " + sa;
+    for (const char* z : {"\nz Sh\n1", "\n100"})
+      for (int i = -1; i < 12; ++i) text += i < 0 ? std::string(z) : " " + sh;
+    std::ofstream(path) << text << "\n";
+    EXPECT_EQ(A30_setSHF(W(path)), 1);
+  };
+  A30_setTopog(1);
+  auto gusts = [] {
+    std::vector<float> g;
+    for (int i = 0; i < 12; ++i) g.push_back(A30_BSGust(i)), g.push_back(A30_ENGust(i));
+    return g;
+  };
+  write("1", "0.1");
+  ASSERT_EQ(A30_Calculate(10, 5), 1);
+  const std::vector<float> sea = gusts();
+  const TWindResults results = Engine().Results;
+  for (const char* sa : {"0.001", "0", "-1"}) {
+    SCOPED_TRACE(sa);
+    write(sa, "0.1");
+    EXPECT_EQ(A30_Calculate(10, 5), 1);
+    EXPECT_EQ(gusts(), sea);
+  }
+  write("1.05", "0.1");
+  EXPECT_EQ(A30_Calculate(10, 5), 1);
+  const std::vector<float> higher = gusts();
+  for (std::size_t k = 0; k < sea.size(); k += 2) EXPECT_FLOAT_EQ(higher[k], 1.05f * sea[k]) << k;
+  EXPECT_TRUE(Said().empty()) << Said().front();
+  Engine().Results = results;
+  const struct {
+    const char* sa;
+    const char* sh;
+    std::string said;
+  } refused[] = {
+      {"1000", "0.1", "BuildFullParams : Altitude factor of sector 0 in " + path + " is 1000 - must be at most 100.9999 (101)"},
+      {"1e30", "0.1", "BuildFullParams : Altitude factor of sector 0 in " + path + " is 1e+30 - must be at most 100.9999 (101)"},
+      {"x", "0.1", "BuildFullParams : Altitude factor of sector 0 in " + path + " is x - not a number (101)"},
+      {"1", "100", "SetSh: Topographic increment of sector 0 in " + path + " is 100 - must be at most 0.6 (104)"},
+      {"1", "-5", "SetSh: Topographic increment of sector 0 in " + path + " is -5 - must be at least 0 (104)"},
+      {"1", "nan", "SetSh: Topographic increment of sector 0 in " + path + " is nan - not a number (104)"},
+  };
+  for (const auto& r : refused) {
+    SCOPED_TRACE(std::string(r.sa) + " " + r.sh);
+    write(r.sa, r.sh);
+    ui.shown.clear();
+    EXPECT_EQ(A30_Calculate(10, 5), 0);
+    std::vector<std::string> said{r.said};
+    if (r.said.starts_with("BuildFullParams")) said.push_back("ArxCalculate: Failed to build full parameters (101)");
+    EXPECT_EQ(Said(), said);
+    EXPECT_TRUE(Engine().Results == results);
+  }
+}
+
+// A site file saved on the Fens before sites were put at sea level holds
+// its highest ground as it was, a few metres below the sea: it calculates,
+// with the gusts of the same site at sea level.
+TEST_F(Aerix30Test, ASiteFileOnLandBelowTheSeaGivesTheSeaLevelGusts) {
+  const std::string built = BuiltSiteFile();
+  auto gusts = [&](const char* alt) {
+    // No hill: the site altitude gives every sector's altitude factor.
+    std::vector<editedsites::Edit> edits = editedsites::EverySector("Crest height", "0");
+    edits.push_back({"Site parameters", "SiteAlt", alt});
+    editedsites::EditSiteFile(built, folder + "fen.Kwo", edits);
+    EXPECT_EQ(A30_ReadKwo(W(folder + "fen.Kwo")), 1);
+    EXPECT_EQ(A30_getSiteAlt(), std::stof(alt));
+    EXPECT_EQ(A30_Calculate(10, 5), 1);
+    std::vector<float> g;
+    for (int i = 0; i < 12; ++i) g.push_back(A30_BSGust(i)), g.push_back(A30_ENGust(i)), g.push_back(A30_Sa(i));
+    return g;
+  };
+  const std::vector<float> sea = gusts("0");
+  for (std::size_t k = 2; k < sea.size(); k += 3) EXPECT_EQ(sea[k], 1.0f);
+  EXPECT_EQ(gusts("-2.5"), sea);
+  EXPECT_EQ(gusts("-1000"), sea);
+  EXPECT_TRUE(Said().empty()) << Said().front();
 }
 
 // A built site's file edited by hand past the limits loads as before, and
@@ -373,12 +506,7 @@ TEST_F(Aerix30Test, CalculationPastWhatASingleHoldsFails) {
 // the loaded site reads back as the file holds it. The file as written
 // calculates as the built site did.
 TEST_F(Aerix30Test, EditedSiteFilesLoadAndTheirCalculationFailsNamed) {
-  Boxes();
-  A30_setSiteID(W("NY342151"));
-  A30_setAutoSite(1);
-  ASSERT_EQ(A30_GBSite(), 1);
-  const std::string built = folder + "built.Kwo";
-  ASSERT_EQ(A30_WriteKwo(W(built)), 1);
+  const std::string built = BuiltSiteFile();
   ASSERT_EQ(A30_Calculate(10, 5), 1);
   const TWindResults results = Engine().Results;
   ASSERT_EQ(A30_ReadKwo(W(built)), 1);
@@ -405,12 +533,7 @@ TEST_F(Aerix30Test, EditedSiteFilesLoadAndTheirCalculationFailsNamed) {
 // on a base at sea level, from a file or through the setters; at 40 m the
 // gusts rise by its altitude factor 1.04.
 TEST_F(Aerix30Test, CrestsBelowTheSeaGiveNoLessThanAtSeaLevel) {
-  Boxes();
-  A30_setSiteID(W("NY342151"));
-  A30_setAutoSite(1);
-  ASSERT_EQ(A30_GBSite(), 1);
-  const std::string built = folder + "built.Kwo";
-  ASSERT_EQ(A30_WriteKwo(W(built)), 1);
+  const std::string built = BuiltSiteFile();
   auto gusts = [] {
     std::vector<float> g;
     for (int i = 0; i < 12; ++i) g.push_back(A30_BSGust(i)), g.push_back(A30_ENGust(i));
