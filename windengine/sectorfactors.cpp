@@ -78,7 +78,7 @@ std::string FileValueRefusal(const std::string& what, int s, const std::string& 
 }
 
 // The altitude factor of the highest site altitude the engine takes.
-constexpr double kHighestAltitudeFactor = 1 + 0.001 * 99999.9;
+double HighestAltitudeFactor() { return AltitudeFactor(LimitsOf(SiteValue::SiteAltitude).high); }
 // The engine's own largest topographic increment (2 x 0.3 x s at the crest).
 const ValueLimits kShLimits{0, kShFallback, false, false, "0 to 0.6", ""};
 
@@ -99,11 +99,13 @@ bool AltitudeFactorsFromFile(const CalcContext& c) {
                   FileValueRefusal("Altitude factor", read.bad, name, read.badText, "not a number"));
       return false;
     }
+    const double highest = HighestAltitudeFactor();
     for (int s = 0; s < kSectors; ++s) {
       const float sa = read.values[std::size_t(s)];
-      if (double(sa) > kHighestAltitudeFactor * (1 + double(std::numeric_limits<float>::epsilon()))) {
+      // The highest as a single read from the file is still inside.
+      if (double(sa) > highest * (1 + double(std::numeric_limits<float>::epsilon()))) {
         ReportError("BuildFullParams : " + FileValueRefusal("Altitude factor", s, name, BoxText("%g", sa),
-                                                            "must be at most " + BoxText("%.4f", kHighestAltitudeFactor)));
+                                                            "must be at most " + BoxText("%.4f", highest)));
         return false;
       }
       // Below 1 is below the sea, whose factor it takes.
