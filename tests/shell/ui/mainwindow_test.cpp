@@ -158,7 +158,10 @@ TEST_F(MainWindowTest, HeaderValuesOutsideTheMapsAreRefused) {
       {7, "0,6", "Use a decimal point in the basic snow load: 0.6, not 0,6."},
       {7, "0,15", "Use a decimal point in the basic snow load: 0.15, not 0,15."},
       {6, "7,5", "Use a decimal point in the altitude: 7.5, not 7,5."},
-      {9, "22,5 m/s", "Use a decimal point in the basic wind speed: 22.5, not 22,5."},
+      {9, "22,5 m/s", "Use a decimal point in the basic wind speed: 22.5 m/s, not 22,5 m/s."},
+      // A number split by a blank is not its first group (1 000 m read as 1 m).
+      {6, "1 000", "Enter a number in the altitude: 1 000 is not one."},
+      {7, "0 6", "Enter a number in the basic snow load: 0 6 is not one."},
       // A number no single can hold is outside the limits, never read as 0.
       {9, std::string(400, '7'), "The basic wind speed must be a number from 20 to 32 m/s, or 0 when it is not given."},
       {7, std::string(363, '7') + ",5", "The basic snow load must be a number from 0 to 1.5 kN/m\xC2\xB2."},

@@ -137,7 +137,7 @@ TEST_F(SnowCalcTest, DimensionsMustBeGreaterThanZero) {
       {DimHo2, "-0.1", "Enter ho2 greater than 0 m."},
       // A decimal comma would read as the number before it.
       {DimB1, "7,5", "Use a decimal point in b1: 7.5, not 7,5."},
-      {DimHo1, "0,5 m", "Use a decimal point in ho1: 0.5, not 0,5."},
+      {DimHo1, "0,5 m", "Use a decimal point in ho1: 0.5 m, not 0,5 m."},
   };
   for (const Case& c : cases) {
     auto* box = w.Text1[static_cast<std::size_t>(c.box)];

@@ -49,7 +49,7 @@ TEST_F(DriftNumberBoxTest, ADecimalCommaIsRefusedAndAPointTaken) {
   const Case cases[] = {
       {"longitudinal", 0, true, "7,5", "Use a decimal point in Bay 1 (End Bay) span (m.): 7.5, not 7,5.", "7.5",
        "7.500"},
-      {"longitudinal", 2, true, "8,25 m", "Use a decimal point in Bay 3 span (m.): 8.25, not 8,25.", "8.25 m",
+      {"longitudinal", 2, true, "8,25 m", "Use a decimal point in Bay 3 span (m.): 8.25 m, not 8,25 m.", "8.25 m",
        "8.250"},
       {"longitudinal", 1, false, "1,8", "Use a decimal point in Bay 2 centres (m.): 1.8, not 1,8.", "1.8", "1.800"},
       {"transverse", 2, false, "1,2", "Use a decimal point in Centres: 1.2, not 1,2.", "1.2", "1.200"},
