@@ -7,6 +7,7 @@
 #include "snow/ui/frmTransverseDialog.h"
 #include "snow/ui/snowdiagrams.h"
 #include "tests/snow/ui/snow_window_util.h"
+#include "tests/support/typed_entry.h"
 
 namespace {
 
@@ -16,7 +17,7 @@ using namespace snowtest;
 class SnowCalcTest : public DriftWindowTest {
  protected:
   // Types the dimensions into the boxes, in order, leaving each.
-  static void Enter(frmSnowCalc& w, std::initializer_list<std::pair<int, const char*>> values) {
+  static void Enter(frmSnowCalc& w, const std::vector<std::pair<int, const char*>>& values) {
     for (const auto& [box, text] : values) TypeAndLeave(w.Text1[static_cast<std::size_t>(box)], text, w.List1);
   }
   static std::vector<int> Visible(const frmSnowCalc& w) {
@@ -155,6 +156,66 @@ TEST_F(SnowCalcTest, DimensionsMustBeGreaterThanZero) {
   w.SSCommand1[2]->click();
   ASSERT_EQ(ui.shown.size(), 1u);
   EXPECT_EQ(ui.shown[0].prompt, "Enter ho2 greater than 0 m.");
+}
+
+// The roof angles, in every case that takes them, refuse an angle below 0
+// or of 90 degrees or more (as the box would show it: 89.995 is 90.00) with
+// one message naming the box and its range; the box keeps its value and
+// nothing worked out changes. 0 and 60 are taken (So = 0.5).
+TEST_F(SnowCalcTest, RoofAnglesFromZeroToBelowARightAngle) {
+  frmSnowCalc w;
+  ASSERT_TRUE(ShowActive(w));
+  using Shown = std::vector<std::pair<int, const char*>>;
+  struct Case {
+    int index;
+    Shown dims;  // every input of the case, the angles at 20 degrees
+    int angle;
+    Shown at0, at60;
+  };
+  const Shown valley = {{DimB1, "10"}, {DimB2, "10"}, {DimB3, "20"}, {DimAlpha, "20"}, {DimBeta, "20"}};
+  const Case cases[] = {
+      // h = b1 b2 (tan a + tan b) / (b1 + b2) = 5 (tan a + tan 20); mu1 = min(4h, 2 b3 / 20 = 2).
+      {0, valley, DimAlpha, {{ResH, "1.820"}, {ResMu1, "2.000"}, {ResSd1, "1.000"}},
+       {{ResH, "10.480"}, {ResMu1, "2.000"}, {ResSd1, "1.000"}}},
+      {0, valley, DimBeta, {{ResH, "1.820"}, {ResSd1, "1.000"}}, {{ResH, "10.480"}, {ResSd1, "1.000"}}},
+      // ls1 = min(20, 5 x 4) -> 15, kept at 60 degrees; mu1 = min(16, 40 / 15).
+      {1, {{DimB1, "20"}, {DimB2, "10"}, {DimB3, "20"}, {DimHo1, "4"}, {DimAlpha, "20"}}, DimAlpha,
+       {{ResLs1, "15.000"}, {ResMu1, "2.667"}, {ResSd1, "1.333"}},
+       {{ResLs1, "15.000"}, {ResMu1, "2.667"}, {ResSd1, "1.333"}}},
+      // mu1 = min(2.4 / 0.5, 40 / 6) = 4.8; mu4 = mu5 = mu1 up to 15 degrees, both 0 from 60.
+      {2, {{DimB1, "10"}, {DimB2, "20"}, {DimHo1, "1.2"}, {DimAlpha, "20"}}, DimAlpha,
+       {{ResMu4, "4.800"}, {ResMu5, "4.800"}, {ResSd4, "2.400"}, {ResSd5, "2.400"}},
+       {{ResMu4, "0.000"}, {ResMu5, "0.000"}, {ResSd4, "0.000"}, {ResSd5, "0.000"}}},
+      // ls = 7.5 and 5; h = tan a x 7.5 x 5 / 12.5; mu1 = 4h, at most 5; mu5 = 0 from 60.
+      {7, {{DimB1, "10"}, {DimB2, "5"}, {DimAlpha, "20"}}, DimAlpha,
+       {{ResH, "0.000"}, {ResMu1, "0.000"}, {ResSd1, "0.000"}, {ResSd5, "0.000"}},
+       {{ResH, "5.196"}, {ResMu1, "5.000"}, {ResSd1, "2.500"}, {ResSd5, "0.000"}}},
+  };
+  for (const Case& c : cases) {
+    const std::string name = c.angle == DimAlpha ? "alpha" : "beta";
+    SCOPED_TRACE("case " + std::to_string(c.index) + " " + name);
+    w.SelectCase(c.index);
+    Enter(w, c.dims);
+    auto* box = w.Text1[static_cast<std::size_t>(c.angle)];
+    ASSERT_EQ(box->text(), "20.00");
+    const QStringList shown = testenv::ShownTexts(w);
+    for (const char* typed : {"-30", "90", "120", "1e12", "89.995", "abc"}) {
+      ui.Clear();
+      Enter(w, {{c.angle, typed}});
+      EXPECT_TRUE(testenv::WarnedOnce(ui, "Enter " + name + " of at least 0 and less than 90 deg.")) << typed;
+      EXPECT_EQ(box->text(), "20.00") << typed;
+      EXPECT_EQ(testenv::ShownTexts(w), shown) << typed;
+    }
+    for (const auto& [typed, results] : {std::pair{"0", c.at0}, std::pair{"60", c.at60}}) {
+      ui.Clear();
+      Enter(w, {{c.angle, typed}});
+      EXPECT_TRUE(ui.shown.empty()) << typed;
+      EXPECT_EQ(box->text(), QString(typed) + ".00");
+      for (const auto& [result, text] : results)
+        EXPECT_EQ(w.Label4[static_cast<std::size_t>(result)]->text(), text) << typed << " result " << result;
+      for (QLabel* value : w.Label4) EXPECT_FALSE(value->text().startsWith('-')) << typed;
+    }
+  }
 }
 
 // Passing through empty dimension boxes asks for nothing; the check asks

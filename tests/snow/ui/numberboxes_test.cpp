@@ -131,11 +131,12 @@ TEST_F(DriftNumberBoxTest, EveryBoxRefusesATextWithoutANumber) {
        [this] { return std::make_unique<frmLongitudinal>(nullptr, 4, factors); }},
       ui, 3, [&](QDialog& w, const std::vector<QLineEdit*>& numbers) {
         testenv::SweepNoNumber(w, ui, numbers, [&w](QWidget* box) -> std::string {
-          // The drift widths ask for a width greater than 0.
+          // The drift widths ask for a width greater than 0, the roof angles
+          // for an angle from 0 to below 90 degrees.
           if (w.objectName() == "frmSnowCalc")
             return box->accessibleName().contains(QRegularExpression("^(b[123]|ho[12])$"))
                        ? "Enter " + box->accessibleName().toStdString() + " greater than 0 m."
-                       : "";
+                       : "Enter " + box->accessibleName().toStdString() + " of at least 0 and less than 90 deg.";
           return box->accessibleName().contains("span") ? "Enter a span from 3 to 9.5 m."
                                                          : "Enter purlin centres from 0.5 to 2.5 m";
         });
