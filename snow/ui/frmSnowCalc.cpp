@@ -340,7 +340,9 @@ void frmSnowCalc::AssignParameters() {
 }
 
 void frmSnowCalc::LongitudinalClicked() {
-  if (!DimensionsGiven()) return;
+  // A button pressed with the focus left in a box (a screen reader's press)
+  // works with the entry still being typed only once the box takes it.
+  if (!TextBox::EndEntryIn(this) || !DimensionsGiven()) return;
   Calculate();
   AssignParameters();
   const DriftChoice drift = LargerDrift(Results);
@@ -364,7 +366,7 @@ void frmSnowCalc::LongitudinalClicked() {
 }
 
 void frmSnowCalc::TransverseClicked() {
-  if (!DimensionsGiven()) return;
+  if (!TextBox::EndEntryIn(this) || !DimensionsGiven()) return;
   Calculate();
   AssignParameters();
   const int index = CaseIndex();

@@ -218,6 +218,51 @@ TEST_F(SnowCalcTest, RoofAnglesFromZeroToBelowARightAngle) {
   }
 }
 
+// A check pressed with the focus left in an angle box (as a screen reader
+// presses it) takes the angle still being typed first: a refused one opens
+// no check and hands nothing on, a taken one is the angle handed on.
+TEST_F(SnowCalcTest, ChecksTakeTheAngleStillBeingTypedFirst) {
+  frmSnowCalc w;
+  ASSERT_TRUE(ShowActive(w));
+  int checks = 0;
+  ModalDriver driver([&](QWidget* modal) {
+    auto* layout = qobject_cast<frmTransverse*>(modal);
+    if (!layout && !qobject_cast<frmLongitudinal*>(modal)) return false;
+    ++checks;
+    if (layout) layout->SSCommand1[1]->click();
+    else modal->close();
+    return true;
+  });
+  const std::string refused = " of at least 0 and less than 90 deg.";
+
+  w.SelectCase(7);  // intersecting roofs: Longitudinal
+  Enter(w, {{DimB1, "10"}, {DimB2, "5"}, {DimAlpha, "20"}});
+  ASSERT_NE(testenv::TypeOver(w.Text1[DimAlpha], "-30"), nullptr);
+  w.SSCommand1[1]->click();
+  EXPECT_TRUE(testenv::WarnedOnce(ui, "Enter alpha" + refused));
+  EXPECT_EQ(w.Text1[DimAlpha]->text(), "20.00");
+  EXPECT_EQ(checks, 0);
+
+  w.SelectCase(0);  // valleys: Transverse on the slope beta
+  Enter(w, {{DimB1, "6"}, {DimB2, "6"}, {DimB3, "12"}, {DimAlpha, "10"}, {DimBeta, "15"}});
+  DriftSlope = 0;
+  ui.Clear();
+  ASSERT_NE(testenv::TypeOver(w.Text1[DimBeta], "120"), nullptr);
+  w.SSCommand1[2]->click();
+  EXPECT_TRUE(testenv::WarnedOnce(ui, "Enter beta" + refused));
+  EXPECT_EQ(w.Text1[DimBeta]->text(), "15.00");
+  EXPECT_EQ(checks, 0);
+  EXPECT_EQ(DriftSlope, 0.0f);
+
+  ui.Clear();
+  ASSERT_NE(testenv::TypeOver(w.Text1[DimBeta], "25"), nullptr);
+  w.SSCommand1[2]->click();
+  EXPECT_TRUE(ui.shown.empty());
+  EXPECT_EQ(w.Text1[DimBeta]->text(), "25.00");
+  EXPECT_EQ(checks, 1);
+  EXPECT_EQ(DriftSlope, 25.0f);
+}
+
 // Passing through empty dimension boxes asks for nothing; the check asks
 // for the first one it needs, by name.
 TEST_F(SnowCalcTest, EmptyDimensionBoxesAreAskedForOnlyByTheChecks) {
