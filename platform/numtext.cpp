@@ -212,6 +212,27 @@ bool BeyondSingle(const LeadingScan& scan) {
   return !std::isfinite(value) || std::fabs(value) > std::numeric_limits<float>::max();
 }
 
+// Whether the number that ends at `end` goes on after blanks: a digit, or a
+// point or comma with a digit, follows them ("1 000", "2 .5").
+bool SplitByBlanks(std::string_view text, size_t end) {
+  size_t i = end;
+  while (i < text.size() && IsBlank(text[i])) ++i;
+  if (i == end || i >= text.size()) return false;
+  if (IsDigit(text[i])) return true;
+  return (text[i] == '.' || text[i] == ',') && i + 1 < text.size() && IsDigit(text[i + 1]);
+}
+
+// Whether a whole number as written (sign and digits) could be the first
+// group of a number written with thousands separators: one to three digits,
+// not starting with 0.
+bool MayGroupThousands(std::string_view number) {
+  if (!number.empty() && number.front() == '-') number.remove_prefix(1);
+  if (number.empty() || number.size() > 3 || number.front() == '0') return false;
+  for (char c : number)
+    if (!IsDigit(c)) return false;
+  return true;
+}
+
 }  // namespace
 
 double LeadingNumber(std::string_view text) { return TryLeadingNumber(text).value_or(0.0); }
@@ -242,18 +263,25 @@ std::string TypedNumberRefusal(std::string_view text, std::string_view name, std
   if (end + 1 < text.size() && text[end] == ',' && IsDigit(text[end + 1])) {
     size_t digitsEnd = end + 1;
     while (digitsEnd < text.size() && IsDigit(text[digitsEnd])) ++digitsEnd;
-    // The number offered is the text with a point for its comma. Where
-    // that is no number either ("1.000,5", "1,000,5"), nothing is offered.
+    // The number offered is the whole text with a point for its comma.
+    // Where that is no number either ("1.000,5", "1,000,5", "1,5 2"),
+    // nothing is offered.
     std::string pointed(text);
     pointed[end] = '.';
     const LeadingScan meant = ScanLeadingNumber(pointed);
     const bool runsOn = meant.end + 1 < pointed.size() && (pointed[meant.end] == '.' || pointed[meant.end] == ',') &&
                         IsDigit(pointed[meant.end + 1]);
-    if (meant.end < digitsEnd || runsOn)
+    if (meant.end < digitsEnd || runsOn || SplitByBlanks(pointed, meant.end))
       return "Use a decimal point in " + std::string(name) + ": " + Trim(text) + " is not a number.";
-    return "Use a decimal point in " + std::string(name) + ": " + Trim(pointed.substr(0, digitsEnd)) + ", not " +
-           Trim(text.substr(0, digitsEnd)) + ".";
+    // "1,000" may be a thousand with its separator as well as one with a
+    // decimal comma: neither is offered.
+    if (digitsEnd - end == 4 && meant.end == digitsEnd && MayGroupThousands(scan.number))
+      return "Use a decimal point and no thousands separators in " + std::string(name) + ": " + Trim(text) +
+             " is not a number.";
+    return "Use a decimal point in " + std::string(name) + ": " + Trim(pointed) + ", not " + Trim(text) + ".";
   }
+  // "1 000" is a typo or a thousands separator, never the 1 it begins with.
+  if (SplitByBlanks(text, end)) return "Enter a number in " + std::string(name) + ": " + Trim(text) + " is not one.";
   if (BeyondSingle(scan)) return "The number in " + std::string(name) + " is too large.";
   return "";
 }

@@ -30,11 +30,14 @@ std::optional<double> TryLeadingNumber(std::string_view text);
 
 // Why a typed entry may not be read by the leading-number rule, as a message
 // naming the box (`name`), or an empty text: a text that does not begin with
-// a number ("abc", "o.6") is no value, a comma with a digit straight after
-// the number is a decimal comma the user meant ("7,5"), and a number beyond
-// the range of a single cannot be held. A blank box is left to its caller's
-// meaning, and other trailing text is read as the leading-number rule says
-// ("7.5m" is 7.5).
+// a number ("abc", "o.6") is no value; a comma with a digit straight after
+// the number is a decimal comma the user meant ("7,5", offered back whole
+// with a point), unless it may as well separate thousands ("1,000", where
+// nothing is offered); a number split by blanks ("1 000") is a typo or
+// separated thousands, never its first group; and a number beyond the range
+// of a single cannot be held. A blank box is left to its caller's meaning,
+// blanks around the number are allowed, and other trailing text is read as
+// the leading-number rule says ("7.5m" is 7.5).
 std::string TypedNumberRefusal(std::string_view text, std::string_view name);
 // The same, with the box's own words for a text that holds no number (its
 // range message, say) in place of "Enter a number in <name>."; an empty

@@ -30,9 +30,11 @@ int KeyAsciiOf(const QKeyEvent& event) {
 }
 
 // Focus that comes back with the window or after a menu is not a new visit
-// to the box.
+// to the box, nor is the focus lent to the menu bar from the keyboard: a
+// menu command finds the entry in progress as a click into the menu does.
 bool IsVisit(Qt::FocusReason reason) {
-  return reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason;
+  return reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason &&
+         reason != Qt::MenuBarFocusReason;
 }
 
 }  // namespace
@@ -45,7 +47,23 @@ QString TextBox::HeldText() const { return isModified() ? held_ : text(); }
 
 void TextBox::Hold() { setModified(false); }
 
-void TextBox::GiveBack() { setText(HeldText()); }
+void TextBox::GiveBack() {
+  refused_ = true;
+  setText(HeldText());
+}
+
+bool TextBox::EndEntry() {
+  if (!isModified()) return true;
+  refused_ = false;
+  emit LostFocus();
+  return !refused_;
+}
+
+bool TextBox::EndEntryIn(const QWidget* window) {
+  if (!window) return true;
+  auto* box = qobject_cast<TextBox*>(window->window()->focusWidget());
+  return !box || box->EndEntry();
+}
 
 bool TextBox::event(QEvent* event) {
   // Every way a user changes the text starts with one of these; the text

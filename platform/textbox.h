@@ -24,6 +24,16 @@ class TextBox : public QLineEdit {
   // Shows the value the box holds again, in place of a refused entry.
   void GiveBack();
 
+  // Ends the entry in progress as leaving the box does, while the focus
+  // stays: when the user has changed the text, the window's leave handling
+  // (LostFocus) runs on it. False when that refused the text (gave the box
+  // its value back). A command that reads or writes what the boxes hold
+  // calls this first and does not go on after a refusal.
+  bool EndEntry();
+  // EndEntry on the box that has the focus in `window`; true when the focus
+  // is on anything else.
+  static bool EndEntryIn(const QWidget* window);
+
  signals:
   // Before the key is handled. keyAscii is 13 for Enter, 8 for Backspace,
   // 27 for Escape, else the character's code (Unicode); Tab, Ctrl and Alt
@@ -49,6 +59,8 @@ class TextBox : public QLineEdit {
   bool keepSelectionOnClick_ = false;
   // The text before the user's current change; meaningful while modified.
   QString held_;
+  // Set when the box gives its value back: the entry was refused.
+  bool refused_ = false;
 };
 
 }  // namespace platform

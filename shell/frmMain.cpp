@@ -326,6 +326,9 @@ void frmMain::BuildDesignBand(QWidget* host) {
     b->setAccessibleName(QString::fromUtf8(names[i]));
     b->SetPicture(pictures::MemberPicture(i, 28), platform::SSCommand::PictureAbove);
     b->setGeometry(X(lefts[i]), X(60), X(1035), X(1080));
+    // As on the tool bar: a click leaves the focus where it was, so that
+    // the design window opens only once the entry in progress there is taken.
+    b->setFocusPolicy(Qt::TabFocus);
     connect(b, &platform::SSCommand::Click, this, [this, i] { AddSection(i); });
     SSCommand2[i] = b;
   }
@@ -452,10 +455,12 @@ void frmMain::CalcSiteSnow() {
 
 // ---- Commands that open other windows ----
 
+bool frmMain::EndEntry() { return platform::TextBox::EndEntryIn(this); }
+
 void frmMain::ShowModal(QDialog& dialog) { dialog.exec(); }
 
 void frmMain::AddSection(int type) {
-  if (type < 0 || type > 4 || !g_designWindows[type]) return;
+  if (type < 0 || type > 4 || !g_designWindows[type] || !EndEntry()) return;
   EditMode = 2;
   g_designWindows[type](this);
   DisplaySections();
@@ -522,7 +527,7 @@ void frmMain::DisplaySections() {
 }
 
 void frmMain::SectionEdit() {
-  if (!HasSelectedSection()) return;
+  if (!HasSelectedSection() || !EndEntry()) return;
   EditMode = 1;
   EditIndex = static_cast<std::int16_t>(MSFlexGrid1->Row());
   const int type = ProductType(platform::Trim(S(MSFlexGrid1->TextMatrix(MSFlexGrid1->Row(), 3))));
@@ -531,7 +536,7 @@ void frmMain::SectionEdit() {
 }
 
 void frmMain::SectionPrint() {
-  if (!HasSelectedSection() || !g_preview) return;
+  if (!HasSelectedSection() || !g_preview || !EndEntry()) return;
   const SectionRecord& r = ProjectSections[MSFlexGrid1->Row()];
   const std::string product = r.Product.Trimmed();
   if (ProductType(product) < 0) return;  // no report for an unknown type
@@ -541,7 +546,7 @@ void frmMain::SectionPrint() {
 }
 
 void frmMain::SectionDelete() {
-  if (!HasSelectedSection()) return;
+  if (!HasSelectedSection() || !EndEntry()) return;
   const int row = MSFlexGrid1->Row();
   const std::string sheet = platform::Trim(S(MSFlexGrid1->TextMatrix(row, 0)));
   const int answer = platform::MsgBox("Delete sheet " + sheet + ". Are you sure? ",
@@ -554,7 +559,7 @@ void frmMain::SectionDelete() {
 }
 
 void frmMain::SectionCopy() {
-  if (!HasSelectedSection()) return;
+  if (!HasSelectedSection() || !EndEntry()) return;
   ProjectSections.push_back(CopyOfSection(ProjectSections[MSFlexGrid1->Row()]));
   SortSections();
   ProjectDirty = -1;
@@ -562,7 +567,7 @@ void frmMain::SectionCopy() {
 }
 
 void frmMain::RenumberSheet() {
-  if (!HasSelectedSection()) return;
+  if (!HasSelectedSection() || !EndEntry()) return;
   // The editor always edits the sheet number, whichever cell is current.
   MSFlexGrid1->scrollTo(MSFlexGrid1->model()->index(MSFlexGrid1->Row() - 1, 0));
   const QRect cell = MSFlexGrid1->CellRect(MSFlexGrid1->Row(), 0);
@@ -642,6 +647,7 @@ void frmMain::ClearProject() {
 }
 
 void frmMain::NewProject() {
+  if (!EndEntry()) return;
   if (ConfirmSaveChanges("New Project") == platform::ResultCancel) return;
   ClearProject();
   Text1[0]->setText(kUntitled);
@@ -650,6 +656,7 @@ void frmMain::NewProject() {
 }
 
 bool frmMain::SaveProject() {
+  if (!EndEntry()) return false;
   const std::string path = platform::Trim(S(Text1[0]->text()));
   // A project read from a file of another type is saved under a new name.
   if (IsUntitled() || !EndsWithNoCase(path, ".pxj")) return SaveProjectAs();
@@ -657,6 +664,7 @@ bool frmMain::SaveProject() {
 }
 
 bool frmMain::SaveProjectAs() {
+  if (!EndEntry()) return false;
   const std::string number = GetIncrement();
   const std::string proposed = "Proj" + number + ".pxj";
   platform::FileDialogRequest request;
@@ -716,6 +724,7 @@ bool frmMain::WriteProject(const std::string& path) {
 }
 
 void frmMain::OpenProjectDialog() {
+  if (!EndEntry()) return;
   if (ConfirmSaveChanges("Open Project") == platform::ResultCancel) return;
   platform::FileDialogRequest request;
   request.title = "Open Project";
@@ -729,7 +738,7 @@ void frmMain::OpenProjectDialog() {
 }
 
 void frmMain::ProjectRecent(int n) {
-  if (n < 1 || n > 5) return;
+  if (n < 1 || n > 5 || !EndEntry()) return;
   if (ConfirmSaveChanges("Open Project") == platform::ResultCancel) return;
   OpenProject(RecentFileList[n]);
 }
@@ -782,7 +791,7 @@ bool frmMain::OpenProject(const std::string& path) {
 
 void frmMain::DeleteProject() {
   const std::string path = platform::Trim(S(Text1[0]->text()));
-  if (path.empty() || Text1[0]->text() == kUntitled) return;
+  if (path.empty() || Text1[0]->text() == kUntitled || !EndEntry()) return;
   const int answer = platform::MsgBox("Delete Project " + path + ". Are you sure? ",
                                       platform::YesNo | platform::Question | platform::DefaultButton2, "Delete Project");
   if (answer != platform::ResultYes) return;
@@ -796,7 +805,7 @@ void frmMain::DeleteProject() {
 }
 
 void frmMain::PrintProject() {
-  if (!MSFlexGrid1->Visible() || SectionCount() < 1 || !g_preview) return;
+  if (!MSFlexGrid1->Visible() || SectionCount() < 1 || !g_preview || !EndEntry()) return;
   ReportKind = "All";
   g_preview(this);
 }
@@ -809,7 +818,7 @@ void frmMain::StoreWindowState() {
 void frmMain::ExitProgram() { close(); }
 
 void frmMain::closeEvent(QCloseEvent* event) {
-  if (ConfirmSaveChanges("Exit") == platform::ResultCancel) {
+  if (!EndEntry() || ConfirmSaveChanges("Exit") == platform::ResultCancel) {
     event->ignore();
     return;
   }

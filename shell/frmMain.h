@@ -106,6 +106,10 @@ class frmMain : public QMainWindow {
   void LayoutBands();
   void LayoutSectionBand();
   void HeaderLostFocus(int index);
+  // Every command that reads or writes the project first ends the entry in
+  // progress, as leaving its box does; false when the box refused it, and
+  // the command then does not go on.
+  bool EndEntry();
   void CommitRenumber();
   void HideEditor();
   void SelectWholeRow();

@@ -1,6 +1,7 @@
 #include "snow/driftcases.h"
 
 #include <cmath>
+#include <initializer_list>
 
 #include "shell/modMain.h"
 
@@ -121,8 +122,14 @@ DriftResults CalculateDrift(int caseIndex, const DriftDimensions& dims, float So
       break;
     }
   }
+  // Dimensions outside the drift rules (a roof sloping below level, a
+  // negative height) must never give a drift that takes snow away.
+  for (float* mu : {&r.mu1, &r.mu2, &r.mu4, &r.mu5})
+    if (!(*mu >= 0.0f)) *mu = 0.0f;
   return r;
 }
+
+bool RoofAngleTaken(double degrees) { return degrees >= 0.0 && degrees < 90.0; }
 
 float ResultValue(const DriftResults& r, int box, float So) {
   switch (box) {

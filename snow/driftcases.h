@@ -42,8 +42,13 @@ struct DriftResults {
 
 // Works out case `caseIndex` (0 to 10) from the dimensions and the site snow
 // load So (kN/m2). Dimensions the case does not take are read as 0. Every
-// quotient whose divisor is not positive is 0. An unknown case gives zeros.
+// quotient whose divisor is not positive is 0, and no shape coefficient is
+// below 0. An unknown case gives zeros.
 DriftResults CalculateDrift(int caseIndex, const DriftDimensions& dims, float So);
+
+// A roof angle alpha or beta the drift rules hold for: from 0 up to, but not
+// including, 90 degrees.
+bool RoofAngleTaken(double degrees);
 
 // The value of result box `box` (h, ls, mu or So x mu).
 float ResultValue(const DriftResults& r, int box, float So);

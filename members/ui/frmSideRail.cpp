@@ -242,6 +242,13 @@ bool frmSideRail::eventFilter(QObject* watched, QEvent* event) {
   return DesignWindow::eventFilter(watched, event);
 }
 
+bool frmSideRail::CommitEntry() {
+  // The ratio list takes a typed ratio as the number boxes take theirs.
+  const QWidget* focus = focusWidget();
+  if (focus && (focus == cboDeflection || cboDeflection->isAncestorOf(focus))) return RatioLeft();
+  return DesignWindow::CommitEntry();
+}
+
 // ---- Opening ----
 
 void frmSideRail::Open() {
@@ -387,8 +394,8 @@ std::optional<float> frmSideRail::RatioIn(const QString& text) {
   return static_cast<float>(std::min(*value, 999.0));
 }
 
-void frmSideRail::RatioLeft() {
-  if (FormLoading != 0 || !ratioChanged_) return;
+bool frmSideRail::RatioLeft() {
+  if (FormLoading != 0 || !ratioChanged_) return true;
   ratioChanged_ = false;
   const std::optional<double> value = platform::TryLeadingNumber(S(cboDeflection->currentText()));
   // "150,5" would read as 150, as the number boxes would read it.
@@ -414,6 +421,7 @@ void frmSideRail::RatioLeft() {
   if (held)
     platform::MsgBox(purlins::HeldValueMessage("", "Deflection Ratio", "999", 1, 999),
                      platform::OKOnly | platform::Exclamation, S(windowTitle()));
+  return refusal.empty();
 }
 
 void frmSideRail::UdlClicked() {

@@ -71,6 +71,7 @@ class frmSideRail : public purlins::DesignWindow {
  protected:
   modMain::ManualPage ManualPageSetting() const override;
   bool eventFilter(QObject* watched, QEvent* event) override;
+  bool CommitEntry() override;
 
  private:
   void Build();
@@ -82,7 +83,8 @@ class frmSideRail : public purlins::DesignWindow {
   void SectionTypeClicked();
   void SystemClicked();
   void SagsClicked();
-  void RatioLeft();
+  // False when the ratio typed was refused.
+  bool RatioLeft();
   void SpanFollowUp();
   void UdlClicked();
   void SetSags(int index);

@@ -265,11 +265,7 @@ std::string DesignWindow::HeldMessage(TextBox* box) const {
   return HeldValueMessage(S(box->toolTip()), S(BoxName(box)), S(box->text()), rule.lower, rule.upper);
 }
 
-bool DesignWindow::CommitEntry() {
-  auto* box = qobject_cast<TextBox*>(QApplication::focusWidget());
-  if (box && rules_.count(box)) return LeaveBox(box);
-  return true;
-}
+bool DesignWindow::CommitEntry() { return TextBox::EndEntryIn(this); }
 
 void DesignWindow::EnterMovesOn(QWidget* control) {
   control->installEventFilter(this);

@@ -160,8 +160,9 @@ class DesignWindow : public QDialog {
   bool CommitBox(platform::TextBox* box);
   // The leave handling of the focused box, when it has a pending change;
   // buttons call it so that they never act on a half-entered value, and
-  // do nothing when it refused the entry.
-  bool CommitEntry();
+  // do nothing when it refused the entry. A window whose own lists take
+  // typed values ends their entry here too.
+  virtual bool CommitEntry();
   // Enter in a list or check box moves on, as in the numeric boxes.
   void EnterMovesOn(QWidget* control);
   static float Number(const QLineEdit* box);

@@ -253,18 +253,26 @@ void frmSnowCalc::showEvent(QShowEvent* event) {
 }
 
 namespace {
-const char* const kDimensionNames[5] = {"b1", "b2", "b3", "ho1", "ho2"};
+const char* const kDimensionNames[kDimensionCount] = {"b1", "b2", "b3", "ho1", "ho2", "alpha", "beta"};
 }  // namespace
 
 std::string frmSnowCalc::DimensionRefusal(int index, const QString& text) {
-  if (index < 0 || index > DimHo2 || text.trimmed().isEmpty()) return "";
+  if (index < 0 || index >= kDimensionCount || text.trimmed().isEmpty()) return "";
   const std::optional<double> v = platform::TryLeadingNumber(text.toStdString());
+  if (index >= DimAlpha) {
+    // Tested as the box will show it: 89.999 would be worked out as 90.00.
+    if (v && std::isfinite(*v) && RoofAngleTaken(platform::LeadingNumber(platform::FormatPattern(*v, "0.#0"))))
+      return "";
+    return std::string("Enter ") + kDimensionNames[index] + " of at least 0 and less than 90 deg.";
+  }
   if (v && std::isfinite(*v) && *v > 0) return "";
   return std::string("Enter ") + kDimensionNames[index] + " greater than 0 m.";
 }
 
 // A width or height of 0 or less is no roof: refused with a message (a
-// height of -3 m would give a drift 15 m long the wrong way).
+// height of -3 m would give a drift 15 m long the wrong way). So is a roof
+// angle below 0 or of 90 degrees or more, which would give a negative or
+// endless drift.
 void frmSnowCalc::InputLeft(int index) {
   TextBox* box = Text1[static_cast<std::size_t>(index)];
   if (!box->isEnabled()) return;
@@ -332,7 +340,9 @@ void frmSnowCalc::AssignParameters() {
 }
 
 void frmSnowCalc::LongitudinalClicked() {
-  if (!DimensionsGiven()) return;
+  // A button pressed with the focus left in a box (a screen reader's press)
+  // works with the entry still being typed only once the box takes it.
+  if (!TextBox::EndEntryIn(this) || !DimensionsGiven()) return;
   Calculate();
   AssignParameters();
   const DriftChoice drift = LargerDrift(Results);
@@ -356,7 +366,7 @@ void frmSnowCalc::LongitudinalClicked() {
 }
 
 void frmSnowCalc::TransverseClicked() {
-  if (!DimensionsGiven()) return;
+  if (!TextBox::EndEntryIn(this) || !DimensionsGiven()) return;
   Calculate();
   AssignParameters();
   const int index = CaseIndex();

@@ -56,9 +56,10 @@ class frmSnowCalc : public QDialog {
   platform::SSFrame* FrameResults = nullptr;
   std::array<platform::SSCommand*, 3> SSCommand1{};  // Close, Longitudinal, Transverse
 
- // The message for a dimension box's text that the window refuses: the
+  // The message for a dimension box's text that the window refuses: the
   // widths b1, b2, b3 and heights ho1, ho2 (boxes 0 to 4) must be greater than
-  // 0 m; empty when taken (an empty box is not yet given).
+  // 0 m, the angles alpha and beta (boxes 5 and 6) at least 0 and less than
+  // 90 degrees; empty when taken (an empty box is not yet given).
   static std::string DimensionRefusal(int index, const QString& text);
 
  protected:

@@ -8,6 +8,7 @@
 #include "members/ui/frmFloor.h"
 #include "members/ui/registereavesfloor.h"
 #include "tests/purlins/ui/window_test_util.h"
+#include "tests/support/typed_entry.h"
 
 namespace {
 
@@ -249,6 +250,28 @@ TEST_F(FloorWindowTest, KeyboardAndScreenReaders) {
 
 // A keyboard user tabs from the sheet number past the grids to OK and
 // stores the design with it.
+// OK with the focus left in a box takes the entry still being typed first:
+// a refused one keeps the window open and stores nothing, a taken one is
+// the value stored.
+TEST_F(FloorWindowTest, OkTakesTheEntryStillBeingTypedFirst) {
+  auto w = Open();
+  TypeAndLeave(w->Text2[0], "C1", w->Text2[1]);
+  ASSERT_NE(testenv::TypeOver(w->Text1[1], "1 000"), nullptr);
+  w->SSCommand1[1]->click();
+  EXPECT_TRUE(testenv::WarnedOnce(ui, "Enter a number in Centres: 1 000 is not one."));
+  EXPECT_NE(w->result(), QDialog::Accepted);
+  EXPECT_EQ(w->Text1[1]->text(), "500");
+  EXPECT_EQ(modMain::SectionCount(), 0);
+
+  ui.Clear();
+  ASSERT_NE(testenv::TypeOver(w->Text1[1], "450"), nullptr);
+  w->SSCommand1[1]->click();
+  EXPECT_TRUE(ui.shown.empty());
+  EXPECT_EQ(w->result(), QDialog::Accepted);
+  ASSERT_EQ(modMain::SectionCount(), 1);
+  EXPECT_EQ(ProjectSections[1].Params[2], 450.0f);
+}
+
 TEST_F(FloorWindowTest, TabReachesOkAndStores) {
   auto w = Open();
   TypeAndLeave(w->Text2[0], "T1", w->Text2[1]);

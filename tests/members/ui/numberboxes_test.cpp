@@ -50,9 +50,10 @@ std::pair<std::unique_ptr<purlins::DesignWindow>, platform::TextBox*> OpenWithBo
   return Opened<members::frmSideRail>(index);
 }
 
-// "7,5" would read as 7: leaving a box with a decimal comma is refused with
-// a message naming it, and the box keeps its last value; a decimal point is
-// taken. Other trailing text keeps being read as the number before it.
+// "7,5" would read as 7, "1 000" as 1: leaving a box with a decimal comma or
+// a number split by a blank is refused with a message naming it, and the box
+// keeps its last value; a decimal point is taken. Other trailing text keeps
+// being read as the number before it.
 TEST_F(MemberNumberBoxTest, ADecimalCommaIsRefusedOnTabAndAPointTaken) {
   struct Case {
     const char* window;
@@ -73,11 +74,18 @@ TEST_F(MemberNumberBoxTest, ADecimalCommaIsRefusedOnTabAndAPointTaken) {
       {"eaves", eavesBox(1), eavesBox(1), "0,15", "Use a decimal point in Dead load: 0.15, not 0,15.", "0.15 kN/m", "0.150"},
       {"floor", floorBox(0), floorBox(0), "7,5", "Use a decimal point in Span: 7.5, not 7,5.", "7.5", "7.500"},
       {"floor", floorBox(2), floorBox(2), "0,15", "Use a decimal point in Dead: 0.15, not 0,15.", "0.15", "0.150"},
+      // The offer is the whole text; a comma that may separate thousands
+      // gets none (1,000 mm is not 1.000 mm), nor does a number with a blank.
+      {"floor", floorBox(1), floorBox(1), "4,5e2", "Use a decimal point in Centres: 4.5e2, not 4,5e2.", "4.5e2", "450"},
+      {"floor", floorBox(1), floorBox(1), "1,000",
+       "Use a decimal point and no thousands separators in Centres: 1,000 is not a number.", "1000", "1000"},
+      {"floor", floorBox(1), floorBox(1), "1 000", "Enter a number in Centres: 1 000 is not one.", "600", "600"},
       {"rail", railBox(0), railBox(0), "7,5", "Use a decimal point in Side Rail Span: 7.5, not 7,5.", "7.5", "7.500"},
       {"rail", railBox(1), railBox(1), "1,8", "Use a decimal point in Rail Centres: 1.8, not 1,8.", "1.8m", "1.800"},
       {"rail", ratioList, ratioEdit, "7,5", "Use a decimal point in Deflection Ratio: 7.5, not 7,5.", "7.5", "7.5"},
       {"rail", ratioList, ratioEdit, "150,5", "Use a decimal point in Deflection Ratio: 150.5, not 150,5.", "200",
        "200"},
+      {"rail", ratioList, ratioEdit, "1 000", "Enter a number in Deflection Ratio: 1 000 is not one.", "300", "300"},
   };
   for (const Case& c : cases) {
     const std::string row = std::string(c.window) + " " + c.comma;

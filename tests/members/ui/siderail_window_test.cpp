@@ -313,6 +313,27 @@ TEST_F(SideRailWindowTest, TheUdlCalculatorRoundTrip) {
   EXPECT_FALSE(w->sscmdUDL->isEnabled());
 }
 
+// OK with the focus left in the ratio list takes the ratio still being
+// typed first, as it does a number box's entry: "1 000" is refused and
+// nothing stored; a ratio taken is the one stored.
+TEST_F(SideRailWindowTest, OkTakesTheRatioStillBeingTypedFirst) {
+  auto w = Open();
+  TypeAndLeave(w->Text2[0], "41", w->Text2[1]);
+  const QString ratio = w->cboDeflection->currentText();
+  ASSERT_NE(testenv::TypeOver(w->cboDeflection, "1 000"), nullptr);
+  w->SSCommand1[1]->click();
+  EXPECT_TRUE(testenv::WarnedOnce(ui, "Enter a number in Deflection Ratio: 1 000 is not one."));
+  EXPECT_EQ(w->cboDeflection->currentText(), ratio);
+  EXPECT_EQ(SectionCount(), 0);
+
+  ui.Clear();
+  ASSERT_NE(testenv::TypeOver(w->cboDeflection, "300"), nullptr);
+  w->SSCommand1[1]->click();
+  EXPECT_TRUE(ui.shown.empty());
+  ASSERT_EQ(SectionCount(), 1);
+  EXPECT_FLOAT_EQ(ProjectSections[1].Params[13], 300);
+}
+
 TEST_F(SideRailWindowTest, OkStoresTheDesignedRecord) {
   auto w = Open();
   TypeAndLeave(w->Text2[0], "40", w->Text2[1]);

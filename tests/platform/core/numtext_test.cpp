@@ -35,15 +35,36 @@ TEST(TypedNumber, NoNumberADecimalCommaOrANumberBeyondASingleIsRefused) {
   } cases[] = {
       {"7,5", "Use a decimal point in Span: 7.5, not 7,5."},
       {"0,15", "Use a decimal point in Span: 0.15, not 0,15."},
-      {" -1,25 m", "Use a decimal point in Span: -1.25, not -1,25."},
-      {"7,5e3", "Use a decimal point in Span: 7.5, not 7,5."},
+      // The offer is the whole text with a point for its comma.
+      {" -1,25 m", "Use a decimal point in Span: -1.25 m, not -1,25 m."},
+      {"7,5e3", "Use a decimal point in Span: 7.5e3, not 7,5e3."},
+      {"1,5e2", "Use a decimal point in Span: 1.5e2, not 1,5e2."},
+      {"1,0005", "Use a decimal point in Span: 1.0005, not 1,0005."},
+      {"1,00", "Use a decimal point in Span: 1.00, not 1,00."},
+      // Three digits after the comma may be thousands: nothing is offered,
+      // unless the digits before it cannot begin a grouped number.
+      {"1,000", "Use a decimal point and no thousands separators in Span: 1,000 is not a number."},
+      {" -12,500 ", "Use a decimal point and no thousands separators in Span: -12,500 is not a number."},
+      {"1,000 kN", "Use a decimal point and no thousands separators in Span: 1,000 kN is not a number."},
+      {"0,500", "Use a decimal point in Span: 0.500, not 0,500."},
+      {"1234,567", "Use a decimal point in Span: 1234.567, not 1234,567."},
+      {"1,000e3", "Use a decimal point in Span: 1.000e3, not 1,000e3."},
       // With a point for the comma it is no number either: nothing offered.
       {"1.000,5", "Use a decimal point in Span: 1.000,5 is not a number."},
       {"1,000,5", "Use a decimal point in Span: 1,000,5 is not a number."},
       {" 7,5.3 ", "Use a decimal point in Span: 7,5.3 is not a number."},
       {"1e3,5", "Use a decimal point in Span: 1e3,5 is not a number."},
       {"-.5,5", "Use a decimal point in Span: -.5,5 is not a number."},
-      {"1,000 kN", "Use a decimal point in Span: 1.000, not 1,000."},
+      {"1,000.5", "Use a decimal point in Span: 1,000.5 is not a number."},
+      {"1,5 2", "Use a decimal point in Span: 1,5 2 is not a number."},
+      {"1,000 000", "Use a decimal point in Span: 1,000 000 is not a number."},
+      // A number split by blanks is not its first group.
+      {"1 000", "Enter a number in Span: 1 000 is not one."},
+      {" 12 34 ", "Enter a number in Span: 12 34 is not one."},
+      {"1\t000", "Enter a number in Span: 1\t000 is not one."},
+      {"2 .5", "Enter a number in Span: 2 .5 is not one."},
+      {"1 000,5", "Enter a number in Span: 1 000,5 is not one."},
+      {"-1 5", "Enter a number in Span: -1 5 is not one."},
       {huge, "The number in Span is too large."},
       {"-" + huge, "The number in Span is too large."},
       {"4e38", "The number in Span is too large."},
@@ -54,7 +75,8 @@ TEST(TypedNumber, NoNumberADecimalCommaOrANumberBeyondASingleIsRefused) {
       {"  x7", "Enter a number in Span."}, {"", ""}, {"   ", ""}, {"\t", ""},
       // Other trailing text keeps the leading-number rule.
       {"7.5m", ""}, {"7,", ""}, {"7, 5", ""}, {"7,m", ""}, {".5", ""}, {"-.5x", ""},
-      {"3e38", ""}, {"-3e38", ""}, {"1e-999", ""}, {"12 34", ""},
+      {"3e38", ""}, {"-3e38", ""}, {"1e-999", ""}, {" 42 ", ""}, {"\t7.5\t", ""}, {"7.5 m", ""},
+      {"7 m 5", ""}, {"7, 5", ""},
   };
   for (const auto& c : cases) EXPECT_EQ(platform::TypedNumberRefusal(c.text, "Span"), c.expected) << c.text;
 }

@@ -181,6 +181,64 @@ TEST(TextBox, HoldsTheProgramsTextOrTheEntryTaken) {
   }
 }
 
+// A command ends the entry in progress as leaving the box does, the focus
+// staying in the box: the leave handling runs on a changed text only, and a
+// refusal (the value given back) tells the command not to go on.
+TEST_F(TextBoxFocus, EndEntryRunsTheLeaveHandlingOnAChangedText) {
+  int left = 0;
+  // The window's rule: numbers below 100 are taken, anything else refused.
+  QObject::connect(box_, &TextBox::LostFocus, [&] {
+    ++left;
+    if (box_->text().toDouble() < 100) box_->Hold();
+    else box_->GiveBack();
+  });
+  struct Case {
+    const char* typed;  // nullptr: no change since the value was held
+    bool taken;
+    const char* shown;
+    int leaves;
+  };
+  const Case cases[] = {{nullptr, true, "12.5", 0}, {"250", false, "12.5", 1}, {"42", true, "42", 1},
+                        {nullptr, true, "42", 0},   {"999", false, "42", 1}};
+  box_->setFocus(Qt::TabFocusReason);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.typed ? c.typed : "unchanged");
+    left = 0;
+    if (c.typed) {
+      QTest::keyClick(box_, Qt::Key_A, Qt::ControlModifier);
+      QTest::keyClicks(box_, c.typed);
+    }
+    EXPECT_EQ(TextBox::EndEntryIn(&window_), c.taken);
+    EXPECT_EQ(box_->text(), c.shown);
+    EXPECT_EQ(box_->HeldText(), c.shown);
+    EXPECT_EQ(left, c.leaves);
+    EXPECT_TRUE(box_->hasFocus());
+  }
+  // With the focus on another control there is no entry to end.
+  QTest::keyClicks(box_, "0");
+  before_->setFocus(Qt::ActiveWindowFocusReason);
+  left = 0;
+  EXPECT_TRUE(TextBox::EndEntryIn(&window_));
+  EXPECT_EQ(left, 0);
+}
+
+// The focus lent to a menu, by mouse or from the keyboard, comes back to an
+// entry still in progress: no visit ends.
+TEST_F(TextBoxFocus, AMenuDoesNotEndTheEntry) {
+  QSignalSpy got(box_, &TextBox::GotFocus);
+  QSignalSpy lost(box_, &TextBox::LostFocus);
+  box_->setFocus(Qt::TabFocusReason);
+  QTest::keyClicks(box_, "abc");
+  for (Qt::FocusReason reason : {Qt::PopupFocusReason, Qt::MenuBarFocusReason}) {
+    before_->setFocus(reason);
+    box_->setFocus(reason);
+  }
+  EXPECT_EQ(got.count(), 1);
+  EXPECT_EQ(lost.count(), 0);
+  EXPECT_TRUE(box_->isModified());
+  EXPECT_EQ(box_->text(), "abc");
+}
+
 TEST_F(TextBoxFocus, TheValueHeldDoesNotFollowTheFocus) {
   box_->setFocus(Qt::TabFocusReason);
   QTest::keyClicks(box_, "abc");

@@ -129,7 +129,7 @@ TEST_F(PurlinWindowTest, ADecimalCommaIsRefusedAndTheLastValueKept) {
       {0, "7,5", "6.000", "Use a decimal point in Purlin Span: 7.5, not 7,5."},
       {1, "1,8", "1.500", "Use a decimal point in Purlin Centres: 1.8, not 1,8."},
       {4, "0,15", "0.130", "Use a decimal point in Dead Load: 0.15, not 0,15."},
-      {6, "0,6 kN", "0.600", "Use a decimal point in Imposed Load: 0.6, not 0,6."},
+      {6, "0,6 kN", "0.600", "Use a decimal point in Imposed Load: 0.6 kN, not 0,6 kN."},
       {7, std::string(400, '7'), "0.000", "The number in Wind Uplift is too large."},
   };
   for (const Case& c : cases) {

@@ -8,6 +8,7 @@
 #include <QMenuBar>
 #include <QTest>
 #include <filesystem>
+#include <functional>
 #include <tuple>
 
 #include "platform/atomicfile.h"
@@ -59,6 +60,8 @@ class MainWindowTest : public ::testing::Test {
   void TearDown() override {
     ProjectDirty = 0;  // no question while the window is destroyed
     window.reset();
+    for (int type = 0; type < 5; ++type) frmMain::RegisterDesignWindow(type, {});
+    frmMain::RegisterPreview({});
     platform::SetUi(nullptr);
   }
   static std::string Dir() { return testenv::TempDir() + "/projects"; }
@@ -77,6 +80,59 @@ class MainWindowTest : public ::testing::Test {
     EXPECT_EQ(ui.tabsSent, tabs + 1);
     window->Text1[i == 5 ? 4 : 5]->setFocus();  // which the scripted desktop leaves to us
     QApplication::processEvents();
+  }
+  // Clicks into a header box and types over its text, without leaving it.
+  void TypeInPlace(int i, const QString& text) {
+    ASSERT_TRUE(QTest::qWaitFor([&] { return QApplication::activeWindow() == window.get(); }, 2000));
+    QTest::mouseClick(window->Text1[i], Qt::LeftButton);
+    ASSERT_EQ(QApplication::focusWidget(), window->Text1[i]);
+    QTest::keyClick(window->Text1[i], Qt::Key_A, Qt::ControlModifier);  // a box clicked again keeps its place
+    QTest::keyClicks(window->Text1[i], text);
+    ASSERT_EQ(Box(i), text);
+  }
+  static QMenu* MenuOf(QAction* entry) {
+    for (QObject* holder : entry->associatedObjects())
+      if (auto* menu = qobject_cast<QMenu*>(holder)) return menu;
+    return nullptr;
+  }
+  // Chooses a menu entry with the mouse: the menu's title on the bar, then
+  // the entry.
+  void ClickMenu(QMenu* menu, QAction* entry) {
+    QMenuBar* bar = window->menuBar();
+    QTest::mouseClick(bar, Qt::LeftButton, Qt::NoModifier, bar->actionGeometry(menu->menuAction()).center());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return menu->isVisible(); }, 2000));
+    QTest::mouseClick(menu, Qt::LeftButton, Qt::NoModifier, menu->actionGeometry(entry).center());
+    MenuClosed(menu);
+  }
+  // Opens a menu of the bar by its Alt key and presses the entry's key.
+  void KeyMenu(QMenu* menu, Qt::Key title, Qt::Key entry) {
+    QTest::keyClick(QApplication::focusWidget(), title, Qt::AltModifier);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return menu->isVisible(); }, 2000));
+    QTest::keyClick(menu, entry);
+    MenuClosed(menu);
+  }
+  // The desktop gives the window back its activation once the menu is gone
+  // (the offscreen one leaves that to us).
+  void MenuClosed(QMenu* menu) {
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !menu->isVisible(); }, 2000));
+    if (window->isVisible()) {
+      ASSERT_TRUE(ShowActive(*window));
+    }
+  }
+  // A project of site altitude 180 m and basic snow load 0.5 kN/m2 (site
+  // snow load 0.5 + 0.8 x 0.14 = 0.612), saved once by the Save button.
+  std::string SavedProject() {
+    Type(6, "180");
+    Type(7, "0.5");
+    EXPECT_EQ(Box(8), "0.61");
+    const std::string path = Dir() + "/site.pxj";
+    std::filesystem::remove(path);
+    ui.fileAnswers.push_back(path);
+    QTest::mouseClick(window->SSCommand1[3], Qt::LeftButton);
+    EXPECT_EQ(Box(0).toStdString(), path);
+    EXPECT_FLOAT_EQ(ReadProjectFile(path).header.BasicSnowLoad, 0.5f);
+    ui.Clear();
+    return path;
   }
   void AddSections(std::initializer_list<SectionRecord> sections) {
     for (const auto& s : sections) ProjectSections.push_back(s);
@@ -158,7 +214,10 @@ TEST_F(MainWindowTest, HeaderValuesOutsideTheMapsAreRefused) {
       {7, "0,6", "Use a decimal point in the basic snow load: 0.6, not 0,6."},
       {7, "0,15", "Use a decimal point in the basic snow load: 0.15, not 0,15."},
       {6, "7,5", "Use a decimal point in the altitude: 7.5, not 7,5."},
-      {9, "22,5 m/s", "Use a decimal point in the basic wind speed: 22.5, not 22,5."},
+      {9, "22,5 m/s", "Use a decimal point in the basic wind speed: 22.5 m/s, not 22,5 m/s."},
+      // A number split by a blank is not its first group (1 000 m read as 1 m).
+      {6, "1 000", "Enter a number in the altitude: 1 000 is not one."},
+      {7, "0 6", "Enter a number in the basic snow load: 0 6 is not one."},
       // A number no single can hold is outside the limits, never read as 0.
       {9, std::string(400, '7'), "The basic wind speed must be a number from 20 to 32 m/s, or 0 when it is not given."},
       {7, std::string(363, '7') + ",5", "The basic snow load must be a number from 0 to 1.5 kN/m\xC2\xB2."},
@@ -216,6 +275,150 @@ TEST_F(MainWindowTest, TwoRefusalsInARowGiveEachFieldItsOwnValue) {
   EXPECT_EQ(ProjectDirty, 0);
   Type(7, "0.5");
   EXPECT_EQ(ProjectDirty, -1);
+}
+
+// Save, by its button, its menu entry or the menu's keys, first ends the
+// entry still being typed in a header box as leaving the box does: -999 in
+// the basic snow load is refused once, the box and the site snow load keep
+// their values and nothing is written; a load the box takes is the one
+// saved, with the site snow load worked out from it.
+TEST_F(MainWindowTest, SaveEndsTheEntryInProgressFirst) {
+  ASSERT_TRUE(ShowActive(*window));
+  const std::string path = SavedProject();
+  const std::string refusal = "The basic snow load must be a number from 0 to 1.5 kN/m\xC2\xB2.";
+  struct Case {
+    const char* gesture;
+    std::function<void()> save;
+    const char* typed;  // taken: k = 0.1 sb + 0.09, site = sb + 0.8 k
+    const char* shown;
+    const char* site;
+    float stored;
+  };
+  const Case cases[] = {
+      {"tool button", [&] { QTest::mouseClick(window->SSCommand1[3], Qt::LeftButton); }, "0.6", "0.60", "0.72", 0.6f},
+      {"menu", [&] { ClickMenu(window->ProjectMenu, window->mnuProject[2]); }, "0.7", "0.70", "0.83", 0.7f},
+      {"keys Alt+P, S", [&] { KeyMenu(window->ProjectMenu, Qt::Key_P, Qt::Key_S); }, "0.8", "0.80", "0.94", 0.8f},
+      {"Save As by its menu entry",
+       [&] {
+         ui.fileAnswers.push_back(path);
+         ClickMenu(window->ProjectMenu, window->mnuProject[3]);
+       },
+       "0.45", "0.45", "0.56", 0.45f},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.gesture);
+    const std::string bytes = platform::ReadWholeFile(path);
+    const QString load = Box(7), site = Box(8);
+    ui.Clear();
+    TypeInPlace(7, "-999");
+    c.save();
+    EXPECT_TRUE(testenv::WarnedOnce(ui, refusal));
+    EXPECT_TRUE(ui.fileRequests.empty());
+    EXPECT_EQ(Box(7), load);
+    EXPECT_EQ(Box(8), site);
+    EXPECT_EQ(platform::ReadWholeFile(path), bytes);
+    EXPECT_EQ(ProjectDirty, 0);
+    EXPECT_EQ(QApplication::focusWidget(), window->Text1[7]);
+
+    ui.Clear();
+    TypeInPlace(7, c.typed);
+    c.save();
+    EXPECT_TRUE(ui.shown.empty());
+    EXPECT_EQ(Box(7), c.shown);
+    EXPECT_EQ(Box(8), c.site);
+    EXPECT_FLOAT_EQ(ReadProjectFile(path).header.BasicSnowLoad, c.stored);
+    EXPECT_EQ(ProjectDirty, 0);
+    ui.fileAnswers.clear();
+  }
+  // Reopened, the project has the load last saved and its site snow load.
+  window->ProjectRecent(1);
+  EXPECT_EQ(Box(7), "0.45");
+  EXPECT_EQ(Box(8), "0.56");
+}
+
+// The save offered when the program ends is offered for the entry still
+// being typed, once the box has taken it; a refused one keeps the window
+// open without a question.
+TEST_F(MainWindowTest, ExitEndsTheEntryInProgressBeforeItOffersTheSave) {
+  ASSERT_TRUE(ShowActive(*window));
+  const std::string path = SavedProject();
+  const std::string bytes = platform::ReadWholeFile(path);
+  TypeInPlace(7, "-999");
+  QTest::mouseClick(window->SSCommand1[0], Qt::LeftButton);
+  EXPECT_TRUE(testenv::WarnedOnce(ui, "The basic snow load must be a number from 0 to 1.5 kN/m\xC2\xB2."));
+  EXPECT_TRUE(window->isVisible());
+  EXPECT_EQ(Box(7), "0.50");
+  EXPECT_EQ(platform::ReadWholeFile(path), bytes);
+
+  ui.Clear();
+  TypeInPlace(7, "0.6");
+  ui.msgBoxAnswers = {platform::ResultYes};
+  QTest::mouseClick(window->SSCommand1[0], Qt::LeftButton);
+  ASSERT_EQ(ui.shown.size(), 1u);
+  EXPECT_EQ(ui.shown[0].prompt, "Save changes to the current project?");
+  EXPECT_EQ(ui.shown[0].title, "Exit");
+  EXPECT_FALSE(window->isVisible());
+  EXPECT_FLOAT_EQ(ReadProjectFile(path).header.BasicSnowLoad, 0.6f);
+}
+
+// The commands that open a window reading the header (a design window, the
+// preview) or that change the section list end the entry in progress first:
+// a refused one opens and changes nothing; a taken one is what they read.
+TEST_F(MainWindowTest, DesignPrintAndSectionCommandsEndTheEntryInProgressFirst) {
+  std::vector<QString> opened;  // the basic snow load each window read
+  const auto reader = [&](QWidget*) { opened.push_back(window->Text1[7]->text()); };
+  frmMain::RegisterDesignWindow(0, reader);
+  frmMain::RegisterPreview(reader);
+  window = std::make_unique<frmMain>();
+  ASSERT_TRUE(ShowActive(*window));
+  Type(6, "180");
+  Type(7, "0.5");
+  AddSections({Section("1", kProductPurlin, 6)});
+  window->MSFlexGrid1->SetRow(1);
+  struct Case {
+    const char* gesture;
+    std::function<void()> command;
+    std::function<bool()> done;
+  };
+  std::size_t windows = 0;
+  const Case cases[] = {
+      {"Add Section button", [&] { QTest::mouseClick(window->SSCommand2[0], Qt::LeftButton); },
+       [&] { return opened.size() > windows; }},
+      {"Print tool button", [&] { QTest::mouseClick(window->SSCommand1[4], Qt::LeftButton); },
+       [&] { return opened.size() > windows; }},
+      {"Print Section menu entry",
+       [&] { ClickMenu(MenuOf(window->mnuSection[2]), window->mnuSection[2]); },
+       [&] { return opened.size() > windows; }},
+      {"Renumber Sheet by Ctrl+R",
+       [&] { QTest::keyClick(QApplication::focusWidget(), Qt::Key_R, Qt::ControlModifier); },
+       [&] { return window->Text2->isVisible(); }},
+  };
+  const char* taken[] = {"0.6", "0.7", "0.8", "0.9"};
+  for (std::size_t i = 0; i < std::size(cases); ++i) {
+    const Case& c = cases[i];
+    SCOPED_TRACE(c.gesture);
+    windows = opened.size();
+    ProjectDirty = 0;
+    ui.Clear();
+    TypeInPlace(7, "-999");
+    c.command();
+    EXPECT_TRUE(testenv::WarnedOnce(ui, "The basic snow load must be a number from 0 to 1.5 kN/m\xC2\xB2."));
+    EXPECT_FALSE(c.done());
+    EXPECT_EQ(ProjectDirty, 0);
+
+    ui.Clear();
+    const QString typed = taken[i];
+    TypeInPlace(7, typed);
+    c.command();
+    EXPECT_TRUE(ui.shown.empty());
+    EXPECT_TRUE(c.done());
+    if (opened.size() > windows) {
+      EXPECT_EQ(opened.back(), typed + "0");
+    }
+    EXPECT_EQ(Box(7), typed + "0");
+    EXPECT_EQ(ProjectDirty, -1);
+    if (window->Text2->isVisible()) QTest::keyClick(window->Text2, Qt::Key_Escape);
+  }
 }
 
 // What the user sees is what the file keeps: no box takes more characters

@@ -91,6 +91,37 @@ TEST(DriftCases, EmptyDimensionsDivideByNothing) {
   }
 }
 
+// Roof angles from 0 up to, not including, 90 degrees.
+TEST(DriftCases, RoofAnglesFromZeroToBelowARightAngle) {
+  for (double taken : {0.0, 0.01, 30.0, 60.0, 89.99}) EXPECT_TRUE(RoofAngleTaken(taken)) << taken;
+  for (double refused : {-30.0, -0.01, 90.0, 120.0, 1e12, std::nan("")})
+    EXPECT_FALSE(RoofAngleTaken(refused)) << refused;
+}
+
+// Dimensions outside the drift rules never give a coefficient below 0: the
+// valley of b1 = b2 = 10, b3 = 20 at -30 degrees would have h = -5.7735 and
+// Sd1 = 2h = -11.547; a negative obstruction height mu = 2 ho / So < 0.
+TEST(DriftCases, NoCoefficientIsBelowZero) {
+  const struct {
+    const char* what;
+    int index;
+    DriftDimensions dims;
+    float h;
+  } rows[] = {
+      {"valley sloping down", 0, {10, 10, 20, 0, 0, -30, -30}, -5.773503f},
+      {"intersecting roofs sloping down", 7, {10, 5, 0, 0, 0, -30, 0}, -1.732051f},
+      {"obstruction of negative height", 8, {3, 10, 0, -1, -0.5f, 0, 0}, 0},
+      {"canopy of negative height", 10, {4, 6, 0, -1.5f, 0, 0, 0}, 0},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.what);
+    const DriftResults r = CalculateDrift(row.index, row.dims, 0.5f);
+    EXPECT_NEAR(r.h, row.h, 1e-5);
+    for (float mu : {r.mu1, r.mu2, r.mu4, r.mu5}) EXPECT_EQ(mu, 0.0f);
+    for (int box : {ResSd1, ResSd2, ResSd4, ResSd5}) EXPECT_GE(ResultValue(r, box, 0.5f), 0.0f) << box;
+  }
+}
+
 TEST(DriftCases, TableOfCases) {
   const auto& cases = DriftCases();
   EXPECT_STREQ(cases[2].listText, "Area of abrupt change in roof height: pitched/curved (Figs.6b,6c & 7)");

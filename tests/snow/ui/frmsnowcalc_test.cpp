@@ -7,6 +7,7 @@
 #include "snow/ui/frmTransverseDialog.h"
 #include "snow/ui/snowdiagrams.h"
 #include "tests/snow/ui/snow_window_util.h"
+#include "tests/support/typed_entry.h"
 
 namespace {
 
@@ -16,7 +17,7 @@ using namespace snowtest;
 class SnowCalcTest : public DriftWindowTest {
  protected:
   // Types the dimensions into the boxes, in order, leaving each.
-  static void Enter(frmSnowCalc& w, std::initializer_list<std::pair<int, const char*>> values) {
+  static void Enter(frmSnowCalc& w, const std::vector<std::pair<int, const char*>>& values) {
     for (const auto& [box, text] : values) TypeAndLeave(w.Text1[static_cast<std::size_t>(box)], text, w.List1);
   }
   static std::vector<int> Visible(const frmSnowCalc& w) {
@@ -137,7 +138,7 @@ TEST_F(SnowCalcTest, DimensionsMustBeGreaterThanZero) {
       {DimHo2, "-0.1", "Enter ho2 greater than 0 m."},
       // A decimal comma would read as the number before it.
       {DimB1, "7,5", "Use a decimal point in b1: 7.5, not 7,5."},
-      {DimHo1, "0,5 m", "Use a decimal point in ho1: 0.5, not 0,5."},
+      {DimHo1, "0,5 m", "Use a decimal point in ho1: 0.5 m, not 0,5 m."},
   };
   for (const Case& c : cases) {
     auto* box = w.Text1[static_cast<std::size_t>(c.box)];
@@ -155,6 +156,111 @@ TEST_F(SnowCalcTest, DimensionsMustBeGreaterThanZero) {
   w.SSCommand1[2]->click();
   ASSERT_EQ(ui.shown.size(), 1u);
   EXPECT_EQ(ui.shown[0].prompt, "Enter ho2 greater than 0 m.");
+}
+
+// The roof angles, in every case that takes them, refuse an angle below 0
+// or of 90 degrees or more (as the box would show it: 89.995 is 90.00) with
+// one message naming the box and its range; the box keeps its value and
+// nothing worked out changes. 0 and 60 are taken (So = 0.5).
+TEST_F(SnowCalcTest, RoofAnglesFromZeroToBelowARightAngle) {
+  frmSnowCalc w;
+  ASSERT_TRUE(ShowActive(w));
+  using Shown = std::vector<std::pair<int, const char*>>;
+  struct Case {
+    int index;
+    Shown dims;  // every input of the case, the angles at 20 degrees
+    int angle;
+    Shown at0, at60;
+  };
+  const Shown valley = {{DimB1, "10"}, {DimB2, "10"}, {DimB3, "20"}, {DimAlpha, "20"}, {DimBeta, "20"}};
+  const Case cases[] = {
+      // h = b1 b2 (tan a + tan b) / (b1 + b2) = 5 (tan a + tan 20); mu1 = min(4h, 2 b3 / 20 = 2).
+      {0, valley, DimAlpha, {{ResH, "1.820"}, {ResMu1, "2.000"}, {ResSd1, "1.000"}},
+       {{ResH, "10.480"}, {ResMu1, "2.000"}, {ResSd1, "1.000"}}},
+      {0, valley, DimBeta, {{ResH, "1.820"}, {ResSd1, "1.000"}}, {{ResH, "10.480"}, {ResSd1, "1.000"}}},
+      // ls1 = min(20, 5 x 4) -> 15, kept at 60 degrees; mu1 = min(16, 40 / 15).
+      {1, {{DimB1, "20"}, {DimB2, "10"}, {DimB3, "20"}, {DimHo1, "4"}, {DimAlpha, "20"}}, DimAlpha,
+       {{ResLs1, "15.000"}, {ResMu1, "2.667"}, {ResSd1, "1.333"}},
+       {{ResLs1, "15.000"}, {ResMu1, "2.667"}, {ResSd1, "1.333"}}},
+      // mu1 = min(2.4 / 0.5, 40 / 6) = 4.8; mu4 = mu5 = mu1 up to 15 degrees, both 0 from 60.
+      {2, {{DimB1, "10"}, {DimB2, "20"}, {DimHo1, "1.2"}, {DimAlpha, "20"}}, DimAlpha,
+       {{ResMu4, "4.800"}, {ResMu5, "4.800"}, {ResSd4, "2.400"}, {ResSd5, "2.400"}},
+       {{ResMu4, "0.000"}, {ResMu5, "0.000"}, {ResSd4, "0.000"}, {ResSd5, "0.000"}}},
+      // ls = 7.5 and 5; h = tan a x 7.5 x 5 / 12.5; mu1 = 4h, at most 5; mu5 = 0 from 60.
+      {7, {{DimB1, "10"}, {DimB2, "5"}, {DimAlpha, "20"}}, DimAlpha,
+       {{ResH, "0.000"}, {ResMu1, "0.000"}, {ResSd1, "0.000"}, {ResSd5, "0.000"}},
+       {{ResH, "5.196"}, {ResMu1, "5.000"}, {ResSd1, "2.500"}, {ResSd5, "0.000"}}},
+  };
+  for (const Case& c : cases) {
+    const std::string name = c.angle == DimAlpha ? "alpha" : "beta";
+    SCOPED_TRACE("case " + std::to_string(c.index) + " " + name);
+    w.SelectCase(c.index);
+    Enter(w, c.dims);
+    auto* box = w.Text1[static_cast<std::size_t>(c.angle)];
+    ASSERT_EQ(box->text(), "20.00");
+    const QStringList shown = testenv::ShownTexts(w);
+    for (const char* typed : {"-30", "90", "120", "1e12", "89.995", "abc"}) {
+      ui.Clear();
+      Enter(w, {{c.angle, typed}});
+      EXPECT_TRUE(testenv::WarnedOnce(ui, "Enter " + name + " of at least 0 and less than 90 deg.")) << typed;
+      EXPECT_EQ(box->text(), "20.00") << typed;
+      EXPECT_EQ(testenv::ShownTexts(w), shown) << typed;
+    }
+    for (const auto& [typed, results] : {std::pair{"0", c.at0}, std::pair{"60", c.at60}}) {
+      ui.Clear();
+      Enter(w, {{c.angle, typed}});
+      EXPECT_TRUE(ui.shown.empty()) << typed;
+      EXPECT_EQ(box->text(), QString(typed) + ".00");
+      for (const auto& [result, text] : results)
+        EXPECT_EQ(w.Label4[static_cast<std::size_t>(result)]->text(), text) << typed << " result " << result;
+      for (QLabel* value : w.Label4) EXPECT_FALSE(value->text().startsWith('-')) << typed;
+    }
+  }
+}
+
+// A check pressed with the focus left in an angle box (as a screen reader
+// presses it) takes the angle still being typed first: a refused one opens
+// no check and hands nothing on, a taken one is the angle handed on.
+TEST_F(SnowCalcTest, ChecksTakeTheAngleStillBeingTypedFirst) {
+  frmSnowCalc w;
+  ASSERT_TRUE(ShowActive(w));
+  int checks = 0;
+  ModalDriver driver([&](QWidget* modal) {
+    auto* layout = qobject_cast<frmTransverse*>(modal);
+    if (!layout && !qobject_cast<frmLongitudinal*>(modal)) return false;
+    ++checks;
+    if (layout) layout->SSCommand1[1]->click();
+    else modal->close();
+    return true;
+  });
+  const std::string refused = " of at least 0 and less than 90 deg.";
+
+  w.SelectCase(7);  // intersecting roofs: Longitudinal
+  Enter(w, {{DimB1, "10"}, {DimB2, "5"}, {DimAlpha, "20"}});
+  ASSERT_NE(testenv::TypeOver(w.Text1[DimAlpha], "-30"), nullptr);
+  w.SSCommand1[1]->click();
+  EXPECT_TRUE(testenv::WarnedOnce(ui, "Enter alpha" + refused));
+  EXPECT_EQ(w.Text1[DimAlpha]->text(), "20.00");
+  EXPECT_EQ(checks, 0);
+
+  w.SelectCase(0);  // valleys: Transverse on the slope beta
+  Enter(w, {{DimB1, "6"}, {DimB2, "6"}, {DimB3, "12"}, {DimAlpha, "10"}, {DimBeta, "15"}});
+  DriftSlope = 0;
+  ui.Clear();
+  ASSERT_NE(testenv::TypeOver(w.Text1[DimBeta], "120"), nullptr);
+  w.SSCommand1[2]->click();
+  EXPECT_TRUE(testenv::WarnedOnce(ui, "Enter beta" + refused));
+  EXPECT_EQ(w.Text1[DimBeta]->text(), "15.00");
+  EXPECT_EQ(checks, 0);
+  EXPECT_EQ(DriftSlope, 0.0f);
+
+  ui.Clear();
+  ASSERT_NE(testenv::TypeOver(w.Text1[DimBeta], "25"), nullptr);
+  w.SSCommand1[2]->click();
+  EXPECT_TRUE(ui.shown.empty());
+  EXPECT_EQ(w.Text1[DimBeta]->text(), "25.00");
+  EXPECT_EQ(checks, 1);
+  EXPECT_EQ(DriftSlope, 25.0f);
 }
 
 // Passing through empty dimension boxes asks for nothing; the check asks

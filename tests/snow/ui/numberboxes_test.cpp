@@ -49,7 +49,7 @@ TEST_F(DriftNumberBoxTest, ADecimalCommaIsRefusedAndAPointTaken) {
   const Case cases[] = {
       {"longitudinal", 0, true, "7,5", "Use a decimal point in Bay 1 (End Bay) span (m.): 7.5, not 7,5.", "7.5",
        "7.500"},
-      {"longitudinal", 2, true, "8,25 m", "Use a decimal point in Bay 3 span (m.): 8.25, not 8,25.", "8.25 m",
+      {"longitudinal", 2, true, "8,25 m", "Use a decimal point in Bay 3 span (m.): 8.25 m, not 8,25 m.", "8.25 m",
        "8.250"},
       {"longitudinal", 1, false, "1,8", "Use a decimal point in Bay 2 centres (m.): 1.8, not 1,8.", "1.8", "1.800"},
       {"transverse", 2, false, "1,2", "Use a decimal point in Centres: 1.2, not 1,2.", "1.2", "1.200"},
@@ -131,11 +131,12 @@ TEST_F(DriftNumberBoxTest, EveryBoxRefusesATextWithoutANumber) {
        [this] { return std::make_unique<frmLongitudinal>(nullptr, 4, factors); }},
       ui, 3, [&](QDialog& w, const std::vector<QLineEdit*>& numbers) {
         testenv::SweepNoNumber(w, ui, numbers, [&w](QWidget* box) -> std::string {
-          // The drift widths ask for a width greater than 0.
+          // The drift widths ask for a width greater than 0, the roof angles
+          // for an angle from 0 to below 90 degrees.
           if (w.objectName() == "frmSnowCalc")
             return box->accessibleName().contains(QRegularExpression("^(b[123]|ho[12])$"))
                        ? "Enter " + box->accessibleName().toStdString() + " greater than 0 m."
-                       : "";
+                       : "Enter " + box->accessibleName().toStdString() + " of at least 0 and less than 90 deg.";
           return box->accessibleName().contains("span") ? "Enter a span from 3 to 9.5 m."
                                                          : "Enter purlin centres from 0.5 to 2.5 m";
         });
