@@ -562,11 +562,10 @@ bool RecordValuesSound(const TUDDRecord& r) {
     return true;
   };
   const auto crestHeight = [](float v) { return v >= 0 && v <= kHighestGround - kLowestGround; };
-  // The analysis gives slopes of any length, and a downwind one of 0 for a
-  // feature without one, but never a negative length or an upwind or
-  // effective one of 0.
-  const auto length = [](float v) { return std::isfinite(v) && v > 0; };
-  const auto lengthOrNone = [](float v) { return std::isfinite(v) && v >= 0; };
+  // Slopes as the calculation takes them: the analysis gives a downwind
+  // one of 0 for a feature without one, never an upwind or effective one.
+  const auto length = [](float v) { return LimitsOf(SiteValue::UpwindLength).Hold(v); };
+  const auto lengthOrNone = [](float v) { return LimitsOf(SiteValue::DownwindLength).Hold(v); };
   return height(r.MaxAlt) && height(r.MinAlt) && all(r.Profile, height) && all(r.HillProfile, height) &&
          all(r.BaseAltCase, height) && all(r.CrestAltCase, height) && allStages(r.SiteAltCase, height) &&
          all(r.CrestHtCase, crestHeight) && all(r.SlopeLines, finite) && allStages(r.SitePosCase, finite) &&
