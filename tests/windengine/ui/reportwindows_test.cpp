@@ -285,13 +285,15 @@ TEST_F(ReportWindowTest, QuickReportOkTakesTheTypedSizeFirst) {
     bool byEnter;
     int size;
     bool closes;
+    bool byMouse = false;  // OK clicked with the mouse: the box is left first
   };
   for (const Case& c : {Case{true, "20", false, 20, true}, Case{true, "2,5", false, 10, false},
                         Case{true, "20", true, 20, true}, Case{true, "2,5", true, 10, false},
                         Case{true, "-7", true, 10, false}, Case{true, "-7", false, 10, false},
                         Case{false, "-3", true, 5, false}, Case{false, "0", true, 5, false},
-                        Case{false, "30", true, 30, true}}) {
-    SCOPED_TRACE(std::string(c.height ? "height " : "diagonal ") + c.typed + (c.byEnter ? " Enter" : " OK"));
+                        Case{false, "30", true, 30, true}, Case{true, "20", false, 20, true, true}}) {
+    SCOPED_TRACE(std::string(c.height ? "height " : "diagonal ") + c.typed +
+                 (c.byEnter ? " Enter" : c.byMouse ? " OK clicked" : " OK"));
     QuickReportState() = {};
     TQuickRep2F w;
     ASSERT_TRUE(ShowActive(w));
@@ -300,6 +302,7 @@ TEST_F(ReportWindowTest, QuickReportOkTakesTheTypedSizeFirst) {
     QWidget* keys = testenv::TypeOver(box, c.typed);
     ASSERT_NE(keys, nullptr);
     if (c.byEnter) QTest::keyClick(keys, Qt::Key_Return);
+    else if (c.byMouse) QTest::mouseClick(w.OKBtn, Qt::LeftButton);
     else w.OKBtn->click();  // the focus left in the box
     EXPECT_EQ(w.result(), c.closes ? 1 : 0);
     EXPECT_EQ(w.isVisible(), !c.closes);
@@ -313,6 +316,7 @@ TEST_F(ReportWindowTest, QuickReportOkTakesTheTypedSizeFirst) {
     EXPECT_FLOAT_EQ(Engine().Results.a, float(a));
     if (!c.closes) {
       // The window goes on: the size it keeps closes it.
+      box->setFocus();
       QTest::keyClick(box, Qt::Key_Return);
       EXPECT_EQ(w.result(), 1);
       EXPECT_EQ(ui.shown.size(), 1u);
