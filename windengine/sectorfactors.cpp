@@ -42,6 +42,7 @@ struct LineValues {
   // "1e39" would carry into every factor), by place and text; -1 for none.
   int bad = -1;
   std::string badText;
+  std::size_t count = 0;  // values found on the line, up to N
 };
 
 // The first n values of a line separated by blanks, 0 past its last value.
@@ -61,6 +62,7 @@ LineValues<N> ReadValues(std::string_view line) {
       return read;
     }
     read.values[k] = float(*v);
+    read.count = k + 1;
     pos = end;
   }
   return read;
@@ -68,7 +70,16 @@ LineValues<N> ReadValues(std::string_view line) {
 
 bool Blank(std::string_view line) { return line.find_first_not_of(" \t") == std::string_view::npos; }
 
-void FillFromSiteAltitude(const CalcContext& c) { c.Factors.Sa.fill(float(AltitudeFactor(c.Site.SiteAlt))); }
+bool RevertToSiteAltitude(const CalcContext& c) {
+  ReportError("BuildFullParams : Reverting to site altitude");
+  c.Factors.Sa.fill(float(AltitudeFactor(c.Site.SiteAlt)));
+  return true;
+}
+
+bool BadReadOfAltitudes(const CalcContext& c, const std::string& file) {
+  ReportError("BuildFullParams: Bad read of altitudes in" + file);
+  return RevertToSiteAltitude(c);
+}
 
 // A file's factor outside what any site has: "<what> of sector 3 in <file>
 // is 1000 - must be at most 100.9999".
@@ -83,40 +94,39 @@ double HighestAltitudeFactor() { return AltitudeFactor(LimitsOf(SiteValue::SiteA
 const ValueLimits kShLimits{0, kShFallback, false, false, "0 to 0.6", ""};
 
 // Sa from line 4 of the site's topography-factor file, falling back to the
-// site altitude when the file cannot be read or the line is not an "SA" line.
-// False, reported, when a factor on it is no number or above that of any
-// site; one below 1 is the sea's.
+// site altitude when the file cannot be read or the line is not a whole "SA"
+// line (a missing factor read as 0 would take the sea's gusts in silence).
+// False, reported, when a factor on it is no number, below 0 or above that of
+// any site; from 0 up to 1 (ground from -1000 m to the sea) it is the sea's.
 bool AltitudeFactorsFromFile(const CalcContext& c) {
   const std::string name = c.Site.ShFile.str();
   std::vector<std::string> lines;
   if (!OpenSHF(name, lines)) {
     ReportError("BuildFullParams : Unable to read from " + name);
-  } else if (const std::string line = platform::ToUpperAscii(lines.size() > 3 ? lines[3] : std::string());
-             line.starts_with("SA")) {
-    const auto read = ReadValues<kSectors>(std::string_view(lines[3]).substr(2));
-    if (read.bad >= 0) {
-      ReportError("BuildFullParams : " +
-                  FileValueRefusal("Altitude factor", read.bad, name, read.badText, "not a number"));
+    return RevertToSiteAltitude(c);
+  }
+  const std::string line4 = lines.size() > 3 ? lines[3] : std::string();
+  if (!platform::ToUpperAscii(line4).starts_with("SA")) return BadReadOfAltitudes(c, name);
+  const auto read = ReadValues<kSectors>(std::string_view(line4).substr(2));
+  if (read.bad >= 0) {
+    ReportError("BuildFullParams : " + FileValueRefusal("Altitude factor", read.bad, name, read.badText, "not a number"));
+    return false;
+  }
+  if (read.count < kSectors) return BadReadOfAltitudes(c, name);
+  const double highest = HighestAltitudeFactor();
+  for (int s = 0; s < kSectors; ++s) {
+    const float sa = read.values[std::size_t(s)];
+    // The highest as a single read from the file is still inside.
+    const bool tooHigh = double(sa) > highest * (1 + double(std::numeric_limits<float>::epsilon()));
+    if (tooHigh || sa < 0) {
+      const std::string rule = tooHigh ? "must be at most " + BoxText("%.4f", highest) : "must be at least 0";
+      ReportError("BuildFullParams : " + FileValueRefusal("Altitude factor", s, name, BoxText("%g", sa), rule));
       return false;
     }
-    const double highest = HighestAltitudeFactor();
-    for (int s = 0; s < kSectors; ++s) {
-      const float sa = read.values[std::size_t(s)];
-      // The highest as a single read from the file is still inside.
-      if (double(sa) > highest * (1 + double(std::numeric_limits<float>::epsilon()))) {
-        ReportError("BuildFullParams : " + FileValueRefusal("Altitude factor", s, name, BoxText("%g", sa),
-                                                            "must be at most " + BoxText("%.4f", highest)));
-        return false;
-      }
-      // Below 1 is below the sea, whose factor it takes.
-      c.Factors.Sa[s] = std::max(sa, 1.0f);
-    }
-    return true;
-  } else {
-    ReportError("BuildFullParams: Bad read of altitudes in" + name);
+    // From 0 (the lowest ground, -1000 m) up to 1 is at or below the sea,
+    // whose factor it takes.
+    c.Factors.Sa[s] = std::max(sa, 1.0f);
   }
-  ReportError("BuildFullParams : Reverting to site altitude");
-  FillFromSiteAltitude(c);
   return true;
 }
 
@@ -295,7 +305,7 @@ bool BuildFullParams(const CalcContext& c, Height H) {
         if (!AltitudeFactorsFromFile(c)) return false;
         break;
       default:
-        FillFromSiteAltitude(c);
+        f.Sa.fill(float(AltitudeFactor(site.SiteAlt)));
         break;
     }
     for (int s = 0; s < kSectors; ++s)

@@ -263,15 +263,16 @@ TEST_F(SectorFactors, TopographyFactorFileFaults) {
   options.TopogMode = 1;
   site.SiteAlt = 50;
 
-  // An "SA" line short of values gives 0 for the rest, which counts as the
-  // sea's factor, 1.
-  WriteShf(ShfText("SA 1.2 1.3"));
-  ASSERT_TRUE(Build(10));
-  EXPECT_FLOAT_EQ(f.Sa[1], 1.3f);
-  EXPECT_EQ(f.Sa[2], 1.0f);
-
-  // Not an "SA" line: the site altitude.
-  for (const char* line : {"XA 1.1", " SA 1.1"}) {
+  // An "SA" line short of its twelve factors (none, one, eleven, or cut at
+  // 255 characters) is a bad read, as a line that is not an "SA" line: the
+  // site altitude's factor in every sector, not the sea's for the missing.
+  std::string eleven = "SA";
+  for (int s = 0; s < kSectors - 1; ++s) eleven += " 1.2000000000000000000";  // 22 characters each
+  const std::string pastTheCut = eleven + std::string(11, ' ') + " 1.2";     // the twelfth past 255
+  ASSERT_EQ(eleven.size() + 11, 255u);
+  for (const std::string& line :
+       {std::string("SA"), std::string("SA 1.3"), std::string("sa   1.3 "), eleven, pastTheCut, std::string("XA 1.1"),
+        std::string(" SA 1.1")}) {
     const std::string path = WriteShf(ShfText(line));
     BuiltInErrorLog().lines.clear();
     ASSERT_TRUE(Build(10)) << line;
@@ -279,6 +280,13 @@ TEST_F(SectorFactors, TopographyFactorFileFaults) {
     EXPECT_EQ(Logged(), (std::vector<std::string>{"BuildFullParams: Bad read of altitudes in" + path + " (101)",
                                                   "BuildFullParams : Reverting to site altitude (101)"}));
   }
+  // Cut at 255 characters inside the twelfth value: twelve values, the last
+  // shortened, are all there.
+  WriteShf(ShfText(eleven + " 1.2000000000000000000"));
+  BuiltInErrorLog().lines.clear();
+  ASSERT_TRUE(Build(10));
+  EXPECT_TRUE(Logged().empty());
+  for (float sa : f.Sa) EXPECT_FLOAT_EQ(sa, 1.2f);
 
   // Only one data row: nothing to interpolate between.
   WriteShf({"a", "b", "c", "SA", "e", "5 0.1 0.1 0.1 0.1 0.1 0.1 0.1 0.1 0.1 0.1 0.1 0.1"});
@@ -297,7 +305,7 @@ TEST_F(SectorFactors, TopographyFactorFileFaults) {
 }
 
 // The file stands in for the hill, so it gives only factors a site can
-// have: an altitude factor below 1 is the sea's; one above that of the
+// have: an altitude factor from 0 up to 1 is the sea's; one below 0 or above that of the
 // highest altitude the engine takes (1 + 0.001 x 99999.9), an increment
 // outside 0 to 0.6 or a value that is no number fails the stage, with the
 // file, the sector and the value named.
@@ -315,24 +323,28 @@ TEST_F(SectorFactors, TopographyFactorFileGivesOnlyFactorsASiteCanHave) {
     float sa3;           // Sa of sector 3 when taken
     std::string refusal; // else the line said
   } altitudes[] = {
-      {"SA 1 1 1 0.001", 1.0f, ""},
-      {"SA 1 1 1 0", 1.0f, ""},
-      {"SA 1 1 1 -1", 1.0f, ""},
-      {"SA 1 1 1 1.35", 1.35f, ""},
-      {"SA 1 1 1 100.9999", 100.9999f, ""},  // the highest altitude's own factor
-      {"SA 1 1 1 1000", 0, "BuildFullParams : Altitude factor of sector 3 in " + path +
-                               " is 1000 - must be at most 100.9999 (101)"},
-      {"SA 1 1 1 1e30", 0, "BuildFullParams : Altitude factor of sector 3 in " + path +
-                               " is 1e+30 - must be at most 100.9999 (101)"},
-      {"SA 1 1 1 101.01", 0, "BuildFullParams : Altitude factor of sector 3 in " + path +
-                                 " is 101.01 - must be at most 100.9999 (101)"},
-      {"SA 1 1 1 abc", 0, "BuildFullParams : Altitude factor of sector 3 in " + path + " is abc - not a number (101)"},
-      {"SA 1 1 1 nan", 0, "BuildFullParams : Altitude factor of sector 3 in " + path + " is nan - not a number (101)"},
-      {"SA 1 1 1 1e39", 0, "BuildFullParams : Altitude factor of sector 3 in " + path + " is 1e39 - not a number (101)"},
+      {"0.001", 1.0f, ""},
+      {"0", 1.0f, ""},  // the lowest ground, -1000 m
+      {"0.999", 1.0f, ""},
+      {"1.35", 1.35f, ""},
+      {"100.9999", 100.9999f, ""},  // the highest altitude's own factor
+      {"-0.001", 0, "BuildFullParams : Altitude factor of sector 3 in " + path + " is -0.001 - must be at least 0 (101)"},
+      {"-5", 0, "BuildFullParams : Altitude factor of sector 3 in " + path + " is -5 - must be at least 0 (101)"},
+      {"-1e30", 0, "BuildFullParams : Altitude factor of sector 3 in " + path + " is -1e+30 - must be at least 0 (101)"},
+      {"1000", 0, "BuildFullParams : Altitude factor of sector 3 in " + path +
+                      " is 1000 - must be at most 100.9999 (101)"},
+      {"1e30", 0, "BuildFullParams : Altitude factor of sector 3 in " + path +
+                      " is 1e+30 - must be at most 100.9999 (101)"},
+      {"101.01", 0, "BuildFullParams : Altitude factor of sector 3 in " + path +
+                        " is 101.01 - must be at most 100.9999 (101)"},
+      {"abc", 0, "BuildFullParams : Altitude factor of sector 3 in " + path + " is abc - not a number (101)"},
+      {"nan", 0, "BuildFullParams : Altitude factor of sector 3 in " + path + " is nan - not a number (101)"},
+      {"1e39", 0, "BuildFullParams : Altitude factor of sector 3 in " + path + " is 1e39 - not a number (101)"},
   };
   for (const auto& c : altitudes) {
     SCOPED_TRACE(c.sa);
-    WriteShf(ShfText(c.sa));
+    // Sector 3's factor among eleven of 1.
+    WriteShf(ShfText("SA 1 1 1 " + std::string(c.sa) + " 1 1 1 1 1 1 1 1"));
     BuiltInErrorLog().lines.clear();
     EXPECT_EQ(Build(10), c.refusal.empty());
     if (c.refusal.empty()) {

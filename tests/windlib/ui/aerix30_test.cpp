@@ -423,14 +423,19 @@ TEST_F(Aerix30Test, HillsNoGroundHasFailNamedThroughTheSetters) {
 TEST_F(Aerix30Test, TopographyFactorFilesGiveOnlyFactorsASiteCanHave) {
   Boxes();
   const std::string path = testenv::TempDir() + "/a30.shf";  // at most 40 characters
-  const auto write = [&](const std::string& sa, const std::string& sh) {
-    std::string text = "Topography factors\n\n\nSA";
-    for (int i = 0; i < 12; ++i) text += " " + sa;
+  const auto writeLine = [&](const std::string& saLine, const std::string& sh) {
+    std::string text = "Topography factors\n\n\n" + saLine;
     for (const char* z : {"\nz Sh\n1", "\n100"})
       for (int i = -1; i < 12; ++i) text += i < 0 ? std::string(z) : " " + sh;
     std::ofstream(path) << text << "\n";
     EXPECT_EQ(A30_setSHF(W(path)), 1);
   };
+  const auto saLine = [](const std::string& sa, int values) {
+    std::string line = "SA";
+    for (int i = 0; i < values; ++i) line += " " + sa;
+    return line;
+  };
+  const auto write = [&](const std::string& sa, const std::string& sh) { writeLine(saLine(sa, 12), sh); };
   A30_setTopog(1);
   auto gusts = [] {
     std::vector<float> g;
@@ -441,7 +446,7 @@ TEST_F(Aerix30Test, TopographyFactorFilesGiveOnlyFactorsASiteCanHave) {
   ASSERT_EQ(A30_Calculate(10, 5), 1);
   const std::vector<float> sea = gusts();
   const TWindResults results = Engine().Results;
-  for (const char* sa : {"0.001", "0", "-1"}) {
+  for (const char* sa : {"0.001", "0", "0.999"}) {
     SCOPED_TRACE(sa);
     write(sa, "0.1");
     EXPECT_EQ(A30_Calculate(10, 5), 1);
@@ -452,6 +457,26 @@ TEST_F(Aerix30Test, TopographyFactorFilesGiveOnlyFactorsASiteCanHave) {
   const std::vector<float> higher = gusts();
   for (std::size_t k = 0; k < sea.size(); k += 2) EXPECT_FLOAT_EQ(higher[k], 1.05f * sea[k]) << k;
   EXPECT_TRUE(Said().empty()) << Said().front();
+
+  // A line short of its twelve factors gives none of them: the site
+  // altitude's factor everywhere, said, not the sea's for the missing.
+  ASSERT_EQ(A30_SetSiteAlt(300), 1);
+  char siteSa[32];
+  std::snprintf(siteSa, sizeof siteSa, "%.6f", 1 + 0.001 * double(A30_getSiteAlt()));
+  write(siteSa, "0.1");
+  EXPECT_EQ(A30_Calculate(10, 5), 1);
+  const std::vector<float> atSiteAltitude = gusts();
+  for (const std::string& shortLine : {saLine("", 0), saLine("1.3", 1), saLine(siteSa, 11)}) {
+    writeLine(shortLine, "0.1");
+    SCOPED_TRACE(shortLine);
+    ui.shown.clear();
+    EXPECT_EQ(A30_Calculate(10, 5), 1);
+    EXPECT_EQ(Said(), (std::vector<std::string>{"BuildFullParams: Bad read of altitudes in" + path + " (101)",
+                                                "BuildFullParams : Reverting to site altitude (101)"}));
+    const std::vector<float> g = gusts();
+    for (std::size_t k = 0; k < g.size(); ++k) EXPECT_FLOAT_EQ(g[k], atSiteAltitude[k]) << k;
+  }
+  ui.shown.clear();
   Engine().Results = results;
   const struct {
     const char* sa;
@@ -461,6 +486,7 @@ TEST_F(Aerix30Test, TopographyFactorFilesGiveOnlyFactorsASiteCanHave) {
       {"1000", "0.1", "BuildFullParams : Altitude factor of sector 0 in " + path + " is 1000 - must be at most 100.9999 (101)"},
       {"1e30", "0.1", "BuildFullParams : Altitude factor of sector 0 in " + path + " is 1e+30 - must be at most 100.9999 (101)"},
       {"x", "0.1", "BuildFullParams : Altitude factor of sector 0 in " + path + " is x - not a number (101)"},
+      {"-1", "0.1", "BuildFullParams : Altitude factor of sector 0 in " + path + " is -1 - must be at least 0 (101)"},
       {"1", "100", "SetSh: Topographic increment of sector 0 in " + path + " is 100 - must be at most 0.6 (104)"},
       {"1", "-5", "SetSh: Topographic increment of sector 0 in " + path + " is -5 - must be at least 0 (104)"},
       {"1", "nan", "SetSh: Topographic increment of sector 0 in " + path + " is nan - not a number (104)"},
