@@ -248,7 +248,7 @@ bool ArxCalculate(Diagonal a, Height H) {
   }
   // Every value the calculation reads lies inside the limits the editor and
   // the puts keep, whichever way it came (a file, a cache, a put).
-  if (const std::string bad = SiteOutsideLimits(engine.CurrentSite); !bad.empty()) {
+  if (const std::string bad = SiteOutsideLimits(engine.CurrentSite, engine.EngineOptions.TopogMode); !bad.empty()) {
     Stage(34);
     ReportError("ArxCalculate: " + bad);
     return false;

@@ -337,9 +337,10 @@ bool SetSh(const CalcContext& c) {
   switch (c.Options.TopogMode) {
     case 0:
       // With no downwind slope the ground stays up behind the crest, as
-      // behind an escarpment.
+      // behind an escarpment. Without a crest there is no hill, and its
+      // lengths are not read.
       for (int s = 0; s < kSectors; ++s)
-        f.Sh[s] = float(double(TopographicLocationFactor(site.DnwLen[s], site.UpwLen[s], site.CrestHt[s],
+        f.Sh[s] = !(site.CrestHt[s] > 0) ? 0.0f : float(double(TopographicLocationFactor(site.DnwLen[s], site.UpwLen[s], site.CrestHt[s],
                                                          site.CrestX[s], f.He[s], FeatureShape::Escarpment)) *
                         2 * double(EffectiveSlope(site.UpwLen[s], site.CrestHt[s])));
       break;

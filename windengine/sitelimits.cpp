@@ -72,7 +72,7 @@ const ValueLimits* LimitsOf(PerSector<float> TSiteRecord::*field) {
   return nullptr;
 }
 
-std::string SiteOutsideLimits(const TSiteRecord& site) {
+std::string SiteOutsideLimits(const TSiteRecord& site, std::uint8_t topogMode) {
   const auto check = [](const std::string& name, float v, SiteValue value) {
     const std::string refusal = LimitsOf(value).Refusal(double(v));
     return refusal.empty() ? refusal : name + " " + refusal;
@@ -87,16 +87,24 @@ std::string SiteOutsideLimits(const TSiteRecord& site) {
     const char* name;
     const PerSector<float>& values;
     SiteValue limits;
+    bool read;
   } sectors[] = {
-      {"Base altitude", site.BaseAlt, SiteValue::BaseAltitude},
-      {"Crest height", site.CrestHt, SiteValue::CrestHeight},
-      {"Upwind length", site.UpwLen, SiteValue::UpwindLength},
-      {"Downwind length", site.DnwLen, SiteValue::DownwindLength},
-      {"Obstruction height", site.ObsHt, SiteValue::ObstructionHeight},
-      {"Obstruction spacing", site.ObsSep, SiteValue::ObstructionSpacing},
+      {"Base altitude", site.BaseAlt, SiteValue::BaseAltitude, true},
+      {"Crest height", site.CrestHt, SiteValue::CrestHeight, topogMode == 0},
+      {"Upwind length", site.UpwLen, SiteValue::UpwindLength, topogMode == 0},
+      {"Downwind length", site.DnwLen, SiteValue::DownwindLength, topogMode == 0},
+      {"Obstruction height", site.ObsHt, SiteValue::ObstructionHeight, true},
+      {"Obstruction spacing", site.ObsSep, SiteValue::ObstructionSpacing, true},
   };
-  for (const auto& row : sectors)
-    for (int s = 0; s < kSectors && bad.empty(); ++s) bad = check(Sector(row.name, s), row.values[s], row.limits);
+  const auto isSlope = [&](const PerSector<float>& values) { return &values == &site.UpwLen || &values == &site.DnwLen; };
+  for (const auto& row : sectors) {
+    if (!row.read) continue;
+    for (int s = 0; s < kSectors && bad.empty(); ++s) {
+      // Without a crest there is no hill, whatever its lengths say.
+      if (isSlope(row.values) && !(site.CrestHt[s] > 0)) continue;
+      bad = check(Sector(row.name, s), row.values[s], row.limits);
+    }
+  }
   return bad;
 }
 

@@ -58,8 +58,10 @@ const ValueLimits* LimitsOf(PerSector<float> TSiteRecord::*field);
 // outside its limits, named with its sector and its limits ("Base altitude
 // of sector 3 is 1e+30 m - must be at most 99999.9 m"); "" when every one
 // lies inside. An EN basic speed of 0 or less is a site without one; the
-// site altitude may lie below the sea as far as the base altitudes.
-std::string SiteOutsideLimits(const TSiteRecord& site);
+// site altitude may lie below the sea as far as the base altitudes. The hill
+// is read only in the internal topography mode (0), and its slopes only in
+// sectors with a crest above 0: elsewhere its values are not judged.
+std::string SiteOutsideLimits(const TSiteRecord& site, std::uint8_t topogMode);
 // The same for the distances to sea and in town of the site's terrain.
 std::string DistancesOutsideLimits(const TSectorDistances& dist);
 

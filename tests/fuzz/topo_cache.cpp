@@ -99,7 +99,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   TSiteRecord site = DefaultSite();
   try {
     ApplyTopography(site);
-    FUZZ_CHECK(SiteOutsideLimits(site).empty());
+    FUZZ_CHECK(SiteOutsideLimits(site, 0).empty());
   } catch (const std::out_of_range&) {
   }
   topo.Record = TUDDRecord{};

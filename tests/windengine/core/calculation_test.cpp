@@ -251,7 +251,7 @@ TEST_F(Calculation, FailuresLeaveTheLastResults) {
   };
   const float nan = std::numeric_limits<float>::quiet_NaN();
   const std::string notBuilt = "ArxCalculate: Failed to build full parameters (101)";
-  const std::string floatingPoint = "ArxCalculate: Exception - Invalid floating point operation (104)";
+  const std::string floatingPoint = "ArxCalculate: Exception - Invalid floating point operation (105)";
   const Case cases[] = {
       {"negative height", none, 5, -0.1f, {"ArxCalculate: Height negative (31)"}},
       {"zero diagonal", none, 0, 10, {"ArxCalculate: Diagonal dimension zero or negative (32)"}},
@@ -369,17 +369,35 @@ TEST_F(Calculation, ValuesOutsideTheirLimitsFailNamed) {
        "ArxCalculate: Crest height of sector 2 is not a number - must be at least 0 m (34)"},
       {"crest infinite", [&](TSiteRecord& s) { s.CrestHt[10] = inf; },
        "ArxCalculate: Crest height of sector 10 is inf m - must be finite (34)"},
-      {"upwind slope of none", [](TSiteRecord& s) { s.UpwLen[1] = 0; },
+      // The slopes of a crest (crest 0, no hill, is another test's).
+      {"upwind slope of none",
+       [](TSiteRecord& s) {
+         s.CrestHt[1] = 10;
+         s.UpwLen[1] = 0;
+       },
        "ArxCalculate: Upwind length of sector 1 is 0 m - must be above 0 m (34)"},
-      {"upwind slope negative", [](TSiteRecord& s) { s.UpwLen[7] = -0.1f; },
+      {"upwind slope negative",
+       [](TSiteRecord& s) {
+         s.CrestHt[7] = 0.01f;
+         s.UpwLen[7] = -0.1f;
+       },
        "ArxCalculate: Upwind length of sector 7 is -0.1 m - must be above 0 m (34)"},
-      {"downwind slope negative", [](TSiteRecord& s) { s.DnwLen[0] = -1; },
+      {"downwind slope negative",
+       [](TSiteRecord& s) {
+         s.CrestHt[0] = 10;
+         s.DnwLen[0] = -1;
+       },
        "ArxCalculate: Downwind length of sector 0 is -1 m - must be at least 0 m (34)"},
-      {"downwind slope infinite", [&](TSiteRecord& s) { s.DnwLen[5] = inf; },
+      {"downwind slope infinite",
+       [&](TSiteRecord& s) {
+         s.CrestHt[5] = 10;
+         s.DnwLen[5] = inf;
+       },
        "ArxCalculate: Downwind length of sector 5 is inf m - must be finite (34)"},
       {"the first value outside is the one named",
        [](TSiteRecord& s) {
          s.ObsSep[2] = 0;
+         s.CrestHt[1] = 10;
          s.UpwLen[1] = -5;
          s.BaseAlt[8] = 2e5f;
          s.SiteAlt = -1001;
@@ -411,7 +429,69 @@ TEST_F(Calculation, ValuesOutsideTheirLimitsFailNamed) {
     EXPECT_TRUE(Factors() == factors);
     EXPECT_TRUE(Engine().CurrentDistances == distances);
     // (a value that is not a number is never equal, even to itself)
-    if (c.what != std::string("crest not a number")) EXPECT_TRUE(Site() == edited);
+    if (c.what != std::string("crest not a number")) {
+      EXPECT_TRUE(Site() == edited);
+    }
+  }
+}
+
+// The hill is read only in the internal topography mode, and its slopes
+// only where it has a crest: with topography off or taken from a factor
+// file, or in a sector without a crest, values nothing reads (lengths of 0
+// or -1, as a host puts in fields it does not use) give the gusts of sound
+// ones; a sector without a crest has no topographic increment.
+TEST_F(Calculation, HillValuesNotReadDoNotStopTheCalculation) {
+  const float nan = std::numeric_limits<float>::quiet_NaN(), inf = std::numeric_limits<float>::infinity();
+  const std::string factorFile = WriteShf("unread.shf", "1.05");
+  const struct {
+    const char* what;
+    float crest, upwind, downwind;
+    bool internal;  // also in the internal mode (a sector without a crest)
+  } hills[] = {
+      {"slopes of none", 0, 0, -1, true},
+      {"slopes negative", 0, -5, -1e30f, true},
+      {"slopes not numbers", 0, nan, inf, true},
+      {"crest below its base", -5, 0, -1, false},
+      {"crest not a number", nan, 0, 0, false},
+  };
+  Engine().DGmode = true;
+  // A real hill in the even sectors, none in the odd ones.
+  for (int s = 0; s < kSectors; s += 2) {
+    Site().CrestHt[s] = 30;
+    Site().UpwLen[s] = 200;
+    Site().DnwLen[s] = 1000;
+    Site().CrestX[s] = -50;
+  }
+  Site().ShFile = factorFile;
+  const TSiteRecord site = Site();
+  for (std::uint8_t mode : {0, 1, 2}) {
+    SCOPED_TRACE("topography mode " + std::to_string(mode));
+    Site() = site;
+    Options().TopogMode = mode;
+    ASSERT_TRUE(ArxCalculate(Diagonal(10), Height(10)));
+    const TWindResults sound = Results();
+    if (mode == 0) {
+      for (int s = 1; s < kSectors; s += 2) EXPECT_EQ(Factors().Sh[s], 0.0f);
+    }
+    for (const auto& hill : hills) {
+      if (mode == 0 && !hill.internal) continue;
+      SCOPED_TRACE(hill.what);
+      Site() = site;
+      // Only the sectors without a crest in the internal mode; every one
+      // where nothing reads the hill.
+      for (int s = mode == 0 ? 1 : 0; s < kSectors; s += mode == 0 ? 2 : 1) {
+        Site().CrestHt[s] = hill.crest;
+        Site().UpwLen[s] = hill.upwind;
+        Site().DnwLen[s] = hill.downwind;
+      }
+      BuiltInErrorLog().lines.clear();
+      EXPECT_TRUE(ArxCalculate(Diagonal(10), Height(10)));
+      EXPECT_TRUE(Logged().empty()) << Logged().front();
+      EXPECT_TRUE(Results() == sound);
+      if (mode == 0) {
+        for (int s = 1; s < kSectors; s += 2) EXPECT_EQ(Factors().Sh[s], 0.0f);
+      }
+    }
   }
 }
 

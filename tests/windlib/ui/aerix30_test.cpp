@@ -413,6 +413,33 @@ TEST_F(Aerix30Test, HillsNoGroundHasFailNamedThroughTheSetters) {
   ui.shown.clear();
   EXPECT_EQ(A30_Calculate(10, 5), 1);
   EXPECT_TRUE(Said().empty());
+
+  // Hill values nothing reads stop nothing: with topography off the same
+  // hills calculate the gusts of the site without them, and so do slopes of
+  // 0 and -1 under a crest of 0 (no hill) in the internal mode.
+  const auto gusts = [] {
+    std::vector<float> g;
+    for (int i = 0; i < 12; ++i) g.push_back(A30_BSGust(i)), g.push_back(A30_ENGust(i));
+    return g;
+  };
+  const std::vector<std::pair<int, std::vector<float>>> unread = {{2, {-1000, 100, 5, 100}}, {2, {10, 100, 0, -1}},
+                                                                  {2, {10, 100, -0.1f, 100}}, {0, {0, 100, 0, -1}},
+                                                                  {0, {0, 0, -5, 0}}};
+  for (const auto& [mode, hill] : unread) {
+    SCOPED_TRACE("mode " + std::to_string(mode) + " crest " + std::to_string(hill[0]) + " upwind " +
+                 std::to_string(hill[2]) + " downwind " + std::to_string(hill[3]));
+    Engine().CurrentSite = built;
+    A30_setTopog(mode);
+    put(0, 0, 1000, 1000);
+    ASSERT_EQ(A30_Calculate(10, 5), 1);
+    const std::vector<float> sound = gusts();
+    put(hill[0], hill[1], hill[2], hill[3]);
+    ui.shown.clear();
+    EXPECT_EQ(A30_Calculate(10, 5), 1);
+    EXPECT_TRUE(Said().empty()) << Said().front();
+    EXPECT_EQ(gusts(), sound);
+  }
+  A30_setTopog(0);
 }
 
 // A topography-factor file stands in for the hill: an altitude factor
