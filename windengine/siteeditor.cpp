@@ -5,6 +5,7 @@
 #include <iterator>
 #include <limits>
 
+#include "platform/numtext.h"
 #include "windengine/ngr.h"
 #include "windengine/topography.h"
 
@@ -20,6 +21,9 @@ const char* const kFetchRange = " Fetch value must be in the range 0.01 to 200.0
 EntryCheck Hint(const std::string& m) { return {true, m, StatusStyle::Hint}; }
 EntryCheck Refused(const std::string& m, StatusStyle style = StatusStyle::Error) { return {false, m, style}; }
 EntryCheck Cleared() { return {true, "", StatusStyle::Plain}; }
+
+// A value a single holds: past it a cell would store infinity.
+bool FitsSingle(double v) { return std::isfinite(platform::ToSingle(v)); }
 
 // A value outside its limits keeps the stored one.
 BoxEntry Box(const std::string& text, float& target, SiteValue value, const char* format, const char* error,
@@ -225,15 +229,18 @@ EntryCheck CheckTopography(int row, int s, const std::string& text, TSiteRecord&
       site.CrestHt[k] = float(*v);
       return Hint(" Enter height of crest above base altitude datum");
     case 2:
+      if (!FitsSingle(*v)) return Refused(invalid[row]);
       site.CrestX[k] = float(*v);
       return Hint(" Enter distance of site from crest (downwind-positive, upwind-negative)");
     case 3:
       if (!LimitsOf(SiteValue::SlopeLength).Hold(*v)) return Refused(" Length of upwind slope must be at least 1.0 m");
+      if (!FitsSingle(*v)) return Refused(invalid[row]);
       site.UpwLen[k] = float(*v);
       return Hint(" Enter length of upwind slope");
     case 4:
       if (!LimitsOf(SiteValue::SlopeLength).Hold(*v))
         return Refused(" Length of downwind slope must be at least 1.0 m");
+      if (!FitsSingle(*v)) return Refused(invalid[row]);
       site.DnwLen[k] = float(*v);
       return Hint(" Enter length of downwind slope");
     default:

@@ -1,6 +1,8 @@
 #include "windengine/ui/TArxEdit2F.h"
 
 #include <QAbstractButton>
+#include <QAbstractItemDelegate>
+#include <QApplication>
 #include <QEvent>
 #include <QGridLayout>
 #include <QGuiApplication>
@@ -111,6 +113,9 @@ TArxEdit2F::TArxEdit2F(QWidget* parent) : QDialog(parent) {
   BitBtn1 = new platform::SSCommand("&Adopt", this);
   BitBtn1->setObjectName("BitBtn1");
   BitBtn1->setDefault(true);
+  // A click leaves the focus, and so the entry in progress, where it is:
+  // Adopt ends it itself and stays open when it is refused.
+  BitBtn1->setFocusPolicy(Qt::TabFocus);
   CancelBtn = new platform::SSCommand("Cancel", this);
   CancelBtn->setObjectName("CancelBtn");
   auto* buttons = new QHBoxLayout;
@@ -132,6 +137,14 @@ TArxEdit2F::TArxEdit2F(QWidget* parent) : QDialog(parent) {
   connect(BitBtn1, &platform::SSCommand::Click, this, &TArxEdit2F::Adopt);
   connect(CancelBtn, &platform::SSCommand::Click, this, [this] { done(2); });
   connect(BtnUDD, &platform::SSCommand::Click, this, &TArxEdit2F::SiteRange);
+  // Leaving the topography grid, from a cell or its editor, clears the
+  // status line; moving between its cells (Tab opens the next one) does
+  // not, nor does a leave whose cell was refused on the way out.
+  connect(qApp, &QApplication::focusChanged, this, [this](QWidget* old, QWidget* now) {
+    const auto inGrid = [this](const QWidget* w) { return w && (w == Topog || Topog->isAncestorOf(w)); };
+    if (inGrid(old) && !inGrid(now) && refusalsShown_ == refusalsAtFocusChange_) ShowSiteStatus("", StatusStyle::Plain);
+    refusalsAtFocusChange_ = refusalsShown_;
+  });
 }
 
 QTableWidget* TArxEdit2F::Grid(const QString& name, const QString& title, int rows, const QStringList& rowTitles,
@@ -269,17 +282,7 @@ QWidget* TArxEdit2F::BuildFetchesPage() {
     FillFetches();
     FillDistances();
   });
-  // Stored on commit only; a refused text gives way to the stored fetch.
-  connect(FetchEd, &QLineEdit::editingFinished, this, [this] {
-    if (!FetchEd->isModified()) return;
-    const EntryCheck c = CheckFetchBox(fetchSector_, fetchStep_, S(FetchEd->text()), Site(), Dist());
-    ShowSiteStatus(c.message, c.style);
-    if (c.valid) {
-      FillFetches();
-      FillDistances();
-    }
-    FetchEd->setText(Q(BoxText("%6.2f", Site().Fetches[std::size_t(fetchSector_)][std::size_t(fetchStep_)])));
-  });
+  connect(FetchEd, &QLineEdit::editingFinished, this, &TArxEdit2F::FetchBoxLeft);
   connect(CatEd, &QLineEdit::textEdited, this, [this](const QString& text) {
     const EntryCheck c = CheckCategoryBox(fetchSector_, fetchStep_, S(text), Site(), Dist());
     ShowSiteStatus(c.message, c.style);
@@ -317,6 +320,7 @@ QWidget* TArxEdit2F::BuildTopographyPage() {
 }
 
 void TArxEdit2F::ShowSiteStatus(const std::string& message, StatusStyle style) {
+  if (style == StatusStyle::Error) ++refusalsShown_;
   style_ = message.empty() && style == StatusStyle::Plain ? StatusStyle::Plain : style;
   StatusPnl->SetCaption(Q(message));
   StatusPnl->setAccessibleDescription(Q(message));
@@ -475,6 +479,34 @@ void TArxEdit2F::CellChanged(QTableWidget* grid, QTableWidgetItem* item) {
   if (!check.valid) grid->setCurrentCell(row, s);
 }
 
+// Stored on commit only; a refused text gives way to the stored fetch.
+void TArxEdit2F::FetchBoxLeft() {
+  if (!FetchEd->isModified()) return;
+  const EntryCheck c = CheckFetchBox(fetchSector_, fetchStep_, S(FetchEd->text()), Site(), Dist());
+  ShowSiteStatus(c.message, c.style);
+  if (c.valid) {
+    FillFetches();
+    FillDistances();
+  }
+  FetchEd->setText(Q(BoxText("%6.2f", Site().Fetches[std::size_t(fetchSector_)][std::size_t(fetchStep_)])));
+}
+
+bool TArxEdit2F::EndEntryInProgress() {
+  const int before = refusalsShown_;
+  for (QTableWidget* grid : {Obst, BSDist, Fetches, Topog}) {
+    QWidget* editor = grid->indexWidget(grid->currentIndex());
+    if (!editor) continue;
+    QAbstractItemDelegate* delegate = grid->itemDelegateForIndex(grid->currentIndex());
+    emit delegate->commitData(editor);
+    emit delegate->closeEditor(editor, QAbstractItemDelegate::NoHint);
+  }
+  QWidget* focus = focusWidget();
+  if (focus == FetchEd) FetchBoxLeft();
+  for (QLineEdit* box : {TitleEdt, IDEdt, SiteAEdt, RiskEdt, BaseVEdt, ENVedit})
+    if (focus == box) BoxLeft(box);
+  return refusalsShown_ == before;
+}
+
 void TArxEdit2F::BoxLeft(QLineEdit* box) {
   const std::string text = S(box->text());
   if (box == TitleEdt) {
@@ -526,8 +558,6 @@ bool TArxEdit2F::eventFilter(QObject* watched, QEvent* event) {
       for (int s = 0; s < kSectors; ++s) BringSectorInLine(Site(), Dist(), s);
       FillFetches();
       FillDistances();
-    } else if (watched == Topog) {
-      ShowSiteStatus("", StatusStyle::Plain);
     }
   }
   if (watched == ShFileEdit && event->type() == QEvent::MouseButtonPress)
@@ -542,6 +572,9 @@ void TArxEdit2F::PageChanged(int index) {
 }
 
 void TArxEdit2F::Adopt() {
+  // An entry still being typed is ended first: one refused keeps the
+  // editor open with its message, as leaving it does.
+  if (!EndEntryInProgress()) return;
   // A site that would not load or calculate is not adopted.
   const std::string refusal = FetchGridRefusal(Site());
   if (!refusal.empty()) {

@@ -70,6 +70,10 @@ class TArxEdit2F : public QDialog {
   void SelectFetch(int row, int column);
   void CellChanged(QTableWidget* grid, QTableWidgetItem* item);
   void BoxLeft(QLineEdit* box);
+  void FetchBoxLeft();
+  // Ends the entry still being typed in a cell or box as leaving it does;
+  // false when that refused it.
+  bool EndEntryInProgress();
   void PageChanged(int index);
   void Adopt();
   void BrowseShFile();
@@ -78,6 +82,8 @@ class TArxEdit2F : public QDialog {
   bool filling_ = false;
   int fetchSector_ = 0, fetchStep_ = 0;  // the selected fetch
   StatusStyle style_ = StatusStyle::Plain;
+  int refusalsShown_ = 0;  // error messages shown so far
+  int refusalsAtFocusChange_ = 0;
 };
 
 }  // namespace windengine

@@ -89,18 +89,24 @@ class SiteEditorWindowTest : public ::testing::Test {
   }
   // Types into a grid cell as a user does: the first key opens the cell's
   // editor, Return commits it.
-  static void TypeInCell(QTableWidget* grid, int row, int column, const QString& text) {
+  static void TypeInCell(QTableWidget* grid, int row, int column, const QString& text, Qt::Key leave = Qt::Key_Return) {
+    QLineEdit* editor = StartTyping(grid, row, column, text);
+    ASSERT_NE(editor, nullptr);
+    QTest::keyClick(editor, leave);
+    QApplication::processEvents();  // the cell's delegate commits on the next pass
+  }
+  // Opens the cell's editor and types over its text, leaving it open.
+  static QLineEdit* StartTyping(QTableWidget* grid, int row, int column, const QString& text) {
     grid->setFocus();
     grid->setCurrentCell(row, column);
     QTest::keyClick(grid, Qt::Key_F2);
     QLineEdit* editor = nullptr;
     for (QLineEdit* e : grid->viewport()->findChildren<QLineEdit*>())
       if (e->isVisible()) editor = e;
-    ASSERT_NE(editor, nullptr);
+    if (!editor) return nullptr;
     QTest::keyClick(editor, Qt::Key_A, Qt::ControlModifier);
     QTest::keyClicks(editor, text);
-    QTest::keyClick(editor, Qt::Key_Return);
-    QApplication::processEvents();  // the cell's delegate commits on the next pass
+    return editor;
   }
   platform::ScriptedUi ui;
 };
@@ -536,14 +542,20 @@ TEST_F(SiteEditorWindowTest, LimitsAreRefusedOnCommit) {
 // A base altitude typed into the topography grid lies between the sea and
 // the site altitude's limit: 1000000 and -3 are refused with their messages
 // and the cell shows the stored value again; 99999.9 on the limit is taken.
-// A crest height is refused below 0 in the same manner; 0 is taken.
+// A crest height is refused below 0 in the same manner; 0 is taken. No cell
+// takes a value past what a single holds (it would store infinity).
 TEST_F(SiteEditorWindowTest, TopographyCellsKeepTheirLimits) {
   TArxEdit2F w;
   ASSERT_TRUE(ShowActive(w));
   QTabBar* tabs = w.PageControl1->tabBar();  // the fetch tab hidden outside Design Guide mode
   QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(1).center());
   ASSERT_EQ(w.PageControl1->currentWidget()->objectName(), "TopogSheet");
-  constexpr int kCrest = 0, kBase = 4;
+  constexpr int kCrest = 0, kPosition = 1, kUpwind = 2, kDownwind = 3, kBase = 4;
+  const TSiteRecord& site = Engine().EditorSite;
+  const std::vector<const PerSector<float>*> stored = {&site.CrestHt, &site.CrestX, &site.UpwLen, &site.DnwLen,
+                                                       &site.BaseAlt};
+  const char* const huge = "1000000000000000000000000000000000000000";  // 1e39
+  const char* const large = "100000000000000000000000000000000000000";  // 1e38
   const struct {
     int row;
     const char* text;
@@ -557,19 +569,121 @@ TEST_F(SiteEditorWindowTest, TopographyCellsKeepTheirLimits) {
       {kCrest, "25", 25, " Enter height of crest above base altitude datum"},
       {kCrest, "-1000", 25, " Crest height must not be negative"},
       {kCrest, "-0.1", 25, " Crest height must not be negative"},
+      {kCrest, huge, 25, " Value of crest height is invalid"},
       {kCrest, "0", 0, " Enter height of crest above base altitude datum"},
       {kCrest, "-10", 0, " Crest height must not be negative"},
+      {kPosition, "-250", -250, " Enter distance of site from crest (downwind-positive, upwind-negative)"},
+      {kPosition, huge, -250, " Value of site position downwind from crest is invalid"},
+      {kPosition, "-1000000000000000000000000000000000000000", -250,
+       " Value of site position downwind from crest is invalid"},
+      {kPosition, large, 1e38f, " Enter distance of site from crest (downwind-positive, upwind-negative)"},
+      {kUpwind, "350", 350, " Enter length of upwind slope"},
+      {kUpwind, huge, 350, " Value of upwind slope length is invalid"},
+      {kUpwind, "0.5", 350, " Length of upwind slope must be at least 1.0 m"},
+      {kUpwind, large, 1e38f, " Enter length of upwind slope"},
+      {kDownwind, "900", 900, " Enter length of downwind slope"},
+      {kDownwind, huge, 900, " Value of downwind slope length is invalid"},
+      {kDownwind, "340000000000000000000000000000000000000", 3.4e38f, " Enter length of downwind slope"},
   };
   for (const auto& c : cases) {
-    SCOPED_TRACE(c.text);
+    SCOPED_TRACE(std::to_string(c.row) + " " + c.text);
     TypeInCell(w.Topog, c.row, 3, c.text);
     EXPECT_EQ(w.Status().toStdString(), c.message);
-    const TSiteRecord& site = Engine().EditorSite;
-    EXPECT_EQ(c.row == kBase ? site.BaseAlt[3] : site.CrestHt[3], c.stored);
+    EXPECT_EQ((*stored[std::size_t(c.row)])[3], c.stored);
     w.Topog->setCurrentCell(2, 0);  // moving on shows the stored value
-    EXPECT_NEAR(w.Topog->item(c.row, 3)->text().trimmed().toDouble(), double(c.stored), 0.05);
+    const double shown = w.Topog->item(c.row, 3)->text().trimmed().toDouble();
+    EXPECT_NEAR(shown, double(c.stored), 0.05 + 1e-6 * std::fabs(double(c.stored)));
   }
   testenv::Grab(&w, "site_editor_base_altitude");
+}
+
+// A refused cell left with Tab shows its refusal while the next cell opens;
+// leaving the grid still clears the line.
+TEST_F(SiteEditorWindowTest, TabOutOfARefusedTopographyCellShowsItsMessage) {
+  TArxEdit2F w;
+  ASSERT_TRUE(ShowActive(w));
+  QTabBar* tabs = w.PageControl1->tabBar();
+  QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(1).center());
+  ASSERT_EQ(w.PageControl1->currentWidget()->objectName(), "TopogSheet");
+  TypeInCell(w.Topog, 2, 3, "1000000000000000000000000000000000000000", Qt::Key_Tab);
+  EXPECT_EQ(w.Status(), " Value of upwind slope length is invalid");
+  EXPECT_EQ(w.StatusStyleShown(), StatusStyle::Error);
+  EXPECT_EQ(Engine().EditorSite.UpwLen[3], 1000.0f);
+  TypeInCell(w.Topog, 2, 3, "0.5", Qt::Key_Tab);
+  EXPECT_EQ(w.Status(), " Length of upwind slope must be at least 1.0 m");
+  TypeInCell(w.Topog, 2, 3, "400", Qt::Key_Tab);
+  EXPECT_EQ(w.Status(), " Enter length of upwind slope");
+  EXPECT_EQ(Engine().EditorSite.UpwLen[3], 400.0f);
+  w.ShfBtn->setFocus();
+  QApplication::processEvents();
+  ASSERT_EQ(QApplication::focusWidget(), w.ShfBtn);
+  EXPECT_EQ(w.Status(), "");
+  // Left with a refused entry, the refusal stays on the line.
+  QLineEdit* editor = StartTyping(w.Topog, 3, 3, "0.2");
+  ASSERT_NE(editor, nullptr);
+  w.ShfBtn->setFocus();
+  QApplication::processEvents();
+  EXPECT_EQ(w.Status(), " Length of downwind slope must be at least 1.0 m");
+}
+
+// Adopt pressed while a refused entry is still being typed says the refusal
+// and leaves the editor open, by its key or by the mouse, as leaving the cell
+// or box does; the stored value stays. Pressed again it adopts.
+TEST_F(SiteEditorWindowTest, AdoptWithARefusedEntryStillTypedStaysOpen) {
+  const char* const huge = "1000000000000000000000000000000000000000";
+  for (const bool mouse : {false, true}) {
+    SCOPED_TRACE(mouse ? "mouse" : "Alt+A");
+    Engine().EditorSite = CountrySite();
+    TArxEdit2F w;
+    ASSERT_TRUE(ShowActive(w));
+    QTabBar* tabs = w.PageControl1->tabBar();
+    QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(1).center());
+    const auto adopt = [&](QWidget* focus) {
+      const QString before = w.Status();
+      if (mouse) {
+        QTest::mouseClick(w.BitBtn1, Qt::LeftButton);
+      } else {
+        QTest::keyClick(focus, Qt::Key_A, Qt::AltModifier);  // the button clicks itself a moment later
+      }
+      (void)QTest::qWaitFor([&] { return !w.isVisible() || w.Status() != before; }, 2000);
+    };
+    QLineEdit* editor = StartTyping(w.Topog, 1, 5, huge);
+    ASSERT_NE(editor, nullptr);
+    adopt(editor);
+    EXPECT_TRUE(w.isVisible());
+    EXPECT_EQ(w.result(), 0);
+    EXPECT_EQ(w.Status(), " Value of site position downwind from crest is invalid");
+    EXPECT_EQ(Engine().EditorSite.CrestX[5], 0.0f);
+
+    // A taken entry still typed is stored and adopted at the first press.
+    editor = StartTyping(w.Topog, 1, 5, "-120");
+    ASSERT_NE(editor, nullptr);
+    adopt(editor);
+    EXPECT_FALSE(w.isVisible());
+    EXPECT_EQ(w.result(), 1);
+    EXPECT_EQ(Engine().EditorSite.CrestX[5], -120.0f);
+  }
+  // A box of the first page: the site altitude refused, then adopted.
+  for (const bool mouse : {false, true}) {
+    SCOPED_TRACE(mouse ? "box, mouse" : "box, Alt+A");
+    Engine().EditorSite = CountrySite();
+    TArxEdit2F w;
+    ASSERT_TRUE(ShowActive(w));
+    QTest::mouseClick(w.SiteAEdt, Qt::LeftButton);
+    QTest::keyClick(w.SiteAEdt, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(w.SiteAEdt, "abc");
+    if (mouse) {
+      QTest::mouseClick(w.BitBtn1, Qt::LeftButton);
+    } else {
+      QTest::keyClick(w.SiteAEdt, Qt::Key_A, Qt::AltModifier);
+    }
+    (void)QTest::qWaitFor([&] { return !w.isVisible() || !w.Status().isEmpty(); }, 2000);
+    EXPECT_TRUE(w.isVisible());
+    EXPECT_EQ(w.Status(), "Error in Site altitude value");
+    QTest::mouseClick(w.BitBtn1, Qt::LeftButton);
+    EXPECT_FALSE(w.isVisible());
+    EXPECT_EQ(w.result(), 1);
+  }
 }
 
 // The fetch box stores what is committed, not each keystroke.
