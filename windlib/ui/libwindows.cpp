@@ -5,9 +5,14 @@
 #include <QApplication>
 #include <QPointer>
 #include <dlfcn.h>
-#include <sys/stat.h>
+#include <sys/socket.h>
+#include <sys/un.h>
+#include <unistd.h>
 
+#include <cctype>
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <cstdlib>
 #include <memory>
 #include <string>
@@ -58,13 +63,36 @@ bool XServerAnswers(const std::string& display) {
   return answers;
 }
 
-// A Wayland compositor's socket is there.
-bool WaylandSocketThere(const std::string& name) {
+// A Wayland compositor answers on its socket. A socket left behind by one
+// that has gone refuses the connection; Qt would end the program there.
+bool WaylandCompositorAnswers(const std::string& name) {
   if (name.empty()) return false;
   const std::string runtime = Environment("XDG_RUNTIME_DIR");
   const std::string path = name[0] == '/' ? name : runtime.empty() ? "" : runtime + "/" + name;
-  struct stat st {};
-  return !path.empty() && ::stat(path.c_str(), &st) == 0 && S_ISSOCK(st.st_mode);
+  sockaddr_un address{};
+  if (path.empty() || path.size() >= sizeof address.sun_path) return false;
+  address.sun_family = AF_UNIX;
+  std::memcpy(address.sun_path, path.c_str(), path.size() + 1);
+  // Not blocking: a compositor too busy to take the connection at once is
+  // still there.
+  const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
+  if (fd < 0) return false;
+  const bool answers =
+      ::connect(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) == 0 || errno == EAGAIN;
+  ::close(fd);
+  return answers;
+}
+
+// The platform Qt takes first when it can (its options follow a colon, the
+// next choices a semicolon), in small letters as Qt compares it
+// ("Offscreen" is offscreen). Qt loads no platform whose name has blanks
+// around it (" offscreen" ends the program): that is reported as blank.
+std::string FirstPlatform(const std::string& setting, bool& blanks) {
+  std::string name = setting.substr(0, setting.find_first_of(";:"));
+  const auto blank = [](char c) { return std::isspace(static_cast<unsigned char>(c)) != 0; };
+  blanks = !name.empty() && (blank(name.front()) || blank(name.back()));
+  for (char& c : name) c = char(std::tolower(static_cast<unsigned char>(c)));
+  return name;
 }
 
 // Whether Qt can open a desktop here that someone can see. Qt ends the
@@ -75,13 +103,11 @@ bool WaylandSocketThere(const std::string& name) {
 // nobody can give. Other platforms need nothing outside.
 bool DisplayReachable() {
   static const bool reachable = [] {
-    const std::string setting = Environment("QT_QPA_PLATFORM");
-    // The first platform named is the one Qt takes when it can; its
-    // options follow a colon.
-    const std::string platform = setting.substr(0, setting.find_first_of(";:"));
+    bool blanks = false;
+    const std::string platform = FirstPlatform(Environment("QT_QPA_PLATFORM"), blanks);
     const auto x = [] { return XServerAnswers(Environment("DISPLAY")); };
-    const auto wayland = [] { return WaylandSocketThere(Environment("WAYLAND_DISPLAY")); };
-    if (platform == "offscreen" || platform == "minimal") return false;
+    const auto wayland = [] { return WaylandCompositorAnswers(Environment("WAYLAND_DISPLAY")); };
+    if (blanks || platform == "offscreen" || platform == "minimal") return false;
     if (platform.rfind("xcb", 0) == 0) return x();
     if (platform.rfind("wayland", 0) == 0) return wayland();
     return !platform.empty() || x() || wayland();

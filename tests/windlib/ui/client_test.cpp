@@ -14,7 +14,12 @@
 #include <map>
 #include <sstream>
 
+#include <sys/socket.h>
 #include <sys/types.h>
+#include <sys/un.h>
+#include <unistd.h>
+
+#include <cstring>
 
 #include "tests/support/test_env.h"
 #include "windengine/calculation.h"
@@ -173,23 +178,67 @@ TEST(Aerix30Client, EndsNormallyWithTheErrorListShowing) {
 // the library would make for it, where a message box would wait for an
 // answer nobody can give: it is a console. A failed calculation in error
 // mode 2 comes back at once, its message on standard error; so does the
-// first call when the data folder does not load.
+// first call when the data folder does not load. Qt takes the platform's
+// name in any letter case; one with blanks around it Qt cannot load at all.
 TEST(Aerix30Client, APlatformThatShowsNothingIsAConsole) {
   const std::string folder = Fresh("aerix30_shows_nothing");
   testenv::LinkSampleEngineData(folder + "data/");
   std::filesystem::create_directories(folder + "empty");
-  for (const char* platform : {"offscreen", "minimal"}) {
-    for (const char* data : {"data", "empty"}) {
-      const std::string environment = "-u DISPLAY -u WAYLAND_DISPLAY QT_QPA_PLATFORM=" + std::string(platform) +
-                                      " AERIX_DATA_DIR='" + folder + data + "/'";
-      const ProgramRun run = RunProgram(folder, environment, "aerix30_exit", "calculate");
-      const std::string what = std::string(platform) + ", " + data + "\n" + run.out + run.err;
-      ASSERT_EQ(run.status, 0) << what;
-      EXPECT_EQ(run.out, "calculated 0\nlast line\n") << what;
-      EXPECT_NE(run.err.find("Aerix30: Error: ArxCalculate: Height negative (31)\n"), std::string::npos) << what;
-      EXPECT_EQ(run.err.find("Aerix failed to load standard obstructions") != std::string::npos,
-                std::string(data) == "empty")
-          << what;
+  const struct {
+    const char* platform;
+    const char* data;
+  } runs[] = {
+      {"offscreen", "data"}, {"offscreen", "empty"}, {"minimal", "data"},    {"minimal", "empty"},
+      {"Offscreen", "data"}, {"OFFSCREEN", "data"},  {"MINIMAL", "empty"},   {" offscreen", "data"},
+      {"offscreen ", "data"}, {"xcb ", "data"},      {"Offscreen:fontengine=freetype", "data"},
+  };
+  for (const auto& r : runs) {
+    const std::string environment = "-u DISPLAY -u WAYLAND_DISPLAY 'QT_QPA_PLATFORM=" + std::string(r.platform) +
+                                    "' AERIX_DATA_DIR='" + folder + r.data + "/'";
+    const ProgramRun run = RunProgram(folder, environment, "aerix30_exit", "calculate");
+    const std::string what = "'" + std::string(r.platform) + "', " + r.data + "\n" + run.out + run.err;
+    ASSERT_EQ(run.status, 0) << what;
+    EXPECT_EQ(run.out, "calculated 0\nlast line\n") << what;
+    EXPECT_NE(run.err.find("Aerix30: Error: ArxCalculate: Height negative (31)\n"), std::string::npos) << what;
+    EXPECT_EQ(run.err.find("Aerix failed to load standard obstructions") != std::string::npos,
+              std::string(r.data) == "empty")
+        << what;
+  }
+}
+
+// A Wayland socket nobody listens on (a compositor that has gone), with no
+// X display, is a console whether Qt is told to use Wayland or not: the
+// program is not ended by Qt, in error mode 2 or with the error list.
+TEST(Aerix30Client, AStaleWaylandSocketIsAConsole) {
+  const std::string folder = Fresh("aerix30_stale_wayland");
+  testenv::LinkSampleEngineData(folder + "data/");
+  // A socket left behind: bound, never listened on, closed.
+  const std::string socketPath = folder + "wayland-9";
+  const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
+  ASSERT_GE(fd, 0);
+  sockaddr_un address{};
+  address.sun_family = AF_UNIX;
+  ASSERT_LT(socketPath.size(), sizeof address.sun_path);
+  std::memcpy(address.sun_path, socketPath.c_str(), socketPath.size() + 1);
+  ASSERT_EQ(::bind(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address), 0);
+  ::close(fd);
+  ASSERT_TRUE(std::filesystem::is_socket(socketPath));
+  for (const char* platform : {"-u QT_QPA_PLATFORM", "QT_QPA_PLATFORM=wayland"}) {
+    // By its full path, and by its name in the runtime folder.
+    for (const std::string& display : {"WAYLAND_DISPLAY=" + socketPath,
+                                       "XDG_RUNTIME_DIR='" + folder + "' WAYLAND_DISPLAY=wayland-9"}) {
+      const std::string environment = "-u DISPLAY " + std::string(platform) + " " + display;
+      const std::string what = std::string(platform) + " " + display + "\n";
+      const ProgramRun listed = RunProgram(folder, environment, "aerix30_exit");
+      ASSERT_EQ(listed.status, 0) << what << listed.out << listed.err;
+      EXPECT_EQ(listed.out, "shown in mode 1\nlast line\n") << what;
+      EXPECT_NE(listed.err.find("Aerix30: ZEVudAro - Errors: hello (0)\n"), std::string::npos) << what << listed.err;
+      const ProgramRun boxed =
+          RunProgram(folder, environment + " AERIX_DATA_DIR='" + folder + "data/'", "aerix30_exit", "calculate");
+      ASSERT_EQ(boxed.status, 0) << what << boxed.out << boxed.err;
+      EXPECT_EQ(boxed.out, "calculated 0\nlast line\n") << what;
+      EXPECT_NE(boxed.err.find("Aerix30: Error: ArxCalculate: Height negative (31)\n"), std::string::npos)
+          << what << boxed.err;
     }
   }
 }
