@@ -19,7 +19,7 @@ bash tools/install_packages.sh "${extra[@]}"
 build=build-sanitize-$compiler
 if [ ! -f $build/CMakeCache.txt ]; then
   cmake -S . -B $build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-    -DCMAKE_C_COMPILER=$cc -DCMAKE_CXX_COMPILER=$cxx -DPURLEX_SANITIZE=ON
+    -DCMAKE_C_COMPILER=$cc -DCMAKE_CXX_COMPILER=$cxx -DPURLEX_SANITIZE=ON -DPURLEX_TEST_TIMEOUT=1200
 fi
 cmake --build $build
 export ASAN_OPTIONS=detect_leaks=1:strict_string_checks=1:detect_stack_use_after_return=1:suppressions=$PWD/tools/asan.supp

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QDeadlineTimer>
 #include <QString>
 #include <QStringList>
 #include <QTest>
@@ -30,6 +31,37 @@ inline ::testing::AssertionResult ShowActive(QWidget& window) {
   return ::testing::AssertionSuccess();
 }
 
+// The modal window of class T that is up for the user: the modal window on
+// top, shown and active. Keys sent before it is active (a shortcut such as
+// Alt+O) reach the window under it, and nothing would answer it. When no
+// window is active (the platform without a desktop activates none once a
+// window above has closed) it is given the activation, as a desktop does.
+template <class T = QWidget>
+T* ModalUp() {
+  auto* window = qobject_cast<T*>(QApplication::activeModalWidget());
+  if (!window || !window->isVisible()) return nullptr;
+  if (QApplication::activeWindow() == window) return window;
+  if (!QApplication::activeWindow()) window->activateWindow();
+  return nullptr;
+}
+
+// Runs `act` on the modal window of class T once it is up (a window opened
+// from another modal window waits for its own turn); with nullptr when none
+// is up within `timeoutMs`. Looks again every 10 ms, also while the window
+// is opening (its opening may let this timer run).
+template <class T = QWidget, class F>
+void OnModalBefore(F act, QDeadlineTimer deadline) {
+  QTimer::singleShot(10, [act, deadline] {
+    T* window = ModalUp<T>();
+    if (!window && !deadline.hasExpired()) return OnModalBefore<T>(act, deadline);
+    act(window);
+  });
+}
+template <class T = QWidget, class F>
+void OnModal(F act, int timeoutMs = 10000) {
+  OnModalBefore<T>(act, QDeadlineTimer(timeoutMs));
+}
+
 // Acts on the modal windows as they come up, until `act` says it is done
 // (or the tries run out). The next look is due before `act` runs, as a
 // click may open a window of its own. Windows of a control's library are
@@ -39,7 +71,7 @@ inline void DriveModals(std::function<bool(QWidget* modal)> act, int tries = 150
   QTimer::singleShot(20, [act, tries, done] {
     if (*done) return;
     if (tries > 0) DriveModals(act, tries - 1, done);
-    QWidget* modal = QApplication::activeModalWidget();
+    QWidget* modal = ModalUp();
     if (modal && act(modal)) *done = true;
   });
 }

@@ -4,6 +4,7 @@
 #include <filesystem>
 
 #include "platform/qt_ui_services.h"
+#include "tests/support/modal_watch.h"
 #include "tests/support/test_env.h"
 
 int main(int argc, char** argv) {
@@ -11,6 +12,9 @@ int main(int argc, char** argv) {
   ::testing::InitGoogleTest(&argc, argv);
   QApplication app(argc, argv);
   platform::UseWindowsKeyboard();
+  // Far beyond any answer a test scripts (milliseconds), well inside each
+  // test's own time limit.
+  testenv::WatchModalWindows(60);
   int rc = RUN_ALL_TESTS();
   std::error_code ec;
   std::filesystem::remove_all(testenv::TempDir(), ec);

@@ -53,13 +53,10 @@ class ControlTest : public ::testing::Test {
     platform::SetUi(nullptr);
     ResetEngine();
   }
-  // Acts on the window of class T once it is the modal one; looks again
-  // later while it is not up yet (its opening may let this timer run).
+  // Acts on the window of class T once it is up.
   template <class T, class F>
-  static void OnModal(F act, int tries = 300) {
-    QTimer::singleShot(10, [act, tries] {
-      auto* window = qobject_cast<T*>(QApplication::activeModalWidget());
-      if (!window && tries > 0) return OnModal<T>(act, tries - 1);
+  static void OnModal(F act) {
+    ::OnModal<T>([act](T* window) {
       ASSERT_NE(window, nullptr);
       act(window);
     });
@@ -702,10 +699,7 @@ TEST_F(ControlTest, PopupMenuAndTheEngineWindows) {
   // The quick report after a failed calculation says so.
   RegisterEngineWindows();
   QString shown;
-  QTimer::singleShot(0, [&] {
-    for (int i = 0; i < 100 && !QApplication::activeModalWidget(); ++i) QTest::qWait(10);
-    auto* report = qobject_cast<TQuickRep2F*>(QApplication::activeModalWidget());
-    ASSERT_NE(report, nullptr);
+  OnModal<TQuickRep2F>([&](TQuickRep2F* report) {
     shown = report->QRMemo->toPlainText();
     report->OKBtn->click();
   });

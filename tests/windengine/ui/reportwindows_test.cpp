@@ -70,13 +70,6 @@ class ReportWindowTest : public ::testing::Test {
     s.ReportH = 10;
     s.ReportA = 20;
   }
-  template <class F>
-  static void OnModal(F act) {
-    QTimer::singleShot(0, [act] {
-      for (int i = 0; i < 100 && !QApplication::activeModalWidget(); ++i) QTest::qWait(10);
-      act(QApplication::activeModalWidget());
-    });
-  }
   const std::vector<std::string>& Logged() const { return BuiltInErrorLog().lines; }
   platform::ScriptedUi ui;
   std::string folder;

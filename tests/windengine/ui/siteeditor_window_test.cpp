@@ -61,14 +61,6 @@ class SiteEditorWindowTest : public ::testing::Test {
     platform::SetUi(nullptr);
     ResetEngine();
   }
-  // Runs `act` on the next modal dialog that opens.
-  template <class F>
-  static void OnModal(F act) {
-    QTimer::singleShot(0, [act] {
-      for (int i = 0; i < 50 && !QApplication::activeModalWidget(); ++i) QTest::qWait(10);
-      act(QApplication::activeModalWidget());
-    });
-  }
   // The directional form that opens next: the 0° value typed and adopted.
   static void AdoptNorthDistance(const char* text) {
     OnModal([text](QWidget* modal) {
@@ -384,20 +376,18 @@ TEST_F(SiteEditorWindowTest, WizardPagesNameTheRangeApplied) {
   ASSERT_EQ(e.WizardSite.SiteAlt, 619.0f);
   SetSiteRange(500);
   int shownRange = -1;
-  std::function<void(int)> onDisplay = [&](int tries) {
-    QTimer::singleShot(10, [&, tries] {
-      auto* display = qobject_cast<TTopogF*>(QApplication::activeModalWidget());
-      if (!display && tries > 0) return onDisplay(tries - 1);
+  const auto onDisplay = [&] {
+    OnModal<TTopogF>([&](TTopogF* display) {
       ASSERT_NE(display, nullptr);
       shownRange = display->SpinEdit1->value();
-      for (int i = 0; i < 100 && !display->Button1->isEnabled(); ++i) QTest::qWait(10);
+      ASSERT_TRUE(QTest::qWaitFor([&] { return display->Button1->isEnabled(); }, 5000));
       QTest::mouseClick(display->Button1, Qt::LeftButton);
     });
   };
   TSiteWiz2F w;
   ASSERT_TRUE(ShowActive(w));
   QTest::qWait(20);
-  onDisplay(500);
+  onDisplay();
   for (int i = 0; i < 12 && w.Banner->text() != "SITE ALTITUDE AND EQUIVALENT TOPOGRAPHY"; ++i) {
     if (w.RG1->isVisible() && w.RG1->isEnabled() && !w.Choices->checkedButton()) w.Choices->button(0)->click();
     QTest::mouseClick(w.NextBtn, Qt::LeftButton);

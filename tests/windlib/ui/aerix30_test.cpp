@@ -97,16 +97,6 @@ class Aerix30Test : public ::testing::Test {
     for (const auto& s : ui.shown) said.push_back(s.prompt);
     return said;
   }
-  // Acts on the window of class T once it is the modal one (a window
-  // opened from another modal window waits for its own turn).
-  template <class T, class F>
-  static void OnModal(F act, int tries = 300) {
-    QTimer::singleShot(10, [act, tries] {
-      auto* window = qobject_cast<T*>(QApplication::activeModalWidget());
-      if (!window && tries > 0) return OnModal<T>(act, tries - 1);  // not up yet: look again later
-      act(window);
-    });
-  }
   platform::ScriptedUi ui;
   std::string folder;
 };

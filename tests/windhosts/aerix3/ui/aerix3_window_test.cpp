@@ -77,14 +77,6 @@ class Aerix3WindowTest : public ::testing::Test {
     stored["Tick"] = 0;
     return windengine::CreateArx31X(nullptr, stored);
   }
-  template <class T, class F>
-  static void OnModal(F act, int tries = 300) {
-    QTimer::singleShot(10, [act, tries] {
-      auto* window = qobject_cast<T*>(QApplication::activeModalWidget());
-      if (!window && tries > 0) return OnModal<T>(act, tries - 1);
-      act(window);
-    });
-  }
   platform::ScriptedUi ui;
   std::string folder;
 };
