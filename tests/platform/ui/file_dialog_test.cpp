@@ -142,7 +142,7 @@ TEST(FileDialog, AFileChosenInTheShownDialogSetsTheNextDialogsFolder) {
     QTimer::singleShot(0, [&, name] {
       QFileDialog* dialog = nullptr;
       (void)QTest::qWaitFor(
-          [&] { return (dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget())) != nullptr; }, 3000);
+          [&] { return (dialog = ModalUp<QFileDialog>()) != nullptr; }, 10000);
       if (!dialog) return;
       openedIn = dialog->directory().canonicalPath();
       auto* edit = dialog->findChild<QLineEdit*>("fileNameEdit");

@@ -86,7 +86,7 @@ int ShowAndAct(int style, std::function<void(QMessageBox&)> act) {
   auto* poll = new QTimer;
   poll->setInterval(10);
   QObject::connect(poll, &QTimer::timeout, [&] {
-    auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+    auto* box = ModalUp<QMessageBox>();
     if (!box || acted) return;
     acted = true;
     act(*box);
