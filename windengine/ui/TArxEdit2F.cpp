@@ -8,6 +8,7 @@
 #include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QScrollBar>
 #include <QScreen>
 #include <QShortcut>
@@ -191,8 +192,10 @@ QWidget* TArxEdit2F::BuildSitePage() {
   RiskEdt->setAccessibleName("Annual risk");
   BaseVEdt->setAccessibleName("BS base wind speed (m/s)");
   ENVedit->setAccessibleName("EN base wind speed (m/s)");
-  for (QLineEdit* e : {TitleEdt, IDEdt, SiteAEdt, RiskEdt, BaseVEdt, ENVedit})
+  for (QLineEdit* e : {TitleEdt, IDEdt, SiteAEdt, RiskEdt, BaseVEdt, ENVedit}) {
     connect(e, &QLineEdit::editingFinished, this, [this, e] { BoxLeft(e); });
+    e->installEventFilter(this);
+  }
 
   auto* top = new QGridLayout;
   top->addWidget(Caption("&Title:", TitleEdt, page), 0, 0);
@@ -283,6 +286,7 @@ QWidget* TArxEdit2F::BuildFetchesPage() {
     FillDistances();
   });
   connect(FetchEd, &QLineEdit::editingFinished, this, &TArxEdit2F::FetchBoxLeft);
+  FetchEd->installEventFilter(this);
   connect(CatEd, &QLineEdit::textEdited, this, [this](const QString& text) {
     const EntryCheck c = CheckCategoryBox(fetchSector_, fetchStep_, S(text), Site(), Dist());
     ShowSiteStatus(c.message, c.style);
@@ -541,6 +545,19 @@ void TArxEdit2F::BoxLeft(QLineEdit* box) {
 }
 
 bool TArxEdit2F::eventFilter(QObject* watched, QEvent* event) {
+  if (event->type() == QEvent::KeyPress) {
+    // Enter in a box also presses Adopt, the default button: its entry is
+    // ended first, and a refused one keeps the editor open, as leaving the
+    // box does.
+    const int key = static_cast<QKeyEvent*>(event)->key();
+    auto* box = qobject_cast<QLineEdit*>(watched);
+    if ((key == Qt::Key_Return || key == Qt::Key_Enter) && box && box != ShFileEdit) {
+      const int before = refusalsShown_;
+      if (box == FetchEd) FetchBoxLeft();
+      else BoxLeft(box);
+      if (refusalsShown_ != before) return true;
+    }
+  }
   if (event->type() == QEvent::FocusOut) {
     if (watched == Fetches) {
       // Leaving the fetch grid with a sector that lost its far field.

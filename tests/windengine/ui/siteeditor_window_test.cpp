@@ -653,26 +653,35 @@ TEST_F(SiteEditorWindowTest, AdoptWithARefusedEntryStillTypedStaysOpen) {
     EXPECT_EQ(w.result(), 1);
     EXPECT_EQ(Engine().EditorSite.CrestX[5], -120.0f);
   }
-  // A box of the first page: the site altitude refused, then adopted.
-  for (const bool mouse : {false, true}) {
-    SCOPED_TRACE(mouse ? "box, mouse" : "box, Alt+A");
+  // A box of the first page: the site altitude refused, then adopted; by
+  // the mouse, Alt+A, or Enter (which presses Adopt, the default button).
+  for (const char* road : {"mouse", "Alt+A", "Enter"}) {
+    SCOPED_TRACE(std::string("box, ") + road);
     Engine().EditorSite = CountrySite();
     TArxEdit2F w;
     ASSERT_TRUE(ShowActive(w));
-    QTest::mouseClick(w.SiteAEdt, Qt::LeftButton);
-    QTest::keyClick(w.SiteAEdt, Qt::Key_A, Qt::ControlModifier);
-    QTest::keyClicks(w.SiteAEdt, "abc");
-    if (mouse) {
-      QTest::mouseClick(w.BitBtn1, Qt::LeftButton);
-    } else {
-      QTest::keyClick(w.SiteAEdt, Qt::Key_A, Qt::AltModifier);
-    }
-    (void)QTest::qWaitFor([&] { return !w.isVisible() || !w.Status().isEmpty(); }, 2000);
+    const auto type = [&](const char* text) {
+      const QString before = w.Status();
+      QTest::mouseClick(w.SiteAEdt, Qt::LeftButton);
+      QTest::keyClick(w.SiteAEdt, Qt::Key_A, Qt::ControlModifier);
+      QTest::keyClicks(w.SiteAEdt, text);
+      if (road == std::string("mouse")) {
+        QTest::mouseClick(w.BitBtn1, Qt::LeftButton);
+      } else if (road == std::string("Alt+A")) {
+        QTest::keyClick(w.SiteAEdt, Qt::Key_A, Qt::AltModifier);
+      } else {
+        QTest::keyClick(w.SiteAEdt, Qt::Key_Return);
+      }
+      (void)QTest::qWaitFor([&] { return !w.isVisible() || w.Status() != before; }, 2000);
+    };
+    type("abc");
     EXPECT_TRUE(w.isVisible());
     EXPECT_EQ(w.Status(), "Error in Site altitude value");
-    QTest::mouseClick(w.BitBtn1, Qt::LeftButton);
+    EXPECT_EQ(w.SiteAEdt->text().trimmed(), "0.0");
+    type("250");
     EXPECT_FALSE(w.isVisible());
     EXPECT_EQ(w.result(), 1);
+    EXPECT_EQ(Engine().EditorSite.SiteAlt, 250.0f);
   }
 }
 
