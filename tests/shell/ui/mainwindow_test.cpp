@@ -2,6 +2,7 @@
 #include <sys/stat.h>
 
 #include <QAction>
+#include <QContextMenuEvent>
 #include <QApplication>
 #include <QLabel>
 #include <QMenu>
@@ -359,6 +360,106 @@ TEST_F(MainWindowTest, ExitEndsTheEntryInProgressBeforeItOffersTheSave) {
   EXPECT_EQ(ui.shown[0].title, "Exit");
   EXPECT_FALSE(window->isVisible());
   EXPECT_FLOAT_EQ(ReadProjectFile(path).header.BasicSnowLoad, 0.6f);
+}
+
+// The focus lent to the menu bar by Alt keeps the entry for a menu command;
+// when it goes on to another box instead, or a tool bar button is clicked
+// while the bar still has it, the entry is ended there: -999 in the basic
+// snow load is refused once, the site snow load stays the one of the loads
+// shown and -999 is never saved. A load the box takes on the same road is
+// the one saved.
+TEST_F(MainWindowTest, AnEntryLeftForTheMenuBarIsEndedWhereverTheFocusGoes) {
+  ASSERT_TRUE(ShowActive(*window));
+  const std::string path = SavedProject();
+  const std::string refusal = "The basic snow load must be a number from 0 to 1.5 kN/m\xC2\xB2.";
+  const auto alt = [&] {
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Alt);
+    return QApplication::focusWidget() == window->menuBar();
+  };
+  const auto save = [&] { QTest::mouseClick(window->SSCommand1[3], Qt::LeftButton); };
+
+  // Alt, a click into Job No., a job number typed, Save.
+  struct Case {
+    const char* typed;
+    bool taken;
+    const char* shown;
+    const char* site;  // site = sb + 0.8 (0.1 sb + 0.09)
+    float stored;
+  };
+  const Case cases[] = {{"-999", false, "0.50", "0.61", 0.5f}, {"0.7", true, "0.70", "0.83", 0.7f}};
+  int job = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.typed);
+    ui.Clear();
+    ProjectDirty = 0;
+    TypeInPlace(7, c.typed);
+    ASSERT_TRUE(alt());
+    QTest::mouseClick(window->Text1[1], Qt::LeftButton);
+    ASSERT_EQ(QApplication::focusWidget(), window->Text1[1]);
+    // The entry ends as the focus reaches Job No.: one refusal, before
+    // anything more is typed.
+    if (c.taken) {
+      EXPECT_TRUE(ui.shown.empty());
+    } else {
+      EXPECT_TRUE(testenv::WarnedOnce(ui, refusal));
+    }
+    EXPECT_EQ(Box(7), c.shown);
+    EXPECT_EQ(Box(8), c.site);
+    const QString number = QString("J-%1").arg(++job);
+    QTest::keyClick(window->Text1[1], Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(window->Text1[1], number);
+    save();
+    EXPECT_EQ(ui.shown.size(), c.taken ? 0u : 1u);
+    const ProjectFile saved = ReadProjectFile(path);
+    EXPECT_FLOAT_EQ(saved.header.BasicSnowLoad, c.stored);
+    EXPECT_EQ(saved.header.JobNo, number.toStdString());
+    EXPECT_EQ(ProjectDirty, 0);
+  }
+
+  // Alt, then the Save tool button, the focus still in the menu bar.
+  const Case fromTheBar[] = {{"-999", false, "0.70", "0.83", 0.7f}, {"0.45", true, "0.45", "0.56", 0.45f}};
+  for (const Case& c : fromTheBar) {
+    SCOPED_TRACE(std::string(c.typed) + " saved from the menu bar");
+    const std::string bytes = platform::ReadWholeFile(path);
+    ui.Clear();
+    TypeInPlace(7, c.typed);
+    ASSERT_TRUE(alt());
+    save();
+    ASSERT_EQ(QApplication::focusWidget(), window->menuBar());
+    if (c.taken) {
+      EXPECT_TRUE(ui.shown.empty());
+    } else {
+      EXPECT_TRUE(testenv::WarnedOnce(ui, refusal));
+      EXPECT_EQ(platform::ReadWholeFile(path), bytes);
+    }
+    EXPECT_EQ(Box(7), c.shown);
+    EXPECT_EQ(Box(8), c.site);
+    EXPECT_FLOAT_EQ(ReadProjectFile(path).header.BasicSnowLoad, c.stored);
+    EXPECT_EQ(ProjectDirty, 0);
+    // Back to the box, then on: the entry ended once only.
+    QTest::keyClick(window->menuBar(), Qt::Key_Escape);
+    EXPECT_EQ(QApplication::focusWidget(), window->Text1[7]);
+    QTest::mouseClick(window->Text1[1], Qt::LeftButton);
+    EXPECT_EQ(ui.shown.size(), c.taken ? 0u : 1u);
+    EXPECT_EQ(ProjectDirty, 0);
+  }
+
+  // The same for a pop-up menu: the box's own, opened on "abc" in the
+  // altitude and closed, then a click into Job No.
+  ui.Clear();
+  TypeInPlace(6, "abc");
+  QContextMenuEvent request(QContextMenuEvent::Keyboard, QPoint(4, 4), window->Text1[6]->mapToGlobal(QPoint(4, 4)));
+  QApplication::sendEvent(window->Text1[6], &request);
+  QMenu* popup = nullptr;
+  ASSERT_TRUE(QTest::qWaitFor([&] { return (popup = qobject_cast<QMenu*>(QApplication::activePopupWidget())); }, 2000));
+  QTest::keyClick(popup, Qt::Key_Escape);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return !QApplication::activePopupWidget(); }, 2000));
+  ASSERT_TRUE(ShowActive(*window));
+  EXPECT_TRUE(ui.shown.empty());
+  EXPECT_EQ(Box(6), "abc");
+  QTest::mouseClick(window->Text1[1], Qt::LeftButton);
+  EXPECT_TRUE(testenv::WarnedOnce(ui, "The altitude must be a number from -5 to 1345 m."));
+  EXPECT_EQ(Box(6), "180");
 }
 
 // The commands that open a window reading the header (a design window, the
