@@ -872,6 +872,10 @@ TEST_F(PurlinWindowTest, AnAdoptedUdlIsHeldToItsBoundsAndRedesigns) {
   EXPECT_EQ(w->Text1[7]->text(), "9.990");
 }
 
+TEST_F(PurlinWindowTest, TheUdlCalculatorGetsTheSpanTheWindowHolds) {
+  UdlCalculatorGetsTheSpanTheWindowHolds<frmPurlin>(ui);
+}
+
 TEST_F(PurlinWindowTest, SnowDriftPrintAndManualButtons) {
   {
     auto w = Open();
