@@ -131,6 +131,10 @@ TEST_F(PurlinWindowTest, ADecimalCommaIsRefusedAndTheLastValueKept) {
       {4, "0,15", "0.130", "Use a decimal point in Dead Load: 0.15, not 0,15."},
       {6, "0,6 kN", "0.600", "Use a decimal point in Imposed Load: 0.6 kN, not 0,6 kN."},
       {7, std::string(400, '7'), "0.000", "The number in Wind Uplift is too large."},
+      // A number split by a comma and a blank, or by a second point.
+      {7, "7, 5", "0.000", "Enter a number in Wind Uplift: 7, 5 is not one."},
+      {6, "0, 7", "0.600", "Enter a number in Imposed Load: 0, 7 is not one."},
+      {0, "1.5.5", "6.000", "Enter a number in Purlin Span: 1.5.5 is not one."},
   };
   for (const Case& c : cases) {
     ui.Clear();

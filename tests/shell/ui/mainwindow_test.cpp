@@ -219,6 +219,12 @@ TEST_F(MainWindowTest, HeaderValuesOutsideTheMapsAreRefused) {
       // A number split by a blank is not its first group (1 000 m read as 1 m).
       {6, "1 000", "Enter a number in the altitude: 1 000 is not one."},
       {7, "0 6", "Enter a number in the basic snow load: 0 6 is not one."},
+      // So is one split by a comma and a blank (0, 7 read as 0), or by a
+      // second point (1.5.5 read as 2).
+      {7, "0, 7", "Enter a number in the basic snow load: 0, 7 is not one."},
+      {6, "7, 5", "Enter a number in the altitude: 7, 5 is not one."},
+      {6, "1.5.5", "Enter a number in the altitude: 1.5.5 is not one."},
+      {9, "22.5.1", "Enter a number in the basic wind speed: 22.5.1 is not one."},
       // A number no single can hold is outside the limits, never read as 0.
       {9, std::string(400, '7'), "The basic wind speed must be a number from 20 to 32 m/s, or 0 when it is not given."},
       {7, std::string(363, '7') + ",5", "The basic snow load must be a number from 0 to 1.5 kN/m\xC2\xB2."},
@@ -246,7 +252,9 @@ TEST_F(MainWindowTest, HeaderValuesOutsideTheMapsAreRefused) {
   // The ends of the ranges are taken.
   for (auto [box, typed, shown] : {std::tuple{6, "1345", "1345"}, std::tuple{6, "-5", "-5"}, std::tuple{7, "1.5", "1.50"},
                                    std::tuple{9, "0", "0.0"}, std::tuple{9, "32", "32.0"}, std::tuple{2, "29/02/2024", "29/02/2024"},
-                                   std::tuple{7, "0.6kN", "0.60"}, std::tuple{9, "22.5, gusty", "22.5"}}) {
+                                   std::tuple{7, "0.6kN", "0.60"}, std::tuple{9, "22.5, gusty", "22.5"},
+                                   std::tuple{6, "75m", "75"}, std::tuple{7, "0.7 kN/m2", "0.70"},
+                                   std::tuple{9, "24.5.", "24.5"}}) {
     ui.shown.clear();
     Type(box, typed);
     EXPECT_TRUE(ui.shown.empty()) << typed;
