@@ -958,6 +958,30 @@ TEST_F(PurlinWindowTest, KeyboardAndScreenReaders) {
   EXPECT_EQ(SectionCount(), 0);
 }
 
+// Enter on a button reached by Tab presses it, as Space does; the boxes
+// and lists keep moving on with Enter (above).
+TEST_F(PurlinWindowTest, EnterOnAFocusedButtonPressesIt) {
+  int opened = 0;
+  purlins::SetUdlCalculatorOpener([&](QWidget*) { ++opened; });
+  auto w = Open();
+  const QStringList path = TabUntil(w->Text1[7], w->sscmdUDL);
+  ASSERT_EQ(QApplication::focusWidget(), w->sscmdUDL) << path.join(" ").toStdString();
+  QTest::keyClick(w->sscmdUDL, Qt::Key_Return);
+  EXPECT_EQ(opened, 1);
+  QTest::keyClick(w->sscmdUDL, Qt::Key_Enter, Qt::KeypadModifier);
+  EXPECT_EQ(opened, 2);
+  EXPECT_TRUE(w->isVisible());
+  EXPECT_TRUE(ui.shown.empty());
+
+  // OK, reached by Tab: Enter stores the section and closes the window.
+  TypeAndLeave(w->Text2[0], "E1", w->Text2[1]);
+  ASSERT_EQ(TabUntil(w->Text2[0], w->SSCommand1[1]).isEmpty(), false);
+  ASSERT_EQ(QApplication::focusWidget(), w->SSCommand1[1]);
+  QTest::keyClick(w->SSCommand1[1], Qt::Key_Return);
+  EXPECT_EQ(w->result(), QDialog::Accepted);
+  EXPECT_EQ(SectionCount(), 1);
+}
+
 // A keyboard user reaches every button by Tab after the grids, and the
 // captions' letters work with Alt.
 TEST_F(PurlinWindowTest, TabReachesOkAndAltShortcutsWork) {

@@ -63,6 +63,7 @@ class MainWindowTest : public ::testing::Test {
     window.reset();
     for (int type = 0; type < 5; ++type) frmMain::RegisterDesignWindow(type, {});
     frmMain::RegisterPreview({});
+    frmMain::RegisterWindWizard({});
     platform::SetUi(nullptr);
   }
   static std::string Dir() { return testenv::TempDir() + "/projects"; }
@@ -574,6 +575,55 @@ TEST_F(MainWindowTest, TheFocusStartsOnJobNoAndNoToolBarButtonTakesIt) {
   window->Text1[3]->setFocus(Qt::TabFocusReason);
   QTest::mouseClick(window->SSCommand1[6], Qt::LeftButton);
   EXPECT_EQ(window->focusWidget(), window->Text1[3]);
+}
+
+// A keyboard user tabs to a button and presses Enter (or keypad Enter), as
+// in other programs of its kind: the button acts, as it does for Space. In
+// a header box Enter still moves on to the next field.
+TEST_F(MainWindowTest, EnterOnAFocusedButtonPressesIt) {
+  int designs = 0, wizards = 0;
+  frmMain::RegisterDesignWindow(3, [&](QWidget*) { ++designs; });
+  frmMain::RegisterWindWizard([&](QWidget*) { ++wizards; });
+  window = std::make_unique<frmMain>();
+  ASSERT_TRUE(ShowActive(*window));
+  struct Case {
+    const char* button;
+    QWidget* target;
+    Qt::Key key;
+    Qt::KeyboardModifiers modifiers;
+    std::function<int()> acted;
+  };
+  const auto helps = [&] { return int(ui.shellRequests.size()); };
+  const Case cases[] = {
+      {"Add Section: Side Rail", window->SSCommand2[3], Qt::Key_Return, Qt::NoModifier, [&] { return designs; }},
+      {"Add Section: Side Rail", window->SSCommand2[3], Qt::Key_Enter, Qt::KeypadModifier, [&] { return designs; }},
+      {"Add Section: Side Rail", window->SSCommand2[3], Qt::Key_Space, Qt::NoModifier, [&] { return designs; }},
+      {"Wind Code Calc.", window->sscmdWind, Qt::Key_Return, Qt::NoModifier, [&] { return wizards; }},
+      {"tool bar: Help", window->SSCommand1[6], Qt::Key_Return, Qt::NoModifier, helps},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.button);
+    ASSERT_TRUE(ShowActive(*window));
+    window->Text1[1]->setFocus(Qt::TabFocusReason);
+    QStringList path;
+    for (int i = 0; i < 60 && QApplication::focusWidget() != c.target; ++i) {
+      QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+      path << (QApplication::focusWidget() ? QApplication::focusWidget()->objectName() : QString());
+    }
+    ASSERT_EQ(QApplication::focusWidget(), c.target) << path.join(" ").toStdString();
+    const int before = c.acted();
+    QTest::keyClick(c.target, c.key, c.modifiers);
+    EXPECT_EQ(c.acted(), before + 1);
+  }
+  EXPECT_TRUE(ui.shown.empty());
+
+  // Enter in a header box moves on and presses nothing.
+  ui.Clear();
+  window->Text1[3]->setFocus(Qt::TabFocusReason);
+  QTest::keyClick(window->Text1[3], Qt::Key_Return);
+  EXPECT_EQ(ui.tabsSent, 1);
+  EXPECT_EQ(designs, 3);
+  EXPECT_EQ(wizards, 1);
 }
 
 TEST_F(MainWindowTest, SaveReopenAndRecentFiles) {
