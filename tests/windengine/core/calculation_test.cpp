@@ -411,7 +411,9 @@ TEST_F(Calculation, ValuesOutsideTheirLimitsFailNamed) {
     EXPECT_TRUE(Factors() == factors);
     EXPECT_TRUE(Engine().CurrentDistances == distances);
     // (a value that is not a number is never equal, even to itself)
-    if (c.what != std::string("crest not a number")) EXPECT_TRUE(Site() == edited);
+    if (c.what != std::string("crest not a number")) {
+      EXPECT_TRUE(Site() == edited);
+    }
   }
 }
 
