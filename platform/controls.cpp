@@ -1,5 +1,6 @@
 #include "platform/controls.h"
 
+#include <QKeyEvent>
 #include <QPainter>
 #include <QStyle>
 #include <QStyleOptionButton>
@@ -110,6 +111,20 @@ SSCommand::SSCommand(QWidget* parent) : QPushButton(parent) {
 }
 
 SSCommand::SSCommand(const QString& caption, QWidget* parent) : SSCommand(parent) { SetCaption(caption); }
+
+void SSCommand::keyPressEvent(QKeyEvent* event) {
+  // Enter on a focused button presses it, as Space does: the rule users of
+  // Windows programs expect, whether or not the window has a default button.
+  // A held key presses it once, as Space does, and does not go on to press
+  // whatever button the focus reaches next.
+  const bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
+  if (enter && (event->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier) {
+    event->accept();
+    if (!event->isAutoRepeat()) click();
+    return;
+  }
+  QPushButton::keyPressEvent(event);
+}
 
 void SSCommand::SetCaption(const QString& caption) {
   setText(caption);

@@ -85,6 +85,8 @@ class SSCommand : public QPushButton {
 
  protected:
   void paintEvent(QPaintEvent* event) override;
+  // Enter and keypad Enter press the focused button.
+  void keyPressEvent(QKeyEvent* event) override;
 
  private:
   QPixmap picture_;

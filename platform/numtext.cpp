@@ -212,14 +212,13 @@ bool BeyondSingle(const LeadingScan& scan) {
   return !std::isfinite(value) || std::fabs(value) > std::numeric_limits<float>::max();
 }
 
-// Whether the number that ends at `end` goes on after blanks: a digit, or a
-// point or comma with a digit, follows them ("1 000", "2 .5").
-bool SplitByBlanks(std::string_view text, size_t end) {
+// Whether more digits follow the number that ends at `end` after blanks,
+// commas or a further point ("1 000", "7, 5", "1.5.5", "2 .5"): one number
+// mistyped or written with separators, never the part before the break.
+bool RunsOn(std::string_view text, size_t end) {
   size_t i = end;
-  while (i < text.size() && IsBlank(text[i])) ++i;
-  if (i == end || i >= text.size()) return false;
-  if (IsDigit(text[i])) return true;
-  return (text[i] == '.' || text[i] == ',') && i + 1 < text.size() && IsDigit(text[i + 1]);
+  while (i < text.size() && (IsBlank(text[i]) || text[i] == ',' || text[i] == '.')) ++i;
+  return i > end && i < text.size() && IsDigit(text[i]);
 }
 
 // Whether a whole number as written (sign and digits) could be the first
@@ -269,9 +268,7 @@ std::string TypedNumberRefusal(std::string_view text, std::string_view name, std
     std::string pointed(text);
     pointed[end] = '.';
     const LeadingScan meant = ScanLeadingNumber(pointed);
-    const bool runsOn = meant.end + 1 < pointed.size() && (pointed[meant.end] == '.' || pointed[meant.end] == ',') &&
-                        IsDigit(pointed[meant.end + 1]);
-    if (meant.end < digitsEnd || runsOn || SplitByBlanks(pointed, meant.end))
+    if (meant.end < digitsEnd || RunsOn(pointed, meant.end))
       return "Use a decimal point in " + std::string(name) + ": " + Trim(text) + " is not a number.";
     // "1,000" may be a thousand with its separator as well as one with a
     // decimal comma: neither is offered.
@@ -280,8 +277,9 @@ std::string TypedNumberRefusal(std::string_view text, std::string_view name, std
              " is not a number.";
     return "Use a decimal point in " + std::string(name) + ": " + Trim(pointed) + ", not " + Trim(text) + ".";
   }
-  // "1 000" is a typo or a thousands separator, never the 1 it begins with.
-  if (SplitByBlanks(text, end)) return "Enter a number in " + std::string(name) + ": " + Trim(text) + " is not one.";
+  // "1 000", "7, 5" and "1.5.5" are typos or separators, never the number
+  // they begin with.
+  if (RunsOn(text, end)) return "Enter a number in " + std::string(name) + ": " + Trim(text) + " is not one.";
   if (BeyondSingle(scan)) return "The number in " + std::string(name) + " is too large.";
   return "";
 }

@@ -33,8 +33,9 @@ std::optional<double> TryLeadingNumber(std::string_view text);
 // a number ("abc", "o.6") is no value; a comma with a digit straight after
 // the number is a decimal comma the user meant ("7,5", offered back whole
 // with a point), unless it may as well separate thousands ("1,000", where
-// nothing is offered); a number split by blanks ("1 000") is a typo or
-// separated thousands, never its first group; and a number beyond the range
+// nothing is offered); a number followed by more digits after blanks,
+// commas or a second point ("1 000", "7, 5", "1.5.5") is a typo or
+// separated thousands, never its first part; and a number beyond the range
 // of a single cannot be held. A blank box is left to its caller's meaning,
 // blanks around the number are allowed, and other trailing text is read as
 // the leading-number rule says ("7.5m" is 7.5).

@@ -1,7 +1,10 @@
 #include "platform/textbox.h"
 
+#include <QApplication>
 #include <QFocusEvent>
 #include <QKeyEvent>
+#include <QMenu>
+#include <QMenuBar>
 #include <QMouseEvent>
 
 namespace platform {
@@ -30,17 +33,46 @@ int KeyAsciiOf(const QKeyEvent& event) {
 }
 
 // Focus that comes back with the window or after a menu is not a new visit
-// to the box, nor is the focus lent to the menu bar from the keyboard: a
-// menu command finds the entry in progress as a click into the menu does.
+// to the box, nor is the focus lent to a menu, by the mouse or from the
+// keyboard: a menu command finds the entry in progress.
 bool IsVisit(Qt::FocusReason reason) {
   return reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason &&
          reason != Qt::MenuBarFocusReason;
+}
+
+bool IsLentToMenu(Qt::FocusReason reason) {
+  return reason == Qt::PopupFocusReason || reason == Qt::MenuBarFocusReason;
+}
+
+bool InMenu(const QWidget* widget) {
+  for (; widget; widget = widget->parentWidget())
+    if (qobject_cast<const QMenu*>(widget) || qobject_cast<const QMenuBar*>(widget)) return true;
+  return false;
 }
 
 }  // namespace
 
 TextBox::TextBox(QWidget* parent) : QLineEdit(parent) {
   connect(this, &QLineEdit::textChanged, this, &TextBox::Change);
+}
+
+// The focus may change while the base classes tear the box down.
+TextBox::~TextBox() { EndLending(); }
+
+void TextBox::LendToMenu() {
+  if (LentToMenu()) return;
+  lentWatch_ = connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) {
+    // Back to the box, into a menu, into a window a menu command opened, or
+    // out of the program: the entry still waits.
+    if (!now || now == this || InMenu(now) || now->window() != window()) return;
+    EndLending();
+    emit LostFocus();
+  });
+}
+
+void TextBox::EndLending() {
+  if (lentWatch_) disconnect(lentWatch_);
+  lentWatch_ = {};
 }
 
 QString TextBox::HeldText() const { return isModified() ? held_ : text(); }
@@ -61,8 +93,12 @@ bool TextBox::EndEntry() {
 
 bool TextBox::EndEntryIn(const QWidget* window) {
   if (!window) return true;
-  auto* box = qobject_cast<TextBox*>(window->window()->focusWidget());
-  return !box || box->EndEntry();
+  const QWidget* top = window->window();
+  if (auto* box = qobject_cast<TextBox*>(top->focusWidget()); box && !box->EndEntry()) return false;
+  for (TextBox* box : top->findChildren<TextBox*>()) {
+    if (box->LentToMenu() && box->window() == top && box != top->focusWidget() && !box->EndEntry()) return false;
+  }
+  return true;
 }
 
 bool TextBox::event(QEvent* event) {
@@ -122,6 +158,7 @@ void TextBox::keyPressEvent(QKeyEvent* event) {
 }
 
 void TextBox::focusInEvent(QFocusEvent* event) {
+  EndLending();
   QLineEdit::focusInEvent(event);
   if (!IsVisit(event->reason())) return;
   selectAll();
@@ -132,7 +169,12 @@ void TextBox::focusInEvent(QFocusEvent* event) {
 void TextBox::focusOutEvent(QFocusEvent* event) {
   keepSelectionOnClick_ = false;
   QLineEdit::focusOutEvent(event);
-  if (IsVisit(event->reason())) emit LostFocus();
+  if (IsLentToMenu(event->reason())) {
+    LendToMenu();
+  } else if (IsVisit(event->reason())) {
+    EndLending();
+    emit LostFocus();
+  }
 }
 
 void TextBox::mousePressEvent(QMouseEvent* event) {

@@ -15,6 +15,7 @@ class TextBox : public QLineEdit {
   Q_OBJECT
  public:
   explicit TextBox(QWidget* parent = nullptr);
+  ~TextBox() override;
 
   // The value the box holds: its text, or while the user is changing it,
   // the text it had before.
@@ -30,8 +31,9 @@ class TextBox : public QLineEdit {
   // its value back). A command that reads or writes what the boxes hold
   // calls this first and does not go on after a refusal.
   bool EndEntry();
-  // EndEntry on the box that has the focus in `window`; true when the focus
-  // is on anything else.
+  // EndEntry on the box of `window` that holds an entry: the one with the
+  // focus, or one whose entry waits for a menu command while the focus is
+  // in the menu bar or a pop-up menu. True when none refused.
   static bool EndEntryIn(const QWidget* window);
 
  signals:
@@ -61,6 +63,14 @@ class TextBox : public QLineEdit {
   QString held_;
   // Set when the box gives its value back: the entry was refused.
   bool refused_ = false;
+
+  // The focus lent to a menu keeps the entry for the menu's command; the
+  // box is left for good when the focus goes on to another control of the
+  // window instead.
+  void LendToMenu();
+  void EndLending();
+  bool LentToMenu() const { return static_cast<bool>(lentWatch_); }
+  QMetaObject::Connection lentWatch_;
 };
 
 }  // namespace platform

@@ -344,6 +344,8 @@ void frmPurlin::CheckSnow(bool update) {
 }
 
 void frmPurlin::UdlClicked() {
+  // The calculator gets what the window holds: the entry in progress first.
+  if (!CommitEntry()) return;
   UdlInputBlock in;
   in.Span = Number(Text1[0]);
   in.Centres = Number(Text1[1]);

@@ -315,6 +315,8 @@ void frmSteep::CheckSnow(bool update) {
 }
 
 void frmSteep::UdlClicked() {
+  // The calculator gets what the window holds: the entry in progress first.
+  if (!CommitEntry()) return;
   UdlInputBlock in;
   in.Span = Number(Text1[0]);
   in.Centres = Number(Text1[1]);

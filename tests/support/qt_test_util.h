@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QAccessible>
 #include <QApplication>
 #include <QDeadlineTimer>
 #include <QString>
@@ -74,6 +75,17 @@ inline void DriveModals(std::function<bool(QWidget* modal)> act, int tries = 150
     QWidget* modal = ModalUp();
     if (modal && act(modal)) *done = true;
   });
+}
+
+// A screen reader's press on a button: its press action, or the first
+// action it offers (a toggle button offers "Toggle").
+inline void AccessiblePress(QWidget* button, bool firstOffered = false) {
+  QAccessibleInterface* face = QAccessible::queryAccessibleInterface(button);
+  ASSERT_NE(face, nullptr);
+  QAccessibleActionInterface* actions = face->actionInterface();
+  ASSERT_NE(actions, nullptr);
+  ASSERT_FALSE(actions->actionNames().isEmpty());
+  actions->doAction(firstOffered ? actions->actionNames().front() : QAccessibleActionInterface::pressAction());
 }
 
 // A window's child by object name, when it can be used (shown and enabled).

@@ -86,6 +86,12 @@ TEST_F(MemberNumberBoxTest, ADecimalCommaIsRefusedOnTabAndAPointTaken) {
       {"rail", ratioList, ratioEdit, "150,5", "Use a decimal point in Deflection Ratio: 150.5, not 150,5.", "200",
        "200"},
       {"rail", ratioList, ratioEdit, "1 000", "Enter a number in Deflection Ratio: 1 000 is not one.", "300", "300"},
+      // So is a number split by a comma and a blank, or by a second point.
+      {"rail", ratioList, ratioEdit, "7, 5", "Enter a number in Deflection Ratio: 7, 5 is not one.", "250", "250"},
+      {"rail", ratioList, ratioEdit, "1.5.5", "Enter a number in Deflection Ratio: 1.5.5 is not one.", "200", "200"},
+      {"floor", floorBox(0), floorBox(0), "7, 5", "Enter a number in Span: 7, 5 is not one.", "7.5m", "7.500"},
+      {"eaves", eavesBox(1), eavesBox(1), "0, 7", "Enter a number in Dead load: 0, 7 is not one.", "0.7", "0.700"},
+      {"rail", railBox(0), railBox(0), "1.5.5", "Enter a number in Side Rail Span: 1.5.5 is not one.", "5.5 m", "5.500"},
   };
   for (const Case& c : cases) {
     const std::string row = std::string(c.window) + " " + c.comma;
@@ -117,6 +123,10 @@ TEST_F(MemberNumberBoxTest, TheRatioTypedWithAPointIsTheDesignsRatio) {
   TypeAndTab(w.cboDeflection, "7,5");
   EXPECT_EQ(w.ReadInputs().Ratio, 150.0f);  // the last ratio, not 7
   TypeAndTab(w.cboDeflection, "7.5");
+  EXPECT_EQ(w.ReadInputs().Ratio, 7.5f);
+  // "7, 5" is no Span/7 either.
+  TypeAndTab(w.cboDeflection, "7, 5");
+  EXPECT_EQ(w.cboDeflection->currentText(), "7.5");
   EXPECT_EQ(w.ReadInputs().Ratio, 7.5f);
 
   // A ratio beyond 999 is held there and said once; later runs say nothing.

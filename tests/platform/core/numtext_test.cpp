@@ -21,6 +21,8 @@ TEST(LeadingNumber, TakesTheLongestLeadingNumber) {
       {"-1.5", -1.5},  {"+3", 3.0},     {"-.5", -0.5},  {"5.", 5.0},      {".", 0.0},
       {"1e3", 1000.0}, {"1e", 1.0},     {"2E-2x", 0.02}, {"1.2.3", 1.2},  {"12 34", 12.0},
       {"1,5", 1.0},    {"\t7", 7.0},    {"-", 0.0},     {"1e999", 0.0},  {"0009", 9.0},
+      // Files and settings keep this rule: only typed text is refused.
+      {"7, 5", 7.0},   {"0, 7", 0.0},   {"1.5.5", 1.5},
   };
   for (const auto& c : cases) EXPECT_DOUBLE_EQ(LeadingNumber(c.text), c.expected) << c.text;
   EXPECT_FALSE(platform::TryLeadingNumber("abc").has_value());
@@ -57,6 +59,7 @@ TEST(TypedNumber, NoNumberADecimalCommaOrANumberBeyondASingleIsRefused) {
       {"-.5,5", "Use a decimal point in Span: -.5,5 is not a number."},
       {"1,000.5", "Use a decimal point in Span: 1,000.5 is not a number."},
       {"1,5 2", "Use a decimal point in Span: 1,5 2 is not a number."},
+      {"7,5, 2", "Use a decimal point in Span: 7,5, 2 is not a number."},
       {"1,000 000", "Use a decimal point in Span: 1,000 000 is not a number."},
       // A number split by blanks is not its first group.
       {"1 000", "Enter a number in Span: 1 000 is not one."},
@@ -65,6 +68,15 @@ TEST(TypedNumber, NoNumberADecimalCommaOrANumberBeyondASingleIsRefused) {
       {"2 .5", "Enter a number in Span: 2 .5 is not one."},
       {"1 000,5", "Enter a number in Span: 1 000,5 is not one."},
       {"-1 5", "Enter a number in Span: -1 5 is not one."},
+      // So is one split by a comma and a blank, or by a second point.
+      {"7, 5", "Enter a number in Span: 7, 5 is not one."},
+      {"0, 7", "Enter a number in Span: 0, 7 is not one."},
+      {" 7 ,5", "Enter a number in Span: 7 ,5 is not one."},
+      {"1.5.5", "Enter a number in Span: 1.5.5 is not one."},
+      {"1..5", "Enter a number in Span: 1..5 is not one."},
+      {"1.2.3 m", "Enter a number in Span: 1.2.3 m is not one."},
+      {"1e3.5", "Enter a number in Span: 1e3.5 is not one."},
+      {"7.5, 2", "Enter a number in Span: 7.5, 2 is not one."},
       {huge, "The number in Span is too large."},
       {"-" + huge, "The number in Span is too large."},
       {"4e38", "The number in Span is too large."},
@@ -74,9 +86,11 @@ TEST(TypedNumber, NoNumberADecimalCommaOrANumberBeyondASingleIsRefused) {
       {"-", "Enter a number in Span."}, {".", "Enter a number in Span."}, {"e5", "Enter a number in Span."},
       {"  x7", "Enter a number in Span."}, {"", ""}, {"   ", ""}, {"\t", ""},
       // Other trailing text keeps the leading-number rule.
-      {"7.5m", ""}, {"7,", ""}, {"7, 5", ""}, {"7,m", ""}, {".5", ""}, {"-.5x", ""},
+      // Separators with no digit after them are trailing text too, and
+      // digits after other text do not continue the number.
+      {"7.5m", ""}, {"7,", ""}, {"7,m", ""}, {".5", ""}, {"-.5x", ""},
       {"3e38", ""}, {"-3e38", ""}, {"1e-999", ""}, {" 42 ", ""}, {"\t7.5\t", ""}, {"7.5 m", ""},
-      {"7 m 5", ""}, {"7, 5", ""},
+      {"7 m 5", ""}, {"7.5, ", ""}, {"7.5.", ""}, {"5..", ""}, {"7, m", ""}, {"0.6 kN/m2", ""},
   };
   for (const auto& c : cases) EXPECT_EQ(platform::TypedNumberRefusal(c.text, "Span"), c.expected) << c.text;
 }

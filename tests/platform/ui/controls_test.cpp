@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <QDialog>
 #include <QGridLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QPainter>
 #include <QSignalSpy>
@@ -59,6 +61,48 @@ TEST(SSCommand, CaptionIsAccessibleAndClickIsRaised) {
   button->setEnabled(false);
   QTest::mouseClick(button, Qt::LeftButton);
   EXPECT_EQ(clicks.count(), 3);
+}
+
+// Enter or keypad Enter on a focused button presses it, in a plain window
+// and in a dialog whose default button is another one; Enter with Shift or
+// Ctrl, and Enter on a disabled button, press nothing.
+TEST(SSCommand, EnterPressesTheFocusedButton) {
+  QWidget plain;
+  QDialog dialog;
+  for (QWidget* window : {&plain, static_cast<QWidget*>(&dialog)}) {
+    SCOPED_TRACE(window == &plain ? "plain window" : "dialog");
+    auto* layout = new QVBoxLayout(window);
+    auto* button = new SSCommand("Calculate");
+    auto* other = new SSCommand("OK");
+    button->setAutoDefault(false);
+    other->setDefault(true);
+    layout->addWidget(button);
+    layout->addWidget(other);
+    QSignalSpy clicks(button, &SSCommand::Click);
+    QSignalSpy others(other, &SSCommand::Click);
+    ASSERT_TRUE(ShowActive(*window));
+    button->setFocus(Qt::TabFocusReason);
+    struct Case {
+      Qt::Key key;
+      Qt::KeyboardModifiers modifiers;
+      int clicks;
+    };
+    for (const Case& c : {Case{Qt::Key_Return, Qt::NoModifier, 1}, Case{Qt::Key_Enter, Qt::KeypadModifier, 2},
+                          Case{Qt::Key_Return, Qt::ShiftModifier, 2}, Case{Qt::Key_Return, Qt::ControlModifier, 2}}) {
+      QTest::keyClick(button, c.key, c.modifiers);
+      EXPECT_EQ(clicks.count(), c.clicks) << int(c.key) << " " << int(c.modifiers);
+    }
+    EXPECT_EQ(others.count(), 0);
+    // A held key presses once.
+    QKeyEvent repeat(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier, "\r", true);
+    QApplication::sendEvent(button, &repeat);
+    EXPECT_EQ(clicks.count(), 2);
+    EXPECT_EQ(others.count(), 0);
+    button->setEnabled(false);
+    QTest::keyClick(button, Qt::Key_Return);
+    EXPECT_EQ(clicks.count(), 2);
+    window->hide();
+  }
 }
 
 TEST(SSCommand, PictureAboveMakesTheButtonTaller) {

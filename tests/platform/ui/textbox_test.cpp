@@ -4,11 +4,14 @@
 #include <QClipboard>
 #include <QDialog>
 #include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTest>
 #include <QVBoxLayout>
 #include <functional>
+#include <tuple>
 
 #include "platform/textbox.h"
 #include "tests/support/qt_test_util.h"
@@ -223,20 +226,148 @@ TEST_F(TextBoxFocus, EndEntryRunsTheLeaveHandlingOnAChangedText) {
 }
 
 // The focus lent to a menu, by mouse or from the keyboard, comes back to an
-// entry still in progress: no visit ends.
-TEST_F(TextBoxFocus, AMenuDoesNotEndTheEntry) {
+// entry still in progress: no visit ends, and a command of the menu finds
+// the entry. Where the focus goes on to another control of the window
+// instead, the box has been left and its entry ends there, once.
+TEST_F(TextBoxFocus, AnEntryLentToAMenuEndsWhereTheFocusGoesOn) {
+  auto* bar = new QMenuBar(&window_);
+  QMenu* menu = bar->addMenu("&File");
+  int commands = 0, taken = 0;
+  menu->addAction("&Save", [&] {
+    ++commands;
+    if (TextBox::EndEntryIn(&window_)) ++taken;
+  });
+  window_.layout()->setMenuBar(bar);
+  bar->show();
+  QMenu popup;
+  popup.addAction("Copy");
   QSignalSpy got(box_, &TextBox::GotFocus);
   QSignalSpy lost(box_, &TextBox::LostFocus);
-  box_->setFocus(Qt::TabFocusReason);
-  QTest::keyClicks(box_, "abc");
-  for (Qt::FocusReason reason : {Qt::PopupFocusReason, Qt::MenuBarFocusReason}) {
-    before_->setFocus(reason);
-    box_->setFocus(reason);
+  // The window's rule: numbers below 100 are taken, anything else refused.
+  QObject::connect(box_, &TextBox::LostFocus, [&] {
+    if (box_->text().toDouble() < 100) box_->Hold();
+    else box_->GiveBack();
+  });
+  const auto alt = [] {
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Alt);
+    return qobject_cast<QMenuBar*>(QApplication::focusWidget()) != nullptr;
+  };
+  struct Case {
+    const char* road;
+    const char* typed;
+    std::function<void()> act;
+    int leaves;
+    const char* shown;
+    QWidget* focus;  // where the focus ends up
+  };
+  const Case cases[] = {
+      {"Alt, Alt again", "abc",
+       [&] {
+         ASSERT_TRUE(alt());
+         QTest::keyClick(bar, Qt::Key_Alt);
+       },
+       0, "abc", box_},
+      {"Alt, Escape", "abc",
+       [&] {
+         ASSERT_TRUE(alt());
+         QTest::keyClick(bar, Qt::Key_Escape);
+       },
+       0, "abc", box_},
+      {"pop-up menu opened and closed", "abc",
+       [&] {
+         popup.popup(box_->mapToGlobal(QPoint(4, 4)));
+         ASSERT_TRUE(QTest::qWaitFor([&] { return popup.isVisible(); }, 2000));
+         QTest::keyClick(&popup, Qt::Key_Escape);
+         ASSERT_TRUE(QTest::qWaitFor([&] { return !popup.isVisible(); }, 2000));
+         ASSERT_TRUE(ShowActive(window_));
+       },
+       0, "abc", box_},
+      {"Alt, then a click into the other box", "250",
+       [&] {
+         ASSERT_TRUE(alt());
+         QTest::mouseClick(before_, Qt::LeftButton);
+       },
+       1, "12.5", before_},
+      {"Alt, then a click into the other box, taken", "42",
+       [&] {
+         ASSERT_TRUE(alt());
+         QTest::mouseClick(before_, Qt::LeftButton);
+       },
+       1, "42", before_},
+      {"pop-up menu, then the focus moved by the program", "250",
+       [&] {
+         popup.popup(box_->mapToGlobal(QPoint(4, 4)));
+         ASSERT_TRUE(QTest::qWaitFor([&] { return popup.isVisible(); }, 2000));
+         before_->setFocus(Qt::OtherFocusReason);
+         popup.close();
+         ASSERT_TRUE(ShowActive(window_));
+       },
+       1, "12.5", before_},
+      // The command, chosen from the keyboard, finds the entry: one leave.
+      {"Alt, F, S", "250",
+       [&] {
+         QTest::keyClick(QApplication::focusWidget(), Qt::Key_F, Qt::AltModifier);
+         ASSERT_TRUE(QTest::qWaitFor([&] { return menu->isVisible(); }, 2000));
+         QTest::keyClick(menu, Qt::Key_S);
+         ASSERT_TRUE(QTest::qWaitFor([&] { return !menu->isVisible(); }, 2000));
+         ASSERT_TRUE(ShowActive(window_));
+       },
+       1, "12.5", box_},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.road);
+    ASSERT_TRUE(ShowActive(window_));
+    box_->setText("12.5");
+    box_->setFocus(Qt::TabFocusReason);
+    got.clear();
+    lost.clear();
+    QTest::keyClick(box_, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(box_, c.typed);
+    c.act();
+    QApplication::processEvents();
+    EXPECT_EQ(got.count(), 0);
+    EXPECT_EQ(lost.count(), c.leaves);
+    EXPECT_EQ(box_->text(), c.shown);
+    EXPECT_EQ(QApplication::focusWidget(), c.focus);
+    // Once ended, the entry does not end again; a box the focus came back
+    // to is left as usual.
+    box_->setFocus(Qt::TabFocusReason);
+    before_->setFocus(Qt::TabFocusReason);
+    EXPECT_EQ(lost.count(), c.leaves + 1);
   }
-  EXPECT_EQ(got.count(), 1);
-  EXPECT_EQ(lost.count(), 0);
-  EXPECT_TRUE(box_->isModified());
-  EXPECT_EQ(box_->text(), "abc");
+  EXPECT_EQ(commands, 1);
+  EXPECT_EQ(taken, 0);
+}
+
+// A command that reads what the boxes hold ends the entry waiting for a
+// menu command though the focus is in the menu bar, not in the box.
+TEST_F(TextBoxFocus, ACommandEndsTheEntryLeftForTheMenuBar) {
+  auto* bar = new QMenuBar(&window_);
+  bar->addMenu("&File")->addAction("&Save");
+  window_.layout()->setMenuBar(bar);
+  bar->show();
+  int leaves = 0;
+  QObject::connect(box_, &TextBox::LostFocus, [&] {
+    ++leaves;
+    if (box_->text().toDouble() < 100) box_->Hold();
+    else box_->GiveBack();
+  });
+  for (auto [typed, taken, shown] : {std::tuple{"250", false, "12.5"}, std::tuple{"42", true, "42"}}) {
+    SCOPED_TRACE(typed);
+    leaves = 0;
+    box_->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(box_, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(box_, typed);
+    QTest::keyClick(box_, Qt::Key_Alt);
+    ASSERT_EQ(QApplication::focusWidget(), bar);
+    EXPECT_EQ(TextBox::EndEntryIn(&window_), taken);
+    EXPECT_EQ(leaves, 1);
+    EXPECT_EQ(box_->text(), shown);
+    // Ended, the entry is not ended again by the next command.
+    EXPECT_TRUE(TextBox::EndEntryIn(&window_));
+    EXPECT_EQ(leaves, 1);
+    QTest::keyClick(bar, Qt::Key_Escape);
+  }
 }
 
 TEST_F(TextBoxFocus, TheValueHeldDoesNotFollowTheFocus) {

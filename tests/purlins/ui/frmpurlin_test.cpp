@@ -131,6 +131,10 @@ TEST_F(PurlinWindowTest, ADecimalCommaIsRefusedAndTheLastValueKept) {
       {4, "0,15", "0.130", "Use a decimal point in Dead Load: 0.15, not 0,15."},
       {6, "0,6 kN", "0.600", "Use a decimal point in Imposed Load: 0.6 kN, not 0,6 kN."},
       {7, std::string(400, '7'), "0.000", "The number in Wind Uplift is too large."},
+      // A number split by a comma and a blank, or by a second point.
+      {7, "7, 5", "0.000", "Enter a number in Wind Uplift: 7, 5 is not one."},
+      {6, "0, 7", "0.600", "Enter a number in Imposed Load: 0, 7 is not one."},
+      {0, "1.5.5", "6.000", "Enter a number in Purlin Span: 1.5.5 is not one."},
   };
   for (const Case& c : cases) {
     ui.Clear();
@@ -872,6 +876,10 @@ TEST_F(PurlinWindowTest, AnAdoptedUdlIsHeldToItsBoundsAndRedesigns) {
   EXPECT_EQ(w->Text1[7]->text(), "9.990");
 }
 
+TEST_F(PurlinWindowTest, TheUdlCalculatorGetsTheSpanTheWindowHolds) {
+  UdlCalculatorGetsTheSpanTheWindowHolds<frmPurlin>(ui);
+}
+
 TEST_F(PurlinWindowTest, SnowDriftPrintAndManualButtons) {
   {
     auto w = Open();
@@ -948,6 +956,30 @@ TEST_F(PurlinWindowTest, KeyboardAndScreenReaders) {
   EXPECT_EQ(w->result(), QDialog::Rejected);
   EXPECT_FALSE(w->isVisible());
   EXPECT_EQ(SectionCount(), 0);
+}
+
+// Enter on a button reached by Tab presses it, as Space does; the boxes
+// and lists keep moving on with Enter (above).
+TEST_F(PurlinWindowTest, EnterOnAFocusedButtonPressesIt) {
+  int opened = 0;
+  purlins::SetUdlCalculatorOpener([&](QWidget*) { ++opened; });
+  auto w = Open();
+  const QStringList path = TabUntil(w->Text1[7], w->sscmdUDL);
+  ASSERT_EQ(QApplication::focusWidget(), w->sscmdUDL) << path.join(" ").toStdString();
+  QTest::keyClick(w->sscmdUDL, Qt::Key_Return);
+  EXPECT_EQ(opened, 1);
+  QTest::keyClick(w->sscmdUDL, Qt::Key_Enter, Qt::KeypadModifier);
+  EXPECT_EQ(opened, 2);
+  EXPECT_TRUE(w->isVisible());
+  EXPECT_TRUE(ui.shown.empty());
+
+  // OK, reached by Tab: Enter stores the section and closes the window.
+  TypeAndLeave(w->Text2[0], "E1", w->Text2[1]);
+  ASSERT_EQ(TabUntil(w->Text2[0], w->SSCommand1[1]).isEmpty(), false);
+  ASSERT_EQ(QApplication::focusWidget(), w->SSCommand1[1]);
+  QTest::keyClick(w->SSCommand1[1], Qt::Key_Return);
+  EXPECT_EQ(w->result(), QDialog::Accepted);
+  EXPECT_EQ(SectionCount(), 1);
 }
 
 // A keyboard user reaches every button by Tab after the grids, and the

@@ -378,6 +378,10 @@ TEST_F(SteepWindowTest, AnAdoptedUdlIsTakenAsTypedAndRedesigns) {
   EXPECT_FLOAT_EQ(purlins::UdlInputs.SagRods, 1.0f);
 }
 
+TEST_F(SteepWindowTest, TheUdlCalculatorGetsTheSpanTheWindowHolds) {
+  UdlCalculatorGetsTheSpanTheWindowHolds<frmSteep>(ui);
+}
+
 TEST_F(SteepWindowTest, ManualPagesAndAccessibleNames) {
   ManualPath = "/opt/purlex/manual.pdf";
   ManualPages[SleevedPage] = "11";

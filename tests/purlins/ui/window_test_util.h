@@ -16,7 +16,10 @@
 #include "platform/controls.h"
 #include "platform/numtext.h"
 #include "platform/ui_services.h"
+#include "purlins/ui/frmUDL.h"
+#include "purlins/ui/registerudl.h"
 #include "purlins/ui/snowdriftopener.h"
+#include "purlins/ui/udlhandover.h"
 #include "purlins/ui/udlopener.h"
 #include "shell/designresults.h"
 #include "shell/frmMain.h"
@@ -26,6 +29,7 @@
 #include "tests/support/grab.h"
 #include "tests/support/qt_test_util.h"
 #include "tests/support/test_env.h"
+#include "tests/support/typed_entry.h"
 
 namespace purlintest {
 
@@ -152,6 +156,71 @@ inline QStringList TabUntil(QWidget* first, QWidget* target, int limit = 80) {
 
 inline QString Fmt(double value, const char* pattern) {
   return QString::fromStdString(platform::FormatPattern(value, pattern));
+}
+
+// "Wind UDL Calculator" pressed as a screen reader does, the span still
+// being typed in its box: the calculator opens on the span the window holds
+// once the entry has ended (held to its bounds with the window's message,
+// taken, or refused, when nothing opens). Shared by both purlin windows,
+// whose span boxes and bounds are the same.
+template <class Window>
+void UdlCalculatorGetsTheSpanTheWindowHolds(platform::ScriptedUi& ui) {
+  purlins::RegisterUdlCalculator();
+  auto w = std::make_unique<Window>();
+  ASSERT_TRUE(ShowActive(*w));
+  ASSERT_TRUE(w->sscmdUDL->isEnabled());
+  struct Case {
+    const char* typed;
+    const char* held;     // what the window's span box then shows
+    const char* message;  // the start of the one message, or none
+    const char* opened;   // the calculator's span, or nullptr: not opened
+  };
+  const Case cases[] = {
+      {"20", "9.500", "Enter a span from 3 to 9.5 m.\nPurlin Span was held to 9.500", "9.500"},
+      {"2", "3.000", "Enter a span from 3 to 9.5 m.\nPurlin Span was held to 3.000", "3.000"},
+      {"9.5", "9.500", nullptr, "9.500"},
+      {"7.25m", "7.250", nullptr, "7.250"},
+      {"7,5", "7.250", "Use a decimal point in Purlin Span", nullptr},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.typed);
+    ASSERT_TRUE(ShowActive(*w));  // the desktop's part once a calculator has gone
+    ui.Clear();
+    QString shown;
+    double span = 0;
+    int opened = 0;
+    ModalDriver driver([&](QWidget* modal) {
+      auto* calculator = qobject_cast<purlins::frmUDL*>(modal);
+      if (!calculator) return false;
+      ++opened;
+      shown = calculator->Text1[0]->text();
+      span = calculator->Span;
+      calculator->sscmd->click();
+      return true;
+    });
+    ASSERT_EQ(testenv::TypeOver(w->Text1[0], c.typed), w->Text1[0]);
+    AccessiblePress(w->sscmdUDL);
+    // The press is shown for a moment before the button acts.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !w->sscmdUDL->isDown(); }, 2000));
+    QApplication::processEvents();
+    EXPECT_EQ(w->focusWidget(), w->Text1[0]);
+    EXPECT_EQ(w->Text1[0]->text(), c.held);
+    if (c.message) {
+      ASSERT_EQ(ui.shown.size(), 1u);
+      EXPECT_EQ(ui.shown[0].prompt.rfind(c.message, 0), 0u) << ui.shown[0].prompt;
+    } else {
+      EXPECT_TRUE(ui.shown.empty());
+    }
+    if (c.opened) {
+      EXPECT_EQ(opened, 1);
+      EXPECT_EQ(shown, c.opened);
+      EXPECT_DOUBLE_EQ(span, platform::LeadingNumber(c.opened));
+      EXPECT_FLOAT_EQ(purlins::UdlInputs.Span, float(platform::LeadingNumber(c.held)));
+    } else {
+      EXPECT_EQ(opened, 0);
+    }
+    EXPECT_EQ(w->EntryChanged, 0);
+  }
 }
 
 }  // namespace purlintest

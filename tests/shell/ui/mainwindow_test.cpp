@@ -2,6 +2,7 @@
 #include <sys/stat.h>
 
 #include <QAction>
+#include <QContextMenuEvent>
 #include <QApplication>
 #include <QLabel>
 #include <QMenu>
@@ -62,6 +63,7 @@ class MainWindowTest : public ::testing::Test {
     window.reset();
     for (int type = 0; type < 5; ++type) frmMain::RegisterDesignWindow(type, {});
     frmMain::RegisterPreview({});
+    frmMain::RegisterWindWizard({});
     platform::SetUi(nullptr);
   }
   static std::string Dir() { return testenv::TempDir() + "/projects"; }
@@ -218,6 +220,12 @@ TEST_F(MainWindowTest, HeaderValuesOutsideTheMapsAreRefused) {
       // A number split by a blank is not its first group (1 000 m read as 1 m).
       {6, "1 000", "Enter a number in the altitude: 1 000 is not one."},
       {7, "0 6", "Enter a number in the basic snow load: 0 6 is not one."},
+      // So is one split by a comma and a blank (0, 7 read as 0), or by a
+      // second point (1.5.5 read as 2).
+      {7, "0, 7", "Enter a number in the basic snow load: 0, 7 is not one."},
+      {6, "7, 5", "Enter a number in the altitude: 7, 5 is not one."},
+      {6, "1.5.5", "Enter a number in the altitude: 1.5.5 is not one."},
+      {9, "22.5.1", "Enter a number in the basic wind speed: 22.5.1 is not one."},
       // A number no single can hold is outside the limits, never read as 0.
       {9, std::string(400, '7'), "The basic wind speed must be a number from 20 to 32 m/s, or 0 when it is not given."},
       {7, std::string(363, '7') + ",5", "The basic snow load must be a number from 0 to 1.5 kN/m\xC2\xB2."},
@@ -245,7 +253,9 @@ TEST_F(MainWindowTest, HeaderValuesOutsideTheMapsAreRefused) {
   // The ends of the ranges are taken.
   for (auto [box, typed, shown] : {std::tuple{6, "1345", "1345"}, std::tuple{6, "-5", "-5"}, std::tuple{7, "1.5", "1.50"},
                                    std::tuple{9, "0", "0.0"}, std::tuple{9, "32", "32.0"}, std::tuple{2, "29/02/2024", "29/02/2024"},
-                                   std::tuple{7, "0.6kN", "0.60"}, std::tuple{9, "22.5, gusty", "22.5"}}) {
+                                   std::tuple{7, "0.6kN", "0.60"}, std::tuple{9, "22.5, gusty", "22.5"},
+                                   std::tuple{6, "75m", "75"}, std::tuple{7, "0.7 kN/m2", "0.70"},
+                                   std::tuple{9, "24.5.", "24.5"}}) {
     ui.shown.clear();
     Type(box, typed);
     EXPECT_TRUE(ui.shown.empty()) << typed;
@@ -361,6 +371,106 @@ TEST_F(MainWindowTest, ExitEndsTheEntryInProgressBeforeItOffersTheSave) {
   EXPECT_FLOAT_EQ(ReadProjectFile(path).header.BasicSnowLoad, 0.6f);
 }
 
+// The focus lent to the menu bar by Alt keeps the entry for a menu command;
+// when it goes on to another box instead, or a tool bar button is clicked
+// while the bar still has it, the entry is ended there: -999 in the basic
+// snow load is refused once, the site snow load stays the one of the loads
+// shown and -999 is never saved. A load the box takes on the same road is
+// the one saved.
+TEST_F(MainWindowTest, AnEntryLeftForTheMenuBarIsEndedWhereverTheFocusGoes) {
+  ASSERT_TRUE(ShowActive(*window));
+  const std::string path = SavedProject();
+  const std::string refusal = "The basic snow load must be a number from 0 to 1.5 kN/m\xC2\xB2.";
+  const auto alt = [&] {
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Alt);
+    return QApplication::focusWidget() == window->menuBar();
+  };
+  const auto save = [&] { QTest::mouseClick(window->SSCommand1[3], Qt::LeftButton); };
+
+  // Alt, a click into Job No., a job number typed, Save.
+  struct Case {
+    const char* typed;
+    bool taken;
+    const char* shown;
+    const char* site;  // site = sb + 0.8 (0.1 sb + 0.09)
+    float stored;
+  };
+  const Case cases[] = {{"-999", false, "0.50", "0.61", 0.5f}, {"0.7", true, "0.70", "0.83", 0.7f}};
+  int job = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.typed);
+    ui.Clear();
+    ProjectDirty = 0;
+    TypeInPlace(7, c.typed);
+    ASSERT_TRUE(alt());
+    QTest::mouseClick(window->Text1[1], Qt::LeftButton);
+    ASSERT_EQ(QApplication::focusWidget(), window->Text1[1]);
+    // The entry ends as the focus reaches Job No.: one refusal, before
+    // anything more is typed.
+    if (c.taken) {
+      EXPECT_TRUE(ui.shown.empty());
+    } else {
+      EXPECT_TRUE(testenv::WarnedOnce(ui, refusal));
+    }
+    EXPECT_EQ(Box(7), c.shown);
+    EXPECT_EQ(Box(8), c.site);
+    const QString number = QString("J-%1").arg(++job);
+    QTest::keyClick(window->Text1[1], Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(window->Text1[1], number);
+    save();
+    EXPECT_EQ(ui.shown.size(), c.taken ? 0u : 1u);
+    const ProjectFile saved = ReadProjectFile(path);
+    EXPECT_FLOAT_EQ(saved.header.BasicSnowLoad, c.stored);
+    EXPECT_EQ(saved.header.JobNo, number.toStdString());
+    EXPECT_EQ(ProjectDirty, 0);
+  }
+
+  // Alt, then the Save tool button, the focus still in the menu bar.
+  const Case fromTheBar[] = {{"-999", false, "0.70", "0.83", 0.7f}, {"0.45", true, "0.45", "0.56", 0.45f}};
+  for (const Case& c : fromTheBar) {
+    SCOPED_TRACE(std::string(c.typed) + " saved from the menu bar");
+    const std::string bytes = platform::ReadWholeFile(path);
+    ui.Clear();
+    TypeInPlace(7, c.typed);
+    ASSERT_TRUE(alt());
+    save();
+    ASSERT_EQ(QApplication::focusWidget(), window->menuBar());
+    if (c.taken) {
+      EXPECT_TRUE(ui.shown.empty());
+    } else {
+      EXPECT_TRUE(testenv::WarnedOnce(ui, refusal));
+      EXPECT_EQ(platform::ReadWholeFile(path), bytes);
+    }
+    EXPECT_EQ(Box(7), c.shown);
+    EXPECT_EQ(Box(8), c.site);
+    EXPECT_FLOAT_EQ(ReadProjectFile(path).header.BasicSnowLoad, c.stored);
+    EXPECT_EQ(ProjectDirty, 0);
+    // Back to the box, then on: the entry ended once only.
+    QTest::keyClick(window->menuBar(), Qt::Key_Escape);
+    EXPECT_EQ(QApplication::focusWidget(), window->Text1[7]);
+    QTest::mouseClick(window->Text1[1], Qt::LeftButton);
+    EXPECT_EQ(ui.shown.size(), c.taken ? 0u : 1u);
+    EXPECT_EQ(ProjectDirty, 0);
+  }
+
+  // The same for a pop-up menu: the box's own, opened on "abc" in the
+  // altitude and closed, then a click into Job No.
+  ui.Clear();
+  TypeInPlace(6, "abc");
+  QContextMenuEvent request(QContextMenuEvent::Keyboard, QPoint(4, 4), window->Text1[6]->mapToGlobal(QPoint(4, 4)));
+  QApplication::sendEvent(window->Text1[6], &request);
+  QMenu* popup = nullptr;
+  ASSERT_TRUE(QTest::qWaitFor([&] { return (popup = qobject_cast<QMenu*>(QApplication::activePopupWidget())); }, 2000));
+  QTest::keyClick(popup, Qt::Key_Escape);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return !QApplication::activePopupWidget(); }, 2000));
+  ASSERT_TRUE(ShowActive(*window));
+  EXPECT_TRUE(ui.shown.empty());
+  EXPECT_EQ(Box(6), "abc");
+  QTest::mouseClick(window->Text1[1], Qt::LeftButton);
+  EXPECT_TRUE(testenv::WarnedOnce(ui, "The altitude must be a number from -5 to 1345 m."));
+  EXPECT_EQ(Box(6), "180");
+}
+
 // The commands that open a window reading the header (a design window, the
 // preview) or that change the section list end the entry in progress first:
 // a refused one opens and changes nothing; a taken one is what they read.
@@ -465,6 +575,55 @@ TEST_F(MainWindowTest, TheFocusStartsOnJobNoAndNoToolBarButtonTakesIt) {
   window->Text1[3]->setFocus(Qt::TabFocusReason);
   QTest::mouseClick(window->SSCommand1[6], Qt::LeftButton);
   EXPECT_EQ(window->focusWidget(), window->Text1[3]);
+}
+
+// A keyboard user tabs to a button and presses Enter (or keypad Enter), as
+// in other programs of its kind: the button acts, as it does for Space. In
+// a header box Enter still moves on to the next field.
+TEST_F(MainWindowTest, EnterOnAFocusedButtonPressesIt) {
+  int designs = 0, wizards = 0;
+  frmMain::RegisterDesignWindow(3, [&](QWidget*) { ++designs; });
+  frmMain::RegisterWindWizard([&](QWidget*) { ++wizards; });
+  window = std::make_unique<frmMain>();
+  ASSERT_TRUE(ShowActive(*window));
+  struct Case {
+    const char* button;
+    QWidget* target;
+    Qt::Key key;
+    Qt::KeyboardModifiers modifiers;
+    std::function<int()> acted;
+  };
+  const auto helps = [&] { return int(ui.shellRequests.size()); };
+  const Case cases[] = {
+      {"Add Section: Side Rail", window->SSCommand2[3], Qt::Key_Return, Qt::NoModifier, [&] { return designs; }},
+      {"Add Section: Side Rail", window->SSCommand2[3], Qt::Key_Enter, Qt::KeypadModifier, [&] { return designs; }},
+      {"Add Section: Side Rail", window->SSCommand2[3], Qt::Key_Space, Qt::NoModifier, [&] { return designs; }},
+      {"Wind Code Calc.", window->sscmdWind, Qt::Key_Return, Qt::NoModifier, [&] { return wizards; }},
+      {"tool bar: Help", window->SSCommand1[6], Qt::Key_Return, Qt::NoModifier, helps},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.button);
+    ASSERT_TRUE(ShowActive(*window));
+    window->Text1[1]->setFocus(Qt::TabFocusReason);
+    QStringList path;
+    for (int i = 0; i < 60 && QApplication::focusWidget() != c.target; ++i) {
+      QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+      path << (QApplication::focusWidget() ? QApplication::focusWidget()->objectName() : QString());
+    }
+    ASSERT_EQ(QApplication::focusWidget(), c.target) << path.join(" ").toStdString();
+    const int before = c.acted();
+    QTest::keyClick(c.target, c.key, c.modifiers);
+    EXPECT_EQ(c.acted(), before + 1);
+  }
+  EXPECT_TRUE(ui.shown.empty());
+
+  // Enter in a header box moves on and presses nothing.
+  ui.Clear();
+  window->Text1[3]->setFocus(Qt::TabFocusReason);
+  QTest::keyClick(window->Text1[3], Qt::Key_Return);
+  EXPECT_EQ(ui.tabsSent, 1);
+  EXPECT_EQ(designs, 3);
+  EXPECT_EQ(wizards, 1);
 }
 
 TEST_F(MainWindowTest, SaveReopenAndRecentFiles) {

@@ -11,6 +11,7 @@
 #include <string>
 
 #include "platform/ui_services.h"
+#include "tests/support/qt_test_util.h"
 #include "tests/support/test_env.h"
 #include "windengine/engine.h"
 #include "windengine/errorsink.h"
@@ -94,15 +95,6 @@ class WindDialogTest : public ::testing::Test {
   platform::ScriptedUi ui;
 };
 
-// A screen reader's press on a button: its press action, or the first
-// action it offers (a toggle button offers "Toggle").
-inline void AccessiblePress(QWidget* button, bool firstOffered = false) {
-  QAccessibleInterface* face = QAccessible::queryAccessibleInterface(button);
-  ASSERT_NE(face, nullptr);
-  QAccessibleActionInterface* actions = face->actionInterface();
-  ASSERT_NE(actions, nullptr);
-  ASSERT_FALSE(actions->actionNames().isEmpty());
-  actions->doAction(firstOffered ? actions->actionNames().front() : QAccessibleActionInterface::pressAction());
-}
+using ::AccessiblePress;
 
 }  // namespace wizardtest
