@@ -113,7 +113,7 @@ class ModalDriver {
 
  private:
   void Poll() {
-    QWidget* modal = QApplication::activeModalWidget();
+    QWidget* modal = ModalUp();
     if (!modal || modal == last_) return;
     last_ = modal;
     if (act_(modal)) ++handled;
