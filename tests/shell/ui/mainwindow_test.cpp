@@ -469,6 +469,25 @@ TEST_F(MainWindowTest, AnEntryLeftForTheMenuBarIsEndedWhereverTheFocusGoes) {
   QTest::mouseClick(window->Text1[1], Qt::LeftButton);
   EXPECT_TRUE(testenv::WarnedOnce(ui, "The altitude must be a number from -5 to 1345 m."));
   EXPECT_EQ(Box(6), "180");
+
+  // The section grid's pop-up menu, opened by a right click with "abc"
+  // pending and closed: refused once, by the time the menu has closed.
+  AddSections({Section("1", kProductPurlin, 6)});
+  window->DisplaySections();
+  ui.Clear();
+  TypeInPlace(6, "abc");
+  QWidget* cells = window->MSFlexGrid1->viewport();
+  // The right button's press, then the request it makes of the grid.
+  QTest::mouseClick(cells, Qt::RightButton, {}, QPoint(8, 8));
+  QContextMenuEvent click(QContextMenuEvent::Mouse, QPoint(8, 8), cells->mapToGlobal(QPoint(8, 8)));
+  QApplication::sendEvent(cells, &click);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return QApplication::activePopupWidget() != nullptr; }, 2000));
+  QTest::keyClick(QApplication::activePopupWidget(), Qt::Key_Escape);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return !QApplication::activePopupWidget(); }, 2000));
+  EXPECT_TRUE(testenv::WarnedOnce(ui, "The altitude must be a number from -5 to 1345 m."));
+  EXPECT_EQ(Box(6), "180");
+  QTest::mouseClick(window->Text1[1], Qt::LeftButton);
+  EXPECT_EQ(ui.shown.size(), 1u);
 }
 
 // The commands that open a window reading the header (a design window, the
