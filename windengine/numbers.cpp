@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <limits>
 
 namespace windengine {
 
@@ -156,5 +157,7 @@ std::optional<double> BoxNumber(std::string_view text) {
   if (v == 0) return 0.0;
   return negative ? -v : v;
 }
+
+bool FitsSingle(double v) { return std::fabs(v) <= std::numeric_limits<float>::max(); }
 
 }  // namespace windengine

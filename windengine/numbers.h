@@ -38,5 +38,8 @@ std::string BoxText(const char* format, double value);
 // at most one point, at least one digit; nothing for any other text
 // ("12,5", "1.5e3", "1.2.3", "abc"). "-0" reads as 0.
 std::optional<double> BoxNumber(std::string_view text);
+// Whether a single holds the value (finite, within its range): a stored
+// value beyond it would be infinity.
+bool FitsSingle(double v);
 
 }  // namespace windengine

@@ -336,13 +336,18 @@ bool SetSh(const CalcContext& c) {
   TCalcFactors& f = c.Factors;
   switch (c.Options.TopogMode) {
     case 0:
-      // With no downwind slope the ground stays up behind the crest, as
-      // behind an escarpment. Without a crest there is no hill, and its
-      // lengths are not read.
-      for (int s = 0; s < kSectors; ++s)
-        f.Sh[s] = !(site.CrestHt[s] > 0) ? 0.0f : float(double(TopographicLocationFactor(site.DnwLen[s], site.UpwLen[s], site.CrestHt[s],
+      for (int s = 0; s < kSectors; ++s) {
+        // Without a crest there is no hill, and its lengths are not read.
+        if (!(site.CrestHt[s] > 0)) {
+          f.Sh[s] = 0;
+          continue;
+        }
+        // With no downwind slope the ground stays up behind the crest, as
+        // behind an escarpment.
+        f.Sh[s] = float(double(TopographicLocationFactor(site.DnwLen[s], site.UpwLen[s], site.CrestHt[s],
                                                          site.CrestX[s], f.He[s], FeatureShape::Escarpment)) *
                         2 * double(EffectiveSlope(site.UpwLen[s], site.CrestHt[s])));
+      }
       break;
     case 1:
       return ShFromFile(c);

@@ -5,7 +5,6 @@
 #include <iterator>
 #include <limits>
 
-#include "platform/numtext.h"
 #include "windengine/ngr.h"
 #include "windengine/topography.h"
 
@@ -21,9 +20,6 @@ const char* const kFetchRange = " Fetch value must be in the range 0.01 to 200.0
 EntryCheck Hint(const std::string& m) { return {true, m, StatusStyle::Hint}; }
 EntryCheck Refused(const std::string& m, StatusStyle style = StatusStyle::Error) { return {false, m, style}; }
 EntryCheck Cleared() { return {true, "", StatusStyle::Plain}; }
-
-// A value a single holds: past it a cell would store infinity.
-bool FitsSingle(double v) { return std::isfinite(platform::ToSingle(v)); }
 
 // A value outside its limits keeps the stored one.
 BoxEntry Box(const std::string& text, float& target, SiteValue value, const char* format, const char* error,

@@ -10,6 +10,7 @@
 #include "windengine/engine.h"
 #include "windengine/errorsink.h"
 #include "windengine/inifile.h"
+#include "windengine/numbers.h"
 #include "windengine/topography.h"
 
 namespace windengine {
@@ -31,8 +32,6 @@ constexpr const char* kDefaultFetches =
     "0.1,200,200,200,200,200,200,200,200,200,200,200,200,200,200,200,200,200,200,200";
 
 // Every stored value is a single: one beyond its range counts as no number.
-bool FitsSingle(double v) { return std::fabs(v) <= std::numeric_limits<float>::max(); }
-
 float Real(const IniFile& ini, const std::string& section, const std::string& key, double def) {
   const double v = ini.ReadReal(section, key, def);
   return float(FitsSingle(v) ? v : def);

@@ -83,28 +83,28 @@ std::string SiteOutsideLimits(const TSiteRecord& site, std::uint8_t topogMode) {
   if (bad.empty() && !(site.ENukV <= 0)) bad = check("EN basic wind speed", site.ENukV, SiteValue::BasicSpeed);
   if (bad.empty()) bad = check("Risk", site.Risk, SiteValue::Risk);
   if (bad.empty()) bad = check("Site altitude", site.SiteAlt, SiteValue::BaseAltitude);
+  // The hill is read only in the internal topography mode, its slopes only
+  // under a crest: without one there is no hill, whatever its lengths say.
+  enum Read { Always, Hill, Slopes };
   const struct {
     const char* name;
     const PerSector<float>& values;
     SiteValue limits;
-    bool read;
+    Read read;
   } sectors[] = {
-      {"Base altitude", site.BaseAlt, SiteValue::BaseAltitude, true},
-      {"Crest height", site.CrestHt, SiteValue::CrestHeight, topogMode == 0},
-      {"Upwind length", site.UpwLen, SiteValue::UpwindLength, topogMode == 0},
-      {"Downwind length", site.DnwLen, SiteValue::DownwindLength, topogMode == 0},
-      {"Obstruction height", site.ObsHt, SiteValue::ObstructionHeight, true},
-      {"Obstruction spacing", site.ObsSep, SiteValue::ObstructionSpacing, true},
+      {"Base altitude", site.BaseAlt, SiteValue::BaseAltitude, Always},
+      {"Crest height", site.CrestHt, SiteValue::CrestHeight, Hill},
+      {"Upwind length", site.UpwLen, SiteValue::UpwindLength, Slopes},
+      {"Downwind length", site.DnwLen, SiteValue::DownwindLength, Slopes},
+      {"Obstruction height", site.ObsHt, SiteValue::ObstructionHeight, Always},
+      {"Obstruction spacing", site.ObsSep, SiteValue::ObstructionSpacing, Always},
   };
-  const auto isSlope = [&](const PerSector<float>& values) { return &values == &site.UpwLen || &values == &site.DnwLen; };
-  for (const auto& row : sectors) {
-    if (!row.read) continue;
-    for (int s = 0; s < kSectors && bad.empty(); ++s) {
-      // Without a crest there is no hill, whatever its lengths say.
-      if (isSlope(row.values) && !(site.CrestHt[s] > 0)) continue;
-      bad = check(Sector(row.name, s), row.values[s], row.limits);
-    }
-  }
+  const auto read = [&](Read when, int s) {
+    return when == Always || (topogMode == 0 && (when == Hill || site.CrestHt[s] > 0));
+  };
+  for (const auto& row : sectors)
+    for (int s = 0; s < kSectors && bad.empty(); ++s)
+      if (read(row.read, s)) bad = check(Sector(row.name, s), row.values[s], row.limits);
   return bad;
 }
 

@@ -504,11 +504,13 @@ bool TArxEdit2F::EndEntryInProgress() {
     emit delegate->commitData(editor);
     emit delegate->closeEditor(editor, QAbstractItemDelegate::NoHint);
   }
-  QWidget* focus = focusWidget();
-  if (focus == FetchEd) FetchBoxLeft();
-  for (QLineEdit* box : {TitleEdt, IDEdt, SiteAEdt, RiskEdt, BaseVEdt, ENVedit})
-    if (focus == box) BoxLeft(box);
+  if (auto* box = qobject_cast<QLineEdit*>(focusWidget())) EndBoxEntry(box);
   return refusalsShown_ == before;
+}
+
+void TArxEdit2F::EndBoxEntry(QLineEdit* box) {
+  if (box == FetchEd) FetchBoxLeft();
+  else BoxLeft(box);
 }
 
 void TArxEdit2F::BoxLeft(QLineEdit* box) {
@@ -553,8 +555,7 @@ bool TArxEdit2F::eventFilter(QObject* watched, QEvent* event) {
     auto* box = qobject_cast<QLineEdit*>(watched);
     if ((key == Qt::Key_Return || key == Qt::Key_Enter) && box && box != ShFileEdit) {
       const int before = refusalsShown_;
-      if (box == FetchEd) FetchBoxLeft();
-      else BoxLeft(box);
+      EndBoxEntry(box);
       if (refusalsShown_ != before) return true;
     }
   }

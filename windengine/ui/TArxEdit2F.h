@@ -71,6 +71,8 @@ class TArxEdit2F : public QDialog {
   void CellChanged(QTableWidget* grid, QTableWidgetItem* item);
   void BoxLeft(QLineEdit* box);
   void FetchBoxLeft();
+  // Leaving a box's handling, for the site boxes and the fetch box.
+  void EndBoxEntry(QLineEdit* box);
   // Ends the entry still being typed in a cell or box as leaving it does;
   // false when that refused it.
   bool EndEntryInProgress();

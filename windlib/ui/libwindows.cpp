@@ -85,12 +85,9 @@ bool WaylandCompositorAnswers(const std::string& name) {
 
 // The platform Qt takes first when it can (its options follow a colon, the
 // next choices a semicolon), in small letters as Qt compares it
-// ("Offscreen" is offscreen). Qt loads no platform whose name has blanks
-// around it (" offscreen" ends the program): that is reported as blank.
-std::string FirstPlatform(const std::string& setting, bool& blanks) {
+// ("Offscreen" is offscreen).
+std::string FirstPlatform(const std::string& setting) {
   std::string name = setting.substr(0, setting.find_first_of(";:"));
-  const auto blank = [](char c) { return std::isspace(static_cast<unsigned char>(c)) != 0; };
-  blanks = !name.empty() && (blank(name.front()) || blank(name.back()));
   for (char& c : name) c = char(std::tolower(static_cast<unsigned char>(c)));
   return name;
 }
@@ -103,11 +100,13 @@ std::string FirstPlatform(const std::string& setting, bool& blanks) {
 // nobody can give. Other platforms need nothing outside.
 bool DisplayReachable() {
   static const bool reachable = [] {
-    bool blanks = false;
-    const std::string platform = FirstPlatform(Environment("QT_QPA_PLATFORM"), blanks);
+    const std::string platform = FirstPlatform(Environment("QT_QPA_PLATFORM"));
     const auto x = [] { return XServerAnswers(Environment("DISPLAY")); };
     const auto wayland = [] { return WaylandCompositorAnswers(Environment("WAYLAND_DISPLAY")); };
-    if (blanks || platform == "offscreen" || platform == "minimal") return false;
+    // Qt loads no platform whose name holds a blank (" offscreen" ends the
+    // program): nothing can be shown.
+    if (platform.find_first_of(" \t\r\n\f\v") != std::string::npos) return false;
+    if (platform == "offscreen" || platform == "minimal") return false;
     if (platform.rfind("xcb", 0) == 0) return x();
     if (platform.rfind("wayland", 0) == 0) return wayland();
     return !platform.empty() || x() || wayland();
