@@ -260,6 +260,10 @@ TEST_F(TextBoxFocus, AnEntryLentToAMenuEndsWhereTheFocusGoesOn) {
     const char* shown;
     QWidget* focus;  // where the focus ends up
   };
+  const auto altThenClick = [&] {
+    ASSERT_TRUE(alt());
+    QTest::mouseClick(before_, Qt::LeftButton);
+  };
   const Case cases[] = {
       {"Alt, Alt again", "abc",
        [&] {
@@ -282,18 +286,8 @@ TEST_F(TextBoxFocus, AnEntryLentToAMenuEndsWhereTheFocusGoesOn) {
          ASSERT_TRUE(ShowActive(window_));
        },
        0, "abc", box_},
-      {"Alt, then a click into the other box", "250",
-       [&] {
-         ASSERT_TRUE(alt());
-         QTest::mouseClick(before_, Qt::LeftButton);
-       },
-       1, "12.5", before_},
-      {"Alt, then a click into the other box, taken", "42",
-       [&] {
-         ASSERT_TRUE(alt());
-         QTest::mouseClick(before_, Qt::LeftButton);
-       },
-       1, "42", before_},
+      {"Alt, then a click into the other box", "250", altThenClick, 1, "12.5", before_},
+      {"Alt, then a click into the other box, taken", "42", altThenClick, 1, "42", before_},
       {"pop-up menu, then the focus moved by the program", "250",
        [&] {
          popup.popup(box_->mapToGlobal(QPoint(4, 4)));
