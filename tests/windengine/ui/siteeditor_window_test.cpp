@@ -599,21 +599,31 @@ TEST_F(SiteEditorWindowTest, TabOutOfARefusedTopographyCellShowsItsMessage) {
   EXPECT_EQ(w.Status(), " Value of upwind slope length is invalid");
   EXPECT_EQ(w.StatusStyleShown(), StatusStyle::Error);
   EXPECT_EQ(Engine().EditorSite.UpwLen[3], 1000.0f);
+  testenv::Grab(&w, "site_editor_refused_cell_left_by_tab");
   TypeInCell(w.Topog, 2, 3, "0.5", Qt::Key_Tab);
   EXPECT_EQ(w.Status(), " Length of upwind slope must be at least 1.0 m");
   TypeInCell(w.Topog, 2, 3, "400", Qt::Key_Tab);
   EXPECT_EQ(w.Status(), " Enter length of upwind slope");
   EXPECT_EQ(Engine().EditorSite.UpwLen[3], 400.0f);
-  w.ShfBtn->setFocus();
-  QApplication::processEvents();
-  ASSERT_EQ(QApplication::focusWidget(), w.ShfBtn);
+  // Leaving the grid by the keyboard clears the line: Escape closes the
+  // cell Tab opened, Tab goes on out of the grid.
+  QWidget* opened = QApplication::focusWidget();
+  ASSERT_TRUE(opened && w.Topog->isAncestorOf(opened));
+  QTest::keyClick(opened, Qt::Key_Escape);
+  ASSERT_EQ(QApplication::focusWidget(), w.Topog);
+  QTest::keyClick(w.Topog, Qt::Key_Tab);
+  ASSERT_FALSE(w.Topog->isAncestorOf(QApplication::focusWidget()));
+  ASSERT_NE(QApplication::focusWidget(), w.Topog);
   EXPECT_EQ(w.Status(), "");
-  // Left with a refused entry, the refusal stays on the line.
+  // Left with a refused entry, by a click on the other page's tab, the
+  // refusal stays on the line.
   QLineEdit* editor = StartTyping(w.Topog, 3, 3, "0.2");
   ASSERT_NE(editor, nullptr);
-  w.ShfBtn->setFocus();
+  QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(0).center());
   QApplication::processEvents();
+  ASSERT_EQ(w.PageControl1->currentWidget()->objectName(), "SiteSheet");
   EXPECT_EQ(w.Status(), " Length of downwind slope must be at least 1.0 m");
+  EXPECT_EQ(Engine().EditorSite.DnwLen[3], 1000.0f);
 }
 
 // Adopt pressed while a refused entry is still being typed says the refusal
