@@ -17,10 +17,10 @@ esac
 bash tools/install_packages.sh "${extra[@]}"
 
 build=build-sanitize-$compiler
-if [ ! -f $build/CMakeCache.txt ]; then
-  cmake -S . -B $build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-    -DCMAKE_C_COMPILER=$cc -DCMAKE_CXX_COMPILER=$cxx -DPURLEX_SANITIZE=ON -DPURLEX_TEST_TIMEOUT=1200
-fi
+# Configured on every run: a folder configured earlier keeps the settings
+# given here (the longer time limit above all), whatever its cache holds.
+cmake -S . -B $build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+  -DCMAKE_C_COMPILER=$cc -DCMAKE_CXX_COMPILER=$cxx -DPURLEX_SANITIZE=ON -DPURLEX_TEST_TIMEOUT=1200
 cmake --build $build
 export ASAN_OPTIONS=detect_leaks=1:strict_string_checks=1:detect_stack_use_after_return=1:suppressions=$PWD/tools/asan.supp
 export LSAN_OPTIONS=suppressions=$PWD/tools/lsan.supp:print_suppressions=0
