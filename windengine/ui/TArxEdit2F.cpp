@@ -141,7 +141,7 @@ TArxEdit2F::TArxEdit2F(QWidget* parent) : QDialog(parent) {
   // Leaving the topography grid, from a cell or its editor, clears the
   // status line; moving between its cells (Tab opens the next one) does
   // not, nor does a leave whose cell was refused on the way out.
-  connect(qApp, &QApplication::focusChanged, this, [this](QWidget* old, QWidget* now) {
+  focusWatch_ = connect(qApp, &QApplication::focusChanged, this, [this](QWidget* old, QWidget* now) {
     const auto inGrid = [this](const QWidget* w) { return w && (w == Topog || Topog->isAncestorOf(w)); };
     if (inGrid(old) && !inGrid(now) && refusalsShown_ == refusalsAtFocusChange_) ShowSiteStatus("", StatusStyle::Plain);
     refusalsAtFocusChange_ = refusalsShown_;
@@ -640,6 +640,12 @@ void TArxEdit2F::HelpForFocus() {
   ShowHelpTopic(frame ? kHelpEditor : topic);
 }
 
-TArxEdit2F::~TArxEdit2F() { platform::DetachChildSignals(this); }
+// The base classes hide the window, which moves the focus and ends the
+// entry of a box or cell: none of this window's handlers may hear of it.
+TArxEdit2F::~TArxEdit2F() {
+  disconnect(focusWatch_);
+  for (QObject* child : findChildren<QObject*>()) child->removeEventFilter(this);
+  platform::DetachChildSignals(this);
+}
 
 }  // namespace windengine

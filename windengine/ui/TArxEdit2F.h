@@ -86,6 +86,7 @@ class TArxEdit2F : public QDialog {
   StatusStyle style_ = StatusStyle::Plain;
   int refusalsShown_ = 0;  // error messages shown so far
   int refusalsAtFocusChange_ = 0;
+  QMetaObject::Connection focusWatch_;
 };
 
 }  // namespace windengine

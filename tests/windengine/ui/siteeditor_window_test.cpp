@@ -5,6 +5,7 @@
 #include <QRadioButton>
 #include <QTabBar>
 #include <QLocale>
+#include <QPointer>
 #include <QTest>
 #include <QTimer>
 #include <clocale>
@@ -228,6 +229,21 @@ TEST_F(SiteEditorWindowTest, DirectionalEntryStoresAndCancelRestores) {
   EXPECT_EQ(w.result(), 1);
   EXPECT_FLOAT_EQ(Engine().WizardSite.ObsHt[0], 8.0f);
   EXPECT_FLOAT_EQ(Engine().WizardSite.ObsSep[0], 30.0f);
+}
+
+// The directional form destroyed while shown, a cell's editor open, takes
+// nothing and says nothing on the way out.
+TEST_F(SiteEditorWindowTest, DirectionalEntryDestroyedWhileShownTakesNothing) {
+  for (const char* typed : {"40", "far"}) {
+    SCOPED_TRACE(typed);
+    const TSectorDistances distances = Engine().WizardDistances;
+    auto* w = new TValues2F(1);
+    ASSERT_TRUE(ShowActive(*w));
+    ASSERT_NE(StartTyping(w->SG1, 0, 3, typed), nullptr);
+    delete w;
+    EXPECT_EQ(Engine().WizardDistances, distances);
+    EXPECT_TRUE(ui.shown.empty());
+  }
 }
 
 TEST_F(SiteEditorWindowTest, WizardRunsToFinishThroughItsWindow) {
@@ -692,6 +708,84 @@ TEST_F(SiteEditorWindowTest, AdoptWithARefusedEntryStillTypedStaysOpen) {
     EXPECT_FALSE(w.isVisible());
     EXPECT_EQ(w.result(), 1);
     EXPECT_EQ(Engine().EditorSite.SiteAlt, 250.0f);
+  }
+}
+
+// Shows the page that holds the widget, by a click on its tab.
+void ShowPageOf(TArxEdit2F& w, QWidget* widget) {
+  QTabBar* tabs = w.PageControl1->tabBar();
+  for (int i = 0; i < w.PageControl1->count(); ++i)
+    if (w.PageControl1->widget(i)->isAncestorOf(widget))
+      QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(i).center());
+}
+
+// An editor destroyed while shown, by a host deleting it or by a program
+// ending with it open, runs none of its handlers on the way out: the entry
+// in progress, in a box or in a cell's editor, is not taken, nothing beeps
+// and nothing of the destroyed window is read.
+TEST_F(SiteEditorWindowTest, DestroyedWhileShownRunsNoHandler) {
+  struct Case {
+    const char* name;
+    std::function<void(TArxEdit2F&)> type;  // leaves an entry in progress
+  };
+  const auto inBox = [](QLineEdit* TArxEdit2F::*box, const char* text) {
+    return [box, text](TArxEdit2F& w) {
+      ShowPageOf(w, w.*box);
+      QTest::mouseClick(w.*box, Qt::LeftButton);
+      QTest::keyClick(w.*box, Qt::Key_A, Qt::ControlModifier);
+      QTest::keyClicks(w.*box, text);
+    };
+  };
+  const auto inCell = [](QTableWidget* TArxEdit2F::*grid, int row, int column, const char* text) {
+    return [=](TArxEdit2F& w) {
+      ShowPageOf(w, w.*grid);
+      ASSERT_NE(StartTyping(w.*grid, row, column, text), nullptr);
+    };
+  };
+  const Case cases[] = {
+      {"reference box", inBox(&TArxEdit2F::IDEdt, "u")},
+      {"site altitude box", inBox(&TArxEdit2F::SiteAEdt, "250")},
+      {"fetch box", inBox(&TArxEdit2F::FetchEd, "4.5")},
+      {"topography cell", inCell(&TArxEdit2F::Topog, 0, 3, "12")},
+      {"topography cell refused", inCell(&TArxEdit2F::Topog, 2, 3, "0.5")},
+      {"distance cell", inCell(&TArxEdit2F::BSDist, 0, 3, "12")},
+  };
+  for (const bool modal : {false, true}) {
+    for (const Case& c : cases) {
+      SCOPED_TRACE(std::string(c.name) + (modal ? ", deleted by its host while modal" : ", deleted while shown"));
+      Engine().DGmode = true;
+      Engine().EditorSite = CountrySite();
+      Engine().EditorSite.SiteID = "SV000000";
+      for (int s = 0; s < kSectors; ++s) SectorDistances(Engine().EditorDistances, Engine().EditorSite, s);
+      const TSiteRecord site = Engine().EditorSite;
+      const TSectorDistances distances = Engine().EditorDistances;
+      ui.Clear();
+      QPointer<TArxEdit2F> w = new TArxEdit2F;
+      bool typed = false;
+      if (modal) {
+        OnModal([&](QWidget* up) {
+          if (!up) {
+            if (w) w->reject();  // never up: nothing to wait for
+            return;
+          }
+          c.type(*w);
+          typed = QApplication::focusWidget() && w->isAncestorOf(QApplication::focusWidget());
+          up->deleteLater();
+        });
+        EXPECT_EQ(w->exec(), 0);
+      } else {
+        ASSERT_TRUE(ShowActive(*w));
+        c.type(*w);
+        typed = QApplication::focusWidget() && w->isAncestorOf(QApplication::focusWidget());
+        delete w.data();
+      }
+      EXPECT_TRUE(typed);
+      EXPECT_TRUE(w.isNull());
+      EXPECT_EQ(ui.beeps, 0);
+      EXPECT_EQ(Engine().EditorSite, site);
+      EXPECT_EQ(Engine().EditorDistances, distances);
+      EXPECT_TRUE(ui.shown.empty());
+    }
   }
 }
 
