@@ -21,15 +21,18 @@ if [ ${#missing[@]} -gt 0 ]; then
   DEBIAN_FRONTEND=noninteractive "${sudo_cmd[@]}" apt-get install -y --no-install-recommends "${missing[@]}"
 fi
 
-# The tests read and write numbers under a comma-decimal locale too. Named
-# in /etc/locale.gen as well, so that a later locale-gen (run when the
-# locales package is upgraded) keeps it.
+# The tests read and write numbers under a comma-decimal locale too, and
+# fold letter case under a Turkish one (dotless i). Named in
+# /etc/locale.gen as well, so that a later locale-gen (run when the locales
+# package is upgraded) keeps them.
 sudo_cmd=()
 [ "$(id -u)" -ne 0 ] && sudo_cmd=(sudo)
-if [ -f /etc/locale.gen ] && ! grep -q '^de_DE.UTF-8 UTF-8' /etc/locale.gen; then
-  "${sudo_cmd[@]}" sed -i 's/^# *de_DE.UTF-8 UTF-8/de_DE.UTF-8 UTF-8/' /etc/locale.gen
-  grep -q '^de_DE.UTF-8 UTF-8' /etc/locale.gen || echo 'de_DE.UTF-8 UTF-8' | "${sudo_cmd[@]}" tee -a /etc/locale.gen >/dev/null
-fi
-if ! locale -a 2>/dev/null | grep -qix 'de_DE.utf8'; then
-  "${sudo_cmd[@]}" localedef -i de_DE -f UTF-8 de_DE.UTF-8
-fi
+for locale in de_DE tr_TR; do
+  if [ -f /etc/locale.gen ] && ! grep -q "^$locale.UTF-8 UTF-8" /etc/locale.gen; then
+    "${sudo_cmd[@]}" sed -i "s/^# *$locale.UTF-8 UTF-8/$locale.UTF-8 UTF-8/" /etc/locale.gen
+    grep -q "^$locale.UTF-8 UTF-8" /etc/locale.gen || echo "$locale.UTF-8 UTF-8" | "${sudo_cmd[@]}" tee -a /etc/locale.gen >/dev/null
+  fi
+  if ! locale -a 2>/dev/null | grep -qix "$locale.utf8"; then
+    "${sudo_cmd[@]}" localedef -i $locale -f UTF-8 $locale.UTF-8
+  fi
+done

@@ -141,10 +141,10 @@ TArxEdit2F::TArxEdit2F(QWidget* parent) : QDialog(parent) {
   // Leaving the topography grid, from a cell or its editor, clears the
   // status line; moving between its cells (Tab opens the next one) does
   // not, nor does a leave whose cell was refused on the way out.
-  connect(qApp, &QApplication::focusChanged, this, [this](QWidget* old, QWidget* now) {
+  focusWatch_ = connect(qApp, &QApplication::focusChanged, this, [this](QWidget* old, QWidget* now) {
     const auto inGrid = [this](const QWidget* w) { return w && (w == Topog || Topog->isAncestorOf(w)); };
-    if (inGrid(old) && !inGrid(now) && refusalsShown_ == refusalsAtFocusChange_) ShowSiteStatus("", StatusStyle::Plain);
-    refusalsAtFocusChange_ = refusalsShown_;
+    if (inGrid(old) && !inGrid(now) && refusals_ == refusalsAtFocusChange_) ShowSiteStatus("", StatusStyle::Plain);
+    refusalsAtFocusChange_ = refusals_;
   });
 }
 
@@ -193,7 +193,9 @@ QWidget* TArxEdit2F::BuildSitePage() {
   BaseVEdt->setAccessibleName("BS base wind speed (m/s)");
   ENVedit->setAccessibleName("EN base wind speed (m/s)");
   for (QLineEdit* e : {TitleEdt, IDEdt, SiteAEdt, RiskEdt, BaseVEdt, ENVedit}) {
-    connect(e, &QLineEdit::editingFinished, this, [this, e] { BoxLeft(e); });
+    connect(e, &QLineEdit::textEdited, this, [this, e] {
+      if (ended_ == e) ended_ = nullptr;
+    });
     e->installEventFilter(this);
   }
 
@@ -285,11 +287,15 @@ QWidget* TArxEdit2F::BuildFetchesPage() {
     FillFetches();
     FillDistances();
   });
-  connect(FetchEd, &QLineEdit::editingFinished, this, &TArxEdit2F::FetchBoxLeft);
-  FetchEd->installEventFilter(this);
+  for (QLineEdit* e : {FetchEd, CatEd}) {
+    connect(e, &QLineEdit::textEdited, this, [this, e] {
+      if (ended_ == e) ended_ = nullptr;
+    });
+    e->installEventFilter(this);
+  }
   connect(CatEd, &QLineEdit::textEdited, this, [this](const QString& text) {
     const EntryCheck c = CheckCategoryBox(fetchSector_, fetchStep_, S(text), Site(), Dist());
-    ShowSiteStatus(c.message, c.style);
+    Report(c);
     if (c.valid) {
       FillFetches();
       FillDistances();
@@ -323,8 +329,12 @@ QWidget* TArxEdit2F::BuildTopographyPage() {
   return page;
 }
 
+void TArxEdit2F::Report(const EntryCheck& check) {
+  if (!check.valid) ++refusals_;
+  ShowSiteStatus(check.message, check.style);
+}
+
 void TArxEdit2F::ShowSiteStatus(const std::string& message, StatusStyle style) {
-  if (style == StatusStyle::Error) ++refusalsShown_;
   style_ = message.empty() && style == StatusStyle::Plain ? StatusStyle::Plain : style;
   StatusPnl->SetCaption(Q(message));
   StatusPnl->setAccessibleDescription(Q(message));
@@ -455,18 +465,18 @@ void TArxEdit2F::CellChanged(QTableWidget* grid, QTableWidgetItem* item) {
   EntryCheck check;
   if (grid == Obst) {
     check = CheckObstruction(row + 1, s, text, Site());
-    ShowSiteStatus(check.message, check.style);
+    Report(check);
     FillObst();
   } else if (grid == BSDist) {
     check = CheckDistance(row + 1, s, text, Dist());
-    ShowSiteStatus(check.message, check.style);
+    Report(check);
     // The sector's steps follow its distances at once.
     if (check.valid) BringSectorInLine(Site(), Dist(), s);
     FillDistances();
     FillFetches();
   } else if (grid == Fetches) {
     check = CheckFetchCell(s, row, text, Site(), Dist());
-    ShowSiteStatus(check.message, check.style);
+    Report(check);
     FillFetches();
     if (check.valid) {
       FillDistances();
@@ -474,7 +484,7 @@ void TArxEdit2F::CellChanged(QTableWidget* grid, QTableWidgetItem* item) {
     }
   } else if (grid == Topog) {
     check = CheckTopography(row + 1, s, text, Site());
-    ShowSiteStatus(check.message, check.style);
+    Report(check);
     FillTopography();
     // Typed rows are no longer the analysis's: the button says so at once.
     BtnUDD->setText(Q(SiteRangeButtonText(Site())));
@@ -484,19 +494,34 @@ void TArxEdit2F::CellChanged(QTableWidget* grid, QTableWidgetItem* item) {
 }
 
 // Stored on commit only; a refused text gives way to the stored fetch.
-void TArxEdit2F::FetchBoxLeft() {
-  if (!FetchEd->isModified()) return;
+bool TArxEdit2F::FetchBoxLeft() {
+  if (!FetchEd->isModified()) return true;
   const EntryCheck c = CheckFetchBox(fetchSector_, fetchStep_, S(FetchEd->text()), Site(), Dist());
-  ShowSiteStatus(c.message, c.style);
+  Report(c);
   if (c.valid) {
     FillFetches();
     FillDistances();
   }
   FetchEd->setText(Q(BoxText("%6.2f", Site().Fetches[std::size_t(fetchSector_)][std::size_t(fetchStep_)])));
+  return c.valid;
+}
+
+// The category is stored as it is typed; a refused one is said again when
+// its entry ends and gives way to the stored category, as the fetch box's.
+bool TArxEdit2F::CategoryBoxLeft() {
+  if (!CatEd->isModified()) return true;
+  const EntryCheck c = CheckCategoryBox(fetchSector_, fetchStep_, S(CatEd->text()), Site(), Dist());
+  Report(c);
+  if (c.valid) {
+    FillFetches();
+    FillDistances();
+  }
+  CatEd->setText(QString::number(Site().Categories[std::size_t(fetchSector_)][std::size_t(fetchStep_)]));
+  return c.valid;
 }
 
 bool TArxEdit2F::EndEntryInProgress() {
-  const int before = refusalsShown_;
+  const int before = refusals_;
   for (QTableWidget* grid : {Obst, BSDist, Fetches, Topog}) {
     QWidget* editor = grid->indexWidget(grid->currentIndex());
     if (!editor) continue;
@@ -504,59 +529,78 @@ bool TArxEdit2F::EndEntryInProgress() {
     emit delegate->commitData(editor);
     emit delegate->closeEditor(editor, QAbstractItemDelegate::NoHint);
   }
-  if (auto* box = qobject_cast<QLineEdit*>(focusWidget())) EndBoxEntry(box);
-  return refusalsShown_ == before;
+  bool taken = true;
+  if (auto* box = qobject_cast<QLineEdit*>(focusWidget())) taken = EndBoxEntry(box);
+  return taken && refusals_ == before;
 }
 
-void TArxEdit2F::EndBoxEntry(QLineEdit* box) {
-  if (box == FetchEd) FetchBoxLeft();
-  else BoxLeft(box);
+bool TArxEdit2F::EndBoxEntry(QLineEdit* box) {
+  const bool ours = box == TitleEdt || box == IDEdt || box == SiteAEdt || box == RiskEdt || box == BaseVEdt ||
+                    box == ENVedit || box == FetchEd || box == CatEd;
+  if (!ours || box == ended_) return true;
+  const bool taken = box == FetchEd ? FetchBoxLeft() : box == CatEd ? CategoryBoxLeft() : BoxLeft(box);
+  if (taken) ended_ = box;
+  return taken;
 }
 
-void TArxEdit2F::BoxLeft(QLineEdit* box) {
+bool TArxEdit2F::BoxLeft(QLineEdit* box) {
   const std::string text = S(box->text());
   if (box == TitleEdt) {
     Site().Title = text.substr(0, 255);
-    return;
+    return true;
   }
   if (box == IDEdt) {
     ShowSiteStatus("", StatusStyle::Plain);
     const IdEntry id = EditSiteId(text, Site());
     if (id.kind == IdEntry::Bad) {
-      ShowSiteStatus("Bad NGR String", StatusStyle::Error);
+      Report({false, "Bad NGR String", StatusStyle::Error});
       IDEdt->setFocus();
       IDEdt->selectAll();
-      return;
+      return false;
     }
     if (id.kind == IdEntry::Unknown) platform::Ui().Beep();
     IDEdt->setText(Q(id.shown));
-    return;
+    return true;
   }
   // A box left as it was shown keeps the stored value (not its rounded text).
-  if (!box->isModified()) return;
+  if (!box->isModified()) return true;
   BoxEntry entry;
   if (box == BaseVEdt) entry = EditBaseV(text, Site().BaseV);
   else if (box == ENVedit) entry = EditENukV(text, Site().ENukV);
   else if (box == RiskEdt) entry = EditRisk(text, Site().Risk);
   else if (box == SiteAEdt) entry = EditSiteAlt(text, Site().SiteAlt);
-  else return;
+  else return true;
   // A valid entry clears an earlier error; a refused one gives way to the
   // stored value.
-  ShowSiteStatus(entry.check.message, entry.check.style);
+  Report(entry.check);
   box->setText(Q(entry.shown));
+  return entry.check.valid;
 }
 
 bool TArxEdit2F::eventFilter(QObject* watched, QEvent* event) {
   if (event->type() == QEvent::KeyPress) {
     // Enter in a box also presses Adopt, the default button: its entry is
     // ended first, and a refused one keeps the editor open, as leaving the
-    // box does.
-    const int key = static_cast<QKeyEvent*>(event)->key();
+    // box does. A held key is one press.
+    auto* key = static_cast<QKeyEvent*>(event);
     auto* box = qobject_cast<QLineEdit*>(watched);
-    if ((key == Qt::Key_Return || key == Qt::Key_Enter) && box && box != ShFileEdit) {
-      const int before = refusalsShown_;
-      EndBoxEntry(box);
-      if (refusalsShown_ != before) return true;
+    if ((key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) && box && box != ShFileEdit) {
+      if (key->isAutoRepeat() || !EndBoxEntry(box)) return true;
+    }
+  }
+  // Leaving a box ends its entry; coming back to it begins a new one. The
+  // focus going to another window (also when this one closes) or to a menu
+  // for a while is neither: the entry goes on when it comes back.
+  if (event->type() == QEvent::FocusIn || event->type() == QEvent::FocusOut) {
+    const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
+    auto* box = qobject_cast<QLineEdit*>(watched);
+    if (box && reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason) {
+      if (event->type() == QEvent::FocusIn) {
+        if (box == ended_) ended_ = nullptr;
+      } else if (!EndBoxEntry(box) && QApplication::focusWidget() == box) {
+        // Refused, and the box took the focus back: it was not left.
+        return true;
+      }
     }
   }
   if (event->type() == QEvent::FocusOut) {
@@ -564,7 +608,7 @@ bool TArxEdit2F::eventFilter(QObject* watched, QEvent* event) {
       // Leaving the fetch grid with a sector that lost its far field.
       const std::string refusal = FetchGridRefusal(Site());
       if (!refusal.empty()) {
-        ShowSiteStatus(refusal, StatusStyle::Error);
+        Report({false, refusal, StatusStyle::Error});
         QMetaObject::invokeMethod(Fetches, [this] { Fetches->setFocus(); }, Qt::QueuedConnection);
       } else {
         ShowSiteStatus("", StatusStyle::Plain);
@@ -589,9 +633,20 @@ void TArxEdit2F::PageChanged(int index) {
   BtnUDD->setVisible(page && page->objectName() == "TopogSheet" && TopographyHeldFor(Engine().CurrentSite));
 }
 
+void TArxEdit2F::keyPressEvent(QKeyEvent* event) {
+  // Enter held down presses Adopt once: a repeat is not a second press,
+  // which would adopt past the refusal the first one showed.
+  if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) && event->isAutoRepeat()) {
+    event->accept();
+    return;
+  }
+  QDialog::keyPressEvent(event);
+}
+
 void TArxEdit2F::Adopt() {
-  // An entry still being typed is ended first: one refused keeps the
-  // editor open with its message, as leaving it does.
+  if (!isVisible()) return;  // closed already
+  // An entry still being typed is ended first: one refused, whatever the
+  // colour of its message, keeps the editor open with it, as leaving does.
   if (!EndEntryInProgress()) return;
   // A site that would not load or calculate is not adopted.
   const std::string refusal = FetchGridRefusal(Site());
@@ -610,7 +665,7 @@ void TArxEdit2F::BrowseShFile() {
   request.mustExist = true;
   const auto chosen = platform::Ui().OpenFileDialog(request);
   const ShFileChoice choice = ChooseShFile(chosen ? *chosen : std::string(), Site());
-  ShowSiteStatus(choice.check.message, choice.check.style);
+  Report(choice.check);
   ShFileEdit->setText(Q(choice.shown));
   ShFileEdit->setEnabled(choice.enabled);
 }
@@ -640,6 +695,12 @@ void TArxEdit2F::HelpForFocus() {
   ShowHelpTopic(frame ? kHelpEditor : topic);
 }
 
-TArxEdit2F::~TArxEdit2F() { platform::DetachChildSignals(this); }
+// The base classes hide the window, which moves the focus and ends the
+// entry of a box or cell: none of this window's handlers may hear of it.
+TArxEdit2F::~TArxEdit2F() {
+  disconnect(focusWatch_);
+  for (QObject* child : findChildren<QObject*>()) child->removeEventFilter(this);
+  platform::DetachChildSignals(this);
+}
 
 }  // namespace windengine

@@ -53,6 +53,7 @@ class TArxEdit2F : public QDialog {
 
  protected:
   void showEvent(QShowEvent* event) override;
+  void keyPressEvent(QKeyEvent* event) override;
   bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
@@ -69,10 +70,17 @@ class TArxEdit2F : public QDialog {
   void FillTopography();
   void SelectFetch(int row, int column);
   void CellChanged(QTableWidget* grid, QTableWidgetItem* item);
-  void BoxLeft(QLineEdit* box);
-  void FetchBoxLeft();
-  // Leaving a box's handling, for the site boxes and the fetch box.
-  void EndBoxEntry(QLineEdit* box);
+  // Shows what a check said and counts a refused entry, whatever the
+  // colour of its message.
+  void Report(const EntryCheck& check);
+  // Each ends one box's entry; false when it was refused.
+  bool BoxLeft(QLineEdit* box);
+  bool FetchBoxLeft();
+  bool CategoryBoxLeft();
+  // Ends a box's entry, by whichever of Enter, leaving the box and Adopt
+  // comes first; a taken entry is not ended again until the box is entered
+  // or typed in anew. False when refused.
+  bool EndBoxEntry(QLineEdit* box);
   // Ends the entry still being typed in a cell or box as leaving it does;
   // false when that refused it.
   bool EndEntryInProgress();
@@ -84,8 +92,10 @@ class TArxEdit2F : public QDialog {
   bool filling_ = false;
   int fetchSector_ = 0, fetchStep_ = 0;  // the selected fetch
   StatusStyle style_ = StatusStyle::Plain;
-  int refusalsShown_ = 0;  // error messages shown so far
+  int refusals_ = 0;  // entries refused so far
   int refusalsAtFocusChange_ = 0;
+  QLineEdit* ended_ = nullptr;  // the box whose entry was taken and not begun again
+  QMetaObject::Connection focusWatch_;
 };
 
 }  // namespace windengine

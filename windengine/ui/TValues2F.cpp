@@ -122,6 +122,10 @@ void TValues2F::reject() {
   done(2);
 }
 
+// Destroyed while shown, the base classes hide the form and its cell's
+// editor commits what it holds: the form is gone by then.
+TValues2F::~TValues2F() { platform::DetachChildSignals(this); }
+
 bool EnterDirectionalValues(int mode, QWidget* parent) {
   TValues2F form(mode, parent);
   return form.exec() == 1;

@@ -17,6 +17,7 @@ class TValues2F : public QDialog {
  public:
   // mode: 1 distance to sea, 2 distance in town, 3 obstructions.
   explicit TValues2F(int mode, QWidget* parent = nullptr);
+  ~TValues2F() override;
 
   QLabel* Label1 = nullptr;
   QTableWidget* SG1 = nullptr;

@@ -3,18 +3,28 @@
 // console's without one), the site panel over the exports, the selector and
 // the two reports.
 #include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QJsonArray>
+#include <QJsonObject>
+#include <QLibrary>
+#include <QLibraryInfo>
+#include <QPluginLoader>
 #include <QPointer>
+#include <QVersionNumber>
 #include <dlfcn.h>
 #include <sys/socket.h>
 #include <sys/un.h>
 #include <unistd.h>
 
-#include <cctype>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <cstdlib>
 #include <memory>
+#include <optional>
+#include <set>
 #include <string>
 
 #include "platform/qt_ui_services.h"
@@ -29,6 +39,7 @@
 #include "windengine/ui/pickerdialogs.h"
 #include "windengine/ui/sitewindows.h"
 #include "windlib/aerix30.h"
+#include "windlib/desktop.h"
 #include "windlib/library.h"
 #include "windlib/widestring.h"
 
@@ -63,14 +74,18 @@ bool XServerAnswers(const std::string& display) {
   return answers;
 }
 
-// A Wayland compositor answers on its socket. A socket left behind by one
-// that has gone refuses the connection; Qt would end the program there.
-bool WaylandCompositorAnswers(const std::string& name) {
+// A Wayland compositor answers on its socket, named as the Wayland client
+// library names it (wayland-0 when WAYLAND_DISPLAY is unset). A socket left
+// behind by one that has gone refuses the connection.
+bool WaylandCompositorAnswers() {
+  const char* set = std::getenv("WAYLAND_DISPLAY");
+  const std::string name = set ? set : "wayland-0";
   if (name.empty()) return false;
   const std::string runtime = Environment("XDG_RUNTIME_DIR");
-  const std::string path = name[0] == '/' ? name : runtime.empty() ? "" : runtime + "/" + name;
+  if (name[0] != '/' && (runtime.empty() || runtime[0] != '/')) return false;
+  const std::string path = name[0] == '/' ? name : runtime + "/" + name;
   sockaddr_un address{};
-  if (path.empty() || path.size() >= sizeof address.sun_path) return false;
+  if (path.size() >= sizeof address.sun_path) return false;
   address.sun_family = AF_UNIX;
   std::memcpy(address.sun_path, path.c_str(), path.size() + 1);
   // Not blocking: a compositor too busy to take the connection at once is
@@ -83,35 +98,69 @@ bool WaylandCompositorAnswers(const std::string& name) {
   return answers;
 }
 
-// The platform Qt takes first when it can (its options follow a colon, the
-// next choices a semicolon), in small letters as Qt compares it
-// ("Offscreen" is offscreen).
-std::string FirstPlatform(const std::string& setting) {
-  std::string name = setting.substr(0, setting.find_first_of(";:"));
-  for (char& c : name) c = char(std::tolower(static_cast<unsigned char>(c)));
-  return name;
+// The names of the platform plugins Qt can load here, folded: those built
+// in, and those in the folders Qt looks in (QT_QPA_PLATFORM_PLUGIN_PATH
+// itself and the platforms folder of it, of each QT_PLUGIN_PATH entry, of
+// Qt's plugin folder and of the program's folder). Read from each plugin's
+// metadata, as Qt matches them, without loading any.
+std::set<std::string> InstalledPlatforms() {
+  std::set<std::string> names;
+  const QVersionNumber qt = QLibraryInfo::version();
+  const auto take = [&](const QJsonObject& meta) {
+    if (!meta.value("IID").toString().startsWith("org.qt-project.Qt.QPA.QPlatformIntegrationFactoryInterface"))
+      return;
+    // Qt passes over a plugin built for another major version or a newer
+    // minor one.
+    const int version = meta.value("version").toInt();
+    if ((version >> 16) != qt.majorVersion() || ((version >> 8) & 0xff) > qt.minorVersion()) return;
+    for (const QJsonValue key : meta.value("MetaData").toObject().value("Keys").toArray())
+      names.insert(AsciiLower(key.toString().toStdString()));
+  };
+  for (const QStaticPlugin& plugin : QPluginLoader::staticPlugins()) take(plugin.metaData());
+  QStringList folders;
+  if (const QString direct = qEnvironmentVariable("QT_QPA_PLATFORM_PLUGIN_PATH"); !direct.isEmpty())
+    folders << direct << direct + "/platforms";
+  for (const QString& path : qEnvironmentVariable("QT_PLUGIN_PATH").split(':', Qt::SkipEmptyParts))
+    folders << path + "/platforms";
+  folders << QLibraryInfo::path(QLibraryInfo::PluginsPath) + "/platforms";
+  folders << QFileInfo(QFile::symLinkTarget("/proc/self/exe")).absolutePath() + "/platforms";
+  for (const QString& folder : folders) {
+    const QDir dir(folder);
+    for (const QString& file : dir.entryList(QDir::Files)) {
+      const QString path = dir.absoluteFilePath(file);
+      if (QLibrary::isLibrary(path)) take(QPluginLoader(path).metaData());
+    }
+  }
+  return names;
 }
 
-// Whether Qt can open a desktop here that someone can see. Qt ends the
-// whole program when the display it is told to use does not answer (a stale
-// DISPLAY in a console), so an X or Wayland display is tried first. The
-// platforms that show nothing (offscreen, minimal: a container's usual
-// setting) are a console too: a message box there waits for an answer
-// nobody can give. Other platforms need nothing outside.
-bool DisplayReachable() {
-  static const bool reachable = [] {
-    const std::string platform = FirstPlatform(Environment("QT_QPA_PLATFORM"));
-    const auto x = [] { return XServerAnswers(Environment("DISPLAY")); };
-    const auto wayland = [] { return WaylandCompositorAnswers(Environment("WAYLAND_DISPLAY")); };
-    // Qt loads no platform whose name holds a blank (" offscreen" ends the
-    // program): nothing can be shown.
-    if (platform.find_first_of(" \t\r\n\f\v") != std::string::npos) return false;
-    if (platform == "offscreen" || platform == "minimal") return false;
-    if (platform.rfind("xcb", 0) == 0) return x();
-    if (platform.rfind("wayland", 0) == 0) return wayland();
-    return !platform.empty() || x() || wayland();
+// The platform the library's own application is made on: the one Qt
+// would take first, where it shows windows on a desktop the library can
+// reach (see DesktopPlatform). None in a console: Qt ends the whole
+// program when no platform it tries can start (an X or Wayland display
+// that does not answer, an unknown name), and a message box on a platform
+// that shows nothing (offscreen, minimal, vnc, a framebuffer) waits for an
+// answer nobody can give. Decided once.
+const std::optional<std::string>& LibraryPlatform() {
+  static const std::optional<std::string> platform = [] {
+    std::optional<std::set<std::string>> installed;
+    std::optional<bool> x, wayland;
+    DesktopProbes probes;
+    probes.installed = [&](const std::string& name) {
+      if (!installed) installed = InstalledPlatforms();
+      return installed->count(name) > 0;
+    };
+    probes.xServerAnswers = [&] {
+      if (!x) x = XServerAnswers(Environment("DISPLAY"));
+      return *x;
+    };
+    probes.waylandCompositorAnswers = [&] {
+      if (!wayland) wayland = WaylandCompositorAnswers();
+      return *wayland;
+    };
+    return DesktopPlatform(QtPlatformOrder([](const char* name) { return std::getenv(name); }), probes);
   }();
-  return reachable;
+  return platform;
 }
 
 // The desktop's services once there is one; the console's until then.
@@ -322,10 +371,14 @@ bool EnsureGui() {
     return true;
   }
   // A console Qt program, or no desktop to show anything on.
-  if (QCoreApplication::instance() || !DisplayReachable()) return false;
-  static int argc = 1;
+  if (QCoreApplication::instance() || !LibraryPlatform()) return false;
+  // On the platform chosen, not the first of QT_QPA_PLATFORM: that may be a
+  // Wayland socket left behind, which Qt would try and end the program on.
+  static int argc = 3;
   static char name[] = "Aerix30";
-  static char* argv[] = {name, nullptr};
+  static char option[] = "-platform";
+  static std::string chosen = *LibraryPlatform();
+  static char* argv[] = {name, option, chosen.data(), nullptr};
   // Lives as long as the library: the host's windows may share it.
   new QApplication(argc, argv);
   PrepareWindows();

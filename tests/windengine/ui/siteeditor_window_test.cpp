@@ -5,10 +5,12 @@
 #include <QRadioButton>
 #include <QTabBar>
 #include <QLocale>
+#include <QPointer>
 #include <QTest>
 #include <QTimer>
 #include <clocale>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -189,6 +191,9 @@ TEST_F(SiteEditorWindowTest, NgrBoxRefusesABadReference) {
   TypeInBox(w.IDEdt, "QQ12");
   EXPECT_EQ(w.Status(), "Bad NGR String");
   EXPECT_EQ(w.StatusStyleShown(), StatusStyle::Error);
+  // Not left: the box keeps the focus with its text selected for retyping.
+  EXPECT_EQ(QApplication::focusWidget(), w.IDEdt);
+  EXPECT_EQ(w.IDEdt->selectedText(), "QQ12");
   TypeInBox(w.IDEdt, "u");
   EXPECT_EQ(ui.beeps, 1);
   EXPECT_EQ(w.IDEdt->text(), "UNKNOWN!");
@@ -228,6 +233,21 @@ TEST_F(SiteEditorWindowTest, DirectionalEntryStoresAndCancelRestores) {
   EXPECT_EQ(w.result(), 1);
   EXPECT_FLOAT_EQ(Engine().WizardSite.ObsHt[0], 8.0f);
   EXPECT_FLOAT_EQ(Engine().WizardSite.ObsSep[0], 30.0f);
+}
+
+// The directional form destroyed while shown, a cell's editor open, takes
+// nothing and says nothing on the way out.
+TEST_F(SiteEditorWindowTest, DirectionalEntryDestroyedWhileShownTakesNothing) {
+  for (const char* typed : {"40", "far"}) {
+    SCOPED_TRACE(typed);
+    const TSectorDistances distances = Engine().WizardDistances;
+    auto* w = new TValues2F(1);
+    ASSERT_TRUE(ShowActive(*w));
+    ASSERT_NE(StartTyping(w->SG1, 0, 3, typed), nullptr);
+    delete w;
+    EXPECT_EQ(Engine().WizardDistances, distances);
+    EXPECT_TRUE(ui.shown.empty());
+  }
 }
 
 TEST_F(SiteEditorWindowTest, WizardRunsToFinishThroughItsWindow) {
@@ -626,72 +646,361 @@ TEST_F(SiteEditorWindowTest, TabOutOfARefusedTopographyCellShowsItsMessage) {
   EXPECT_EQ(Engine().EditorSite.DnwLen[3], 1000.0f);
 }
 
-// Adopt pressed while a refused entry is still being typed says the refusal
-// and leaves the editor open, by its key or by the mouse, as leaving the cell
-// or box does; the stored value stays. Pressed again it adopts.
-TEST_F(SiteEditorWindowTest, AdoptWithARefusedEntryStillTypedStaysOpen) {
-  const char* const huge = "1000000000000000000000000000000000000000";
-  for (const bool mouse : {false, true}) {
-    SCOPED_TRACE(mouse ? "mouse" : "Alt+A");
-    Engine().EditorSite = CountrySite();
-    TArxEdit2F w;
-    ASSERT_TRUE(ShowActive(w));
-    QTabBar* tabs = w.PageControl1->tabBar();
-    QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(1).center());
-    const auto adopt = [&](QWidget* focus) {
-      const QString before = w.Status();
-      if (mouse) {
-        QTest::mouseClick(w.BitBtn1, Qt::LeftButton);
-      } else {
-        QTest::keyClick(focus, Qt::Key_A, Qt::AltModifier);  // the button clicks itself a moment later
-      }
-      (void)QTest::qWaitFor([&] { return !w.isVisible() || w.Status() != before; }, 2000);
-    };
-    QLineEdit* editor = StartTyping(w.Topog, 1, 5, huge);
-    ASSERT_NE(editor, nullptr);
-    adopt(editor);
-    EXPECT_TRUE(w.isVisible());
-    EXPECT_EQ(w.result(), 0);
-    EXPECT_EQ(w.Status(), " Value of site position downwind from crest is invalid");
-    EXPECT_EQ(Engine().EditorSite.CrestX[5], 0.0f);
+// An entry of the editor that Adopt, Enter or leaving ends: a cell of a
+// grid or a box, with a text its check refuses and one it takes.
+struct EditorEntry {
+  const char* name;
+  QTableWidget* TArxEdit2F::*grid;  // a cell of this grid, or
+  QLineEdit* TArxEdit2F::*box;      // this box
+  int row, column;
+  const char* refused;
+  const char* message;
+  StatusStyle style;
+  const char* shownAfterRefusal;  // the stored value, shown again
+  const char* taken;
+  std::function<float()> value;  // where the entry is stored
+  float takenValue;
+};
 
-    // A taken entry still typed is stored and adopted at the first press.
-    editor = StartTyping(w.Topog, 1, 5, "-120");
-    ASSERT_NE(editor, nullptr);
-    adopt(editor);
-    EXPECT_FALSE(w.isVisible());
-    EXPECT_EQ(w.result(), 1);
-    EXPECT_EQ(Engine().EditorSite.CrestX[5], -120.0f);
+// The entries of a site of country to 5 km in every sector, its altitude 0,
+// in Design Guide mode, with every road of refusal: the error colour and
+// the hint colour alike.
+std::vector<EditorEntry> EditorEntries() {
+  const EngineState& e = Engine();
+  return {
+      {"topography cell", &TArxEdit2F::Topog, nullptr, 1, 5, "1000000000000000000000000000000000000000",
+       " Value of site position downwind from crest is invalid", StatusStyle::Error, "0.0", "-120",
+       [&e] { return e.EditorSite.CrestX[5]; }, -120.0f},
+      {"site altitude box", nullptr, &TArxEdit2F::SiteAEdt, 0, 0, "abc", "Error in Site altitude value",
+       StatusStyle::Error, "0.0", "250", [&e] { return e.EditorSite.SiteAlt; }, 250.0f},
+      {"distance cell", &TArxEdit2F::BSDist, nullptr, 0, 3, "abc",
+       " Format entry as XXX.XX, where XXX.XX is distance to sea or in town", StatusStyle::Hint, "5.00", "12",
+       [&e] { return e.EditorDistances.ToSea[3]; }, 12.0f},
+      {"fetch cell", &TArxEdit2F::Fetches, nullptr, 0, 6, "abc",
+       " Format entry as XXX.XX@Y, where XXX.XX is value of Fetch and Y is Category code", StatusStyle::Hint, "5.00@2",
+       "3.25@4", [&e] { return e.EditorSite.Fetches[6][0]; }, 3.25f},
+      {"fetch box", nullptr, &TArxEdit2F::FetchEd, 0, 0, "abc",
+       " Format entry as XXX.XX@Y, where XXX.XX is value of Fetch and Y is Category code", StatusStyle::Hint, "5.00",
+       "4.5", [&e] { return e.EditorSite.Fetches[0][0]; }, 4.5f},
+      {"category box", nullptr, &TArxEdit2F::CatEd, 0, 0, "9", "Roughness category must be in range 0 to 5",
+       StatusStyle::Error, "2", "4", [&e] { return float(e.EditorSite.Categories[0][0]); }, 4.0f},
+      // Just outside the limits, and on them.
+      {"distance cell on the limit", &TArxEdit2F::BSDist, nullptr, 0, 4, "200.01",
+       " Distance must be in the range 0.00 to 200.00 km", StatusStyle::Error, "5.00", "200",
+       [&e] { return e.EditorDistances.ToSea[4]; }, 200.0f},
+      {"fetch cell's category on the limit", &TArxEdit2F::Fetches, nullptr, 0, 6, "3.25@6",
+       "Roughness category must be in range 0 to 5", StatusStyle::Error, "5.00@2", "3.25@5",
+       [&e] { return float(e.EditorSite.Categories[6][0]); }, 5.0f},
+      {"fetch box on the limit", nullptr, &TArxEdit2F::FetchEd, 0, 0, "200.01",
+       " Fetch value must be in the range 0.01 to 200.00 km", StatusStyle::Error, "5.00", "199.99",
+       [&e] { return e.EditorSite.Fetches[0][0]; }, 199.99f},
+      {"category box on the limit", nullptr, &TArxEdit2F::CatEd, 0, 0, "6",
+       "Roughness category must be in range 0 to 5", StatusStyle::Error, "2", "5",
+       [&e] { return float(e.EditorSite.Categories[0][0]); }, 5.0f},
+  };
+}
+
+// Shows the page that holds the widget, by a click on its tab.
+void ShowPageOf(TArxEdit2F& w, QWidget* widget) {
+  QTabBar* tabs = w.PageControl1->tabBar();
+  for (int i = 0; i < w.PageControl1->count(); ++i)
+    if (w.PageControl1->widget(i)->isAncestorOf(widget))
+      QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(i).center());
+}
+
+// What a cell or box of the editor shows.
+QString Shown(TArxEdit2F& w, const EditorEntry& entry) {
+  if (entry.box) return (w.*entry.box)->text().trimmed();
+  const QTableWidgetItem* item = (w.*entry.grid)->item(entry.row, entry.column);
+  return item ? item->text().trimmed() : QString();
+}
+
+// Return held down on the widget: one press, then the keyboard's repeats,
+// each to the widget that has the focus by then.
+void HoldReturn(QWidget* widget, int repeats) {
+  ASSERT_NE(widget, nullptr) << "no widget has the focus";
+  QPointer<QWidget> first(widget);
+  QTest::simulateEvent(widget, true, Qt::Key_Return, {}, "\r", false);
+  for (int i = 0; i < repeats; ++i) {
+    QApplication::processEvents();
+    QWidget* to = QApplication::focusWidget() ? QApplication::focusWidget() : first.data();
+    if (!to) return;
+    QTest::simulateEvent(to, true, Qt::Key_Return, {}, "\r", true);
   }
-  // A box of the first page: the site altitude refused, then adopted; by
-  // the mouse, Alt+A, or Enter (which presses Adopt, the default button).
-  for (const char* road : {"mouse", "Alt+A", "Enter"}) {
-    SCOPED_TRACE(std::string("box, ") + road);
+  QApplication::processEvents();
+  if (QWidget* to = QApplication::focusWidget() ? QApplication::focusWidget() : first.data())
+    QTest::simulateEvent(to, false, Qt::Key_Return, {}, "\r", false);
+}
+
+class EditorEntryTest : public SiteEditorWindowTest {
+ protected:
+  void SetUp() override {
+    SiteEditorWindowTest::SetUp();
+    Engine().DGmode = true;
+  }
+  // A new editor on the entry's page.
+  void Open(const EditorEntry& entry) {
     Engine().EditorSite = CountrySite();
-    TArxEdit2F w;
-    ASSERT_TRUE(ShowActive(w));
-    const auto type = [&](const char* text) {
-      const QString before = w.Status();
-      QTest::mouseClick(w.SiteAEdt, Qt::LeftButton);
-      QTest::keyClick(w.SiteAEdt, Qt::Key_A, Qt::ControlModifier);
-      QTest::keyClicks(w.SiteAEdt, text);
-      if (road == std::string("mouse")) {
-        QTest::mouseClick(w.BitBtn1, Qt::LeftButton);
-      } else if (road == std::string("Alt+A")) {
-        QTest::keyClick(w.SiteAEdt, Qt::Key_A, Qt::AltModifier);
-      } else {
-        QTest::keyClick(w.SiteAEdt, Qt::Key_Return);
+    for (int s = 0; s < kSectors; ++s) SectorDistances(Engine().EditorDistances, Engine().EditorSite, s);
+    w = std::make_unique<TArxEdit2F>();
+    ASSERT_TRUE(ShowActive(*w));
+    QObject::connect(w->BitBtn1, &QAbstractButton::clicked, [this] { ++clicks; });
+    QObject::connect(w.get(), &QDialog::finished, [this] { ++finished; });
+    clicks = finished = 0;
+    ShowPageOf(*w, entry.box ? static_cast<QWidget*>((*w).*entry.box) : (*w).*entry.grid);
+  }
+  // Types the text into the entry, its entry left in progress.
+  void Begin(const EditorEntry& entry, const char* text) {
+    if (entry.grid) {
+      ASSERT_NE(StartTyping((*w).*entry.grid, entry.row, entry.column, text), nullptr);
+      return;
+    }
+    QLineEdit* box = (*w).*entry.box;
+    QTest::mouseClick(box, Qt::LeftButton);
+    QTest::keyClick(box, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(box, text);
+  }
+  std::unique_ptr<TArxEdit2F> w;
+  int clicks = 0, finished = 0;  // Adopt's clicks; the editor's closings
+};
+
+// Adopt pressed while a refused entry is still being typed says the refusal
+// and leaves the editor open, whatever the colour of its message, by the
+// mouse, Alt+A or Enter (which presses Adopt, the default button), as ending
+// the entry does; the stored value stays and shows again. A taken entry is
+// stored and adopted at the first press. Enter in a cell ends the cell's
+// entry only: Enter again, on the grid, presses Adopt.
+TEST_F(EditorEntryTest, AdoptWithARefusedEntryStillTypedStaysOpen) {
+  enum class Road { Mouse, AltA, Enter };
+  const auto press = [&](Road road) {
+    QWidget* focus = QApplication::focusWidget();
+    ASSERT_NE(focus, nullptr);
+    const int before = clicks;
+    switch (road) {
+      case Road::Mouse: QTest::mouseClick(w->BitBtn1, Qt::LeftButton); break;
+      case Road::AltA:
+        QTest::keyClick(focus, Qt::Key_A, Qt::AltModifier);  // the button clicks itself a moment later
+        (void)QTest::qWaitFor([&] { return clicks > before; }, 2000);
+        break;
+      case Road::Enter:
+        QTest::keyClick(focus, Qt::Key_Return);
+        QApplication::processEvents();  // a cell's delegate commits on the next pass
+        break;
+    }
+  };
+  for (const EditorEntry& entry : EditorEntries()) {
+    for (const auto& [road, roadName] : {std::pair{Road::Mouse, "mouse"}, {Road::AltA, "Alt+A"}, {Road::Enter, "Enter"}}) {
+      SCOPED_TRACE(std::string(entry.name) + ", " + roadName);
+      Open(entry);
+      const float stored = entry.value();
+      Begin(entry, entry.refused);
+      press(road);
+      EXPECT_TRUE(w->isVisible());
+      EXPECT_EQ(w->result(), 0);
+      EXPECT_EQ(w->Status().toStdString(), entry.message);
+      EXPECT_EQ(w->StatusStyleShown(), entry.style);
+      EXPECT_EQ(entry.value(), stored);
+      EXPECT_EQ(Shown(*w, entry), entry.shownAfterRefusal);
+
+      Begin(entry, entry.taken);
+      press(road);
+      if (entry.grid && road == Road::Enter) {
+        EXPECT_TRUE(w->isVisible());  // the cell's entry ended, taken
+        EXPECT_EQ(entry.value(), entry.takenValue);
+        press(road);
       }
-      (void)QTest::qWaitFor([&] { return !w.isVisible() || w.Status() != before; }, 2000);
+      EXPECT_FALSE(w->isVisible());
+      EXPECT_EQ(w->result(), 1);
+      EXPECT_EQ(finished, 1);
+      EXPECT_EQ(entry.value(), entry.takenValue);
+      EXPECT_EQ(ui.beeps, 0);
+    }
+  }
+}
+
+// Return held down is one press: on a refused entry the editor stays open
+// with the refusal whatever the repeats; presses after it, each a press of
+// its own, adopt once (a cell's first ends its entry) and the editor closes
+// once. On a taken entry the editor closes once, the entry stored.
+TEST_F(EditorEntryTest, ReturnHeldDownIsOnePress) {
+  for (const EditorEntry& entry : EditorEntries()) {
+    SCOPED_TRACE(entry.name);
+    Open(entry);
+    const float stored = entry.value();
+    Begin(entry, entry.refused);
+    HoldReturn(QApplication::focusWidget(), 6);
+    EXPECT_TRUE(w->isVisible());
+    EXPECT_EQ(w->Status().toStdString(), entry.message);
+    EXPECT_EQ(entry.value(), stored);
+    EXPECT_EQ(finished, 0);
+    for (int i = 0; i < 3; ++i) {
+      QWidget* focus = QApplication::focusWidget();
+      QTest::keyClick(focus ? focus : w.get(), Qt::Key_Return);
+      QApplication::processEvents();
+    }
+    EXPECT_FALSE(w->isVisible());
+    EXPECT_EQ(w->result(), 1);
+    EXPECT_EQ(finished, 1);
+    EXPECT_EQ(entry.value(), stored);
+
+    Open(entry);
+    Begin(entry, entry.taken);
+    HoldReturn(QApplication::focusWidget(), 6);
+    EXPECT_EQ(entry.value(), entry.takenValue);
+    if (entry.grid) {
+      EXPECT_TRUE(w->isVisible());  // the cell's entry ended, once
+      HoldReturn(QApplication::focusWidget(), 6);
+    }
+    EXPECT_FALSE(w->isVisible());
+    EXPECT_EQ(w->result(), 1);
+    EXPECT_EQ(finished, 1);
+    EXPECT_EQ(entry.value(), entry.takenValue);
+  }
+}
+
+// The reference box ends its entry once for each time it is entered,
+// whichever of Enter, leaving it, Adopt or the editor closing ends it: an
+// untouched "UNKNOWN!" beeps once for one Enter, once for a click into the
+// box and Adopt; Enter held down or pressed again after the editor closed
+// beeps no more.
+TEST_F(SiteEditorWindowTest, ReferenceBoxEndsItsEntryOnce) {
+  enum class Act { Enter, HeldEnter, ThreeEnters, Mouse, AltA, LeaveAndAdopt, LeaveTwice };
+  struct Case {
+    const char* name;
+    const char* typed;  // nullptr: the box left untouched
+    Act act;
+    int beeps;
+    bool closes;
+  };
+  const Case cases[] = {
+      {"untouched, Enter", nullptr, Act::Enter, 1, true},
+      {"untouched, Enter held", nullptr, Act::HeldEnter, 1, true},
+      {"untouched, Enter three times", nullptr, Act::ThreeEnters, 1, true},
+      {"untouched, Adopt by mouse", nullptr, Act::Mouse, 1, true},
+      {"untouched, Alt+A", nullptr, Act::AltA, 1, true},
+      {"u, Enter", "u", Act::Enter, 1, true},
+      {"u, Adopt by mouse", "u", Act::Mouse, 1, true},
+      {"u, Tab, Adopt by mouse", "u", Act::LeaveAndAdopt, 1, true},
+      {"untouched, left, entered and left again", nullptr, Act::LeaveTwice, 2, false},
+      {"a reference, Enter", "ny342151", Act::Enter, 0, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Engine().EditorSite = CountrySite();
+    Engine().EditorSite.SiteID = "SV000000";
+    TArxEdit2F w;
+    int finished = 0;
+    QObject::connect(&w, &QDialog::finished, [&] { ++finished; });
+    ASSERT_TRUE(ShowActive(w));
+    ASSERT_EQ(w.IDEdt->text(), "UNKNOWN!");
+    ui.Clear();
+    QTest::mouseClick(w.IDEdt, Qt::LeftButton);
+    ASSERT_EQ(QApplication::focusWidget(), w.IDEdt);
+    if (c.typed) {
+      QTest::keyClick(w.IDEdt, Qt::Key_A, Qt::ControlModifier);
+      QTest::keyClicks(w.IDEdt, c.typed);
+    }
+    switch (c.act) {
+      case Act::Enter: QTest::keyClick(w.IDEdt, Qt::Key_Return); break;
+      case Act::HeldEnter: HoldReturn(w.IDEdt, 4); break;
+      case Act::ThreeEnters:
+        for (int i = 0; i < 3; ++i) QTest::keyClick(w.IDEdt, Qt::Key_Return);
+        break;
+      case Act::Mouse: QTest::mouseClick(w.BitBtn1, Qt::LeftButton); break;
+      case Act::AltA:
+        QTest::keyClick(w.IDEdt, Qt::Key_A, Qt::AltModifier);
+        (void)QTest::qWaitFor([&] { return !w.isVisible(); }, 2000);
+        break;
+      case Act::LeaveAndAdopt:
+        QTest::keyClick(w.IDEdt, Qt::Key_Tab);
+        ASSERT_NE(QApplication::focusWidget(), w.IDEdt);
+        QTest::mouseClick(w.BitBtn1, Qt::LeftButton);
+        break;
+      case Act::LeaveTwice:
+        QTest::keyClick(w.IDEdt, Qt::Key_Tab);
+        QTest::mouseClick(w.IDEdt, Qt::LeftButton);
+        QTest::keyClick(w.IDEdt, Qt::Key_Tab);
+        break;
+    }
+    QApplication::processEvents();
+    EXPECT_EQ(ui.beeps, c.beeps);
+    EXPECT_EQ(w.isVisible(), !c.closes);
+    EXPECT_EQ(finished, c.closes ? 1 : 0);
+    if (c.closes) EXPECT_EQ(w.result(), 1);
+    EXPECT_EQ(Engine().EditorSite.SiteID.str(), c.beeps ? "SV000000" : "NY342151");
+    // Closing the editor ends no entry again.
+    w.close();
+    EXPECT_EQ(ui.beeps, c.beeps);
+  }
+}
+
+// An editor destroyed while shown, by a host deleting it or by a program
+// ending with it open, runs none of its handlers on the way out: the entry
+// in progress, in a box or in a cell's editor, is not taken, nothing beeps
+// and nothing of the destroyed window is read.
+TEST_F(SiteEditorWindowTest, DestroyedWhileShownRunsNoHandler) {
+  struct Case {
+    const char* name;
+    std::function<void(TArxEdit2F&)> type;  // leaves an entry in progress
+  };
+  const auto inBox = [](QLineEdit* TArxEdit2F::*box, const char* text) {
+    return [box, text](TArxEdit2F& w) {
+      ShowPageOf(w, w.*box);
+      QTest::mouseClick(w.*box, Qt::LeftButton);
+      QTest::keyClick(w.*box, Qt::Key_A, Qt::ControlModifier);
+      QTest::keyClicks(w.*box, text);
     };
-    type("abc");
-    EXPECT_TRUE(w.isVisible());
-    EXPECT_EQ(w.Status(), "Error in Site altitude value");
-    EXPECT_EQ(w.SiteAEdt->text().trimmed(), "0.0");
-    type("250");
-    EXPECT_FALSE(w.isVisible());
-    EXPECT_EQ(w.result(), 1);
-    EXPECT_EQ(Engine().EditorSite.SiteAlt, 250.0f);
+  };
+  const auto inCell = [](QTableWidget* TArxEdit2F::*grid, int row, int column, const char* text) {
+    return [=](TArxEdit2F& w) {
+      ShowPageOf(w, w.*grid);
+      ASSERT_NE(StartTyping(w.*grid, row, column, text), nullptr);
+    };
+  };
+  const Case cases[] = {
+      {"reference box", inBox(&TArxEdit2F::IDEdt, "u")},
+      {"site altitude box", inBox(&TArxEdit2F::SiteAEdt, "250")},
+      {"fetch box", inBox(&TArxEdit2F::FetchEd, "4.5")},
+      {"topography cell", inCell(&TArxEdit2F::Topog, 0, 3, "12")},
+      {"topography cell refused", inCell(&TArxEdit2F::Topog, 2, 3, "0.5")},
+      {"distance cell", inCell(&TArxEdit2F::BSDist, 0, 3, "12")},
+  };
+  for (const bool modal : {false, true}) {
+    for (const Case& c : cases) {
+      SCOPED_TRACE(std::string(c.name) + (modal ? ", deleted by its host while modal" : ", deleted while shown"));
+      Engine().DGmode = true;
+      Engine().EditorSite = CountrySite();
+      Engine().EditorSite.SiteID = "SV000000";
+      for (int s = 0; s < kSectors; ++s) SectorDistances(Engine().EditorDistances, Engine().EditorSite, s);
+      const TSiteRecord site = Engine().EditorSite;
+      const TSectorDistances distances = Engine().EditorDistances;
+      ui.Clear();
+      QPointer<TArxEdit2F> w = new TArxEdit2F;
+      bool typed = false;
+      if (modal) {
+        OnModal([&](QWidget* up) {
+          if (!up) {
+            if (w) w->reject();  // never up: nothing to wait for
+            return;
+          }
+          c.type(*w);
+          typed = QApplication::focusWidget() && w->isAncestorOf(QApplication::focusWidget());
+          up->deleteLater();
+        });
+        EXPECT_EQ(w->exec(), 0);
+      } else {
+        ASSERT_TRUE(ShowActive(*w));
+        c.type(*w);
+        typed = QApplication::focusWidget() && w->isAncestorOf(QApplication::focusWidget());
+        delete w.data();
+      }
+      EXPECT_TRUE(typed);
+      EXPECT_TRUE(w.isNull());
+      EXPECT_EQ(ui.beeps, 0);
+      EXPECT_EQ(Engine().EditorSite, site);
+      EXPECT_EQ(Engine().EditorDistances, distances);
+      EXPECT_TRUE(ui.shown.empty());
+    }
   }
 }
 

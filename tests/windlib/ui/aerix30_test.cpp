@@ -1,6 +1,7 @@
 // The flat library's exports, called in-process: the start state, the
 // index and distance checks, the texts at the boundary, the computed
-// exports, the wizard choice, the reports and the windows.
+// exports, the wizard choice, the reports and the windows, and the platform
+// the library makes its own windows on.
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -9,7 +10,12 @@
 #include <cmath>
 #include <filesystem>
 #include <fstream>
+#include <clocale>
 #include <functional>
+#include <map>
+#include <optional>
+#include <set>
+#include <vector>
 
 #include "platform/ui_services.h"
 #include "tests/support/edited_sites.h"
@@ -30,6 +36,7 @@
 #include "windengine/ui/TRTFRep2F.h"
 #include "windengine/ui/pickerdialogs.h"
 #include "windlib/aerix30.h"
+#include "windlib/desktop.h"
 #include "windlib/library.h"
 #include "windlib/widestring.h"
 
@@ -1169,6 +1176,109 @@ TEST_F(Aerix30Test, AnIncompleteBuildKeepsTheSiteItHad) {
   SetRoughnessWindow({});
   EXPECT_EQ(Engine().CurrentSite, built);
   EXPECT_TRUE(Said().empty());
+}
+
+// The platforms Qt tries for a program without a platform of its own, in
+// its order: the setting's entries as written, or Qt's default on Linux.
+TEST(DesktopPlatform, QtsOrderFromTheSettingOrItsDefault) {
+  const struct {
+    std::map<std::string, std::string> environment;
+    std::vector<std::string> order;
+  } rows[] = {
+      {{}, {"xcb"}},
+      {{{"QT_QPA_PLATFORM", ""}}, {"xcb"}},
+      {{{"WAYLAND_DISPLAY", "wayland-0"}}, {"wayland", "xcb"}},
+      {{{"WAYLAND_DISPLAY", ""}}, {"wayland", "xcb"}},
+      {{{"XDG_SESSION_TYPE", "wayland"}}, {"wayland", "xcb"}},
+      {{{"XDG_SESSION_TYPE", "Wayland"}}, {"xcb"}},
+      {{{"XDG_SESSION_TYPE", "x11"}}, {"xcb"}},
+      {{{"XDG_SESSION_TYPE", "x11"}, {"WAYLAND_DISPLAY", "wayland-1"}}, {"wayland", "xcb"}},
+      {{{"QT_QPA_PLATFORM", ""}, {"XDG_SESSION_TYPE", "wayland"}}, {"wayland", "xcb"}},
+      {{{"QT_QPA_PLATFORM", "offscreen"}, {"WAYLAND_DISPLAY", "wayland-0"}}, {"offscreen"}},
+      {{{"QT_QPA_PLATFORM", ";;Vnc:size=640x480;;xcb;"}}, {"Vnc:size=640x480", "xcb"}},
+      {{{"QT_QPA_PLATFORM", " offscreen"}}, {" offscreen"}},
+      {{{"QT_QPA_PLATFORM", ";"}}, {}},
+  };
+  for (const auto& r : rows) {
+    const auto environment = [&](const char* name) -> const char* {
+      const auto it = r.environment.find(name);
+      return it == r.environment.end() ? nullptr : it->second.c_str();
+    };
+    std::string what;
+    for (const auto& [name, value] : r.environment) what += name + "='" + value + "' ";
+    EXPECT_EQ(windlib::QtPlatformOrder(environment), r.order) << what;
+  }
+}
+
+// The platform the library makes its application on: the first one Qt
+// would take that shows windows on a desktop here; any other platform Qt
+// would take, or none at all, is a console. Options stay with their name.
+TEST(DesktopPlatform, TheFirstThatShowsWindowsHereOrAConsole) {
+  const std::set<std::string> installed = {"xcb",    "wayland", "wayland-egl", "offscreen", "minimal",
+                                           "vnc",    "linuxfb", "eglfs",       "minimalegl"};
+  const struct {
+    std::vector<std::string> order;
+    bool x, compositor, qtWayland;
+    std::optional<std::string> platform;
+  } rows[] = {
+      {{"xcb"}, true, false, true, "xcb"},
+      {{"xcb"}, false, false, true, std::nullopt},
+      {{"XCB:fontengine=freetype"}, true, false, true, "xcb:fontengine=freetype"},
+      {{"wayland", "xcb"}, true, false, true, "xcb"},
+      {{"wayland", "xcb"}, true, true, true, "wayland"},
+      {{"wayland", "xcb"}, true, true, false, "xcb"},
+      {{"wayland", "xcb"}, false, true, false, std::nullopt},
+      {{"wayland", "xcb"}, false, false, true, std::nullopt},
+      {{"Wayland-EGL"}, false, true, true, "wayland-egl"},
+      {{"wayland-egl"}, true, false, true, std::nullopt},
+      {{"wayland"}, false, true, false, std::nullopt},
+      {{"vnc", "xcb"}, true, false, true, std::nullopt},
+      {{"offscreen", "xcb"}, true, false, true, std::nullopt},
+      {{"MINIMAL", "xcb"}, true, false, true, std::nullopt},
+      {{"xcb", "minimal"}, false, false, true, std::nullopt},
+      {{"xcb", "linuxfb"}, false, false, true, std::nullopt},
+      {{"eglfs"}, true, true, true, std::nullopt},
+      {{"minimalegl"}, true, true, true, std::nullopt},
+      {{"foo"}, true, true, true, std::nullopt},
+      {{"foo", "xcb"}, true, false, true, "xcb"},
+      {{"xcb ", "xcb"}, true, false, true, "xcb"},
+      {{" offscreen"}, true, false, true, std::nullopt},
+      {{"xcbx"}, true, false, true, std::nullopt},
+      {{}, true, true, true, std::nullopt},
+  };
+  for (const auto& r : rows) {
+    int xAsked = 0;
+    windlib::DesktopProbes probes;
+    probes.installed = [&](const std::string& name) {
+      return installed.count(name) > 0 && (r.qtWayland || name.rfind("wayland", 0) != 0);
+    };
+    probes.xServerAnswers = [&] { return ++xAsked, r.x; };
+    probes.waylandCompositorAnswers = [&] { return r.compositor; };
+    std::string what;
+    for (const std::string& name : r.order) what += "'" + name + "' ";
+    what += std::string(r.x ? "X" : "no X") + (r.compositor ? ", compositor" : "") + (r.qtWayland ? "" : ", no Qt Wayland");
+    EXPECT_EQ(windlib::DesktopPlatform(r.order, probes), r.platform) << what;
+    // No X connection is tried where a platform before it decides.
+    if (!r.order.empty() && (r.order[0] == "vnc" || r.order[0] == "offscreen")) {
+      EXPECT_EQ(xAsked, 0) << what;
+    }
+  }
+}
+
+// Names fold in ASCII whatever the process locale: a Turkish one folds I to
+// a dotless i (where it can) and leaves I as it is in a single byte.
+TEST(DesktopPlatform, NamesFoldInAsciiUnderATurkishLocale) {
+  ASSERT_NE(std::setlocale(LC_ALL, "tr_TR.UTF-8"), nullptr) << "tr_TR.UTF-8 is missing (tools/install_packages.sh makes it)";
+  EXPECT_EQ(windlib::AsciiLower("MINIMAL"), "minimal");
+  EXPECT_EQ(windlib::AsciiLower("LinuxFB;EGLFS:Opt=I"), "linuxfb;eglfs:opt=i");
+  EXPECT_EQ(windlib::AsciiLower("\xC4\xB0\xC3\x9C"), "\xC4\xB0\xC3\x9C");  // İÜ: not ASCII, left alone
+  windlib::DesktopProbes probes;
+  probes.installed = [](const std::string& name) { return name == "minimal" || name == "xcb"; };
+  probes.xServerAnswers = [] { return true; };
+  probes.waylandCompositorAnswers = [] { return false; };
+  EXPECT_EQ(windlib::DesktopPlatform({"MINIMAL", "xcb"}, probes), std::nullopt);
+  EXPECT_EQ(windlib::DesktopPlatform({"XCB:Opt=I"}, probes), "xcb:Opt=I");
+  std::setlocale(LC_ALL, "C");
 }
 
 }  // namespace

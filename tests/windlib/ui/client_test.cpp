@@ -1,8 +1,8 @@
 // The library from outside: a C program loads libAerix30.so by name, finds
 // every function, builds a site and calculates; its numbers must be the
 // engine's own, calculated here in-process on the same data. Its console
-// refusals and messages, where it finds its data, and a program that ends
-// with the error-list window showing.
+// refusals and messages, where it finds its data, a program that ends
+// with the error-list window showing, and which platforms give it windows.
 #include <gtest/gtest.h>
 
 #include <csignal>
@@ -20,6 +20,8 @@
 #include <unistd.h>
 
 #include <cstring>
+
+#include <QLibraryInfo>
 
 #include "tests/support/test_env.h"
 #include "windengine/calculation.h"
@@ -43,11 +45,18 @@ struct ProgramRun {
 // A test program of the build run in a folder of its own, with the
 // environment given (the library found on LD_LIBRARY_PATH). One that waits
 // for an answer nobody gives is ended, and fails, rather than stall the run.
+// The session of whoever runs the tests does not count: no session type,
+// and a runtime folder of the run's own unless the environment names one.
 ProgramRun RunProgram(const std::string& folder, const std::string& environment, const std::string& program,
-               const std::string& argument = "") {
-  const std::string command = "cd '" + folder + "' && env " + environment + " LD_LIBRARY_PATH='" +
-                              std::string(PURLEX_BIN_DIR) + "' timeout 120 '" + std::string(PURLEX_BIN_DIR) + "/../tests/" +
-                              program + "' " + argument + " > '" + folder + "stdout.txt' 2> '" + folder + "stderr.txt'";
+                      const std::string& argument = "", int seconds = 120) {
+  const std::string runtime = folder + "runtime";
+  std::filesystem::create_directories(runtime);
+  std::filesystem::permissions(runtime, std::filesystem::perms::owner_all);
+  const std::string command = "cd '" + folder + "' && env -u XDG_SESSION_TYPE XDG_RUNTIME_DIR='" + runtime +
+                              "' env " + environment + " LD_LIBRARY_PATH='" + std::string(PURLEX_BIN_DIR) +
+                              "' timeout " + std::to_string(seconds) + " '" + std::string(PURLEX_BIN_DIR) +
+                              "/../tests/" + program + "' " + argument + " > '" + folder + "stdout.txt' 2> '" +
+                              folder + "stderr.txt'";
   ProgramRun r;
   r.status = std::system(command.c_str());
   r.out = Slurp(folder + "stdout.txt");
@@ -206,23 +215,70 @@ TEST(Aerix30Client, APlatformThatShowsNothingIsAConsole) {
   }
 }
 
+// A Unix socket at path, bound: -1 when it cannot be made.
+int BoundSocket(const std::string& path) {
+  std::filesystem::remove(path);
+  sockaddr_un address{};
+  if (path.size() >= sizeof address.sun_path) return -1;
+  const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+  if (fd < 0) return -1;
+  address.sun_family = AF_UNIX;
+  std::memcpy(address.sun_path, path.c_str(), path.size() + 1);
+  if (::bind(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0) {
+    ::close(fd);
+    return -1;
+  }
+  return fd;
+}
+
+// A socket a compositor that has gone leaves behind: bound, never listened
+// on, closed.
+bool StaleSocket(const std::string& path) {
+  const int fd = BoundSocket(path);
+  if (fd < 0) return false;
+  ::close(fd);
+  return std::filesystem::is_socket(path);
+}
+
+// A socket that takes connections for as long as it lives (queued, never
+// answered): something is there, whatever it is.
+class AcceptingSocket {
+ public:
+  explicit AcceptingSocket(const std::string& path) : fd_(BoundSocket(path)) {
+    if (fd_ >= 0 && ::listen(fd_, 16) != 0) {
+      ::close(fd_);
+      fd_ = -1;
+    }
+  }
+  ~AcceptingSocket() {
+    if (fd_ >= 0) ::close(fd_);
+  }
+  AcceptingSocket(const AcceptingSocket&) = delete;
+  AcceptingSocket& operator=(const AcceptingSocket&) = delete;
+  bool Listening() const { return fd_ >= 0; }
+
+ private:
+  int fd_ = -1;
+};
+
+// Qt's Wayland platform is installed where the program's Qt looks first.
+bool QtWaylandInstalled() {
+  const std::filesystem::path folder =
+      QLibraryInfo::path(QLibraryInfo::PluginsPath).toStdString() + "/platforms";
+  std::error_code error;
+  for (const auto& entry : std::filesystem::directory_iterator(folder, error))
+    if (entry.path().filename().string().find("wayland") != std::string::npos) return true;
+  return false;
+}
+
 // A Wayland socket nobody listens on (a compositor that has gone), with no
 // X display, is a console whether Qt is told to use Wayland or not: the
 // program is not ended by Qt, in error mode 2 or with the error list.
 TEST(Aerix30Client, AStaleWaylandSocketIsAConsole) {
   const std::string folder = Fresh("aerix30_stale_wayland");
   testenv::LinkSampleEngineData(folder + "data/");
-  // A socket left behind: bound, never listened on, closed.
   const std::string socketPath = folder + "wayland-9";
-  const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
-  ASSERT_GE(fd, 0);
-  sockaddr_un address{};
-  address.sun_family = AF_UNIX;
-  ASSERT_LT(socketPath.size(), sizeof address.sun_path);
-  std::memcpy(address.sun_path, socketPath.c_str(), socketPath.size() + 1);
-  ASSERT_EQ(::bind(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address), 0);
-  ::close(fd);
-  ASSERT_TRUE(std::filesystem::is_socket(socketPath));
+  ASSERT_TRUE(StaleSocket(socketPath));
   for (const char* platform : {"-u QT_QPA_PLATFORM", "QT_QPA_PLATFORM=wayland"}) {
     // By its full path, and by its name in the runtime folder.
     for (const std::string& display : {"WAYLAND_DISPLAY=" + socketPath,
@@ -254,6 +310,110 @@ TEST(Aerix30Client, AStaleDisplayIsAConsole) {
     ASSERT_EQ(run.status, 0) << platform << "\n" << run.out << run.err;
     EXPECT_EQ(run.out, "shown in mode 1\nlast line\n") << platform;
     EXPECT_NE(run.err.find("Aerix30: ZEVudAro - Errors: hello (0)\n"), std::string::npos) << platform << "\n" << run.err;
+  }
+}
+
+// What a program in a console gets when it asks for windows: the list's
+// line and the box's on standard error, each window refused with 900, a
+// failed calculation said; and it comes back at once.
+void ExpectAConsole(const ProgramRun& run, const std::string& what) {
+  ASSERT_EQ(run.status, 0) << what << run.out << run.err;
+  EXPECT_EQ(run.out, "selected 0\ncalculated 0\nlast line\n") << what << run.err;
+  for (const char* line : {"Aerix30: ZEVudAro - Errors: ShowPanel: Exception - no display to show the window on (900)\n",
+                           "Aerix30: Error: SelectDlg: Exception - no display to show the window on (900)\n",
+                           "Aerix30: Error: ArxCalculate: Height negative (31)\n"})
+    EXPECT_NE(run.err.find(line), std::string::npos) << what << line << "\n" << run.err;
+}
+
+// A platform that shows what it draws to nobody at this desk (a network
+// viewer, a framebuffer, a bare EGL screen), one Qt does not have, and a
+// Wayland socket that takes the connection where Qt has no Wayland platform
+// to speak to it: the library makes no application there (it would wait on
+// its first box without end, or Qt would end the program), so a program
+// without Qt asking for windows is a console. Platform names fold to small
+// letters the same under a Turkish locale.
+TEST(Aerix30Client, APlatformWithNoDesktopHereIsAConsole) {
+  const std::string folder = Fresh("aerix30_no_desktop");
+  testenv::LinkSampleEngineData(folder + "data/");
+  const std::string socketPath = folder + "wayland-7";
+  const AcceptingSocket compositor(socketPath);
+  ASSERT_TRUE(compositor.Listening());
+  const bool noQtWayland = !QtWaylandInstalled();
+  const struct {
+    std::string environment;
+    bool runs;
+  } rows[] = {
+      {"QT_QPA_PLATFORM=vnc", true},
+      {"QT_QPA_PLATFORM=Vnc:size=640x480", true},
+      {"QT_QPA_PLATFORM=foo", true},
+      {"QT_QPA_PLATFORM=linuxfb", true},
+      {"QT_QPA_PLATFORM=eglfs", true},
+      {"QT_QPA_PLATFORM=minimalegl", true},
+      {"'QT_QPA_PLATFORM=foo;vnc'", true},
+      {"'QT_QPA_PLATFORM=xcb;linuxfb'", true},
+      {"QT_QPA_PLATFORM=MINIMAL LC_ALL=tr_TR.UTF-8", true},
+      {"QT_QPA_PLATFORM=LINUXFB LC_ALL=tr_TR.UTF-8", true},
+      {"'QT_QPA_PLATFORM=wayland;xcb' WAYLAND_DISPLAY=" + socketPath, noQtWayland},
+      {"QT_QPA_PLATFORM=wayland WAYLAND_DISPLAY=" + socketPath, noQtWayland},
+      {"QT_QPA_PLATFORM=wayland-egl WAYLAND_DISPLAY=" + socketPath, noQtWayland},
+      {"-u QT_QPA_PLATFORM WAYLAND_DISPLAY=" + socketPath, noQtWayland},
+  };
+  for (const auto& r : rows) {
+    if (!r.runs) continue;
+    const std::string environment = "-u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM " + r.environment +
+                                    " AERIX_DATA_DIR='" + folder + "data/'";
+    EXPECT_NO_FATAL_FAILURE(ExpectAConsole(RunProgram(folder, environment, "aerix30_exit", "window", 60),
+                                           r.environment + "\n"));
+  }
+}
+
+// Where the first platform Qt would try cannot start (a Wayland socket left
+// behind, a platform Qt does not have) and the next is a live X display, Qt
+// shows its windows on X, and so does the library: the error list is a
+// window, not lines on standard error, and Qt is not let try the platform
+// that cannot start. A platform before X that shows nothing at this desk
+// keeps it a console.
+TEST(Aerix30Client, AWaylandSocketLeftBehindBeforeALiveXDisplayShowsWindows) {
+  const VirtualDisplay x;
+  if (x.Display().empty()) GTEST_SKIP() << "Xvfb is not installed";
+  const std::string folder = Fresh("aerix30_wayland_then_x");
+  testenv::LinkSampleEngineData(folder + "data/");
+  const std::string stale = folder + "wayland-8";
+  ASSERT_TRUE(StaleSocket(stale));
+  const std::string live = folder + "wayland-7";
+  const AcceptingSocket compositor(live);
+  ASSERT_TRUE(compositor.Listening());
+  const bool noQtWayland = !QtWaylandInstalled();
+  const struct {
+    std::string environment;
+    bool desktop;
+    bool runs;
+  } rows[] = {
+      {"'QT_QPA_PLATFORM=wayland;xcb' WAYLAND_DISPLAY=" + stale, true, true},
+      {"-u QT_QPA_PLATFORM WAYLAND_DISPLAY=" + stale, true, true},
+      {"-u QT_QPA_PLATFORM -u WAYLAND_DISPLAY XDG_SESSION_TYPE=wayland", true, true},
+      {"'QT_QPA_PLATFORM=Wayland;XCB' WAYLAND_DISPLAY=" + stale + " LC_ALL=tr_TR.UTF-8", true, true},
+      {"'QT_QPA_PLATFORM=foo;xcb'", true, true},
+      {"'QT_QPA_PLATFORM=wayland;xcb' WAYLAND_DISPLAY=" + live, true, noQtWayland},
+      {"'QT_QPA_PLATFORM=vnc;xcb'", false, true},
+      {"'QT_QPA_PLATFORM=offscreen;xcb'", false, true},
+  };
+  for (const auto& r : rows) {
+    if (!r.runs) continue;
+    const std::string what = r.environment + "\n";
+    const std::string environment = "-u QT_QPA_PLATFORM -u WAYLAND_DISPLAY " + r.environment + " DISPLAY=" +
+                                    x.Display() + " QT_LOGGING_RULES=qt.qpa.plugin=true AERIX_DATA_DIR='" + folder +
+                                    "data/'";
+    if (!r.desktop) {
+      EXPECT_NO_FATAL_FAILURE(ExpectAConsole(RunProgram(folder, environment, "aerix30_exit", "window", 60), what));
+      continue;
+    }
+    const ProgramRun run = RunProgram(folder, environment, "aerix30_exit", "", 60);
+    ASSERT_EQ(run.status, 0) << what << run.out << run.err;
+    EXPECT_EQ(run.out, "shown in mode 1\nlast line\n") << what;
+    EXPECT_EQ(run.err.find("Aerix30: ZEVudAro - Errors: hello (0)"), std::string::npos) << what << run.err;
+    EXPECT_NE(run.err.find("Successfully loaded Qt platform plugin \"xcb\""), std::string::npos) << what << run.err;
+    EXPECT_EQ(run.err.find("Attempting to load Qt platform plugin \"wayland\""), std::string::npos) << what << run.err;
   }
 }
 
