@@ -520,6 +520,69 @@ TEST_F(Aerix30Test, TopographyFactorFilesGiveOnlyFactorsASiteCanHave) {
   }
 }
 
+// A site file whose number key holds a text that is no number, or a number
+// no single holds (as the earlier editor saved a 39-digit entry), fails to
+// load, named; the open site stays and calculates as before. In the
+// internal topography mode such a hill read as the file's defaults would
+// be a hill from nowhere. A key left empty keeps its default.
+TEST_F(Aerix30Test, SiteFileValuesThatAreNoNumberFailNamedAndKeepTheOpenSite) {
+  const std::string built = BuiltSiteFile();
+  std::vector<editedsites::Edit> hill;
+  for (const auto& [section, value] : {std::pair<const char*, const char*>{"Crest height", "20"},
+                                       {"Site position", "0"},
+                                       {"Upwind length", "200"},
+                                       {"Downwind length", "500"}})
+    for (const editedsites::Edit& e : editedsites::EverySector(section, value)) hill.push_back(e);
+  const std::string hillFile = folder + "hill.Kwo";
+  editedsites::EditSiteFile(built, hillFile, hill);
+  A30_setTopog(0);
+  ASSERT_EQ(A30_ReadKwo(W(hillFile)), 1);
+  ASSERT_EQ(A30_Calculate(10, 5), 1);
+  const TSiteRecord open = Engine().CurrentSite;
+  const TWindResults results = Engine().Results;
+  ASSERT_EQ(open.UpwLen[3], 200.0f);
+  const struct {
+    editedsites::Edit edit;
+    const char* why;
+  } bad[] = {
+      {{"Upwind length", "3", "inf"}, "is not a number"},
+      {{"Crest height", "0", "inf"}, "is not a number"},
+      {{"Crest height", "6", "abc"}, "is not a number"},
+      {{"Downwind length", "11", "1e39"}, "is out of range"},
+      {{"Upwind length", "9", "-1e39"}, "is out of range"},
+      {{"Site position", "5", "nan"}, "is not a number"},
+      {{"Site parameters", "SiteAlt", "abc"}, "is not a number"},
+      {{"Site parameters", "BaseV", "1e39"}, "is out of range"},
+      {{"Site parameters", "SiteHi", "12abc"}, "is not a number"},
+      {{"Site parameters", "SiteLo", "1.5"}, "is not a whole number"},
+      {{"Base altitude", "7", "-inf"}, "is not a number"},
+      {{"Obstruction height", "2", "nan"}, "is not a number"},
+  };
+  const std::string path = folder + "edited.Kwo";
+  for (const auto& b : bad) {
+    const std::string named = "[" + b.edit.section + "] " + b.edit.key + "=\"" + b.edit.value + "\" " + b.why;
+    SCOPED_TRACE(named);
+    editedsites::EditSiteFile(hillFile, path, {b.edit});
+    Boxes();
+    EXPECT_EQ(A30_ReadKwo(W(path)), 0);
+    EXPECT_EQ(Said(), std::vector<std::string>{"ReadKwo : Exception " + named + " (" +
+                                               std::to_string(Engine().ErrorCode) + ")"});
+    EXPECT_EQ(Engine().CurrentSite, open);
+    ui.shown.clear();
+    ASSERT_EQ(A30_Calculate(10, 5), 1);
+    EXPECT_TRUE(Engine().Results == results);
+    EXPECT_TRUE(Said().empty()) << Said().front();
+  }
+  // Empty, the key reads as its default, as a missing one does; the largest
+  // numbers a single holds load.
+  editedsites::EditSiteFile(hillFile, path, {{"Upwind length", "3", ""}, {"Site position", "4", "3.4e38"}});
+  Boxes();
+  ASSERT_EQ(A30_ReadKwo(W(path)), 1);
+  EXPECT_TRUE(Said().empty()) << Said().front();
+  EXPECT_EQ(A30_getUpwLen(3), 3000.0f);
+  EXPECT_EQ(A30_getCrestX(4), 3.4e38f);
+}
+
 // A site file saved on the Fens before sites were put at sea level holds
 // its highest ground as it was, a few metres below the sea: it calculates,
 // with the gusts of the same site at sea level.
