@@ -158,6 +158,17 @@ std::optional<double> BoxNumber(std::string_view text) {
   return negative ? -v : v;
 }
 
-bool FitsSingle(double v) { return std::fabs(v) <= std::numeric_limits<float>::max(); }
+bool FitsSingle(double v) {
+  // A value less than half the largest single's last step (2^104) beyond it
+  // still rounds to it; from there on it becomes infinity. The largest single
+  // as a file writes it (15 digits) lies just beyond it.
+  constexpr double kLargest = std::numeric_limits<float>::max();
+  return std::fabs(v) < kLargest + 0x1p103;
+}
+
+float NearestSingle(double v) {
+  constexpr double kLargest = std::numeric_limits<float>::max();
+  return float(std::clamp(v, -kLargest, kLargest));
+}
 
 }  // namespace windengine

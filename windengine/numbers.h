@@ -41,5 +41,8 @@ std::optional<double> BoxNumber(std::string_view text);
 // Whether a single holds the value (finite, within its range): a stored
 // value beyond it would be infinity.
 bool FitsSingle(double v);
+// The single nearest v, for a v that FitsSingle (a plain conversion of a
+// value beyond the largest single is undefined).
+float NearestSingle(double v);
 
 }  // namespace windengine

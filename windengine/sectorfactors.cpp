@@ -45,30 +45,42 @@ struct LineValues {
   std::size_t count = 0;  // values found on the line, up to N
 };
 
+constexpr const char* kBlanks = " \t";  // between the values of a line
+bool IsBlank(char c) { return c == ' ' || c == '\t'; }
+
 // The first n values of a line separated by blanks, 0 past its last value.
 template <std::size_t N>
 LineValues<N> ReadValues(std::string_view line) {
   LineValues<N> read;
   std::size_t pos = 0;
   for (std::size_t k = 0; k < N; ++k) {
-    pos = line.find_first_not_of(" \t", pos);
+    pos = line.find_first_not_of(kBlanks, pos);
     if (pos == std::string_view::npos) break;
-    const std::size_t end = std::min(line.find_first_of(" \t", pos), line.size());
+    const std::size_t end = std::min(line.find_first_of(kBlanks, pos), line.size());
     const std::string text(line.substr(pos, end - pos));
     const auto v = ParseReal(text);
-    if (!v || !std::isfinite(float(*v))) {
+    if (!v || !FitsSingle(*v)) {
       read.bad = int(k);
       read.badText = text;
       return read;
     }
-    read.values[k] = float(*v);
+    read.values[k] = NearestSingle(*v);
     read.count = k + 1;
     pos = end;
   }
   return read;
 }
 
-bool Blank(std::string_view line) { return line.find_first_not_of(" \t") == std::string_view::npos; }
+// The line up to its last whole value: the part of a value the cut left is
+// no value.
+std::string_view WholeValues(const ShfLine& line) {
+  const std::string_view text(line.text);
+  if (!line.valueCut) return text;
+  const std::size_t blank = text.find_last_of(kBlanks);
+  return blank == std::string_view::npos ? std::string_view() : text.substr(0, blank);
+}
+
+bool Blank(std::string_view line) { return line.find_first_not_of(kBlanks) == std::string_view::npos; }
 
 bool RevertToSiteAltitude(const CalcContext& c) {
   ReportError("BuildFullParams : Reverting to site altitude");
@@ -100,14 +112,16 @@ const ValueLimits kShLimits{0, kShFallback, false, false, "0 to 0.6", ""};
 // any site; from 0 up to 1 (ground from -1000 m to the sea) it is the sea's.
 bool AltitudeFactorsFromFile(const CalcContext& c) {
   const std::string name = c.Site.ShFile.str();
-  std::vector<std::string> lines;
+  std::vector<ShfLine> lines;
   if (!OpenSHF(name, lines)) {
     ReportError("BuildFullParams : Unable to read from " + name);
     return RevertToSiteAltitude(c);
   }
-  const std::string line4 = lines.size() > 3 ? lines[3] : std::string();
-  if (!platform::ToUpperAscii(line4).starts_with("SA")) return BadReadOfAltitudes(c, name);
-  const auto read = ReadValues<kSectors>(std::string_view(line4).substr(2));
+  const ShfLine line4 = lines.size() > 3 ? lines[3] : ShfLine{};
+  if (!platform::ToUpperAscii(line4.text).starts_with("SA")) return BadReadOfAltitudes(c, name);
+  // A factor the cut shortened is missing, as on a short line.
+  const std::string_view whole = WholeValues(line4);
+  const auto read = ReadValues<kSectors>(whole.size() > 2 ? whole.substr(2) : std::string_view());
   if (read.bad >= 0) {
     ReportError("BuildFullParams : " + FileValueRefusal("Altitude factor", read.bad, name, read.badText, "not a number"));
     return false;
@@ -146,18 +160,32 @@ struct Interpolated {
   std::string refusal;      // a row read is damaged
 };
 
+// A data row as read, and whether the cut took one of the values read
+// (one past them, on a longer row, is not read).
+struct DataRow {
+  LineValues<kSectors + 1> read;
+  bool cut = false;
+};
+DataRow ReadRow(const ShfLine& line) {
+  DataRow row{ReadValues<kSectors + 1>(WholeValues(line))};
+  row.cut = line.valueCut && row.read.bad < 0 && row.read.count < kSectors + 1;
+  return row;
+}
+
 // Sh of one sector at height he from the data rows, linear in ln z between
 // the rows around he (below the first row, from the first two, kept to the
-// increments a file may hold).
-Interpolated InterpolateSh(const std::vector<std::string_view>& rows, int s, float he, const std::string& file) {
+// increments a file may hold). A row whose value the cut shortened cannot
+// be read: nothing to interpolate with.
+Interpolated InterpolateSh(const std::vector<const ShfLine*>& rows, int s, float he, const std::string& file) {
   Interpolated result;
   if (rows.empty()) return result;
-  const auto first = ReadValues<kSectors + 1>(rows[0]);
-  if (result.refusal = RowRefusal(first, s, file); !result.refusal.empty()) return result;
-  double zlo = first.values[0], below = first.values[std::size_t(s) + 1];
+  const DataRow first = ReadRow(*rows[0]);
+  if (result.refusal = RowRefusal(first.read, s, file); !result.refusal.empty() || first.cut) return result;
+  double zlo = first.read.values[0], below = first.read.values[std::size_t(s) + 1];
   for (std::size_t i = 1; i < rows.size(); ++i) {
-    const auto row = ReadValues<kSectors + 1>(rows[i]);
-    if (result.refusal = RowRefusal(row, s, file); !result.refusal.empty()) return result;
+    const DataRow next = ReadRow(*rows[i]);
+    if (result.refusal = RowRefusal(next.read, s, file); !result.refusal.empty() || next.cut) return result;
+    const auto& row = next.read;
     const double zhi = row.values[0], above = row.values[std::size_t(s) + 1];
     if (zhi < he) {
       zlo = zhi;
@@ -178,15 +206,15 @@ Interpolated InterpolateSh(const std::vector<std::string_view>& rows, int s, flo
 bool ShFromFile(const CalcContext& c) {
   TCalcFactors& f = c.Factors;
   const std::string name = c.Site.ShFile.str();
-  std::vector<std::string> lines;
+  std::vector<ShfLine> lines;
   if (!OpenSHF(name, lines)) {
     f.Sh.fill(kShFallback);
     ReportError("SetSh: SHFile not accessible - Maximum value Sh=0.6 adopted");
     return true;
   }
-  std::vector<std::string_view> rows;
+  std::vector<const ShfLine*> rows;
   for (std::size_t i = kShfDataLine; i < lines.size(); ++i)
-    if (!Blank(lines[i])) rows.push_back(lines[i]);
+    if (!Blank(lines[i].text)) rows.push_back(&lines[i]);
   for (int s = 0; s < kSectors; ++s) {
     const Interpolated sh = InterpolateSh(rows, s, f.He[s], name);
     if (!sh.refusal.empty()) {
@@ -244,7 +272,7 @@ float SeasonFactor(const TCalcOptions& o) {
 
 }  // namespace
 
-bool OpenSHF(const std::string& file, std::vector<std::string>& lines) {
+bool OpenSHF(const std::string& file, std::vector<ShfLine>& lines) {
   std::error_code ec;
   if (!std::filesystem::exists(file, ec)) {
     ReportError("OpenSHF: " + file + " File not found");
@@ -263,10 +291,15 @@ bool OpenSHF(const std::string& file, std::vector<std::string>& lines) {
   std::size_t pos = 0;
   while (pos < text.size()) {
     const std::size_t end = std::min(text.find('\n', pos), text.size());
-    std::string line = text.substr(pos, end - pos);
-    if (!line.empty() && line.back() == '\r') line.pop_back();
-    if (line.size() > kMaxLine) line.resize(kMaxLine);
-    lines.push_back(line);
+    ShfLine line{text.substr(pos, end - pos)};
+    if (!line.text.empty() && line.text.back() == '\r') line.text.pop_back();
+    if (line.text.size() > kMaxLine) {
+      // A value that runs on past the last character kept is cut short; one
+      // that ends on it, a blank after, is whole.
+      line.valueCut = !IsBlank(line.text[kMaxLine - 1]) && !IsBlank(line.text[kMaxLine]);
+      line.text.resize(kMaxLine);
+    }
+    lines.push_back(std::move(line));
     pos = end + 1;
   }
   return true;

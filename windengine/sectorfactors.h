@@ -60,9 +60,10 @@ struct CalcContext {
 // of the ".SHF" file that is no number or above that of any site.
 bool BuildFullParams(const CalcContext& c, Height H);
 void SetEffectiveHeights(const CalcContext& c, Height H);
-// Sh by the topography mode; a sector the ".SHF" file has no rows for gets
-// 0.6. False, reported, when a row read holds a value that is no number or
-// an increment outside 0 to 0.6.
+// Sh by the topography mode; a sector the ".SHF" file has no rows for, or
+// whose rows hold a value the line limit cut short, gets 0.6. False,
+// reported, when a row read holds a value that is no number or an increment
+// outside 0 to 0.6.
 bool SetSh(const CalcContext& c);
 void SelectDGSteps(const CalcContext& c);
 void SetDGFactors(const CalcContext& c);
@@ -74,8 +75,14 @@ void SetTerrainFactors(const CalcContext& c);
 // a blank zone; they are reported once and come back false.
 PerSector<bool> SetENFactors(const CalcContext& c);
 
-// The lines of a topography-factor file (each cut to 255 characters);
-// false, reported, when it is missing or cannot be read.
-bool OpenSHF(const std::string& file, std::vector<std::string>& lines);
+// One line of a topography-factor file, cut to 255 characters.
+struct ShfLine {
+  std::string text;
+  // The cut fell inside a value: the line's last value is not whole.
+  bool valueCut = false;
+};
+// The lines of a topography-factor file; false, reported, when it is
+// missing or cannot be read.
+bool OpenSHF(const std::string& file, std::vector<ShfLine>& lines);
 
 }  // namespace windengine

@@ -1,10 +1,13 @@
 #include "windengine/sitefiles.h"
 
+#include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <filesystem>
 #include <limits>
 #include <optional>
 #include <stdexcept>
+#include <string_view>
 
 #include "platform/atomicfile.h"
 #include "windengine/engine.h"
@@ -31,16 +34,76 @@ constexpr const char* kDefaultCategories = "2,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,
 constexpr const char* kDefaultFetches =
     "0.1,200,200,200,200,200,200,200,200,200,200,200,200,200,200,200,200,200,200,200";
 
-// Every stored value is a single: one beyond its range counts as no number.
+// A value of the file that is no number the site can hold: the load fails,
+// saying where it stands and what it holds.
+class BadValue : public std::runtime_error {
+ public:
+  BadValue(const std::string& section, const std::string& key, const std::string& text, const char* why)
+      : std::runtime_error("[" + section + "] " + key + "=\"" + text + "\" " + why) {}
+  // One field of a comma list.
+  BadValue(const std::string& section, const std::string& key, const std::string& list, const std::string& field,
+           const char* why)
+      : std::runtime_error("[" + section + "] " + key + "=\"" + list + "\": \"" + field + "\" " + why) {}
+};
+
+constexpr const char* kNotANumber = "is not a number";
+constexpr const char* kNotAWholeNumber = "is not a whole number";
+constexpr const char* kOutOfRange = "is out of range";
+
+// The text of a key that holds a value; nothing for a missing key or an
+// empty one, which keep their defaults.
+std::optional<std::string> Present(const IniFile& ini, const std::string& section, const std::string& key) {
+  std::optional<std::string> text = ini.Get(section, key);
+  if (text && text->find_first_not_of(" \t") == std::string::npos) return std::nullopt;
+  return text;
+}
+
+// What is wrong with a real's text, or nothing: every stored value is a
+// single, so one beyond its range is none.
+const char* RealFault(const std::optional<double>& v) {
+  if (!v) return kNotANumber;
+  return FitsSingle(*v) ? nullptr : kOutOfRange;
+}
+
+// What is wrong with an integer's text that the reader does not take: a
+// whole number written out but beyond 32 bits is out of range, another
+// number ("1.5", "1e3") no whole number, anything else ("12abc") no number.
+const char* IntegerFault(const std::string& text) {
+  std::string_view t(text);
+  t.remove_prefix(std::min(t.find_first_not_of(" \t"), t.size()));
+  t = t.substr(0, t.find_last_not_of(" \t") + 1);
+  if (!t.empty() && (t.front() == '+' || t.front() == '-')) t.remove_prefix(1);
+  const bool hex = t.size() > 2 && t[0] == '0' && (t[1] == 'x' || t[1] == 'X');
+  if (hex) t.remove_prefix(2);
+  const auto digit = [hex](char c) {
+    return hex ? std::isxdigit(static_cast<unsigned char>(c)) != 0 : c >= '0' && c <= '9';
+  };
+  if (!t.empty() && std::all_of(t.begin(), t.end(), digit)) return kOutOfRange;
+  return ParseReal(text) ? kNotAWholeNumber : kNotANumber;
+}
+
 float Real(const IniFile& ini, const std::string& section, const std::string& key, double def) {
-  const double v = ini.ReadReal(section, key, def);
-  return float(FitsSingle(v) ? v : def);
+  const std::optional<std::string> text = Present(ini, section, key);
+  if (!text) return float(def);
+  const std::optional<double> v = ParseReal(*text);
+  if (const char* fault = RealFault(v)) throw BadValue(section, key, *text, fault);
+  return NearestSingle(*v);
 }
 
 std::int16_t Int16(const IniFile& ini, const char* section, const char* key, long def) {
-  const long v = ini.ReadInteger(section, key, def);
-  if (v < -32768 || v > 32767) throw std::out_of_range(key);
-  return std::int16_t(v);
+  const std::optional<std::string> text = Present(ini, section, key);
+  if (!text) return std::int16_t(def);
+  const std::optional<long> v = ParseInteger(*text);
+  if (!v) throw BadValue(section, key, *text, IntegerFault(*text));
+  if (*v < -32768 || *v > 32767) throw BadValue(section, key, *text, kOutOfRange);
+  return std::int16_t(*v);
+}
+
+// The settings file keeps its lenient reading: a value that is no number a
+// single holds reads as its default.
+float Setting(const IniFile& ini, const std::string& section, const std::string& key, double def) {
+  const double v = ini.ReadReal(section, key, def);
+  return FitsSingle(v) ? NearestSingle(v) : float(def);
 }
 
 // The fields of a comma list as the delimited-text reader gives them: empty
@@ -62,25 +125,30 @@ void ReadSector(const IniFile& ini, TSiteRecord& site, int s) {
   site.BaseAlt[s] = Real(ini, kBaseAlt, key, 0);
   site.ObsHt[s] = Real(ini, kObsHt, key, 0);
   site.ObsSep[s] = Real(ini, kObsSep, key, 1.0);
-  const auto categories = SplitList(ini.ReadString(kCategories, key, kDefaultCategories));
+  const std::string categoryText = ini.ReadString(kCategories, key, kDefaultCategories);
+  const auto categories = SplitList(categoryText);
   for (int k = 0; k < kSteps; ++k) {
     if (k >= int(categories.size())) {
       site.Categories[s][k] = 0;
       continue;
     }
-    const auto v = ParseInteger(categories[std::size_t(k)]);
-    if (!v || *v < 0 || *v > 5) throw std::invalid_argument("category");
+    const std::string& field = categories[std::size_t(k)];
+    const auto v = ParseInteger(field);
+    if (!v) throw BadValue(kCategories, key, categoryText, field, IntegerFault(field));
+    if (*v < 0 || *v > 5) throw BadValue(kCategories, key, categoryText, field, kOutOfRange);
     site.Categories[s][k] = std::uint8_t(*v);
   }
-  const auto fetches = SplitList(ini.ReadString(kFetches, key, kDefaultFetches));
+  const std::string fetchText = ini.ReadString(kFetches, key, kDefaultFetches);
+  const auto fetches = SplitList(fetchText);
   for (int k = 0; k < kSteps; ++k) {
     if (k >= int(fetches.size())) {
       site.Fetches[s][k] = 0;
       continue;
     }
-    const auto v = ParseReal(fetches[std::size_t(k)]);
-    if (!v || !FitsSingle(*v)) throw std::invalid_argument("fetch");
-    site.Fetches[s][k] = float(*v);
+    const std::string& field = fetches[std::size_t(k)];
+    const auto v = ParseReal(field);
+    if (const char* fault = RealFault(v)) throw BadValue(kFetches, key, fetchText, field, fault);
+    site.Fetches[s][k] = NearestSingle(*v);
   }
   site.CrestHt[s] = Real(ini, kCrestHt, key, 1000.0);
   site.CrestX[s] = Real(ini, kCrestX, key, 0);
@@ -140,6 +208,9 @@ bool ReadKwo(const std::string& path) {
     for (int s = 0; s < kSectors; ++s) ReadSector(ini, site, s);
     site.ShFile = ini.ReadString(kParameters, "ShFile", "");
     if (!ValidateSite(site)) throw std::invalid_argument("terrain");
+  } catch (const BadValue& e) {
+    ReportError(std::string("ReadKwo : Exception ") + e.what());
+    return false;
   } catch (...) {
     ReportError("ReadKwo : Exception ");
     return false;
@@ -203,11 +274,11 @@ bool LoadDefaults(bool* holdsSettings) {
     EngineState& engine = Engine();
     for (int c = 0; c <= 5; ++c) {
       const std::string section = "Cat" + std::to_string(c);
-      engine.StdObsHeight[std::size_t(c)] = Real(ini, section, "Height", 0);
-      engine.StdObsSeparation[std::size_t(c)] = Real(ini, section, "Separation", 0);
+      engine.StdObsHeight[std::size_t(c)] = Setting(ini, section, "Height", 0);
+      engine.StdObsSeparation[std::size_t(c)] = Setting(ini, section, "Separation", 0);
     }
-    engine.EngineSaMax = Real(ini, "UDD", "SaMax", 1.0);
-    engine.EngineSaMin = Real(ini, "UDD", "SaMin", 1.0);
+    engine.EngineSaMax = Setting(ini, "UDD", "SaMax", 1.0);
+    engine.EngineSaMin = Setting(ini, "UDD", "SaMin", 1.0);
     SetSiteRange(std::int32_t(ini.ReadInteger("UDD", "Range", 500)));
     engine.Topography.Record.Range = float(GetSiteRange());
     SetSaBounds(engine.EngineSaMax, engine.EngineSaMin);

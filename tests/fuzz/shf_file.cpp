@@ -30,9 +30,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const std::string_view input = fuzz::Bytes(data, size);
   const std::string path = fuzz::WriteHomeFile("h.shf", input);
 
-  std::vector<std::string> lines;
+  std::vector<ShfLine> lines;
   FUZZ_CHECK(OpenSHF(path, lines));
-  for (const std::string& line : lines) FUZZ_CHECK(line.size() <= 255 && line.find('\n') == std::string::npos);
+  for (const ShfLine& line : lines) {
+    FUZZ_CHECK(line.text.size() <= 255 && line.text.find('\n') == std::string::npos);
+    FUZZ_CHECK(!line.valueCut || line.text.size() == 255);
+  }
   FUZZ_CHECK(lines.size() <= input.size());
 
   TSiteRecord site = DefaultSite();

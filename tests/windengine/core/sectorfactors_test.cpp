@@ -13,6 +13,7 @@
 #include "fixtures.h"
 #include "windengine/bsfactors.h"
 #include "windengine/entables.h"
+#include "windengine/numbers.h"
 
 namespace {
 
@@ -264,15 +265,16 @@ TEST_F(SectorFactors, TopographyFactorFileFaults) {
   site.SiteAlt = 50;
 
   // An "SA" line short of its twelve factors (none, one, eleven, or cut at
-  // 255 characters) is a bad read, as a line that is not an "SA" line: the
-  // site altitude's factor in every sector, not the sea's for the missing.
+  // 255 characters before or inside the twelfth) is a bad read, as a line
+  // that is not an "SA" line: the site altitude's factor in every sector,
+  // not the sea's for the missing.
   std::string eleven = "SA";
   for (int s = 0; s < kSectors - 1; ++s) eleven += " 1.2000000000000000000";  // 22 characters each
   const std::string pastTheCut = eleven + std::string(11, ' ') + " 1.2";     // the twelfth past 255
+  const std::string cutInside = eleven + " 1.2000000000000000000";           // the twelfth cut to "1.200000000"
   ASSERT_EQ(eleven.size() + 11, 255u);
-  for (const std::string& line :
-       {std::string("SA"), std::string("SA 1.3"), std::string("sa   1.3 "), eleven, pastTheCut, std::string("XA 1.1"),
-        std::string(" SA 1.1")}) {
+  for (const std::string& line : {std::string("SA"), std::string("SA 1.3"), std::string("sa   1.3 "), eleven,
+                                  pastTheCut, cutInside, std::string("XA 1.1"), std::string(" SA 1.1")}) {
     const std::string path = WriteShf(ShfText(line));
     BuiltInErrorLog().lines.clear();
     ASSERT_TRUE(Build(10)) << line;
@@ -280,14 +282,6 @@ TEST_F(SectorFactors, TopographyFactorFileFaults) {
     EXPECT_EQ(Logged(), (std::vector<std::string>{"BuildFullParams: Bad read of altitudes in" + path + " (101)",
                                                   "BuildFullParams : Reverting to site altitude (101)"}));
   }
-  // Cut at 255 characters inside the twelfth value: twelve values, the last
-  // shortened, are all there.
-  WriteShf(ShfText(eleven + " 1.2000000000000000000"));
-  BuiltInErrorLog().lines.clear();
-  ASSERT_TRUE(Build(10));
-  EXPECT_TRUE(Logged().empty());
-  for (float sa : f.Sa) EXPECT_FLOAT_EQ(sa, 1.2f);
-
   // Only one data row: nothing to interpolate between.
   WriteShf({"a", "b", "c", "SA", "e", "5 0.1 0.1 0.1 0.1 0.1 0.1 0.1 0.1 0.1 0.1 0.1 0.1"});
   f.He.fill(3);
@@ -302,6 +296,127 @@ TEST_F(SectorFactors, TopographyFactorFileFaults) {
   EXPECT_EQ(Logged(), (std::vector<std::string>{"OpenSHF: Unable to open " + maps + " (101)",
                                                 "BuildFullParams : Unable to read from " + maps + " (101)",
                                                 "BuildFullParams : Reverting to site altitude (101)"}));
+}
+
+// Lines are read to 255 characters. A value the cut shortens is no value:
+// on the "SA" line a bad read of the altitudes, in a data row one that
+// cannot be read, so each sector that reads the row takes 0.6, said. A
+// value that ends on the 255th character, a blank or the line's end after
+// it, is whole; a cut between values reads as it always did.
+TEST_F(SectorFactors, TopographyFactorLinesCutAtTheLimit) {
+  options.TopogMode = 1;
+  site.SiteAlt = 50;  // the fallback factor 1.05
+  // n values v after `head`, blanks to make the line end on character
+  // `end`, then `last` and whatever follows the cut.
+  const auto line = [](const std::string& head, int n, const std::string& v, std::size_t end, const std::string& last,
+                       const std::string& after) {
+    std::string text = head;
+    for (int k = 0; k < n; ++k) text += " " + v;
+    text += std::string(end - text.size() - last.size(), ' ') + last;
+    return text + after;
+  };
+  const struct {
+    const char* what;
+    std::string sa;
+    float first, twelfth;  // Sa of sectors 0 to 10 and 11; 0: a bad read
+  } altitudes[] = {
+      {"twelfth 1.30 cut to 1.", line("SA", 11, "1.2", 255, "1.", "30"), 0, 0},
+      {"twelfth cut after its point", line("SA", 11, "1.2", 255, "1.3", "05"), 0, 0},
+      {"twelfth cut in its exponent", line("SA", 11, "1.2", 255, "13e", "-1"), 0, 0},
+      {"cut just after the twelfth began", line("SA", 11, "1.2", 255, "1", ".30"), 0, 0},
+      {"the line ends on the twelfth's last character", line("SA", 11, "1.2", 255, "1.30", ""), 1.2f, 1.3f},
+      {"a blank after it", line("SA", 11, "1.2", 255, "1.30", " 9.99"), 1.2f, 1.3f},
+      {"a tab after it", line("SA", 11, "1.2", 255, "1.30", "\t9"), 1.2f, 1.3f},
+      {"blanks only after it", line("SA", 11, "1.2", 255, "1.30", "      "), 1.2f, 1.3f},
+      {"a thirteenth value cut", line("SA", 12, "1.25", 255, "1.", "30"), 1.25f, 1.25f},
+      {"cut on the blank before the twelfth", line("SA", 11, "1.2", 255, " ", "1.30"), 0, 0},
+  };
+  for (const auto& c : altitudes) {
+    SCOPED_TRACE(c.what);
+    ASSERT_GT(c.sa.size(), 254u);
+    const std::string path = WriteShf(ShfText(c.sa));
+    BuiltInErrorLog().lines.clear();
+    ASSERT_TRUE(Build(10));
+    if (c.twelfth == 0) {
+      for (float sa : f.Sa) EXPECT_FLOAT_EQ(sa, 1.05f);
+      EXPECT_EQ(Logged(), (std::vector<std::string>{"BuildFullParams: Bad read of altitudes in" + path + " (101)",
+                                                    "BuildFullParams : Reverting to site altitude (101)"}));
+    } else {
+      for (int s = 0; s < kSectors - 1; ++s) EXPECT_FLOAT_EQ(f.Sa[s], c.first) << s;
+      EXPECT_FLOAT_EQ(f.Sa[11], c.twelfth);
+      EXPECT_TRUE(Logged().empty());
+    }
+  }
+  // A value that is no number before the cut is still named as one.
+  WriteShf(ShfText(line("SA 1.2 1.2 1.2 abc", 7, "1.2", 255, "1.", "30")));
+  BuiltInErrorLog().lines.clear();
+  EXPECT_FALSE(Build(10));
+  EXPECT_EQ(Logged(), std::vector<std::string>{"BuildFullParams : Altitude factor of sector 3 in " + site.ShFile.str() +
+                                               " is abc - not a number (101)"});
+
+  // Rows at 5, 10 and 20 m, sector s holding 0.1, 0.2, 0.3 plus 0.01 s; the
+  // 20-m row long. Sectors 0 to 5 at 7 m read the rows at 5 and 10 m only,
+  // sectors 6 to 11 at 15 m the 20-m row too.
+  Engine().ErrorCode = 104;
+  const auto lnz = [](double he, double zlo, double zhi, double lo, double hi) {
+    return lo + (hi - lo) * (std::log(he) - std::log(zlo)) / (std::log(zhi) - std::log(zlo));
+  };
+  const auto rowOf = [](int z, int s) { return 0.1 * (z == 5 ? 1 : z == 10 ? 2 : 3) + 0.01 * s; };
+  const auto head = [&](int z, int upTo) {
+    std::string row = std::to_string(z);
+    for (int s = 0; s < upTo; ++s) row += " " + BoxText("%.2f", rowOf(z, s));
+    return row;
+  };
+  const std::string twelfth = BoxText("%.2f", rowOf(20, 11));  // "0.41"
+  const struct {
+    const char* what;
+    std::string row20;
+    bool cut;         // sectors 6 to 11 take 0.6
+    bool lastIsZero;  // sector 11's value lies wholly past the cut
+  } rows[] = {
+      {"twelfth 0.41 cut to 0.", line(head(20, 11), 0, "", 255, "0.", "41"), true, false},
+      {"twelfth cut after its first digit", line(head(20, 11), 0, "", 255, "0.4", "1"), true, false},
+      {"eleventh cut, the twelfth after it", line(head(20, 10), 0, "", 255, "0.", "40 0.41"), true, false},
+      {"the row ends on the twelfth's last character", line(head(20, 11), 0, "", 255, twelfth, ""), false, false},
+      {"a blank after it", line(head(20, 11), 0, "", 255, twelfth, " 0.9"), false, false},
+      {"a fourteenth value cut", line(head(20, 12), 0, "", 255, "0.", "99"), false, false},
+      {"cut on the blank before the twelfth", line(head(20, 11), 0, "", 255, " ", twelfth), false, true},
+  };
+  for (const auto& c : rows) {
+    SCOPED_TRACE(c.what);
+    std::vector<std::string> text = ShfText("SA" + std::string(12 * 2, ' '));
+    text[9] = c.row20;  // the 20-m row
+    ASSERT_EQ(text[9].substr(0, 3), "20 ");
+    const std::string path = WriteShf(text);
+    for (int s = 0; s < kSectors; ++s) f.He[s] = s < 6 ? 7.0f : 15.0f;
+    f.Sh.fill(-1);
+    BuiltInErrorLog().lines.clear();
+    ASSERT_TRUE(SetSh(Context()));
+    std::vector<std::string> said;
+    for (int s = 0; s < kSectors; ++s) {
+      if (s < 6) {
+        EXPECT_NEAR(f.Sh[s], lnz(7, 5, 10, rowOf(5, s), rowOf(10, s)), 1e-6) << s;
+      } else if (c.cut) {
+        EXPECT_EQ(f.Sh[s], 0.6f) << s;
+        said.push_back("SetSh: Unable to interpolate He[" + std::to_string(s) + "] = 15.0 in " + path + " (104)");
+        said.push_back("SetSh: Maximum value Sh=0.6 adopted (104)");
+      } else {
+        // Reading past a row's last value gives 0.
+        const double hi = s == 11 && c.lastIsZero ? 0 : rowOf(20, s);
+        EXPECT_NEAR(f.Sh[s], lnz(15, 10, 20, rowOf(10, s), hi), 1e-6) << s;
+      }
+    }
+    EXPECT_EQ(Logged(), said);
+  }
+  // A row of one value cut short (the height itself) cannot be read either.
+  std::vector<std::string> text = ShfText("SA");
+  text[5] = std::string(250, ' ') + "5.0000000";
+  WriteShf(text);
+  f.He.fill(7);
+  BuiltInErrorLog().lines.clear();
+  ASSERT_TRUE(SetSh(Context()));
+  for (float sh : f.Sh) EXPECT_EQ(sh, 0.6f);
+  EXPECT_EQ(Logged().size(), 24u);
 }
 
 // The file stands in for the hill, so it gives only factors a site can

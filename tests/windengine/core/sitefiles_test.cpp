@@ -1,13 +1,16 @@
 #include <gtest/gtest.h>
 
 #include <clocale>
+#include <cmath>
 #include <filesystem>
+#include <limits>
 
 #include "fixtures.h"
 #include "platform/atomicfile.h"
 #include "tests/support/test_env.h"
 #include "windengine/engine.h"
 #include "windengine/inifile.h"
+#include "windengine/numbers.h"
 #include "windengine/sitefiles.h"
 #include "windengine/topography.h"
 
@@ -41,6 +44,16 @@ TEST_F(SiteFiles, NumberTexts) {
   EXPECT_EQ(*ParseInteger("0x1F"), 31);
   EXPECT_EQ(*ParseInteger("-12"), -12);
   EXPECT_FALSE(ParseInteger("12a"));
+  // A single holds what rounds to a finite single: up to less than half
+  // its last step (2^104) beyond the largest.
+  const double largest = std::numeric_limits<float>::max();
+  for (double v : {0.0, -0.0, 1e-50, 3.4e38, -3.4e38, largest, -largest, 3.40282346638529e38, largest + 0x1p103 - 0x1p75})
+    EXPECT_TRUE(FitsSingle(v)) << v;
+  for (double v : {largest + 0x1p103, -largest - 0x1p103, 1e39, -1e39, double(INFINITY), -double(INFINITY), double(NAN)})
+    EXPECT_FALSE(FitsSingle(v)) << v;
+  EXPECT_EQ(NearestSingle(3.40282346638529e38), float(largest));
+  EXPECT_EQ(NearestSingle(-largest - 0x1p102), -float(largest));
+  EXPECT_EQ(NearestSingle(0.1), 0.1f);
 }
 
 TEST_F(SiteFiles, DefaultSiteRoundTripsEverySlot) {
@@ -148,7 +161,7 @@ TEST_F(SiteFiles, OnlyTheSiteID) {
 
 TEST_F(SiteFiles, LongTextsAndShortLists) {
   ASSERT_TRUE(ReadKwo(Write("long.Kwo", "[Site parameters]\nSiteID=TQ301802XYZ\nShFile=" + std::string(50, 'f') +
-                                            "\nSiteHi=0x10\nBaseV=abc\n[Categories]\n3=4,2\n"
+                                            "\nSiteHi=0x10\nBaseV=\n[Categories]\n3=4,2\n"
                                             "[Fetches]\n3=0.5,2,200,1,2,3,4,5,6,7,8,9,10,11,12,13,14,15,16,17,x\n")));
   const TSiteRecord& site = Engine().CurrentSite;
   EXPECT_EQ(site.SiteID, "TQ301802");
@@ -162,25 +175,179 @@ TEST_F(SiteFiles, LongTextsAndShortLists) {
   EXPECT_EQ(site.Fetches[3][19], 17.0f);
 }
 
+// A bad value names its section, its key and its text (for a list, the
+// field too); terrain whose fetches do not ascend to the far field is one
+// failure of the whole site.
 TEST_F(SiteFiles, BadValuesAreRefusedAndChangeNothing) {
   Engine().CurrentSite = DefaultSite();
-  for (const char* text : {"[Site parameters]\nSiteID=TQ301802\nSiteHi=40000\n",
-                           "[Site parameters]\nSiteID=TQ301802\nSiteLo=-40000\n",
-                           "[Site parameters]\nSiteID=TQ301802\n[Categories]\n5=2,x\n",
-                           "[Site parameters]\nSiteID=TQ301802\n[Categories]\n5=2,7\n",
-                           "[Site parameters]\nSiteID=TQ301802\n[Categories]\n5=-1\n",
-                           "[Site parameters]\nSiteID=TQ301802\n[Fetches]\n5=0.1,y,200\n",
-                           "[Site parameters]\nSiteID=TQ301802\n[Fetches]\n5=0.1,50\n",
-                           "[Site parameters]\nSiteID=TQ301802\n[Fetches]\n5=5,3,200\n",
-                           "[Site parameters]\nSiteID=TQ301802\n[Fetches]\n5=0.1,nan,200\n",
-                           "[Site parameters]\nSiteID=TQ301802\n[Fetches]\n5=0.1,50,1e39\n"}) {
+  const std::string id = "[Site parameters]\nSiteID=TQ301802\n";
+  const struct {
+    std::string text, said;
+  } cases[] = {
+      {id + "SiteHi=40000\n", "[Site parameters] SiteHi=\"40000\" is out of range"},
+      {id + "SiteLo=-40000\n", "[Site parameters] SiteLo=\"-40000\" is out of range"},
+      {id + "[Categories]\n5=2,x\n", "[Categories] 5=\"2,x\": \"x\" is not a number"},
+      {id + "[Categories]\n5=2,7\n", "[Categories] 5=\"2,7\": \"7\" is out of range"},
+      {id + "[Categories]\n5=-1\n", "[Categories] 5=\"-1\": \"-1\" is out of range"},
+      {id + "[Categories]\n5=2,1.5\n", "[Categories] 5=\"2,1.5\": \"1.5\" is not a whole number"},
+      {id + "[Categories]\n5=2,99999999999\n", "[Categories] 5=\"2,99999999999\": \"99999999999\" is out of range"},
+      {id + "[Fetches]\n5=0.1,y,200\n", "[Fetches] 5=\"0.1,y,200\": \"y\" is not a number"},
+      {id + "[Fetches]\n5=0.1,50\n", ""},
+      {id + "[Fetches]\n5=5,3,200\n", ""},
+      {id + "[Fetches]\n5=0.1,nan,200\n", "[Fetches] 5=\"0.1,nan,200\": \"nan\" is not a number"},
+      {id + "[Fetches]\n5=0.1,50,1e39\n", "[Fetches] 5=\"0.1,50,1e39\": \"1e39\" is out of range"},
+  };
+  for (const auto& c : cases) {
     BuiltInErrorLog().lines.clear();
     Engine().ErrorCode = 7;
-    EXPECT_FALSE(ReadKwo(Write("bad.Kwo", text))) << text;
-    ASSERT_EQ(Logged().size(), 1u) << text;
-    EXPECT_EQ(Logged()[0], "ReadKwo : Exception  (7)");
-    EXPECT_EQ(Engine().CurrentSite, DefaultSite()) << text;
+    EXPECT_FALSE(ReadKwo(Write("bad.Kwo", c.text))) << c.text;
+    EXPECT_EQ(Logged(), std::vector<std::string>{"ReadKwo : Exception " + c.said + " (7)"}) << c.text;
+    EXPECT_EQ(Engine().CurrentSite, DefaultSite()) << c.text;
   }
+}
+
+// Every number key of the file, real or integer, the hill's among them:
+// present with a text that is no number, or a number no single holds, it
+// fails the load, named, and the open site and its distances stay.
+TEST_F(SiteFiles, NumberKeysThatHoldNoNumberFailTheLoadNamed) {
+  ASSERT_TRUE(ReadKwo(Write("kept.Kwo", "[Site parameters]\nSiteID=NY342151\nTitle=Kept\nBaseV=24.5\nSiteAlt=120\n"
+                                        "[Crest height]\n3=40\n[Categories]\n3=1,0\n[Fetches]\n3=12,200\n")));
+  const TSiteRecord site = Engine().CurrentSite;
+  const TSectorDistances distances = Engine().CurrentDistances;
+  const bool uddRun = Engine().UDDRun;
+  const struct {
+    const char* section;
+    const char* key;
+  } reals[] = {
+      {"Site parameters", "BaseV"},  {"Site parameters", "ENukV"},    {"Site parameters", "Risk"},
+      {"Site parameters", "SiteAlt"}, {"Base altitude", "0"},          {"Obstruction height", "4"},
+      {"Obstruction separation", "11"}, {"Crest height", "3"},       {"Site position", "3"},
+      {"Upwind length", "3"},        {"Downwind length", "3"},       {"Crest height", "11"},
+      {"Upwind length", "0"},
+  };
+  const struct {
+    const char* text;
+    const char* said;
+  } realTexts[] = {
+      {"abc", "is not a number"},   {"nan", "is not a number"},    {"inf", "is not a number"},
+      {"-inf", "is not a number"},  {"Infinity", "is not a number"}, {"12abc", "is not a number"},
+      {"1,5", "is not a number"},   {"0x10", "is not a number"},   {"1.5.2", "is not a number"},
+      {"1e39", "is out of range"},  {"-1e39", "is out of range"},  {"1e400", "is not a number"},
+      // Half the last step beyond the largest single: infinity, rounded.
+      {"3.4028235677973366e38", "is out of range"},
+  };
+  const auto fails = [&](const std::string& section, const std::string& key, const std::string& text,
+                         const std::string& why) {
+    SCOPED_TRACE("[" + section + "] " + key + "=" + text);
+    // A whole file around the one value, its other keys sound.
+    IniFile ini = IniFile::Parse("[Site parameters]\nSiteID=TQ301802\nTitle=New\nBaseV=21.5\nSiteAlt=14\n"
+                                 "[Categories]\n0=4,2\n[Fetches]\n0=3,200\n[Crest height]\n3=25\n");
+    ini.Write(section, key, text);
+    ini.Save(folder + "bad.Kwo");
+    BuiltInErrorLog().lines.clear();
+    Engine().ErrorCode = 5;
+    EXPECT_FALSE(ReadKwo(folder + "bad.Kwo"));
+    EXPECT_EQ(Logged(), std::vector<std::string>{"ReadKwo : Exception [" + section + "] " + key + "=\"" + text +
+                                                 "\" " + why + " (5)"});
+    EXPECT_EQ(Engine().CurrentSite, site);
+    EXPECT_EQ(Engine().CurrentDistances, distances);
+    EXPECT_EQ(Engine().UDDRun, uddRun);
+  };
+  for (const auto& r : reals)
+    for (const auto& t : realTexts) fails(r.section, r.key, t.text, t.said);
+  // The integer keys take a whole number in decimal or after "0x", within
+  // 16 bits.
+  const struct {
+    const char* text;
+    const char* said;
+  } integerTexts[] = {
+      {"abc", "is not a number"},       {"nan", "is not a number"},
+      {"inf", "is not a number"},       {"12abc", "is not a number"},
+      {"0x", "is not a number"},        {"0xG1", "is not a number"},
+      {"1.5", "is not a whole number"}, {"1e3", "is not a whole number"},
+      {"1e39", "is not a whole number"}, {"-1e39", "is not a whole number"},
+      {"32768", "is out of range"},     {"-32769", "is out of range"},
+      {"0x8000", "is out of range"},    {"99999999999", "is out of range"},
+      {"0x1FFFFFFFF", "is out of range"},
+  };
+  for (const char* key : {"SiteHi", "SiteLo"})
+    for (const auto& t : integerTexts) fails("Site parameters", key, t.text, t.said);
+}
+
+// A number key that is missing, or present with nothing (blanks, or an
+// empty pair of quotes), keeps its default as before.
+TEST_F(SiteFiles, EmptyNumberKeysKeepTheirDefaults) {
+  ASSERT_TRUE(ReadKwo(Write("plain.Kwo", "[Site parameters]\nSiteID=TQ301802\n")));
+  const TSiteRecord plain = Engine().CurrentSite;
+  ASSERT_EQ(plain.SiteAlt, 1000.0f);
+  ASSERT_EQ(plain.CrestHt[3], 1000.0f);
+  ASSERT_EQ(plain.UpwLen[3], 3000.0f);
+  Engine().CurrentSite = DefaultSite();
+  ASSERT_TRUE(ReadKwo(Write("empty.Kwo", "[Site parameters]\nSiteID=TQ301802\nBaseV=\nENukV=   \nRisk=\"\"\n"
+                                         "SiteAlt=\t\nSiteHi=\nSiteLo=\" \"\n[Base altitude]\n0=\n"
+                                         "[Obstruction height]\n0=\n[Obstruction separation]\n0=\n"
+                                         "[Crest height]\n3=\n[Site position]\n3=\n[Upwind length]\n3=\n"
+                                         "[Downwind length]\n3=\n")));
+  EXPECT_EQ(Engine().CurrentSite, plain);
+  EXPECT_TRUE(Logged().empty());
+}
+
+// Integers read as the files written so far hold them: decimal with a sign
+// or blanks, and hexadecimal after "0x".
+TEST_F(SiteFiles, IntegerTextsReadAsBefore) {
+  const struct {
+    const char* text;
+    std::int16_t value;
+  } cases[] = {{"16", 16},      {"0x10", 16},      {"0X1f", 31},        {"-0x10", -16}, {" 7 ", 7},
+               {"+3", 3},       {"-32768", -32768}, {"32767", 32767},   {"0x7FFF", 32767}, {"007", 7},
+               {"\"12\"", 12}, {"-0", 0}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.text);
+    ASSERT_TRUE(ReadKwo(Write("int.Kwo", std::string("[Site parameters]\nSiteID=TQ301802\nSiteHi=") + c.text +
+                                             "\nSiteLo=" + c.text + "\n")));
+    EXPECT_EQ(Engine().CurrentSite.SiteHi, c.value);
+    EXPECT_EQ(Engine().CurrentSite.SiteLo, c.value);
+  }
+  EXPECT_TRUE(Logged().empty());
+}
+
+// The largest numbers a single holds load, and the largest single as the
+// file is written (15 digits, just beyond it) reads back as itself.
+TEST_F(SiteFiles, LargestSinglesLoadAndRoundTrip) {
+  const float largest = std::numeric_limits<float>::max();
+  const struct {
+    const char* text;
+    float value;
+  } cases[] = {{"3.4e38", 3.4e38f},
+               {"-3.4e38", -3.4e38f},
+               {"3.40282346638529e+38", largest},
+               {"-3.40282346638529e+38", -largest},
+               {"3.40282356e38", largest},  // within half a step: rounds to it
+               {"1e-50", 0.0f}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.text);
+    // A fetch beyond 200 km is the far field.
+    const std::string fetches = c.value > 200 ? std::string("\n[Fetches]\n5=0.1,") + c.text + "\n" : "";
+    ASSERT_TRUE(ReadKwo(Write("big.Kwo", std::string("[Site parameters]\nSiteID=TQ301802\nSiteAlt=") + c.text +
+                                             "\n[Site position]\n5=" + c.text + "\n" + fetches)));
+    EXPECT_EQ(Engine().CurrentSite.SiteAlt, c.value);
+    EXPECT_EQ(Engine().CurrentSite.CrestX[5], c.value);
+    EXPECT_EQ(Engine().CurrentSite.Fetches[5][1], c.value > 200 ? c.value : 200.0f);
+  }
+  TSiteRecord& site = Engine().CurrentSite;
+  site = DefaultSite();
+  site.SiteAlt = largest;
+  site.CrestX[2] = -largest;
+  site.UpwLen[4] = largest;
+  site.Fetches[6][1] = largest;
+  const TSiteRecord written = site;
+  const std::string path = folder + "largest.Kwo";
+  ASSERT_TRUE(WriteArx(path));
+  EXPECT_NE(Read(path).find("SiteAlt=3.40282346638529e+38"), std::string::npos);
+  site = DefaultSite();
+  ASSERT_TRUE(ReadKwo(path));
+  EXPECT_EQ(Engine().CurrentSite, written);
+  EXPECT_TRUE(Logged().empty());
 }
 
 // The lists are read as delimited text: empty fields are skipped.
@@ -252,15 +419,6 @@ TEST_F(SiteFiles, TextValuesRoundTrip) {
   ASSERT_TRUE(WriteArx(path));
   ASSERT_TRUE(ReadKwo(path));
   EXPECT_EQ(Engine().CurrentSite.Title.str(), "two lines");
-}
-
-// A number a single cannot hold, "nan" or "inf" reads as no number: the
-// field keeps its default.
-TEST_F(SiteFiles, NonFiniteValuesReadAsTheDefault) {
-  ASSERT_TRUE(ReadKwo(Write("plain.Kwo", "[Site parameters]\nSiteID=TQ301802\n")));
-  const TSiteRecord plain = Engine().CurrentSite;
-  ASSERT_TRUE(ReadKwo(Write("nan.Kwo", "[Site parameters]\nSiteID=TQ301802\nRisk=nan\nSiteAlt=1e39\nBaseV=-inf\n")));
-  EXPECT_EQ(Engine().CurrentSite, plain);
 }
 
 // A site saved again over the file it was read from changes nothing, also

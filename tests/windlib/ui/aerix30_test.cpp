@@ -527,6 +527,172 @@ TEST_F(Aerix30Test, TopographyFactorFilesGiveOnlyFactorsASiteCanHave) {
   }
 }
 
+// Topography-factor files are read to 255 characters a line. A factor the
+// cut shortens is none: a twelfth "SA" value "1.30" cut to "1." gives the
+// site altitude's factor in every sector, said, not the sea's to sector 11;
+// a data row cut inside a value gives every sector that reads it the
+// largest increment, said. A value ending on the 255th character, and a
+// cut between values, read as they always did.
+TEST_F(Aerix30Test, TopographyFactorValuesCutAtTheLineLimitAreNoValues) {
+  Boxes();
+  const std::string path = testenv::TempDir() + "/a30cut.shf";  // at most 40 characters
+  // `head`, then blanks so that `last` ends on character 255, then what the
+  // cut leaves off.
+  const auto ending = [](const std::string& head, const std::string& last, const std::string& after) {
+    return head + std::string(255 - head.size() - last.size(), ' ') + last + after;
+  };
+  const auto values = [](std::string head, const std::string& v, int n) {
+    for (int i = 0; i < n; ++i) head += " " + v;
+    return head;
+  };
+  std::string row1 = values("1", "0.1", 12);
+  const auto write = [&](const std::string& saLine, const std::string& row100) {
+    std::ofstream(path) << "Topography factors\n\n\n" << saLine << "\nz Sh\n" << row1 << "\n" << row100 << "\n";
+    EXPECT_EQ(A30_setSHF(W(path)), 1);
+  };
+  const auto gusts = [] {
+    std::vector<float> g;
+    for (int i = 0; i < 12; ++i) g.push_back(A30_BSGust(i)), g.push_back(A30_ENGust(i));
+    return g;
+  };
+  A30_setTopog(1);
+  ASSERT_EQ(A30_SetSiteAlt(100), 1);  // the site altitude's factor 1.1
+  const std::string row100 = values("100", "0.1", 12);
+  write(values("SA", "1", 12), row100);
+  ASSERT_EQ(A30_Calculate(10, 5), 1);
+  const std::vector<float> sea = gusts();
+  ASSERT_TRUE(Said().empty()) << Said().front();
+
+  // Eleven factors of 1.05 and a twelfth of 1.30 ending on the 255th
+  // character: whole, with the line's end, a blank or a tab after it.
+  const std::string eleven = values("SA", "1.05", 11);
+  for (const std::string& after : {std::string(), std::string(" 9.99"), std::string("\t9")}) {
+    SCOPED_TRACE("after the 255th: \"" + after + "\"");
+    write(ending(eleven, "1.30", after), row100);
+    ui.shown.clear();
+    ASSERT_EQ(A30_Calculate(10, 5), 1);
+    EXPECT_TRUE(Said().empty()) << Said().front();
+    const std::vector<float> g = gusts();
+    for (std::size_t k = 0; k < 22; k += 2) EXPECT_FLOAT_EQ(g[k], 1.05f * sea[k]) << k;
+    EXPECT_FLOAT_EQ(g[22], 1.3f * sea[22]);
+  }
+  // "1.30" cut to "1.", or "1.305" to "1.30": no twelfth factor.
+  for (const auto& [last, after] : {std::pair<const char*, const char*>{"1.", "30"}, {"1.30", "5"}}) {
+    SCOPED_TRACE(std::string(last) + "|" + after);
+    write(ending(eleven, last, after), row100);
+    ui.shown.clear();
+    ASSERT_EQ(A30_Calculate(10, 5), 1);
+    EXPECT_EQ(Said(), (std::vector<std::string>{"BuildFullParams: Bad read of altitudes in" + path + " (101)",
+                                                "BuildFullParams : Reverting to site altitude (101)"}));
+    const std::vector<float> g = gusts();
+    for (std::size_t k = 0; k < g.size(); k += 2) EXPECT_FLOAT_EQ(g[k], 1.1f * sea[k]) << k;
+  }
+
+  // The 100-m row: the increment 0.6 in every sector is what a row cut
+  // inside a value gives.
+  row1 = values("1", "0.6", 12);
+  write(values("SA", "1", 12), values("100", "0.6", 12));
+  ui.shown.clear();
+  ASSERT_EQ(A30_Calculate(10, 5), 1);
+  const std::vector<float> largest = gusts();
+  ASSERT_TRUE(Said().empty()) << Said().front();
+  row1 = values("1", "0.1", 12);
+  const std::string eleventh = values("100", "0.1", 11);
+  const struct {
+    std::string row;
+    bool cut;
+  } rows[] = {
+      {ending(eleventh, "0.", "10"), true},
+      {ending(eleventh, "0.1", "5"), true},
+      {ending(eleventh, "0.10", ""), false},
+      {ending(eleventh, "0.10", " 0.9"), false},
+      {ending(values("100", "0.1", 12), "0.", "9"), false},  // a fourteenth value cut
+  };
+  for (const auto& r : rows) {
+    SCOPED_TRACE(r.row.substr(250));
+    write(values("SA", "1", 12), r.row);
+    ui.shown.clear();
+    ASSERT_EQ(A30_Calculate(10, 5), 1);
+    if (!r.cut) {
+      EXPECT_TRUE(Said().empty()) << Said().front();
+      EXPECT_EQ(gusts(), sea);
+      continue;
+    }
+    std::vector<std::string> said;
+    for (int s = 0; s < 12; ++s) {
+      ASSERT_EQ(Engine().Results.He[s], 10.0f);
+      said.push_back("SetSh: Unable to interpolate He[" + std::to_string(s) + "] = 10.0 in " + path + " (104)");
+      said.push_back("SetSh: Maximum value Sh=0.6 adopted (104)");
+    }
+    EXPECT_EQ(Said(), said);
+    EXPECT_EQ(gusts(), largest);
+  }
+  A30_setTopog(0);
+}
+
+// A site file whose number key holds a text that is no number, or a number
+// no single holds (as the earlier editor saved a 39-digit entry), fails to
+// load, named; the open site stays and calculates as before. In the
+// internal topography mode such a hill read as the file's defaults would
+// be a hill from nowhere. A key left empty keeps its default.
+TEST_F(Aerix30Test, SiteFileValuesThatAreNoNumberFailNamedAndKeepTheOpenSite) {
+  const std::string built = BuiltSiteFile();
+  std::vector<editedsites::Edit> hill;
+  for (const auto& [section, value] : {std::pair<const char*, const char*>{"Crest height", "20"},
+                                       {"Site position", "0"},
+                                       {"Upwind length", "200"},
+                                       {"Downwind length", "500"}})
+    for (const editedsites::Edit& e : editedsites::EverySector(section, value)) hill.push_back(e);
+  const std::string hillFile = folder + "hill.Kwo";
+  editedsites::EditSiteFile(built, hillFile, hill);
+  A30_setTopog(0);
+  ASSERT_EQ(A30_ReadKwo(W(hillFile)), 1);
+  ASSERT_EQ(A30_Calculate(10, 5), 1);
+  const TSiteRecord open = Engine().CurrentSite;
+  const TWindResults results = Engine().Results;
+  ASSERT_EQ(open.UpwLen[3], 200.0f);
+  const struct {
+    editedsites::Edit edit;
+    const char* why;
+  } bad[] = {
+      {{"Upwind length", "3", "inf"}, "is not a number"},
+      {{"Crest height", "0", "inf"}, "is not a number"},
+      {{"Crest height", "6", "abc"}, "is not a number"},
+      {{"Downwind length", "11", "1e39"}, "is out of range"},
+      {{"Upwind length", "9", "-1e39"}, "is out of range"},
+      {{"Site position", "5", "nan"}, "is not a number"},
+      {{"Site parameters", "SiteAlt", "abc"}, "is not a number"},
+      {{"Site parameters", "BaseV", "1e39"}, "is out of range"},
+      {{"Site parameters", "SiteHi", "12abc"}, "is not a number"},
+      {{"Site parameters", "SiteLo", "1.5"}, "is not a whole number"},
+      {{"Base altitude", "7", "-inf"}, "is not a number"},
+      {{"Obstruction height", "2", "nan"}, "is not a number"},
+  };
+  const std::string path = folder + "edited.Kwo";
+  for (const auto& b : bad) {
+    const std::string named = "[" + b.edit.section + "] " + b.edit.key + "=\"" + b.edit.value + "\" " + b.why;
+    SCOPED_TRACE(named);
+    editedsites::EditSiteFile(hillFile, path, {b.edit});
+    Boxes();
+    EXPECT_EQ(A30_ReadKwo(W(path)), 0);
+    EXPECT_EQ(Said(), std::vector<std::string>{"ReadKwo : Exception " + named + " (" +
+                                               std::to_string(Engine().ErrorCode) + ")"});
+    EXPECT_EQ(Engine().CurrentSite, open);
+    ui.shown.clear();
+    ASSERT_EQ(A30_Calculate(10, 5), 1);
+    EXPECT_TRUE(Engine().Results == results);
+    EXPECT_TRUE(Said().empty()) << Said().front();
+  }
+  // Empty, the key reads as its default, as a missing one does; the largest
+  // numbers a single holds load.
+  editedsites::EditSiteFile(hillFile, path, {{"Upwind length", "3", ""}, {"Site position", "4", "3.4e38"}});
+  Boxes();
+  ASSERT_EQ(A30_ReadKwo(W(path)), 1);
+  EXPECT_TRUE(Said().empty()) << Said().front();
+  EXPECT_EQ(A30_getUpwLen(3), 3000.0f);
+  EXPECT_EQ(A30_getCrestX(4), 3.4e38f);
+}
+
 // A site file saved on the Fens before sites were put at sea level holds
 // its highest ground as it was, a few metres below the sea: it calculates,
 // with the gusts of the same site at sea level.
