@@ -46,6 +46,7 @@ struct ProbeTest : ::testing::Test {
   }
   void SetUp() override {
     platform::SetUi(&ui);
+    ASSERT_NO_FATAL_FAILURE(StartOnTheDefaultSite());
     form1 = std::make_unique<TForm1>();
     form2 = std::make_unique<TForm2>();
     form1->SetLogWindow(form2.get());
@@ -97,6 +98,14 @@ struct ProbeTest : ::testing::Test {
   }
   QPushButton* ControlButton() { return Control().Widget()->findChild<QPushButton*>(); }
   // The windows made again, as at a start (in the locale now in force).
+  // The engine's site is the process's, shared by every control: a test
+  // starts, as the program does, on the default site, not on the one an
+  // earlier test built.
+  static void StartOnTheDefaultSite() {
+    std::unique_ptr<QObject> control = windengine::CreateArx31X(nullptr, {});
+    ASSERT_TRUE(control);
+    ASSERT_EQ(Arx31X(control.get()).setDefaultSite(), -1);
+  }
   void Reopen() {
     form1.reset();
     form2.reset();
