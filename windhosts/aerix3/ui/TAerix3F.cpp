@@ -1118,13 +1118,20 @@ void TAerix3F::Report2Click() {
     StretchToWorkArea();
     RepMem->show();
   };
-  // A failing calculation stops the report; the control's own error boxes
-  // stay quiet meanwhile (it restores its mode at every failure, so Ignore
-  // could not stop them) and the one failure is reported once at the end.
-  const int errorMode = arx_->get_Errormode();
+  // The report calculates again and again: the engine's messages are held
+  // meanwhile and given once each when it ends, in the control's error
+  // mode; a failing calculation stops the report and is said once more,
+  // by the report.
+  auto release = [this] {
+    try {
+      arx_->put_HoldErrors(0);
+    } catch (const windengine::ControlCallError&) {
+      // The control gives them up when it ends.
+    }
+  };
   bool stopped = false;
   try {
-    arx_->put_Errormode(0);
+    arx_->put_HoldErrors(-1);
     DispatchReader reader(*target);
     BuildMultiMethodReport(
         RepMem->Document(), reader, r,
@@ -1134,12 +1141,12 @@ void TAerix3F::Report2Click() {
         },
         &stopped);
   } catch (...) {
-    arx_->put_Errormode(errorMode);
     restore();
+    release();
     throw;
   }
-  arx_->put_Errormode(errorMode);
   restore();
+  release();
   if (stopped) arx_->showerror("Report: calculation failed, report stopped");
 }
 
