@@ -97,11 +97,13 @@ void TMapLibErrF::Rehome(QWidget* owner) {
   setParent(owner, windowFlags());
   owner_ = owner;
   if (owner) owner->installEventFilter(this);
-  // Beside a modal window the keys stay with that window's box.
-  setAttribute(Qt::WA_ShowWithoutActivating, owner != nullptr);
   move(at);
   resize(extent);
+  // Shown again as it was, it takes the keys from no window; beside a
+  // modal window the keys stay with that window's box.
+  setAttribute(Qt::WA_ShowWithoutActivating, true);
   if (shown) show();
+  setAttribute(Qt::WA_ShowWithoutActivating, owner != nullptr);
 }
 
 bool TMapLibErrF::eventFilter(QObject* watched, QEvent* event) {

@@ -124,8 +124,8 @@ TEST(ErrorListPlace, BesideTheModalWindowElseClearOfItsControls) {
     const QRect place = ErrorListPlace(list, c.modal, c.controls, c.screen);
     EXPECT_EQ(place, c.expected);
     EXPECT_TRUE(c.screen.contains(place));
-    for (const QRect& control : c.controls)
-      if (std::string(c.name) != "nothing clear") EXPECT_FALSE(place.intersects(control));
+    if (std::string(c.name) == "nothing clear") continue;
+    for (const QRect& control : c.controls) EXPECT_FALSE(place.intersects(control));
   }
 }
 
@@ -190,6 +190,7 @@ TEST_F(ErrorLogWindow, OverAModalWindowTheListIsUsableAndBesideIt) {
     nestedResult = inner.dialog->exec();
     ASSERT_TRUE(list);
     EXPECT_TRUE(list->isVisible());
+    EXPECT_NE(QApplication::activeWindow(), list.data());
     DesktopClick(list->Hide1);
     EXPECT_FALSE(list->isVisible());
     DesktopClick(outer.ok);
@@ -198,6 +199,7 @@ TEST_F(ErrorLogWindow, OverAModalWindowTheListIsUsableAndBesideIt) {
   EXPECT_EQ(nestedResult, QDialog::Accepted);
   ASSERT_TRUE(list);
   EXPECT_EQ(list->parentWidget(), nullptr);
+  EXPECT_NE(QApplication::activeWindow(), list.data());
   EXPECT_EQ(&CurrentErrorLog(), static_cast<ErrorLog*>(list.data()));
   ReportError("five");
   ASSERT_TRUE(list->isVisible());
