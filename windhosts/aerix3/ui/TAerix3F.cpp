@@ -1121,8 +1121,11 @@ void TAerix3F::Report2Click() {
   // The report calculates again and again: the engine's messages are held
   // meanwhile and given once each when it ends, in the control's error
   // mode; a failing calculation stops the report and is said once more,
-  // by the report.
-  auto release = [this] {
+  // by the report. A report begun while another is built (from the menu)
+  // leaves the hold to that one.
+  const bool heldAlready = On(arx_->get_HoldErrors());
+  auto release = [this, heldAlready] {
+    if (heldAlready) return;
     try {
       arx_->put_HoldErrors(0);
     } catch (const windengine::ControlCallError&) {

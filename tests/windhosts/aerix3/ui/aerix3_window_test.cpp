@@ -605,6 +605,24 @@ TEST_F(Aerix3WindowTest, AReportGivesTheEngineMessagesOnTheFactorFileOnceWhenItE
     EXPECT_TRUE(text.contains("EN1991-1-4 UK National Annex Method"));  // the report went to its end
     EXPECT_FALSE(text.contains("calculation failed"));
   }
+  // A report begun from the menu while one is built: the lines wait for
+  // the first to end.
+  {
+    testenv::WriteFile("hill.shf", FactorFile("SA 1.3 1.3"));
+    ReportWatchingUi watch(w);
+    platform::SetUi(&watch);
+    bool nested = false;
+    QTimer::singleShot(0, &w, [&] {
+      nested = !w.ReportBtn->isEnabled();
+      w.Report2->trigger();
+    });
+    QTest::mouseClick(w.ReportBtn, Qt::LeftButton);
+    platform::SetUi(&ui);
+    EXPECT_TRUE(nested);
+    EXPECT_EQ(watch.Texts(), (std::vector<std::string>{"BuildFullParams: Bad read of altitudes in" + shf + " (101)",
+                                                       "BuildFullParams : Reverting to site altitude (101)"}));
+    std::filesystem::remove(shf);
+  }
   // In the other modes: the lines once each in the error list, a beep for
   // each line.
   QWidget* list = nullptr;
