@@ -64,6 +64,14 @@ Arx31Component::Arx31Component() {
   SetSiteRange(500);
 }
 
+Arx31Component::~Arx31Component() {
+  try {
+    SetHoldErrors(false);
+  } catch (...) {
+    // Nothing may leave a control being destroyed.
+  }
+}
+
 // ---------------------------------------------------------------- properties
 
 void Arx31Component::SetErrormode(int v) {
@@ -116,6 +124,17 @@ void Arx31Component::SetA(float v) {
 void Arx31Component::SetSiteRange(int v) {
   windengine::SetSiteRange(v);
   siteRange_ = GetSiteRange();
+}
+
+void Arx31Component::SetHoldErrors(bool v) {
+  if (v == holdErrors_) return;
+  holdErrors_ = v;
+  if (v) return windengine::HoldErrors();
+  // The held lines are given in this control's mode, as its own reports
+  // are (another control may have changed the sink's).
+  const EngineState& e = Engine();
+  if (e.ErrorHolds == 1 && !e.HeldErrors.empty()) SetErrorMode(errormode_);
+  ReleaseErrors();
 }
 
 int Arx31Component::TopographyRange() const { return KnownSiteRange(Engine().CurrentSite).value_or(-1); }

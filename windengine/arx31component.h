@@ -48,6 +48,10 @@ class Arx31Component {
   // Starts the engine once for the process, then the creation puts (which
   // reset the shared options and basic speeds, as every new control does).
   Arx31Component();
+  // A control ended while it holds the engine's messages delivers them.
+  ~Arx31Component();
+  Arx31Component(const Arx31Component&) = delete;
+  Arx31Component& operator=(const Arx31Component&) = delete;
 
   // Each event is handled at once, inside the call that raised it.
   std::function<void(Arx31Event)> onEvent;
@@ -84,6 +88,10 @@ class Arx31Component {
   // The site range the current site's topography was computed with; -1
   // when that is not known. SiteRange is the range of the next analysis.
   int TopographyRange() const;
+  // While true the engine's messages are held, each distinct one kept
+  // once; back to false they are given in this control's mode.
+  bool HoldErrors() const { return holdErrors_; }
+  void SetHoldErrors(bool v);
   float BSBaseV() const { return bsBaseV_; }
   void SetBSBaseV(float v);
   float ENBaseV() const { return enBaseV_; }
@@ -174,6 +182,7 @@ class Arx31Component {
   void PutReference(const std::string& ref);
 
   int errormode_ = 0;
+  bool holdErrors_ = false;
   bool dgmode_ = false, autoSite_ = false, autoWizard_ = false;
   int topogMode_ = 0, units_ = 0;
   bool ukSd_ = true, obstructions_ = false;

@@ -6,6 +6,7 @@
 #include <array>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "windengine/pickers.h"
 #include "windengine/records.h"
@@ -22,6 +23,9 @@ struct EngineState {
   std::uint16_t ErrorCode = 0;
   // 1 error-log window, 2 message box, anything else a beep.
   std::uint8_t ErrorSinkMode = 0;
+  // Holds on the sink (HoldErrors), and the distinct lines held meanwhile.
+  int ErrorHolds = 0;
+  std::vector<std::string> HeldErrors;
   // Design Guide results wanted; deletions of fetch steps beep when on.
   bool DGmode = false;
   // The engine's help contents page; topic pages lie beside it.

@@ -1,5 +1,7 @@
 #include "windengine/errorsink.h"
 
+#include <algorithm>
+
 #include "platform/ui_services.h"
 #include "windengine/engine.h"
 
@@ -31,6 +33,11 @@ void SetErrorCaption(const std::string& text) { CurrentErrorLog().SetCaption(tex
 
 void PostError(const std::string& text) {
   EngineState& engine = Engine();
+  if (engine.ErrorHolds > 0) {
+    if (std::find(engine.HeldErrors.begin(), engine.HeldErrors.end(), text) == engine.HeldErrors.end())
+      engine.HeldErrors.push_back(text);
+    return;
+  }
   if (engine.ErrorSinkMode == 1) {
     CurrentErrorLog().ShowAndAdd(text);
   } else if (engine.ErrorSinkMode == 2) {
@@ -44,5 +51,16 @@ void PostError(const std::string& text) {
 void ReportError(const std::string& text) { PostError(text + " (" + std::to_string(Engine().ErrorCode) + ")"); }
 
 void MapError(const std::string& text) { ReportError(text); }
+
+void HoldErrors() { ++Engine().ErrorHolds; }
+
+void ReleaseErrors() {
+  EngineState& engine = Engine();
+  if (engine.ErrorHolds == 0 || --engine.ErrorHolds > 0) return;
+  // Taken first: a box's answer may run code that reports again.
+  const std::vector<std::string> held = std::move(engine.HeldErrors);
+  engine.HeldErrors.clear();
+  for (const std::string& line : held) PostError(line);
+}
 
 }  // namespace windengine

@@ -43,4 +43,10 @@ void PostError(const std::string& text);
 void ReportError(const std::string& text);
 void MapError(const std::string& text);
 
+// A host that makes many calls in a row (a report's calculations) holds the
+// sink meanwhile: each distinct line is kept once, in the order first
+// given, and delivered by mode when the last hold is released.
+void HoldErrors();
+void ReleaseErrors();
+
 }  // namespace windengine

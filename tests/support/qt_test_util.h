@@ -12,6 +12,7 @@
 #include <QTest>
 #include <QTimer>
 #include <QWidget>
+#include <QWindow>
 #include <functional>
 #include <memory>
 #include <ostream>
@@ -93,4 +94,14 @@ template <class T = QWidget>
 T* Usable(QWidget* window, const char* name) {
   T* child = window->findChild<T*>(name);
   return child && child->isVisible() && child->isEnabled() ? child : nullptr;
+}
+
+// A click as the desktop delivers it: to the window the widget is on, so a
+// modal window that blocks that window blocks the click too (QTest's click
+// on a widget reaches it past any modal window).
+inline void DesktopClick(QWidget* widget) {
+  QWidget* window = widget->window();
+  ASSERT_NE(window->windowHandle(), nullptr);
+  QTest::mouseClick(window->windowHandle(), Qt::LeftButton, Qt::NoModifier,
+                    widget->mapTo(window, widget->rect().center()));
 }

@@ -307,6 +307,7 @@ ARX31X_PROP(A, Float, C().A(), C().SetA(v))
 ARX31X_PROP(RTFMethods, Long, Long(C().RTFMethods()), C().SetRTFMethods(v))
 ARX31X_PROP(SiteRange, Long, Long(C().SiteRange()), C().SetSiteRange(v))
 HRESULT TArx31X::get_TopographyRange(Long* r) { return Out(r, [&] { return Long(C().TopographyRange()); }); }
+ARX31X_PROP(HoldErrors, VBool, VB(C().HoldErrors()), C().SetHoldErrors(v != 0))
 // The push button's own.
 ARX31X_PROP(Cancel, VBool, VB(cancel_), cancel_ = v != 0)
 ARX31X_PROP(Caption, Text, button_->text().toStdString(), button_->setText(QString::fromStdString(v)))

@@ -61,6 +61,7 @@ class Arx31XDispatch : public QObject {
   Q_PROPERTY(int VisibleDockClientCount READ prop_VisibleDockClientCount)
   Q_PROPERTY(short Cursor READ prop_Cursor WRITE setProp_Cursor)
   Q_PROPERTY(int TopographyRange READ prop_TopographyRange)
+  Q_PROPERTY(short HoldErrors READ prop_HoldErrors WRITE setProp_HoldErrors)
 
  public:
   explicit Arx31XDispatch(TArx31X* owner);
@@ -237,6 +238,8 @@ class Arx31XDispatch : public QObject {
   short prop_Cursor();
   void setProp_Cursor(short value);
   int prop_TopographyRange();
+  short prop_HoldErrors();
+  void setProp_HoldErrors(short value);
 
  private:
   void Check(arx31x::HRESULT hr);

@@ -146,4 +146,5 @@
   M0(148, UseRightToLeftReading, VBool) \
   M0(149, UseRightToLeftScrollBar, VBool) \
   P(150, Cursor, Short, false) \
-  PG(151, TopographyRange, Long, true)
+  PG(151, TopographyRange, Long, true) \
+  P(152, HoldErrors, VBool, true)

@@ -83,4 +83,62 @@ TEST_F(ErrorSink, ReadersReportThroughTheBox) {
   EXPECT_EQ(Code(), 22);
 }
 
+// Held reports: each distinct line once, in the order first given, by the
+// mode in force at the last release.
+TEST_F(ErrorSink, HeldLinesComeOnceEachWhenTheLastHoldEnds) {
+  struct Case {
+    int mode;
+    std::vector<std::string> logged;
+    std::size_t boxes;
+    int beeps;
+  } cases[] = {
+      {1, {"b (7)", "a (7)", "a (8)"}, 0, 0},
+      {2, {}, 3, 0},
+      {0, {}, 0, 3},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.mode);
+    BuiltInErrorLog().lines.clear();
+    ui.Clear();
+    SetErrorMode(1);
+    HoldErrors();
+    HoldErrors();  // a second holder
+    Engine().ErrorCode = 7;
+    for (const char* line : {"b", "a", "b", "a"}) ReportError(line);
+    Engine().ErrorCode = 8;
+    ReportError("a");  // another code: another line
+    ReleaseErrors();
+    EXPECT_TRUE(Logged().empty());
+    EXPECT_TRUE(ui.shown.empty());
+    EXPECT_EQ(ui.beeps, 0);
+    SetErrorMode(c.mode);
+    ReleaseErrors();
+    EXPECT_EQ(Logged(), c.logged);
+    ASSERT_EQ(ui.shown.size(), c.boxes);
+    if (c.boxes) {
+      EXPECT_EQ(ui.shown[0].prompt, "b (7)");
+    }
+    EXPECT_EQ(ui.beeps, c.beeps);
+    // Nothing is kept for the next hold, and a release without a hold
+    // does nothing.
+    ReleaseErrors();
+    HoldErrors();
+    ReleaseErrors();
+    EXPECT_EQ(Logged().size() + ui.shown.size() + std::size_t(ui.beeps), 3u);
+    ReportError("after");
+    EXPECT_EQ(Logged().size() + ui.shown.size() + std::size_t(ui.beeps), 4u);
+  }
+}
+
+TEST_F(ErrorSink, IgnoreOnAHeldLineTurnsTheRestIntoBeeps) {
+  SetErrorMode(2);
+  HoldErrors();
+  for (const char* line : {"first", "second", "third"}) PostError(line);
+  ui.msgBoxAnswers = {platform::ResultIgnore};
+  ReleaseErrors();
+  ASSERT_EQ(ui.shown.size(), 1u);
+  EXPECT_EQ(ui.shown[0].prompt, "first");
+  EXPECT_EQ(ui.beeps, 2);
+}
+
 }  // namespace

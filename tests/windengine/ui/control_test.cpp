@@ -166,7 +166,7 @@ TEST_F(ControlTest, EveryDispidThroughTheDispatchLayer) {
       }
     }
   }
-  EXPECT_EQ(seen.size(), 139u);  // 138 and TopographyRange
+  EXPECT_EQ(seen.size(), 140u);  // 138, TopographyRange and HoldErrors
   EXPECT_EQ(Call("getCat", {3, 0}).value.toInt(), 4);
   EXPECT_EQ(Call("getFetch", {3, 0}).value.toFloat(), 1.5f);
 
@@ -178,6 +178,39 @@ TEST_F(ControlTest, EveryDispidThroughTheDispatchLayer) {
     ASSERT_EQ(control->BSHybCa(i, &direct), S_OK);
     EXPECT_EQ(Call("bshybca", {i}).value.toFloat(), direct) << i;
   }
+}
+
+// A host holds the engine's messages over many calls: each distinct one
+// comes once when it lets go, in its own error mode; one that ends holding
+// gives them up.
+TEST_F(ControlTest, HeldMessagesComeOnceEachInTheControlsMode) {
+  BuildAndCalculate();
+  auto other = std::make_unique<TArx31X>();
+  ASSERT_EQ(Put("HoldErrors", true).hr, S_OK);
+  EXPECT_EQ(Get("HoldErrors").value, QVariant(short(-1)));
+  EXPECT_EQ(Invoke(*other, "HoldErrors", DISPATCH_PROPERTYGET, *std::make_unique<QVariantList>()).value,
+            QVariant(short(0)));
+  ASSERT_EQ(Put("BSBaseV", 0.0f).hr, S_OK);
+  for (int i = 0; i < 3; ++i) EXPECT_EQ(Call("Calculate").value.toInt(), 0);
+  ASSERT_EQ(Put("HoldErrors", true).hr, S_OK);  // held once, however often put
+  EXPECT_TRUE(BuiltInErrorLog().lines.empty());
+  ASSERT_EQ(other->put_Errormode(2), S_OK);  // another control's mode
+  ASSERT_EQ(Put("HoldErrors", false).hr, S_OK);
+  EXPECT_EQ(BuiltInErrorLog().lines,
+            (std::vector<std::string>{"ArxCalculate: Basic wind speed zero or negative (33)", "Calculate: Failed (33)"}));
+  EXPECT_TRUE(ui.shown.empty());
+  EXPECT_EQ(Get("HoldErrors").value, QVariant(short(0)));
+
+  // Two holding: the lines wait for the last; one ended holding lets go.
+  BuiltInErrorLog().lines.clear();
+  ASSERT_EQ(other->put_Errormode(1), S_OK);
+  ASSERT_EQ(Put("HoldErrors", true).hr, S_OK);
+  ASSERT_EQ(other->put_HoldErrors(-1), S_OK);
+  EXPECT_EQ(Call("Calculate").value.toInt(), 0);
+  ASSERT_EQ(Put("HoldErrors", false).hr, S_OK);
+  EXPECT_TRUE(BuiltInErrorLog().lines.empty());
+  other.reset();
+  EXPECT_EQ(BuiltInErrorLog().lines.size(), 2u);
 }
 
 TEST_F(ControlTest, FailuresCarryErrorInformationAndChangeNothing) {

@@ -1118,13 +1118,23 @@ void TAerix3F::Report2Click() {
     StretchToWorkArea();
     RepMem->show();
   };
-  // A failing calculation stops the report; the control's own error boxes
-  // stay quiet meanwhile (it restores its mode at every failure, so Ignore
-  // could not stop them) and the one failure is reported once at the end.
-  const int errorMode = arx_->get_Errormode();
+  // The report calculates again and again: the engine's messages are held
+  // meanwhile and given once each when it ends, in the control's error
+  // mode; a failing calculation stops the report and is said once more,
+  // by the report. A report begun while another is built (from the menu)
+  // leaves the hold to that one.
+  const bool heldAlready = On(arx_->get_HoldErrors());
+  auto release = [this, heldAlready] {
+    if (heldAlready) return;
+    try {
+      arx_->put_HoldErrors(0);
+    } catch (const windengine::ControlCallError&) {
+      // The control gives them up when it ends.
+    }
+  };
   bool stopped = false;
   try {
-    arx_->put_Errormode(0);
+    arx_->put_HoldErrors(-1);
     DispatchReader reader(*target);
     BuildMultiMethodReport(
         RepMem->Document(), reader, r,
@@ -1134,12 +1144,12 @@ void TAerix3F::Report2Click() {
         },
         &stopped);
   } catch (...) {
-    arx_->put_Errormode(errorMode);
     restore();
+    release();
     throw;
   }
-  arx_->put_Errormode(errorMode);
   restore();
+  release();
   if (stopped) arx_->showerror("Report: calculation failed, report stopped");
 }
 

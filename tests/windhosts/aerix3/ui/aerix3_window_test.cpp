@@ -12,6 +12,7 @@
 #include <QRadioButton>
 #include <QMenu>
 #include <QPdfWriter>
+#include <QPlainTextEdit>
 #include <QPrinter>
 #include <QScreen>
 #include <QStatusBar>
@@ -487,16 +488,45 @@ TEST_F(Aerix3WindowTest, AMarkerClickedOnTheChartOpensTheEditorAndTheListFollows
   w.close();
 }
 
-TEST_F(Aerix3WindowTest, AReportOnASiteThatCannotBeCalculatedShowsOneMessageAndFinishes) {
+// The desktop, noting for each message whether the report had ended (its
+// pane shown and its button back) when the message came.
+struct ReportWatchingUi : platform::ScriptedUi {
+  explicit ReportWatchingUi(TAerix3F& w) : window(w) {}
+  int MsgBox(const std::string& prompt, int style, const std::string& title) override {
+    ended.push_back(Ended());
+    return ScriptedUi::MsgBox(prompt, style, title);
+  }
+  void Beep() override {
+    ended.push_back(Ended());
+    ScriptedUi::Beep();
+  }
+  bool Ended() const { return window.RepMem->isVisible() && window.ReportBtn->isEnabled(); }
+  std::vector<std::string> Texts() const {
+    std::vector<std::string> texts;
+    for (const Shown& box : shown) texts.push_back(box.prompt);
+    return texts;
+  }
+  TAerix3F& window;
+  std::vector<bool> ended;
+};
+
+TEST_F(Aerix3WindowTest, AReportOnASiteThatCannotBeCalculatedShowsWhyOnceAndFinishes) {
   London london(*this);
   TAerix3F& w = *london.window;
   ASSERT_TRUE(ShowActive(w));
   w.BSDirCB->click();  // two sections
   w.ArxX1().put_BSBaseV(0);  // no basic wind speed: nothing can be calculated
-  ui.shown.clear();
+  ReportWatchingUi watch(w);
+  platform::SetUi(&watch);
   QTest::mouseClick(w.ReportBtn, Qt::LeftButton);
-  ASSERT_EQ(ui.shown.size(), 1u);
-  EXPECT_TRUE(ui.shown[0].prompt.starts_with("Report: calculation failed, report stopped (")) << ui.shown[0].prompt;
+  platform::SetUi(&ui);
+  // The engine's reasons once each, then the report's one message, all
+  // once the report is shown.
+  EXPECT_EQ(watch.Texts(), (std::vector<std::string>{"ArxCalculate: Basic wind speed zero or negative (33)",
+                                                     "Calculate: Failed (33)",
+                                                     "Report: calculation failed, report stopped (33)"}));
+  EXPECT_EQ(watch.ended, std::vector<bool>(watch.shown.size(), true));
+  EXPECT_EQ(watch.beeps, 0);
   // The report as far as it got, and the window given back.
   const QString text = w.RepMem->toPlainText();
   EXPECT_TRUE(text.contains("Provenance"));
@@ -505,9 +535,118 @@ TEST_F(Aerix3WindowTest, AReportOnASiteThatCannotBeCalculatedShowsOneMessageAndF
   EXPECT_FALSE(text.contains("Directional Method"));
   EXPECT_TRUE(w.RepMem->isVisible());
   for (QToolButton* b : {w.ReportBtn, w.PrintBtn, w.FileBtn}) EXPECT_TRUE(b->isEnabled());
-  // The control's error boxes are back for what follows.
+  // The control's error boxes are back for what follows, nothing held.
   EXPECT_EQ(w.ArxX1().get_Errormode(), 2);
+  EXPECT_EQ(w.ArxX1().get_HoldErrors(), 0);
+  ui.shown.clear();
+  w.ArxX1().showerror("after");
+  EXPECT_EQ(ui.shown.size(), 1u);
   testenv::Grab(&w, "aerix3_report_stopped");
+  ui.msgBoxAnswers = {platform::ResultYes};
+  w.close();
+}
+
+// Rows at 5, 10, 20, 50 and 100 m; its "SA" line as given.
+std::string FactorFile(const std::string& saLine) {
+  std::string text = "Topography factors\nof a test hill\n\n" + saLine + "\nz  Sh by sector\n";
+  for (const char* row : {"5", "10", "20", "50", "100"}) {
+    text += row;
+    for (int s = 0; s < 12; ++s) text += " 0.2";
+    text += "\n";
+  }
+  return text;
+}
+
+// A site whose topography comes from a factor file: the engine's messages
+// on the file come once each when the report has ended, however many
+// calculations met them; a sound file gives none.
+TEST_F(Aerix3WindowTest, AReportGivesTheEngineMessagesOnTheFactorFileOnceWhenItEnds) {
+  const std::string shf = testenv::WriteFile("hill.shf", "");
+  ASSERT_LE(shf.size(), 40u);
+  const std::string whole = "SA 1.3 1.3 1.3 1.3 1.3 1.3 1.3 1.3 1.3 1.3 1.3 1.3";
+  // A missing file is said by the altitude stage (101) and again by the
+  // topography stage (104), as one calculation says it.
+  const std::vector<std::string> missing{
+      "OpenSHF: " + shf + " File not found (101)", "BuildFullParams : Unable to read from " + shf + " (101)",
+      "BuildFullParams : Reverting to site altitude (101)", "OpenSHF: " + shf + " File not found (104)",
+      "SetSh: SHFile not accessible - Maximum value Sh=0.6 adopted (104)"};
+  struct Case {
+    const char* name;
+    std::string file;  // empty: the file is gone by the time of the report
+    std::vector<std::string> messages;
+  } cases[] = {
+      {"sound", FactorFile(whole), {}},
+      {"short SA line", FactorFile("SA 1.3 1.3"),
+       {"BuildFullParams: Bad read of altitudes in" + shf + " (101)",
+        "BuildFullParams : Reverting to site altitude (101)"}},
+      {"missing", "", missing},
+  };
+  London london(*this);
+  TAerix3F& w = *london.window;
+  ASSERT_TRUE(ShowActive(w));
+  for (QCheckBox* box : {w.BSDirCB, w.ENUKCB, w.MeanCB, w.QACB}) box->click();  // many calculations
+  testenv::WriteFile("hill.shf", FactorFile(whole));
+  w.ArxX1().put_ShFile(shf);
+  w.TopCB->setCurrentIndex(1);
+  emit w.TopCB->activated(1);
+  ASSERT_EQ(w.ArxX1().get_TopogMode(), 1);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    if (c.file.empty()) std::filesystem::remove(shf);
+    else testenv::WriteFile("hill.shf", c.file);
+    ReportWatchingUi watch(w);
+    platform::SetUi(&watch);
+    QTest::mouseClick(w.ReportBtn, Qt::LeftButton);
+    platform::SetUi(&ui);
+    EXPECT_EQ(watch.Texts(), c.messages);
+    EXPECT_EQ(watch.ended, std::vector<bool>(watch.shown.size(), true));
+    const QString text = w.RepMem->toPlainText();
+    EXPECT_TRUE(text.contains(QString::fromStdString("Topographic increment from external data file " + shf + ".")));
+    EXPECT_TRUE(text.contains("EN1991-1-4 UK National Annex Method"));  // the report went to its end
+    EXPECT_FALSE(text.contains("calculation failed"));
+  }
+  // A report begun from the menu while one is built: the lines wait for
+  // the first to end.
+  {
+    testenv::WriteFile("hill.shf", FactorFile("SA 1.3 1.3"));
+    ReportWatchingUi watch(w);
+    platform::SetUi(&watch);
+    bool nested = false;
+    QTimer::singleShot(0, &w, [&] {
+      nested = !w.ReportBtn->isEnabled();
+      w.Report2->trigger();
+    });
+    QTest::mouseClick(w.ReportBtn, Qt::LeftButton);
+    platform::SetUi(&ui);
+    EXPECT_TRUE(nested);
+    EXPECT_EQ(watch.Texts(), (std::vector<std::string>{"BuildFullParams: Bad read of altitudes in" + shf + " (101)",
+                                                       "BuildFullParams : Reverting to site altitude (101)"}));
+    std::filesystem::remove(shf);
+  }
+  // In the other modes: the lines once each in the error list, a beep for
+  // each line.
+  QWidget* list = nullptr;
+  for (QWidget* top : QApplication::topLevelWidgets())
+    if (top->objectName() == "MapLibErrF") list = top;
+  ASSERT_NE(list, nullptr);
+  auto* memo = list->findChild<QPlainTextEdit*>("Memo1");
+  ASSERT_NE(memo, nullptr);
+  memo->clear();
+  w.ArxX1().put_Errormode(1);
+  ReportWatchingUi watch(w);
+  platform::SetUi(&watch);
+  QTest::mouseClick(w.ReportBtn, Qt::LeftButton);
+  std::vector<std::string> lines;
+  for (const QString& line : memo->toPlainText().split('\n')) lines.push_back(line.toStdString());
+  EXPECT_EQ(lines, missing);
+  EXPECT_TRUE(list->isVisible());
+  EXPECT_TRUE(watch.shown.empty());
+  w.ArxX1().put_Errormode(0);
+  QTest::mouseClick(w.ReportBtn, Qt::LeftButton);
+  EXPECT_EQ(watch.beeps, int(missing.size()));
+  EXPECT_EQ(watch.ended, std::vector<bool>(missing.size(), true));
+  platform::SetUi(&ui);
+  w.ArxX1().put_Errormode(2);
   ui.msgBoxAnswers = {platform::ResultYes};
   w.close();
 }

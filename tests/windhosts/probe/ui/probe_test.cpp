@@ -6,7 +6,10 @@
 #include <QApplication>
 #include <QLocale>
 #include <QScreen>
+#include <QPlainTextEdit>
+#include <QPointer>
 #include <QPushButton>
+#include <QSpinBox>
 #include <QTest>
 #include <algorithm>
 #include <clocale>
@@ -46,6 +49,7 @@ struct ProbeTest : ::testing::Test {
   }
   void SetUp() override {
     platform::SetUi(&ui);
+    ASSERT_NO_FATAL_FAILURE(StartOnTheDefaultSite());
     form1 = std::make_unique<TForm1>();
     form2 = std::make_unique<TForm2>();
     form1->SetLogWindow(form2.get());
@@ -97,6 +101,14 @@ struct ProbeTest : ::testing::Test {
   }
   QPushButton* ControlButton() { return Control().Widget()->findChild<QPushButton*>(); }
   // The windows made again, as at a start (in the locale now in force).
+  // The engine's site is the process's, shared by every control: a test
+  // starts, as the program does, on the default site, not on the one an
+  // earlier test built.
+  static void StartOnTheDefaultSite() {
+    std::unique_ptr<QObject> control = windengine::CreateArx31X(nullptr, {});
+    ASSERT_TRUE(control);
+    ASSERT_EQ(Arx31X(control.get()).setDefaultSite(), -1);
+  }
   void Reopen() {
     form1.reset();
     form2.reset();
@@ -630,6 +642,78 @@ TEST_F(ProbeTest, TheLogWindowOpensBesideTheMainWindow) {
   EXPECT_EQ(form2->frameGeometry().topLeft(),
             LogWindowPlace(form1->frameGeometry(), form2->frameGeometry().size(), available));
   testenv::Grab(form2.get(), "probe_log");
+}
+
+// The control's error list (mode 1) shown by a refusal in the modal Quick
+// Report: Hide and Clear work while the report is open, the list leaves
+// the report's boxes and OK clear and the keys with the report, and it
+// stays usable after the report has closed.
+TEST_F(ProbeTest, TheErrorListOverTheQuickReportIsUsableAndLeavesItsControlsClear) {
+  BuildLondon();
+  while (form1->errmode != 1) form1->ErrorMode->click();
+  QPointer<QWidget> list;
+  for (QWidget* top : QApplication::topLevelWidgets())
+    if (top->objectName() == "MapLibErrF") list = top;
+  ASSERT_TRUE(list);
+  auto* memo = list->findChild<QPlainTextEdit*>("Memo1");
+  QWidget* hide = list->findChild<QWidget*>("Hide1");
+  QWidget* clear = list->findChild<QWidget*>("Clear1");
+  ASSERT_TRUE(memo && hide && clear);
+  list->hide();
+  memo->clear();
+  ClearLogAndBoxes();
+  auto global = [](QWidget* w) { return QRect(w->mapToGlobal(QPoint(0, 0)), w->size()); };
+  bool reached = false;
+  OnModal([&](QWidget* report) {
+    ASSERT_NE(report, nullptr);
+    ASSERT_EQ(report->objectName(), "QuickRep2F");
+    auto* hed = report->findChild<QSpinBox*>("Hed");
+    auto* aed = report->findChild<QSpinBox*>("aed");
+    QWidget* ok = report->findChild<QWidget*>("OKBtn");
+    ASSERT_TRUE(hed && aed && ok);
+    auto refuse = [&](const char* height) {
+      hed->setFocus();
+      hed->selectAll();
+      QTest::keyClicks(hed, height);
+      QTest::keyClick(hed, Qt::Key_Return);
+    };
+    refuse("-7");
+    ASSERT_TRUE(list->isVisible());
+    EXPECT_EQ(memo->toPlainText(), "ArxCalculate: Height negative (31)");
+    for (QWidget* control : std::initializer_list<QWidget*>{hed, aed, ok})
+      EXPECT_FALSE(list->frameGeometry().intersects(global(control))) << control->objectName().toStdString();
+    EXPECT_TRUE(QGuiApplication::primaryScreen()->availableGeometry().contains(list->frameGeometry()));
+    EXPECT_EQ(QApplication::activeWindow(), report);  // the keys stay with the report
+    EXPECT_EQ(QApplication::widgetAt(global(ok).center()), ok);
+    DesktopClick(hide);
+    EXPECT_FALSE(list->isVisible());
+    refuse("-8");
+    ASSERT_TRUE(list->isVisible());
+    DesktopClick(clear);
+    EXPECT_TRUE(memo->toPlainText().isEmpty());
+    // A diagonal typed goes to its own box, and OK is reached by a click.
+    aed->setFocus();
+    aed->selectAll();
+    QTest::keyClicks(aed, "12");
+    EXPECT_EQ(aed->text(), "12");
+    EXPECT_EQ(hed->value(), 10);
+    DesktopClick(ok);
+    reached = !report->isVisible();
+  });
+  QTest::mouseClick(form1->QRBut, Qt::LeftButton);
+  EXPECT_TRUE(reached);
+  ASSERT_TRUE(list);  // not ended with the report
+  EXPECT_TRUE(list->isVisible());
+  // The list on its own again: the next message shows in it and Hide works.
+  DesktopClick(hide);
+  EXPECT_FALSE(list->isVisible());
+  Control().showerror("after the report");
+  ASSERT_TRUE(list->isVisible());
+  EXPECT_TRUE(memo->toPlainText().startsWith("after the report")) << memo->toPlainText().toStdString();
+  DesktopClick(hide);
+  EXPECT_FALSE(list->isVisible());
+  form1->ErrorMode->click();  // back to the boxes
+  EXPECT_TRUE(ui.shown.empty());
 }
 
 TEST_F(ProbeTest, BothWindowsReachScreenReadersAsNamedWindows) {
