@@ -212,13 +212,67 @@ bool BeyondSingle(const LeadingScan& scan) {
   return !std::isfinite(value) || std::fabs(value) > std::numeric_limits<float>::max();
 }
 
-// Whether more digits follow the number that ends at `end` after blanks,
-// commas or a further point ("1 000", "7, 5", "1.5.5", "2 .5"): one number
-// mistyped or written with separators, never the part before the break.
+// The length in bytes of the blank that starts at `i` of a typed text, or 0:
+// a space, tab or line break, or any other Unicode space separator in UTF-8
+// (no-break U+00A0, U+1680, the spaces U+2000 to U+200A among them figure
+// and thin, narrow no-break U+202F, U+205F, ideographic U+3000). Figures
+// pasted from documents and spreadsheets, and Qt's own group separator in
+// French, come with them.
+size_t TypedBlankAt(std::string_view text, size_t i) {
+  const auto byte = [&](size_t k) { return i + k < text.size() ? static_cast<unsigned char>(text[i + k]) : 0u; };
+  const unsigned b0 = byte(0), b1 = byte(1), b2 = byte(2);
+  if (b0 == ' ' || b0 == '\t' || b0 == '\r' || b0 == '\n') return 1;
+  if (b0 == 0xC2 && b1 == 0xA0) return 2;
+  if (b0 == 0xE1 && b1 == 0x9A && b2 == 0x80) return 3;
+  if (b0 == 0xE2 && b1 == 0x80 && ((b2 >= 0x80 && b2 <= 0x8A) || b2 == 0xAF)) return 3;
+  if (b0 == 0xE2 && b1 == 0x81 && b2 == 0x9F) return 3;
+  if (b0 == 0xE3 && b1 == 0x80 && b2 == 0x80) return 3;
+  return 0;
+}
+
+// What may stand between two groups of digits of one number mistyped or
+// written with separators: blanks of any kind, commas, points, semicolons
+// and signs. The length in bytes of one at `i`, or 0.
+size_t TypedSeparatorAt(std::string_view text, size_t i) {
+  const char c = text[i];
+  if (c == ',' || c == '.' || c == ';' || c == '+' || c == '-') return 1;
+  return TypedBlankAt(text, i);
+}
+
+// Whether more digits follow the number that ends at `end` after such
+// separators ("1 000", "7, 5", "1.5.5", "2 .5", "7;5", "7 - 5"): never the
+// part before the break. A sign inside an exponent ("1e-5") belongs to the
+// number, and text other than separators ("7 m 5") ends it.
 bool RunsOn(std::string_view text, size_t end) {
   size_t i = end;
-  while (i < text.size() && (IsBlank(text[i]) || text[i] == ',' || text[i] == '.')) ++i;
+  while (i < text.size()) {
+    const size_t step = TypedSeparatorAt(text, i);
+    if (step == 0) break;
+    i += step;
+  }
   return i > end && i < text.size() && IsDigit(text[i]);
+}
+
+// A typed text as the messages quote it: without blanks of any kind around it.
+std::string TrimTyped(std::string_view text) {
+  size_t b = 0;
+  while (b < text.size()) {
+    const size_t step = TypedBlankAt(text, b);
+    if (step == 0) break;
+    b += step;
+  }
+  text.remove_prefix(b);
+  // Back over the blank that ends the text, if any: every blank's bytes
+  // after its first are continuation bytes (0x80 to 0xBF).
+  for (;;) {
+    size_t start = text.size();
+    while (start > 0 && (static_cast<unsigned char>(text[start - 1]) & 0xC0) == 0x80) --start;
+    if (start == 0) break;
+    --start;
+    if (TypedBlankAt(text, start) != text.size() - start) break;
+    text.remove_suffix(text.size() - start);
+  }
+  return std::string(text);
 }
 
 // Whether a whole number as written (sign and digits) could be the first
@@ -269,17 +323,17 @@ std::string TypedNumberRefusal(std::string_view text, std::string_view name, std
     pointed[end] = '.';
     const LeadingScan meant = ScanLeadingNumber(pointed);
     if (meant.end < digitsEnd || RunsOn(pointed, meant.end))
-      return "Use a decimal point in " + std::string(name) + ": " + Trim(text) + " is not a number.";
+      return "Use a decimal point in " + std::string(name) + ": " + TrimTyped(text) + " is not a number.";
     // "1,000" may be a thousand with its separator as well as one with a
     // decimal comma: neither is offered.
     if (digitsEnd - end == 4 && meant.end == digitsEnd && MayGroupThousands(scan.number))
-      return "Use a decimal point and no thousands separators in " + std::string(name) + ": " + Trim(text) +
+      return "Use a decimal point and no thousands separators in " + std::string(name) + ": " + TrimTyped(text) +
              " is not a number.";
-    return "Use a decimal point in " + std::string(name) + ": " + Trim(pointed) + ", not " + Trim(text) + ".";
+    return "Use a decimal point in " + std::string(name) + ": " + TrimTyped(pointed) + ", not " + TrimTyped(text) + ".";
   }
-  // "1 000", "7, 5" and "1.5.5" are typos or separators, never the number
-  // they begin with.
-  if (RunsOn(text, end)) return "Enter a number in " + std::string(name) + ": " + Trim(text) + " is not one.";
+  // "1 000", "7, 5", "1.5.5" and "7;5" are typos or separators, never the
+  // number they begin with.
+  if (RunsOn(text, end)) return "Enter a number in " + std::string(name) + ": " + TrimTyped(text) + " is not one.";
   if (BeyondSingle(scan)) return "The number in " + std::string(name) + " is too large.";
   return "";
 }

@@ -34,11 +34,14 @@ std::optional<double> TryLeadingNumber(std::string_view text);
 // the number is a decimal comma the user meant ("7,5", offered back whole
 // with a point), unless it may as well separate thousands ("1,000", where
 // nothing is offered); a number followed by more digits after blanks,
-// commas or a second point ("1 000", "7, 5", "1.5.5") is a typo or
-// separated thousands, never its first part; and a number beyond the range
+// commas, semicolons, signs or a second point ("1 000", "7, 5", "1.5.5",
+// "7;5", "7 - 5") is a typo or separated thousands, never its first part,
+// every Unicode space (the no-break, narrow no-break, figure and thin ones
+// among them, in UTF-8) counting as a blank; and a number beyond the range
 // of a single cannot be held. A blank box is left to its caller's meaning,
-// blanks around the number are allowed, and other trailing text is read as
-// the leading-number rule says ("7.5m" is 7.5).
+// spaces and tabs before the number and blanks of any kind after it are
+// allowed, and other trailing text is read as the leading-number rule says
+// ("7.5m" is 7.5, "7 m 5" is 7).
 std::string TypedNumberRefusal(std::string_view text, std::string_view name);
 // The same, with the box's own words for a text that holds no number (its
 // range message, say) in place of "Enter a number in <name>."; an empty

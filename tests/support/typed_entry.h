@@ -55,6 +55,17 @@ class DesktopMessages : public platform::ScriptedUi {
   }
 };
 
+// Types `text` key by key, characters beyond Latin-1 among them (a thin or
+// an ideographic space), which QTest::keyClicks sends as no character.
+inline void KeyClicks(QWidget* widget, const QString& text) {
+  for (const QChar c : text) {
+    if (c.unicode() < 0x100)
+      QTest::keyClicks(widget, QString(c));
+    else
+      QTest::sendKeyEvent(QTest::Click, widget, Qt::Key(c.unicode()), QString(c), Qt::NoModifier);
+  }
+}
+
 // Gives the box the focus as Tab would and types over its text, without
 // ending the entry; returns the widget that has the keys (none: no focus).
 inline QWidget* TypeOver(QWidget* box, const QString& text) {
@@ -64,7 +75,7 @@ inline QWidget* TypeOver(QWidget* box, const QString& text) {
   if (!focus) return nullptr;
   QTest::keyClick(focus, Qt::Key_A, Qt::ControlModifier);
   QTest::keyClick(focus, Qt::Key_Backspace);
-  QTest::keyClicks(focus, text);
+  KeyClicks(focus, text);
   return focus;
 }
 

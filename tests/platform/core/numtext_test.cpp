@@ -95,6 +95,91 @@ TEST(TypedNumber, NoNumberADecimalCommaOrANumberBeyondASingleIsRefused) {
   for (const auto& c : cases) EXPECT_EQ(platform::TypedNumberRefusal(c.text, "Span"), c.expected) << c.text;
 }
 
+// The blanks of other writing systems and of pasted figures split a number
+// as a space does ("1 000" with a no-break space read as 1), and so do a
+// semicolon and a sign between two groups of digits ("7;5", "7 - 5").
+TEST(TypedNumber, EveryKindOfBlankASemicolonOrASignBetweenDigitsSplitsTheNumber) {
+  // Each Unicode space separator, in UTF-8.
+  const struct {
+    const char* name;
+    const char* utf8;
+  } blanks[] = {
+      {"no-break space", "\xC2\xA0"},          {"ogham space mark", "\xE1\x9A\x80"},
+      {"en quad", "\xE2\x80\x80"},             {"em quad", "\xE2\x80\x81"},
+      {"en space", "\xE2\x80\x82"},            {"em space", "\xE2\x80\x83"},
+      {"three-per-em space", "\xE2\x80\x84"},  {"four-per-em space", "\xE2\x80\x85"},
+      {"six-per-em space", "\xE2\x80\x86"},    {"figure space", "\xE2\x80\x87"},
+      {"punctuation space", "\xE2\x80\x88"},   {"thin space", "\xE2\x80\x89"},
+      {"hair space", "\xE2\x80\x8A"},          {"narrow no-break space", "\xE2\x80\xAF"},
+      {"medium mathematical space", "\xE2\x81\x9F"}, {"ideographic space", "\xE3\x80\x80"},
+  };
+  for (const auto& b : blanks) {
+    const std::string s = b.utf8;
+    struct Case {
+      std::string text;
+      std::string expected;
+    } cases[] = {
+        {"1" + s + "000", "Enter a number in Span: 1" + s + "000 is not one."},
+        {"7" + s + "5", "Enter a number in Span: 7" + s + "5 is not one."},
+        {"0," + s + "7", "Enter a number in Span: 0," + s + "7 is not one."},
+        {"2" + s + "500" + s, "Enter a number in Span: 2" + s + "500 is not one."},
+        {" 1 " + s + "000 ", "Enter a number in Span: 1 " + s + "000 is not one."},
+        {"1" + s + "000,5", "Enter a number in Span: 1" + s + "000,5 is not one."},
+        {"7,5" + s + "2", "Use a decimal point in Span: 7,5" + s + "2 is not a number."},
+        {"1,000" + s + "000", "Use a decimal point in Span: 1,000" + s + "000 is not a number."},
+        {"7" + s + "-" + s + "5", "Enter a number in Span: 7" + s + "-" + s + "5 is not one."},
+        // After the number and before a unit it is trailing text, as a
+        // space is; a box's text before it keeps its own rule.
+        {"7.5" + s, ""},
+        {"0.7" + s + "kN/m2", ""},
+        {"7" + s + "m" + s + "5", ""},
+        {"7," + s, ""},
+        {"abc" + s + "5", "Enter a number in Span."},
+        {s + "7", "Enter a number in Span."},
+    };
+    for (const auto& c : cases) EXPECT_EQ(platform::TypedNumberRefusal(c.text, "Span"), c.expected) << b.name;
+    // Files and settings read the leading number as before.
+    EXPECT_EQ(LeadingNumber("1" + s + "000"), 1.0) << b.name;
+    EXPECT_EQ(LeadingNumber("7.5" + s), 7.5) << b.name;
+  }
+
+  struct Case {
+    const char* text;
+    const char* expected;
+  } cases[] = {
+      {"7;5", "Enter a number in Span: 7;5 is not one."},
+      {"7; 5", "Enter a number in Span: 7; 5 is not one."},
+      {"7 ;5", "Enter a number in Span: 7 ;5 is not one."},
+      {"0, -7", "Enter a number in Span: 0, -7 is not one."},
+      {"7 +5", "Enter a number in Span: 7 +5 is not one."},
+      {"7 - 5", "Enter a number in Span: 7 - 5 is not one."},
+      {"7-5", "Enter a number in Span: 7-5 is not one."},
+      {"7+5", "Enter a number in Span: 7+5 is not one."},
+      {"-7-5", "Enter a number in Span: -7-5 is not one."},
+      {"7 -.5", "Enter a number in Span: 7 -.5 is not one."},
+      {"1e3-5", "Enter a number in Span: 1e3-5 is not one."},
+      {"1e-5-2", "Enter a number in Span: 1e-5-2 is not one."},
+      {"7,-5", "Enter a number in Span: 7,-5 is not one."},
+      {"7,5;2", "Use a decimal point in Span: 7,5;2 is not a number."},
+      {"7,5-2", "Use a decimal point in Span: 7,5-2 is not a number."},
+      {"7\n5", "Enter a number in Span: 7\n5 is not one."},
+      // A sign with no digits after it, a sign inside an exponent and text
+      // between the groups keep the leading-number rule.
+      {"7-", ""}, {"7 -", ""}, {"7+", ""}, {"7;", ""}, {"7; m", ""}, {"7 - m", ""}, {"-7", ""}, {"+7", ""},
+      {"1e-5", ""}, {"1E+3", ""}, {"1e+5 kN", ""}, {"1e-", ""}, {"1e- 5", ""}, {"7 m 5", ""}, {"7 m -5", ""},
+      {"7.5m", ""}, {"0.7 kN/m2", ""}, {"7,", ""}, {"7 \xC2\xB1 5", ""},
+      {"- 7", "Enter a number in Span."}, {"+ 7", "Enter a number in Span."}, {"--7", "Enter a number in Span."},
+  };
+  for (const auto& c : cases) EXPECT_EQ(platform::TypedNumberRefusal(c.text, "Span"), c.expected) << c.text;
+  // Files and settings read the leading number as before.
+  const struct {
+    const char* text;
+    double value;
+  } read[] = {{"7;5", 7.0}, {"0, -7", 0.0}, {"7 +5", 7.0}, {"7 - 5", 7.0}, {"7-5", 7.0}, {"1e-5", 1e-5}, {"1e- 5", 1.0},
+              {"- 7", 0.0}};
+  for (const auto& r : read) EXPECT_DOUBLE_EQ(LeadingNumber(r.text), r.value) << r.text;
+}
+
 TEST(TypedNumber, BeyondSingleTellsTheRange) {
   EXPECT_FALSE(platform::BeyondSingle("3.4e38"));
   EXPECT_TRUE(platform::BeyondSingle("3.5e38"));

@@ -226,6 +226,13 @@ TEST_F(MainWindowTest, HeaderValuesOutsideTheMapsAreRefused) {
       {6, "7, 5", "Enter a number in the altitude: 7, 5 is not one."},
       {6, "1.5.5", "Enter a number in the altitude: 1.5.5 is not one."},
       {9, "22.5.1", "Enter a number in the basic wind speed: 22.5.1 is not one."},
+      // So is one split by a no-break space (pasted figures), a semicolon
+      // or a sign.
+      {6, "1\u00A0000", "Enter a number in the altitude: 1\u00A0000 is not one."},
+      {7, "0,\u00A07", "Enter a number in the basic snow load: 0,\u00A07 is not one."},
+      {7, "0;6", "Enter a number in the basic snow load: 0;6 is not one."},
+      {9, "22 - 5", "Enter a number in the basic wind speed: 22 - 5 is not one."},
+      {6, "350 +5", "Enter a number in the altitude: 350 +5 is not one."},
       // A number no single can hold is outside the limits, never read as 0.
       {9, std::string(400, '7'), "The basic wind speed must be a number from 20 to 32 m/s, or 0 when it is not given."},
       {7, std::string(363, '7') + ",5", "The basic snow load must be a number from 0 to 1.5 kN/m\xC2\xB2."},
@@ -255,7 +262,8 @@ TEST_F(MainWindowTest, HeaderValuesOutsideTheMapsAreRefused) {
                                    std::tuple{9, "0", "0.0"}, std::tuple{9, "32", "32.0"}, std::tuple{2, "29/02/2024", "29/02/2024"},
                                    std::tuple{7, "0.6kN", "0.60"}, std::tuple{9, "22.5, gusty", "22.5"},
                                    std::tuple{6, "75m", "75"}, std::tuple{7, "0.7 kN/m2", "0.70"},
-                                   std::tuple{9, "24.5.", "24.5"}}) {
+                                   std::tuple{9, "24.5.", "24.5"}, std::tuple{6, "80\u00A0m", "80"},
+                                   std::tuple{9, "25-", "25.0"}}) {
     ui.shown.clear();
     Type(box, typed);
     EXPECT_TRUE(ui.shown.empty()) << typed;

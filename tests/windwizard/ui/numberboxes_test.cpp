@@ -55,7 +55,7 @@ void TypeAndTab(QLineEdit* box, const QString& text) {
   if (text.isEmpty())
     QTest::keyClick(box, Qt::Key_Delete);
   else
-    QTest::keyClicks(box, text);
+    testenv::KeyClicks(box, text);
   QTest::keyClick(box, Qt::Key_Tab);
   QApplication::processEvents();
 }
@@ -278,6 +278,89 @@ TEST_F(WindWizardWindowTest, ADecimalCommaIsNeverReadAsTheNumberBeforeIt) {
   EXPECT_EQ(Building().DimARoof, 36.1);
   EXPECT_EQ(Building().EavesHeight, 6);
   EXPECT_EQ(Building().ApexHeight, 7.763);
+}
+
+// "1 000" with a no-break space was read as 1 in Span, Height to eaves,
+// Degrees to North and Internal volume, and Next went on with it; so were
+// other blanks, a semicolon or a sign between two groups of digits. Each is
+// refused with the box named, typed or pasted; the box keeps its value and
+// Next stores that.
+TEST_F(WindWizardWindowTest, ANumberSplitByAnyBlankASemicolonOrASignIsRefused) {
+  windengine::TArx31X control;
+  control.put_Errormode(1);
+  frmWindWizard w(folder + "J1.pxj", nullptr, &control, std::string(PURLEX_SOURCE_DIR) + "/data/");
+  ASSERT_TRUE(ShowActive(w));
+  ASSERT_NO_FATAL_FAILURE(ToStep2WithDimensions(w));
+
+  QStringList texts;
+  for (const char16_t blank : {u'\u00A0', u'\u1680', u'\u2000', u'\u2001', u'\u2002', u'\u2003', u'\u2004',
+                               u'\u2005', u'\u2006', u'\u2007', u'\u2008', u'\u2009', u'\u200A', u'\u202F',
+                               u'\u205F', u'\u3000'})
+    texts << QStringLiteral("1") + QChar(blank) + QStringLiteral("000");
+  texts << QStringLiteral("0,\u00A07") << QStringLiteral("7\u00A05") << QStringLiteral("2\u202F500")
+        << QStringLiteral("7; 5") << QStringLiteral("7;5") << QStringLiteral("0, -7") << QStringLiteral("7 +5")
+        << QStringLiteral("7 - 5");
+  const auto sweep = [&](platform::TextBox* box) {
+    const std::string name = box->accessibleName().toStdString();
+    SCOPED_TRACE(name);
+    const QString shown = box->text();
+    box->setFocus(Qt::TabFocusReason);
+    QApplication::processEvents();
+    const State before = Snapshot(w, WizardState(w));
+    for (const QString& typed : texts) {
+      for (const bool pasted : {false, true}) {
+        SCOPED_TRACE(typed.toStdString() + (pasted ? " pasted" : " typed"));
+        ui.Clear();
+        if (pasted) {
+          TypeOnly(box, "");
+          box->insert(typed);
+          QTest::keyClick(box, Qt::Key_Tab);
+          QApplication::processEvents();
+        } else {
+          TypeAndTab(box, typed);
+        }
+        EXPECT_TRUE(testenv::WarnedOnce(ui, "Enter a number in " + name + ": " + typed.toStdString() + " is not one."));
+        EXPECT_EQ(box->text(), shown);
+        EXPECT_EQ(Snapshot(w, WizardState(w)), before);
+      }
+    }
+  };
+  sweep(w.txtS);
+  sweep(w.txtH);
+  EXPECT_EQ(w.txtS->text(), "20.000");
+  EXPECT_EQ(w.txtH->text(), "6.000");
+
+  // Still in its box when Next is pressed, it keeps the step.
+  ui.Clear();
+  TypeOnly(w.txtS, QStringLiteral("1\u00A0000"));
+  ReaderPress(w.sscmdNav[1]);
+  EXPECT_TRUE(testenv::WarnedOnce(ui, "Enter a number in Span (m): 1\u00A0000 is not one."));
+  EXPECT_EQ(w.Steps().CurrentStep, 2);
+  EXPECT_EQ(w.txtS->text(), "20.000");
+
+  ui.Clear();
+  w.sscmdNav[1]->click();
+  ASSERT_EQ(w.Steps().CurrentStep, 3) << (ui.shown.empty() ? "" : ui.shown.back().prompt);
+  EXPECT_EQ(Building().Span, 20);
+  EXPECT_EQ(Building().EavesHeight, 6);
+
+  QTest::mouseClick(w.optCpi[4], Qt::LeftButton);  // manual entry
+  TypeAndTab(w.txtDegreesToN, "30");
+  TypeAndTab(w.txtInternalVolume, "4800");
+  ui.Clear();
+  sweep(w.txtDegreesToN);
+  sweep(w.txtInternalVolume);
+  EXPECT_EQ(w.txtDegreesToN->text(), "30");
+  EXPECT_EQ(w.txtInternalVolume->text(), "4800.000");
+
+  // Units and blanks after the number read as before.
+  for (const auto& [typed, shown] : {std::pair{"45\u00A0deg", "45"}, std::pair{"60 deg 5", "60"},
+                                     std::pair{"90\u2009", "90"}, std::pair{"75-", "75"}}) {
+    ui.Clear();
+    TypeAndTab(w.txtDegreesToN, QString::fromUtf8(typed));
+    EXPECT_TRUE(ui.shown.empty()) << typed << ": " << (ui.shown.empty() ? "" : ui.shown[0].prompt);
+    EXPECT_EQ(w.txtDegreesToN->text(), shown) << typed;
+  }
 }
 
 // Enter, main or keypad, presses the focused roof-type and internal

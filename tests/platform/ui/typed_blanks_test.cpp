@@ -1,0 +1,75 @@
+// Which characters split a typed number, judged against Qt's own character
+// table, and what a box hands the number rule when such a blank is typed
+// or pasted into it.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QChar>
+#include <QClipboard>
+#include <QDialog>
+#include <QString>
+#include <QTest>
+#include <QVBoxLayout>
+#include <string>
+#include <string_view>
+
+#include "platform/numtext.h"
+#include "platform/textbox.h"
+#include "tests/support/qt_test_util.h"
+#include "tests/support/typed_entry.h"
+
+namespace {
+
+std::string Utf8(char32_t c) { return QString::fromUcs4(&c, 1).toStdString(); }
+
+// Every character of every plane between two digits: a space separator of
+// any kind, a semicolon, a sign, a comma, a tab or a line break splits the
+// number and is refused; nothing else is (a point or an exponent letter is
+// part of the number, other text ends it).
+TEST(TypedBlanks, EverySpaceSeparatorAndNoOtherCharacterSplitsANumber) {
+  int spaces = 0;
+  for (char32_t c = 1; c <= 0x10FFFF; ++c) {
+    if (c >= 0xD800 && c <= 0xDFFF) continue;
+    const bool space = QChar::category(c) == QChar::Separator_Space;
+    const bool ascii = c < 0x80 && std::string_view("\t\r\n,;+-").find(char(c)) != std::string_view::npos;
+    if (space) ++spaces;
+    const std::string text = "1" + Utf8(c) + "5";
+    EXPECT_EQ(!platform::TypedNumberRefusal(text, "Span").empty(), space || ascii) << "U+" << std::hex << unsigned(c);
+  }
+  EXPECT_EQ(spaces, 17);  // U+0020, U+00A0, U+1680, U+2000 to U+200A, U+202F, U+205F, U+3000
+}
+
+// Typed with the keyboard or pasted, a blank reaches the rule as the box
+// holds it, in UTF-8, whatever the process's locale.
+TEST(TypedBlanks, ABoxHandsTheRuleTheBlankTypedOrPasted) {
+  QDialog window;
+  auto* layout = new QVBoxLayout(&window);
+  auto* box = new platform::TextBox(&window);
+  layout->addWidget(box);
+  ASSERT_TRUE(ShowActive(window));
+  testenv::InPointAndCommaLocales([&] {
+    const struct {
+      char16_t blank;
+      const char* utf8;
+    } blanks[] = {{u'\u00A0', "\xC2\xA0"}, {u'\u2007', "\xE2\x80\x87"}, {u'\u2009', "\xE2\x80\x89"},
+                  {u'\u202F', "\xE2\x80\xAF"}, {u'\u3000', "\xE3\x80\x80"}};
+    for (const auto& [blank, utf8] : blanks) {
+      const QString typed = QStringLiteral("1") + QChar(blank) + QStringLiteral("000");
+      const std::string text = std::string("1") + utf8 + "000";
+      const std::string expected = "Enter a number in Span: " + text + " is not one.";
+      box->setFocus();
+      QTest::keyClick(box, Qt::Key_A, Qt::ControlModifier);
+      testenv::KeyClicks(box, typed);
+      EXPECT_EQ(box->text().toStdString(), text) << int(blank);
+      EXPECT_EQ(platform::TypedNumberRefusal(box->text().toStdString(), "Span"), expected) << int(blank);
+
+      QApplication::clipboard()->setText(typed);
+      QTest::keyClick(box, Qt::Key_A, Qt::ControlModifier);
+      QTest::keyClick(box, Qt::Key_V, Qt::ControlModifier);
+      EXPECT_EQ(box->text().toStdString(), text) << int(blank);
+      EXPECT_EQ(platform::TypedNumberRefusal(box->text().toStdString(), "Span"), expected) << int(blank);
+    }
+  });
+}
+
+}  // namespace
