@@ -414,7 +414,14 @@ bool frmSideRail::RatioLeft() {
     cboDeflection->setEditText("");
   }
   const bool held = refusal.empty() && value && *value > 999;
-  if (held) cboDeflection->setEditText("999");
+  if (held) {
+    cboDeflection->setEditText("999");
+  } else if (refusal.empty() && value && *value >= 0) {
+    // The ratio the design takes, as every other box shows its value:
+    // "7 m 5" is a ratio of 7, "7.5" one of 8.
+    if (const std::optional<float> taken = RatioIn(cboDeflection->currentText()))
+      cboDeflection->setEditText(F(RailRatio(*taken), "0"));
+  }
   lastRatioText_ = cboDeflection->currentText();
   RequestRun();
   // Said once, after the run, with the ratio the list now shows.

@@ -1,9 +1,13 @@
 // Every number box of the member windows, the side rail's ratio list
-// among them, read as a user types: a decimal comma is refused.
+// among them, read as a user types: a decimal comma, and a number split by
+// a blank of any kind, a semicolon or a sign, are refused.
+#include <QApplication>
 #include <QComboBox>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QRegularExpression>
 #include <QSignalSpy>
+#include <QTest>
 #include <functional>
 #include <memory>
 #include <utility>
@@ -82,7 +86,7 @@ TEST_F(MemberNumberBoxTest, ADecimalCommaIsRefusedOnTabAndAPointTaken) {
       {"floor", floorBox(1), floorBox(1), "1 000", "Enter a number in Centres: 1 000 is not one.", "600", "600"},
       {"rail", railBox(0), railBox(0), "7,5", "Use a decimal point in Side Rail Span: 7.5, not 7,5.", "7.5", "7.500"},
       {"rail", railBox(1), railBox(1), "1,8", "Use a decimal point in Rail Centres: 1.8, not 1,8.", "1.8m", "1.800"},
-      {"rail", ratioList, ratioEdit, "7,5", "Use a decimal point in Deflection Ratio: 7.5, not 7,5.", "7.5", "7.5"},
+      {"rail", ratioList, ratioEdit, "7,5", "Use a decimal point in Deflection Ratio: 7.5, not 7,5.", "7.5", "8"},
       {"rail", ratioList, ratioEdit, "150,5", "Use a decimal point in Deflection Ratio: 150.5, not 150,5.", "200",
        "200"},
       {"rail", ratioList, ratioEdit, "1 000", "Enter a number in Deflection Ratio: 1 000 is not one.", "300", "300"},
@@ -116,18 +120,20 @@ TEST_F(MemberNumberBoxTest, ADecimalCommaIsRefusedOnTabAndAPointTaken) {
   }
 }
 
-// The ratio kept or taken is the one the design reads.
+// The ratio kept or taken is the one the design reads: a whole number,
+// which the list shows.
 TEST_F(MemberNumberBoxTest, TheRatioTypedWithAPointIsTheDesignsRatio) {
   members::frmSideRail w;
   ASSERT_TRUE(ShowActive(w));
   TypeAndTab(w.cboDeflection, "7,5");
   EXPECT_EQ(w.ReadInputs().Ratio, 150.0f);  // the last ratio, not 7
   TypeAndTab(w.cboDeflection, "7.5");
-  EXPECT_EQ(w.ReadInputs().Ratio, 7.5f);
+  EXPECT_EQ(w.cboDeflection->currentText(), "8");
+  EXPECT_EQ(w.ReadInputs().Ratio, 8.0f);
   // "7, 5" is no Span/7 either.
   TypeAndTab(w.cboDeflection, "7, 5");
-  EXPECT_EQ(w.cboDeflection->currentText(), "7.5");
-  EXPECT_EQ(w.ReadInputs().Ratio, 7.5f);
+  EXPECT_EQ(w.cboDeflection->currentText(), "8");
+  EXPECT_EQ(w.ReadInputs().Ratio, 8.0f);
 
   // A ratio beyond 999 is held there and said once; later runs say nothing.
   ui.Clear();
@@ -375,6 +381,230 @@ TEST_F(MemberNumberBoxTest, TheHeldValueMessagesOfTheseBoxesNameTheirBounds) {
     TypeAndTab(box, c.typed);
     EXPECT_TRUE(testenv::WarnedOnce(ui, c.message)) << c.window << " " << c.typed;
   }
+}
+
+// Texts that hold two groups of digits split by a blank of any kind, a
+// semicolon or a sign: what a user meant is not the first group.
+QString Split(char16_t separator) { return QStringLiteral("1") + QChar(separator) + QStringLiteral("000"); }
+const char16_t kBlanks[] = {u'\u00A0', u'\u1680', u'\u2000', u'\u2001', u'\u2002', u'\u2003', u'\u2004',
+                            u'\u2005', u'\u2006', u'\u2007', u'\u2008', u'\u2009', u'\u200A', u'\u202F',
+                            u'\u205F', u'\u3000'};
+QStringList SplitTexts() {
+  QStringList texts;
+  for (const char16_t blank : kBlanks) texts << Split(blank);
+  texts << QStringLiteral("0,\u00A07") << QStringLiteral("7\u00A05") << QStringLiteral("2\u202F500")
+        << QStringLiteral("7; 5") << QStringLiteral("7;5") << QStringLiteral("0, -7") << QStringLiteral("7 +5")
+        << QStringLiteral("7 - 5") << QStringLiteral("7-5");
+  return texts;
+}
+
+// The name a box's messages give it: the ratio list's is "Deflection Ratio".
+std::string NameInMessages(QWidget* box) {
+  return qobject_cast<QComboBox*>(box) ? "Deflection Ratio" : box->accessibleName().toStdString();
+}
+
+// A no-break space, a thin one, an ideographic one, a semicolon or a sign
+// between two groups of digits, typed or pasted into a box of a shown design
+// window and left with Tab: refused with the box named, the box keeps its
+// last value and the design its inputs.
+TEST_F(MemberNumberBoxTest, ANumberSplitByAnyBlankASemicolonOrASignIsRefused) {
+  struct Row {
+    const char* window;
+    std::function<QWidget*(QDialog&)> box;
+    std::function<QLineEdit*(QDialog&)> edit;
+  };
+  auto eavesBox = [](int i) { return [i](QDialog& w) -> QLineEdit* { return static_cast<members::frmEaves&>(w).Text1[i]; }; };
+  auto floorBox = [](int i) { return [i](QDialog& w) -> QLineEdit* { return static_cast<members::frmFloor&>(w).Text1[i]; }; };
+  auto railBox = [](int i) { return [i](QDialog& w) -> QLineEdit* { return static_cast<members::frmSideRail&>(w).Text1[i]; }; };
+  auto ratioList = [](QDialog& w) -> QWidget* { return static_cast<members::frmSideRail&>(w).cboDeflection; };
+  auto ratioEdit = [](QDialog& w) { return static_cast<members::frmSideRail&>(w).cboDeflection->lineEdit(); };
+  const Row rows[] = {
+      {"eaves", eavesBox(0), eavesBox(0)}, {"floor", floorBox(1), floorBox(1)},
+      {"rail", railBox(0), railBox(0)},    {"rail", railBox(3), railBox(3)},
+      {"rail", ratioList, ratioEdit},
+  };
+  for (const Row& r : rows) {
+    std::unique_ptr<QDialog> w;
+    if (std::string(r.window) == "eaves") w = std::make_unique<members::frmEaves>();
+    if (std::string(r.window) == "floor") w = std::make_unique<members::frmFloor>();
+    if (std::string(r.window) == "rail") w = std::make_unique<members::frmSideRail>();
+    ASSERT_TRUE(ShowActive(*w)) << r.window;
+    QWidget* box = r.box(*w);
+    QLineEdit* edit = r.edit(*w);
+    const std::string name = NameInMessages(box);
+    const QString last = edit->text();
+    const QStringList shown = testenv::ShownTexts(*w);
+    for (const QString& typed : SplitTexts()) {
+      for (const bool pasted : {false, true}) {
+        const std::string row = std::string(r.window) + " " + name + " " + typed.toStdString() +
+                                (pasted ? " pasted" : " typed");
+        QSignalSpy runs(static_cast<purlins::DesignWindow*>(w.get()), &purlins::DesignWindow::Recalculated);
+        ui.Clear();
+        if (pasted) {
+          QWidget* focus = testenv::TypeOver(box, "");
+          ASSERT_NE(focus, nullptr) << row;
+          edit->insert(typed);
+          QTest::keyClick(focus, Qt::Key_Tab);
+          QApplication::processEvents();
+        } else {
+          TypeAndTab(box, typed);
+        }
+        EXPECT_TRUE(testenv::WarnedOnce(ui, "Enter a number in " + name + ": " + typed.toStdString() + " is not one."))
+            << row;
+        EXPECT_EQ(edit->text(), last) << row;
+        // A text box's refusal runs nothing; the ratio list works the design
+        // out again, from the ratio it shows.
+        if (box == edit) EXPECT_EQ(runs.count(), 0) << row;
+        EXPECT_EQ(testenv::ShownTexts(*w), shown) << row;
+      }
+    }
+  }
+}
+
+// The same in every number box of the five design windows, for a no-break
+// space, a narrow one (Qt's own group separator in French), a semicolon and
+// a sign.
+TEST_F(MemberNumberBoxTest, EveryBoxOfEveryDesignWindowRefusesANumberSplitByAnyBlankOrSign) {
+  int refused = 0;
+  testenv::SweepEachWindow(DesignWindows(), ui, 4, [&](QDialog& w, const std::vector<QLineEdit*>& numbers) {
+    for (QLineEdit* e : numbers) {
+      QWidget* box = qobject_cast<QComboBox*>(e->parentWidget()) ? e->parentWidget() : e;
+      const std::string name = NameInMessages(box);
+      const QString last = e->text();
+      for (const QString& typed : {Split(u'\u00A0'), Split(u'\u202F'), QStringLiteral("0;5"),
+                                   QStringLiteral("1 - 5"), QStringLiteral("2\u3000+5")}) {
+        const std::string row = w.objectName().toStdString() + " " + name + " " + typed.toStdString();
+        ui.Clear();
+        TypeAndTab(box, typed);
+        EXPECT_TRUE(testenv::WarnedOnce(ui, "Enter a number in " + name + ": " + typed.toStdString() + " is not one."))
+            << row;
+        EXPECT_EQ(e->text(), last) << row;
+        ++refused;
+      }
+    }
+  });
+  EXPECT_GE(refused, 41 * 5);  // the 41 number boxes of the five windows
+}
+
+// A blank key held down types a blank for each of its repeats (release and
+// press pairs, as a desktop sends them): between digits they split the
+// number, after it they trail it.
+TEST_F(MemberNumberBoxTest, AHeldBlankKeySplitsTheNumberOrTrailsIt) {
+  const auto hold = [](QWidget* focus, QChar c, int repeats) {
+    const QString text(c);
+    const auto key = Qt::Key(c.unicode());
+    QKeyEvent first(QEvent::KeyPress, key, Qt::NoModifier, text);
+    QApplication::sendEvent(focus, &first);
+    for (int i = 0; i < repeats; ++i) {
+      QKeyEvent up(QEvent::KeyRelease, key, Qt::NoModifier, text, true);
+      QApplication::sendEvent(focus, &up);
+      QKeyEvent down(QEvent::KeyPress, key, Qt::NoModifier, text, true);
+      QApplication::sendEvent(focus, &down);
+    }
+    QKeyEvent last(QEvent::KeyRelease, key, Qt::NoModifier, text);
+    QApplication::sendEvent(focus, &last);
+  };
+  members::frmEaves w;
+  ASSERT_TRUE(ShowActive(w));
+  platform::TextBox* box = w.Text1[0];
+  TypeAndTab(box, "6");
+  for (const QChar blank : {QChar(0x00A0), QChar(0x2009), QChar(0x202F)}) {
+    const std::string row = std::to_string(blank.unicode());
+    ui.Clear();
+    QWidget* focus = testenv::TypeOver(box, "1");
+    ASSERT_NE(focus, nullptr);
+    hold(focus, blank, 6);
+    testenv::KeyClicks(focus, "000");
+    const QString typed = "1" + QString(7, blank) + "000";
+    EXPECT_EQ(box->text(), typed) << row;
+    QTest::keyClick(focus, Qt::Key_Tab);
+    QApplication::processEvents();
+    EXPECT_TRUE(testenv::WarnedOnce(ui, "Enter a number in Span: " + typed.toStdString() + " is not one.")) << row;
+    EXPECT_EQ(box->text(), "6.000") << row;
+
+    ui.Clear();
+    focus = testenv::TypeOver(box, "6.5");
+    ASSERT_NE(focus, nullptr);
+    hold(focus, blank, 6);
+    QTest::keyClick(focus, Qt::Key_Tab);
+    QApplication::processEvents();
+    EXPECT_TRUE(ui.shown.empty()) << row << ": " << (ui.shown.empty() ? "" : ui.shown[0].prompt);
+    EXPECT_EQ(box->text(), "6.500") << row;
+    TypeAndTab(box, "6");
+  }
+}
+
+// A unit after the number, or between it and more digits, a sign with no
+// digits after it and blanks of any kind after the number are read as
+// before: the number they begin with.
+TEST_F(MemberNumberBoxTest, UnitsAndBlanksAfterTheNumberReadAsBefore) {
+  members::frmSideRail w;
+  ASSERT_TRUE(ShowActive(w));
+  const struct {
+    const char* typed;
+    const char* shown;
+  } cases[] = {
+      {"7.5m", "7.500"},           {"7 m 5", "7.000"},  {"7,", "7.000"},       {"7-", "7.000"},
+      {"7 -", "7.000"},            {"6;", "6.000"},     {"5.5\u00A0", "5.500"}, {"6.5\u202Fm", "6.500"},
+      {"4\u3000m\u30005", "4.000"}, {"+7", "7.000"},    {"5e0", "5.000"},      {"5E+0", "5.000"},
+  };
+  for (const auto& c : cases) {
+    ui.Clear();
+    TypeAndTab(w.Text1[0], QString::fromUtf8(c.typed));
+    EXPECT_TRUE(ui.shown.empty()) << c.typed << ": " << (ui.shown.empty() ? "" : ui.shown[0].prompt);
+    EXPECT_EQ(w.Text1[0]->text(), c.shown) << c.typed;
+  }
+  ui.Clear();
+  TypeAndTab(w.Text1[2], "0.7 kN/m2");
+  EXPECT_TRUE(ui.shown.empty());
+  EXPECT_EQ(w.Text1[2]->text(), "0.700");
+}
+
+// The ratio list shows the ratio the design takes once the entry ends, as
+// every other box shows its value: "7 m 5" is a ratio of 7, and over a 5 m
+// span a limit of 5000 / 7 = 714 mm, not the 33 mm of the ratio 150 it
+// replaced. (Typed as "1" the list would complete it to "150".)
+TEST_F(MemberNumberBoxTest, TheRatioListShowsTheRatioTaken) {
+  members::frmSideRail w;
+  ASSERT_TRUE(ShowActive(w));
+  TypeAndTab(w.Text1[0], "5");
+  EXPECT_EQ(w.lblDeflectionLimit->text(), "33");
+  const struct {
+    const char* typed;
+    const char* shown;
+    float ratio;
+    const char* limit;
+  } cases[] = {
+      {"7 m 5", "7", 7.0f, "714"},     {"150.0", "150", 150.0f, "33"}, {"0200", "200", 200.0f, "25"},
+      {" 360 ", "360", 360.0f, "14"},  {"2.5e2", "250", 250.0f, "20"}, {"+180mm", "180", 180.0f, "28"},
+      {"300\u00A0", "300", 300.0f, "17"}, {"7,", "7", 7.0f, "714"},  {"150;", "150", 150.0f, "33"},
+      // The design takes the whole number nearest, halves to even.
+      {"7.5", "8", 8.0f, "625"},       {"8.5", "8", 8.0f, "625"},      {"7.4 m", "7", 7.0f, "714"},
+      {"998.6", "999", 999.0f, "5"},   {"1.4", "1", 1.0f, "5000"},
+  };
+  for (const auto& c : cases) {
+    ui.Clear();
+    TypeAndTab(w.cboDeflection, QString::fromUtf8(c.typed));
+    EXPECT_TRUE(ui.shown.empty()) << c.typed << ": " << (ui.shown.empty() ? "" : ui.shown[0].prompt);
+    EXPECT_EQ(w.cboDeflection->currentText(), c.shown) << c.typed;
+    EXPECT_EQ(w.ReadInputs().Ratio, c.ratio) << c.typed;
+    EXPECT_EQ(w.lblDeflectionLimit->text(), c.limit) << c.typed;
+  }
+  // Held and emptied as before; a refused ratio keeps the one shown.
+  ui.Clear();
+  TypeAndTab(w.cboDeflection, "1500 mm");
+  EXPECT_EQ(ui.shown.size(), 1u);
+  EXPECT_EQ(w.cboDeflection->currentText(), "999");
+  ui.Clear();
+  TypeAndTab(w.cboDeflection, "-5");
+  EXPECT_TRUE(ui.shown.empty());
+  EXPECT_EQ(w.cboDeflection->currentText(), "");
+  TypeAndTab(w.cboDeflection, "7 m 5");
+  ui.Clear();
+  TypeAndTab(w.cboDeflection, "7\u2009-\u20095");
+  EXPECT_TRUE(testenv::WarnedOnce(ui, "Enter a number in Deflection Ratio: 7\u2009-\u20095 is not one."));
+  EXPECT_EQ(w.cboDeflection->currentText(), "7");
+  EXPECT_EQ(w.ReadInputs().Ratio, 7.0f);
 }
 
 }  // namespace
