@@ -21,6 +21,7 @@
 #include <utility>
 
 #include "platform/qt_ui_services.h"
+#include "tests/support/qt_test_util.h"
 #include "platform/ui_services.h"
 
 namespace testenv {
@@ -147,6 +148,42 @@ class LiveDesktop : public platform::ScriptedUi {
     ScriptedUi::SendTab();
     platform::QtUiServices().SendTab();
   }
+};
+
+// Answers the modal windows that open while it lives: `act` gets each new
+// one and says whether it was the one it wanted.
+class ModalDriver {
+ public:
+  explicit ModalDriver(std::function<bool(QWidget*)> act) : act_(std::move(act)) {
+    timer_.setInterval(5);
+    QObject::connect(&timer_, &QTimer::timeout, [this] { Poll(); });
+    timer_.start();
+  }
+  int handled = 0;
+
+ private:
+  void Poll() {
+    QWidget* modal = ModalUp();
+    if (!modal || modal == last_) return;
+    last_ = modal;
+    if (act_(modal)) ++handled;
+  }
+  std::function<bool(QWidget*)> act_;
+  // Cleared when that window goes, so a new one at the same address counts.
+  QPointer<QWidget> last_;
+  QTimer timer_;
+};
+
+// The desktop given in force while it lives, then the one before.
+class UseDesktop {
+ public:
+  explicit UseDesktop(platform::UiServices& desktop) : before_(platform::InstalledUi()) { platform::SetUi(&desktop); }
+  ~UseDesktop() { platform::SetUi(before_); }
+  UseDesktop(const UseDesktop&) = delete;
+  UseDesktop& operator=(const UseDesktop&) = delete;
+
+ private:
+  platform::UiServices* before_;
 };
 
 // A left click on `widget` through the window it is on, whose release

@@ -102,29 +102,7 @@ inline QColor VerdictColour(platform::MSFlexGrid* grid, int row) {
   return grid->model()->data(index, Qt::BackgroundRole).value<QBrush>().color();
 }
 
-// Answers the modal windows that open while it lives: `act` gets each new
-// one and says whether it was the one it wanted.
-class ModalDriver {
- public:
-  explicit ModalDriver(std::function<bool(QWidget*)> act) : act_(std::move(act)) {
-    timer_.setInterval(5);
-    QObject::connect(&timer_, &QTimer::timeout, [this] { Poll(); });
-    timer_.start();
-  }
-  int handled = 0;
-
- private:
-  void Poll() {
-    QWidget* modal = ModalUp();
-    if (!modal || modal == last_) return;
-    last_ = modal;
-    if (act_(modal)) ++handled;
-  }
-  std::function<bool(QWidget*)> act_;
-  // Cleared when that window goes, so a new one at the same address counts.
-  QPointer<QWidget> last_;
-  QTimer timer_;
-};
+using testenv::ModalDriver;
 
 // Rows of the table that pass and fail in the last design run.
 inline std::vector<int> RowsWhere(bool passing) {
@@ -225,17 +203,7 @@ void UdlCalculatorGetsTheSpanTheWindowHolds(platform::ScriptedUi& ui) {
   }
 }
 
-// The live desktop of testenv in force while it lives.
-class UseDesktop {
- public:
-  explicit UseDesktop(platform::UiServices& desktop) : before_(platform::InstalledUi()) { platform::SetUi(&desktop); }
-  ~UseDesktop() { platform::SetUi(before_); }
-  UseDesktop(const UseDesktop&) = delete;
-  UseDesktop& operator=(const UseDesktop&) = delete;
-
- private:
-  platform::UiServices* before_;
-};
+using testenv::UseDesktop;
 
 // Return held in Wind Uplift, the last box before the buttons of the
 // loading frame: its repeats move on to the first button, Snow Drift Load,
