@@ -1,12 +1,15 @@
 #include "platform/controls.h"
 
 #include <QKeyEvent>
+#include <QMouseEvent>
 #include <QPainter>
 #include <QStyle>
 #include <QStyleOptionButton>
 #include <QStyleOptionFocusRect>
 #include <QStylePainter>
 #include <cmath>
+
+#include "platform/buttonpress.h"
 
 namespace platform {
 
@@ -107,6 +110,7 @@ constexpr int kPictureGap = 2;
 }
 
 SSCommand::SSCommand(QWidget* parent) : QPushButton(parent) {
+  WatchButtonPresses();
   connect(this, &QPushButton::clicked, this, &SSCommand::Click);
 }
 
@@ -115,15 +119,26 @@ SSCommand::SSCommand(const QString& caption, QWidget* parent) : SSCommand(parent
 void SSCommand::keyPressEvent(QKeyEvent* event) {
   // Enter on a focused button presses it, as Space does: the rule users of
   // Windows programs expect, whether or not the window has a default button.
-  // A held key presses it once, as Space does, and does not go on to press
-  // whatever button the focus reaches next.
+  // Only the key going down on the button presses it: a held key presses it
+  // once, and the key that brought the focus here presses nothing.
   const bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
   if (enter && (event->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier) {
     event->accept();
-    if (!event->isAutoRepeat()) click();
+    if (KeyWentDown(*event)) click();
+    return;
+  }
+  // Space presses the button in and its release clicks it: a held Space
+  // must not press it in again after that click.
+  if (event->key() == Qt::Key_Space && !KeyWentDown(*event)) {
+    event->accept();
     return;
   }
   QPushButton::keyPressEvent(event);
+}
+
+void SSCommand::mousePressEvent(QMouseEvent* event) {
+  QPushButton::mousePressEvent(event);
+  FinishPressWithLostRelease(*this, *event);
 }
 
 void SSCommand::SetCaption(const QString& caption) {
@@ -227,6 +242,7 @@ void SSOption::SetCaption(const QString& caption) {
 // --- SSRibbon --------------------------------------------------------------
 
 SSRibbon::SSRibbon(QWidget* parent) : QToolButton(parent) {
+  WatchButtonPresses();
   setCheckable(true);
   setAutoRaise(false);
   connect(this, &QToolButton::toggled, this, [this](bool) { emit Click(); });
@@ -239,6 +255,19 @@ void SSRibbon::SetCaption(const QString& caption) {
   setText(caption);
   setAccessibleName(StripMnemonic(caption));
   UpdateStyle();
+}
+
+void SSRibbon::keyPressEvent(QKeyEvent* event) {
+  if (event->key() == Qt::Key_Space && !KeyWentDown(*event)) {
+    event->accept();
+    return;
+  }
+  QToolButton::keyPressEvent(event);
+}
+
+void SSRibbon::mousePressEvent(QMouseEvent* event) {
+  QToolButton::mousePressEvent(event);
+  FinishPressWithLostRelease(*this, *event);
 }
 
 void SSRibbon::SetPicture(const QPixmap& picture) {

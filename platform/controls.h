@@ -85,8 +85,11 @@ class SSCommand : public QPushButton {
 
  protected:
   void paintEvent(QPaintEvent* event) override;
-  // Enter and keypad Enter press the focused button.
+  // Enter and keypad Enter press the focused button, once for each time
+  // the key goes down on it (platform/buttonpress.h); so does Space.
   void keyPressEvent(QKeyEvent* event) override;
+  // A click whose release a message took still presses the button.
+  void mousePressEvent(QMouseEvent* event) override;
 
  private:
   QPixmap picture_;
@@ -137,6 +140,12 @@ class SSRibbon : public QToolButton {
  signals:
   // The Value changed, by the user or by SetValue.
   void Click();
+
+ protected:
+  // Space presses it once for each time the key goes down on it.
+  void keyPressEvent(QKeyEvent* event) override;
+  // A click whose release a message took still presses it.
+  void mousePressEvent(QMouseEvent* event) override;
 
  private:
   void UpdateStyle();

@@ -22,6 +22,8 @@
 #include <QWindow>
 #include <vector>
 
+#include "platform/buttonpress.h"
+
 namespace platform {
 
 void UseWindowsKeyboard() { QGuiApplication::styleHints()->setTabFocusBehavior(Qt::TabFocusAllControls); }
@@ -206,7 +208,8 @@ class EnterPressesButton : public QObject {
     // Only plain buttons: a check box or an option keeps Enter for the window.
     if (!button || !(qobject_cast<QPushButton*>(button) || qobject_cast<QToolButton*>(button))) return false;
     if (!button->isEnabled() || !button->isVisible()) return false;
-    button->click();
+    // Once for each time the key goes down on the button.
+    if (KeyWentDown(*key)) button->click();
     return true;
   }
 };
@@ -261,6 +264,7 @@ void WhenFirstOnScreen(QWidget* window, std::function<void()> action) {
 }
 
 void PressButtonsOnEnter(QWidget* window) {
+  WatchButtonPresses();
   if (window) window->installEventFilter(new EnterPressesButton(window));
 }
 

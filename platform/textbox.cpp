@@ -7,6 +7,8 @@
 #include <QMenuBar>
 #include <QMouseEvent>
 
+#include "platform/buttonpress.h"
+
 namespace platform {
 
 namespace {
@@ -79,9 +81,12 @@ QString TextBox::HeldText() const { return isModified() ? held_ : text(); }
 
 void TextBox::Hold() { setModified(false); }
 
-void TextBox::GiveBack() {
+void TextBox::GiveBack() { GiveBack(HeldText()); }
+
+void TextBox::GiveBack(const QString& held) {
   refused_ = true;
-  setText(HeldText());
+  NoteRefusedEntry();
+  setText(held);
 }
 
 bool TextBox::EndEntry() {

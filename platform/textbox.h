@@ -24,6 +24,8 @@ class TextBox : public QLineEdit {
   void Hold();
   // Shows the value the box holds again, in place of a refused entry.
   void GiveBack();
+  // The same, for a window that keeps the value itself: shows `held`.
+  void GiveBack(const QString& held);
 
   // Ends the entry in progress as leaving the box does, while the focus
   // stays: when the user has changed the text, the window's leave handling

@@ -13,6 +13,7 @@
 #include <limits>
 #include <string>
 
+#include "platform/buttonpress.h"
 #include "platform/numtext.h"
 #include "platform/ui_services.h"
 #include "purlins/udlcalc.h"
@@ -409,6 +410,7 @@ bool frmSideRail::RatioLeft() {
   if (refusal.empty()) refusal = outside;
   if (!refusal.empty()) {
     cboDeflection->setEditText(lastRatioText_);
+    platform::NoteRefusedEntry();
     platform::MsgBox(refusal, platform::OKOnly | platform::Exclamation, S(windowTitle()));
   } else if (value && *value < 0) {
     cboDeflection->setEditText("");

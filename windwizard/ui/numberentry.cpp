@@ -49,7 +49,7 @@ bool NumberEntry::Commit(platform::TextBox* box) {
   const bool typed = box->isModified();
   if (typed) {
     if (const std::string refusal = platform::TypedNumberRefusal(text, NameOf(box)); !refusal.empty()) {
-      box->setText(it->second.held);
+      box->GiveBack(it->second.held);
       platform::MsgBox(refusal, platform::OKOnly | platform::Exclamation, TitleOf(window_));
       return false;
     }

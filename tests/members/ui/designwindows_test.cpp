@@ -1,6 +1,7 @@
 // Rules the five design windows share: beyond the design size the spare
 // height goes to the results grid, and no sheet text box takes more than its
 // field in the project file.
+#include <QAbstractButton>
 #include <QApplication>
 #include <QLineEdit>
 #include <QTest>
@@ -71,6 +72,134 @@ TEST_F(DesignWindowsTest, SheetTextBoxesTakeNoMoreThanTheirFields) {
       QTest::keyClick(box, Qt::Key_A, Qt::ControlModifier);
       QTest::keyClicks(box, QString(width + 30, QChar('7')));
       EXPECT_EQ(box->text(), QString(width, QChar('7'))) << c.name << " " << name;
+    }
+  }
+}
+
+// Return held in any box of any design window: its repeats run on through
+// the boxes, lists and check boxes to the next button and press nothing, in
+// the window or beyond it.
+TEST_F(DesignWindowsTest, AHeldEnterInAnyBoxPressesNoButton) {
+  testenv::LiveDesktop desktop;
+  UseDesktop use(desktop);
+  int opened = 0;
+  frmMain::RegisterPreview([&](QWidget*) { ++opened; });
+  purlins::SetUdlCalculatorOpener([&](QWidget*) { ++opened; });
+  purlins::SetSnowDriftOpener([&](QWidget*) { ++opened; });
+  for (const auto& c : kWindows) {
+    auto [w, grid] = c.make();
+    ASSERT_TRUE(ShowActive(*w)) << c.name;
+    int clicks = 0;
+    for (QAbstractButton* b : w->findChildren<QAbstractButton*>())
+      QObject::connect(b, &QAbstractButton::clicked, [&] { ++clicks; });
+    int boxes = 0;
+    for (platform::TextBox* box : w->findChildren<platform::TextBox*>()) {
+      if (!box->isVisible() || !box->isEnabled() || box->isReadOnly()) continue;
+      for (testenv::Repeats repeats : {testenv::Repeats::Unmarked, testenv::Repeats::PressOnly}) {
+        SCOPED_TRACE(std::string(c.name) + " " + box->objectName().toStdString() + ", " +
+                     testenv::RepeatsName(repeats));
+        ++boxes;
+        box->setFocus(Qt::TabFocusReason);
+        QApplication::processEvents();
+        testenv::HoldKey(Qt::Key_Return, 1600, repeats);
+        EXPECT_EQ(clicks, 0) << (QApplication::focusWidget() ? QApplication::focusWidget()->objectName().toStdString()
+                                                              : "none");
+        EXPECT_EQ(opened, 0);
+        EXPECT_TRUE(w->isVisible());
+        EXPECT_EQ(QApplication::activeModalWidget(), w.get());
+        EXPECT_TRUE(desktop.shown.empty());
+      }
+    }
+    EXPECT_GE(boxes, 8) << c.name;
+  }
+}
+
+// One mouse click on a command of a member design window while a value
+// beyond its bounds is being typed: the press ends the entry with the
+// window's one message and the command is carried out, on the value held,
+// once the message is answered. A refused entry stops the command with its
+// message. No button is left pressed in.
+TEST_F(DesignWindowsTest, OneClickCarriesOutTheCommandThatEndedAHeldEntry) {
+  testenv::LiveDesktop desktop;
+  UseDesktop use(desktop);
+  int printed = 0, udl = 0;
+  float span = 0;
+  frmMain::RegisterPreview([&](QWidget*) {
+    ++printed;
+    span = modMain::CurrentSection.Params[1];
+  });
+  purlins::SetUdlCalculatorOpener([&](QWidget*) {
+    ++udl;
+    span = purlins::UdlInputs.Span;
+  });
+  using Window = purlins::DesignWindow;
+  struct Case {
+    const char* name;
+    std::function<std::unique_ptr<Window>()> open;
+    std::function<platform::TextBox*(Window&)> box;  // the box typed in
+    const char* held;                                // what it holds after "20"
+    float heldSpan;                                  // the span the command sees, 0: not checked
+    std::function<platform::SSCommand*(Window&)> button;
+    std::function<int(Window&)> done;
+  };
+  const auto eaves = [](Window& w) -> members::frmEaves& { return static_cast<members::frmEaves&>(w); };
+  const auto floor = [](Window& w) -> members::frmFloor& { return static_cast<members::frmFloor&>(w); };
+  const auto rail = [](Window& w) -> members::frmSideRail& { return static_cast<members::frmSideRail&>(w); };
+  const auto print = [](Window& w) { return w.SSCommand1[0]; };
+  const auto ok = [](Window& w) { return w.SSCommand1[1]; };
+  const auto printedCount = [&](Window&) { return printed; };
+  const auto stored = [](Window&) { return modMain::SectionCount(); };
+  const Case cases[] = {
+      {"eaves beam: Print", [] { return std::make_unique<members::frmEaves>(); },
+       [&](Window& w) { return eaves(w).Text1[0]; }, "10.000", 10, print, printedCount},
+      {"eaves beam: OK", [] { return std::make_unique<members::frmEaves>(); },
+       [&](Window& w) { return eaves(w).Text1[0]; }, "10.000", 0, ok, stored},
+      // The roof dead load held to 2: the loads worked out from it.
+      {"eaves beam: Calculate Loads",
+       [] {
+         auto w = std::make_unique<members::frmEaves>();
+         w->Text1[9]->setText("1.200");
+         return w;
+       },
+       [&](Window& w) { return eaves(w).Text1[5]; }, "2.000", 0, [&](Window& w) { return eaves(w).SSCommand2; },
+       [&](Window& w) { return eaves(w).Text1[1]->text() == "1.200" ? 1 : 0; }},
+      {"floor beam: Print", [] { return std::make_unique<members::frmFloor>(); },
+       [&](Window& w) { return floor(w).Text1[0]; }, "10.000", 10, print, printedCount},
+      {"floor beam: OK", [] { return std::make_unique<members::frmFloor>(); },
+       [&](Window& w) { return floor(w).Text1[0]; }, "10.000", 0, ok, stored},
+      {"side rail: Print", [] { return std::make_unique<members::frmSideRail>(); },
+       [&](Window& w) { return rail(w).Text1[0]; }, "10.000", 10, print, printedCount},
+      {"side rail: OK", [] { return std::make_unique<members::frmSideRail>(); },
+       [&](Window& w) { return rail(w).Text1[0]; }, "10.000", 0, ok, stored},
+      {"side rail: Wind UDL Calculator", [] { return std::make_unique<members::frmSideRail>(); },
+       [&](Window& w) { return rail(w).Text1[0]; }, "10.000", 10, [&](Window& w) { return rail(w).sscmdUDL; },
+       [&](Window&) { return udl; }},
+  };
+  for (const Case& c : cases) {
+    for (const char* typed : {"20", "abc"}) {
+      SCOPED_TRACE(std::string(c.name) + ", " + typed + " typed");
+      const bool held = std::string(typed) == "20";
+      std::unique_ptr<Window> w = c.open();
+      ASSERT_TRUE(ShowActive(*w));
+      for (QLineEdit* e : w->findChildren<QLineEdit*>())
+        if (e->accessibleName() == "Sheet No.") e->setText("S1");
+      platform::TextBox* box = c.box(*w);
+      const QString before = box->text();
+      ASSERT_EQ(testenv::TypeOver(box, typed), box);
+      const int doneBefore = c.done(*w);
+      span = 0;
+      desktop.Clear();
+      testenv::ClickReleasedUnderMessage(c.button(*w), desktop);
+      QApplication::processEvents();
+      ASSERT_EQ(desktop.shown.size(), 1u);
+      EXPECT_NE(desktop.shown[0].prompt.find(held ? "was held to " + std::string(c.held) : "Enter a number in"), std::string::npos)
+          << desktop.shown[0].prompt;
+      EXPECT_EQ(box->text(), held ? QString(c.held) : before);
+      EXPECT_EQ(c.done(*w), doneBefore + (held ? 1 : 0));
+      if (held && c.heldSpan > 0) {
+        EXPECT_FLOAT_EQ(span, c.heldSpan);
+      }
+      EXPECT_FALSE(c.button(*w)->isDown());
     }
   }
 }

@@ -982,6 +982,78 @@ TEST_F(PurlinWindowTest, EnterOnAFocusedButtonPressesIt) {
   EXPECT_EQ(SectionCount(), 1);
 }
 
+// Return held in the box before the loading frame's buttons presses none
+// of them; a new Enter on the button it reached presses that one.
+TEST_F(PurlinWindowTest, AHeldEnterPressesNoButtonItRunsOnto) { HeldEnterBeforeAButtonOpensNothing<frmPurlin>(); }
+
+TEST_F(PurlinWindowTest, OneClickOpensTheUdlCalculatorOnTheHeldSpan) {
+  OneClickOpensTheUdlCalculatorOnTheHeldSpan<frmPurlin>();
+}
+
+// One mouse click on a command while a span beyond its bounds is being
+// typed: the press ends the entry with the window's one message, and the
+// command is carried out on the held span once the message is answered. A
+// refused entry stops the command with its message.
+TEST_F(PurlinWindowTest, OneClickCarriesOutTheCommandThatEndedAHeldEntry) {
+  testenv::LiveDesktop desktop;
+  UseDesktop use(desktop);
+  int drift = 0, printed = 0, factors = 0;
+  float span = 0;
+  purlins::SetSnowDriftOpener([&](QWidget*) {
+    ++drift;
+    span = CurrentSection.Params[1];
+  });
+  frmMain::RegisterPreview([&](QWidget*) {
+    ++printed;
+    span = CurrentSection.Params[1];
+  });
+  ModalDriver driver([&](QWidget* modal) {
+    auto* dialog = qobject_cast<frmLoadFactors*>(modal);
+    if (!dialog) return false;
+    ++factors;
+    dialog->reject();
+    return true;
+  });
+  struct Command {
+    const char* name;
+    std::function<platform::SSCommand*(frmPurlin&)> button;
+    std::function<int()> done;
+  };
+  const Command commands[] = {
+      {"Print", [](frmPurlin& w) { return w.SSCommand1[0]; }, [&] { return printed; }},
+      {"OK", [](frmPurlin& w) { return w.SSCommand1[1]; }, [] { return SectionCount(); }},
+      {"Snow Drift Load", [](frmPurlin& w) { return w.SSCommand1[5]; }, [&] { return drift; }},
+      {"Load Factors", [](frmPurlin& w) { return w.SSCommand1[4]; }, [&] { return factors; }},
+  };
+  for (const Command& command : commands) {
+    for (const char* typed : {"20", "abc"}) {
+      SCOPED_TRACE(std::string(command.name) + ", " + typed + " typed");
+      const bool held = std::string(typed) == "20";
+      auto w = Open();
+      w->Text2[0]->setText("S1");
+      ASSERT_EQ(testenv::TypeOver(w->Text1[0], typed), w->Text1[0]);
+      const int before = command.done();
+      span = 0;
+      desktop.Clear();
+      testenv::ClickReleasedUnderMessage(command.button(*w), desktop);
+      QApplication::processEvents();
+      ASSERT_EQ(desktop.shown.size(), 1u);
+      EXPECT_NE(desktop.shown[0].prompt.find(held ? "Purlin Span was held to 9.500" : "in Purlin Span"),
+                std::string::npos)
+          << desktop.shown[0].prompt;
+      EXPECT_EQ(w->Text1[0]->text(), held ? "9.500" : "6.000");
+      EXPECT_EQ(command.done(), before + (held ? 1 : 0));
+      EXPECT_FALSE(command.button(*w)->isDown());
+      if (held && (std::string(command.name) == "Print" || std::string(command.name) == "Snow Drift Load")) {
+        EXPECT_FLOAT_EQ(span, 9.5f);
+      }
+      if (std::string(command.name) == "OK") {
+        EXPECT_EQ(w->isVisible(), !held);
+      }
+    }
+  }
+}
+
 // A keyboard user reaches every button by Tab after the grids, and the
 // captions' letters work with Alt.
 TEST_F(PurlinWindowTest, TabReachesOkAndAltShortcutsWork) {

@@ -382,6 +382,14 @@ TEST_F(SteepWindowTest, TheUdlCalculatorGetsTheSpanTheWindowHolds) {
   UdlCalculatorGetsTheSpanTheWindowHolds<frmSteep>(ui);
 }
 
+// Return held in the box before the loading frame's buttons presses none
+// of them; a new Enter on the button it reached presses that one.
+TEST_F(SteepWindowTest, AHeldEnterPressesNoButtonItRunsOnto) { HeldEnterBeforeAButtonOpensNothing<frmSteep>(); }
+
+TEST_F(SteepWindowTest, OneClickOpensTheUdlCalculatorOnTheHeldSpan) {
+  OneClickOpensTheUdlCalculatorOnTheHeldSpan<frmSteep>();
+}
+
 TEST_F(SteepWindowTest, ManualPagesAndAccessibleNames) {
   ManualPath = "/opt/purlex/manual.pdf";
   ManualPages[SleevedPage] = "11";

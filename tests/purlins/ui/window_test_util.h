@@ -7,6 +7,7 @@
 #include <QAbstractItemModel>
 #include <QApplication>
 #include <QComboBox>
+#include <QMessageBox>
 #include <QTest>
 #include <QPointer>
 #include <QTimer>
@@ -26,6 +27,7 @@
 #include "shell/modMain.h"
 #include "shell/project.h"
 #include "shell/settings.h"
+#include "tests/support/desktop_input.h"
 #include "tests/support/grab.h"
 #include "tests/support/qt_test_util.h"
 #include "tests/support/test_env.h"
@@ -100,29 +102,7 @@ inline QColor VerdictColour(platform::MSFlexGrid* grid, int row) {
   return grid->model()->data(index, Qt::BackgroundRole).value<QBrush>().color();
 }
 
-// Answers the modal windows that open while it lives: `act` gets each new
-// one and says whether it was the one it wanted.
-class ModalDriver {
- public:
-  explicit ModalDriver(std::function<bool(QWidget*)> act) : act_(std::move(act)) {
-    timer_.setInterval(5);
-    QObject::connect(&timer_, &QTimer::timeout, [this] { Poll(); });
-    timer_.start();
-  }
-  int handled = 0;
-
- private:
-  void Poll() {
-    QWidget* modal = ModalUp();
-    if (!modal || modal == last_) return;
-    last_ = modal;
-    if (act_(modal)) ++handled;
-  }
-  std::function<bool(QWidget*)> act_;
-  // Cleared when that window goes, so a new one at the same address counts.
-  QPointer<QWidget> last_;
-  QTimer timer_;
-};
+using testenv::ModalDriver;
 
 // Rows of the table that pass and fail in the last design run.
 inline std::vector<int> RowsWhere(bool passing) {
@@ -220,6 +200,137 @@ void UdlCalculatorGetsTheSpanTheWindowHolds(platform::ScriptedUi& ui) {
       EXPECT_EQ(opened, 0);
     }
     EXPECT_EQ(w->EntryChanged, 0);
+  }
+}
+
+using testenv::UseDesktop;
+
+// Return held in Wind Uplift, the last box before the buttons of the
+// loading frame: its repeats move on to the first button, Snow Drift Load,
+// and press nothing there, however long it is held (0.5 to 3 s) and however
+// the repeats arrive; the same when an uplift held to its bound says so on
+// the way and the message is answered by Enter. A new Enter or Space on
+// the button then presses it once. Shared by both purlin windows.
+template <class Window>
+void HeldEnterBeforeAButtonOpensNothing() {
+  testenv::LiveDesktop desktop;
+  UseDesktop use(desktop);
+  int drift = 0, opened = 0;
+  purlins::SetSnowDriftOpener([&](QWidget*) { ++drift; });
+  purlins::SetUdlCalculatorOpener([&](QWidget*) { ++opened; });
+  frmMain::RegisterPreview([&](QWidget*) { ++opened; });
+  ModalDriver others([&](QWidget* modal) {
+    if (qobject_cast<QMessageBox*>(modal) || qobject_cast<Window*>(modal)) return false;
+    ++opened;
+    modal->close();
+    return true;
+  });
+  struct Case {
+    const char* typed;
+    testenv::LiveDesktop::Answer answer;
+  };
+  const Case cases[] = {{nullptr, testenv::LiveDesktop::Answer::ByProgram},
+                        {"12", testenv::LiveDesktop::Answer::ByProgram},
+                        {"12", testenv::LiveDesktop::Answer::ByEnter}};
+  for (const Case& c : cases) {
+    for (testenv::Repeats repeats : {testenv::Repeats::Marked, testenv::Repeats::Unmarked, testenv::Repeats::Mixed,
+                                     testenv::Repeats::PressOnly}) {
+      for (int held : {500, 800, 1200, 2000, 3000}) {
+        SCOPED_TRACE(std::string(c.typed ? "12 typed, its message answered by " : "nothing typed, ") +
+                     (c.typed ? (c.answer == testenv::LiveDesktop::Answer::ByEnter ? "Enter, " : "the program, ")
+                              : "") +
+                     "held " + std::to_string(held) + " ms, " + testenv::RepeatsName(repeats));
+        auto w = std::make_unique<Window>();
+        ASSERT_TRUE(ShowActive(*w));
+        w->Text1[7]->setFocus(Qt::TabFocusReason);
+        QApplication::processEvents();
+        if (c.typed) QTest::keyClicks(w->Text1[7], c.typed);
+        desktop.Clear();
+        desktop.answer = c.answer;
+        testenv::HoldKey(Qt::Key_Return, held, repeats);
+        // A short hold may end in a box on the way (the steep window has two
+        // boxes of wind load).
+        QWidget* focus = QApplication::focusWidget();
+        EXPECT_TRUE(focus == w->SSCommand1[5] || (held < 800 && qobject_cast<platform::TextBox*>(focus)))
+            << (focus ? focus->objectName().toStdString() : "none");
+        EXPECT_EQ(drift, 0);
+        EXPECT_EQ(opened, 0);
+        EXPECT_TRUE(w->isVisible());
+        EXPECT_TRUE(desktop.shellRequests.empty());
+        EXPECT_EQ(w->Text1[7]->text(), c.typed ? "9.990" : "0.000");
+        EXPECT_EQ(desktop.shown.size(), c.typed ? 1u : 0u);
+      }
+    }
+  }
+  auto w = std::make_unique<Window>();
+  ASSERT_TRUE(ShowActive(*w));
+  desktop.answer = testenv::LiveDesktop::Answer::ByProgram;
+  w->Text1[7]->setFocus(Qt::TabFocusReason);
+  testenv::HoldKey(Qt::Key_Return, 1600, testenv::Repeats::Unmarked);
+  ASSERT_EQ(QApplication::focusWidget(), w->SSCommand1[5]);
+  testenv::TapKey(Qt::Key_Return);
+  EXPECT_EQ(drift, 1);
+  testenv::TapKey(Qt::Key_Space);
+  EXPECT_EQ(drift, 2);
+  testenv::HoldKey(Qt::Key_Enter, 1600, testenv::Repeats::Unmarked, Qt::KeypadModifier);
+  EXPECT_EQ(drift, 3);
+  EXPECT_EQ(opened, 0);
+}
+
+// "Wind UDL Calculator" clicked once with the mouse while the span is
+// still being typed: the press ends the entry, the window's message takes
+// the release, and once it is answered the calculator opens, on the span
+// the window holds. A refused entry opens nothing; the button is never
+// left pressed in. Shared by both purlin windows.
+template <class Window>
+void OneClickOpensTheUdlCalculatorOnTheHeldSpan() {
+  testenv::LiveDesktop desktop;
+  UseDesktop use(desktop);
+  purlins::RegisterUdlCalculator();
+  struct Case {
+    const char* typed;
+    const char* held;     // the span box then
+    const char* message;  // the start of the one message, or none
+    const char* opened;   // the calculator's span, or nullptr: not opened
+  };
+  const Case cases[] = {
+      {"20", "9.500", "Enter a span from 3 to 9.5 m.\nPurlin Span was held to 9.500", "9.500"},
+      {"2", "3.000", "Enter a span from 3 to 9.5 m.\nPurlin Span was held to 3.000", "3.000"},
+      {"7.25", "7.250", nullptr, "7.250"},
+      {"abc", "6.000", "Enter a number in Purlin Span", nullptr},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.typed);
+    auto w = std::make_unique<Window>();
+    ASSERT_TRUE(ShowActive(*w));
+    int opened = 0;
+    QString shown;
+    ModalDriver driver([&](QWidget* modal) {
+      auto* calculator = qobject_cast<purlins::frmUDL*>(modal);
+      if (!calculator) return false;
+      ++opened;
+      shown = calculator->Text1[0]->text();
+      calculator->sscmd->click();
+      return true;
+    });
+    ASSERT_EQ(testenv::TypeOver(w->Text1[0], c.typed), w->Text1[0]);
+    desktop.Clear();
+    testenv::ClickReleasedUnderMessage(w->sscmdUDL, desktop);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return opened > 0 || !c.opened; }, 5000));
+    QApplication::processEvents();
+    EXPECT_EQ(w->Text1[0]->text(), c.held);
+    if (c.message) {
+      ASSERT_EQ(desktop.shown.size(), 1u);
+      EXPECT_EQ(desktop.shown[0].prompt.rfind(c.message, 0), 0u) << desktop.shown[0].prompt;
+    } else {
+      EXPECT_TRUE(desktop.shown.empty());
+    }
+    EXPECT_EQ(opened, c.opened ? 1 : 0);
+    if (c.opened) {
+      EXPECT_EQ(shown, c.opened);
+    }
+    EXPECT_FALSE(w->sscmdUDL->isDown());
+    EXPECT_TRUE(w->isVisible());
   }
 }
 

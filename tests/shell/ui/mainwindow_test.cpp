@@ -7,6 +7,7 @@
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
+#include <QMessageBox>
 #include <QTest>
 #include <filesystem>
 #include <functional>
@@ -20,6 +21,7 @@
 #include "shell/modMain.h"
 #include "shell/modRegistry.h"
 #include "shell/project.h"
+#include "tests/support/desktop_input.h"
 #include "tests/support/grab.h"
 #include "tests/support/qt_test_util.h"
 #include "tests/support/typed_entry.h"
@@ -651,6 +653,136 @@ TEST_F(MainWindowTest, EnterOnAFocusedButtonPressesIt) {
   EXPECT_EQ(ui.tabsSent, 1);
   EXPECT_EQ(designs, 3);
   EXPECT_EQ(wizards, 1);
+}
+
+// Return held in a header box runs on through the fields to a button and
+// presses nothing there, however long it is held (0.5 to 3 s) and however
+// its repeats arrive: also when a refused basic snow load of -999 says so
+// on the way and the message is answered by the program or by Enter. A new
+// Enter on the button reached then presses it once.
+TEST_F(MainWindowTest, AHeldEnterInTheHeaderPressesNoButton) {
+  testenv::LiveDesktop desktop;
+  testenv::UseDesktop use(desktop);
+  int opened = 0;
+  for (int type = 0; type < 5; ++type) frmMain::RegisterDesignWindow(type, [&](QWidget*) { ++opened; });
+  frmMain::RegisterWindWizard([&](QWidget*) { ++opened; });
+  frmMain::RegisterPreview([&](QWidget*) { ++opened; });
+  testenv::ModalDriver others([&](QWidget* modal) {
+    if (qobject_cast<QMessageBox*>(modal)) return false;
+    ++opened;
+    modal->close();
+    return true;
+  });
+  window = std::make_unique<frmMain>();  // the commands registered above enabled
+  ASSERT_TRUE(ShowActive(*window));
+  struct Case {
+    const char* typed;
+    testenv::LiveDesktop::Answer answer;
+  };
+  const Case cases[] = {{nullptr, testenv::LiveDesktop::Answer::ByProgram},
+                        {"-999", testenv::LiveDesktop::Answer::ByProgram},
+                        {"-999", testenv::LiveDesktop::Answer::ByEnter}};
+  for (const Case& c : cases) {
+    for (testenv::Repeats repeats : {testenv::Repeats::Marked, testenv::Repeats::Unmarked, testenv::Repeats::Mixed,
+                                     testenv::Repeats::PressOnly}) {
+      for (int held : {500, 800, 1200, 2000, 3000}) {
+        SCOPED_TRACE(std::string(c.typed ? "-999 typed, refused, answered by " : "nothing typed, ") +
+                     (c.typed ? (c.answer == testenv::LiveDesktop::Answer::ByEnter ? "Enter, " : "the program, ")
+                              : "") +
+                     "held " + std::to_string(held) + " ms, " + testenv::RepeatsName(repeats));
+        ASSERT_TRUE(ShowActive(*window));
+        window->Text1[7]->setText("0.50");
+        window->Text1[8]->setFocus(Qt::TabFocusReason);
+        if (c.typed) {
+          ASSERT_EQ(testenv::TypeOver(window->Text1[7], c.typed), window->Text1[7]);
+        } else {
+          window->Text1[7]->setFocus(Qt::TabFocusReason);
+        }
+        desktop.Clear();
+        desktop.answer = c.answer;
+        testenv::HoldKey(Qt::Key_Return, held, repeats);
+        QWidget* focus = QApplication::focusWidget();
+        EXPECT_TRUE(qobject_cast<platform::SSCommand*>(focus) || qobject_cast<platform::TextBox*>(focus))
+            << (focus ? focus->objectName().toStdString() : "none");
+        EXPECT_EQ(opened, 0);
+        EXPECT_TRUE(desktop.shellRequests.empty());
+        EXPECT_EQ(window->Text1[7]->text(), "0.50");
+        ASSERT_EQ(desktop.shown.size(), c.typed ? 1u : 0u);
+        if (c.typed) {
+          EXPECT_EQ(desktop.shown[0].prompt.find("The basic snow load must be"), 0u) << desktop.shown[0].prompt;
+        }
+      }
+    }
+  }
+  window->Text1[7]->setFocus(Qt::TabFocusReason);
+  testenv::HoldKey(Qt::Key_Return, 3000, testenv::Repeats::Unmarked);
+  auto* reached = qobject_cast<platform::SSCommand*>(QApplication::focusWidget());
+  ASSERT_NE(reached, nullptr);
+  EXPECT_EQ(reached, window->sscmdWind) << reached->objectName().toStdString();
+  testenv::TapKey(Qt::Key_Return);
+  EXPECT_EQ(opened, 1);
+}
+
+// One click on a command of the project window while a header entry is
+// pending: a refused entry stops it with its one message and leaves no
+// button pressed in, and the next click carries it out; an entry taken
+// (silently: the header holds no value to a bound) lets the one click
+// carry it out.
+TEST_F(MainWindowTest, OneClickWithAHeaderEntryPending) {
+  testenv::LiveDesktop desktop;
+  testenv::UseDesktop use(desktop);
+  int designs = 0, wizards = 0, previews = 0, maps = 0;
+  for (int type = 0; type < 5; ++type) frmMain::RegisterDesignWindow(type, [&](QWidget*) { ++designs; });
+  frmMain::RegisterWindWizard([&](QWidget*) { ++wizards; });
+  frmMain::RegisterPreview([&](QWidget*) { ++previews; });
+  testenv::ModalDriver driver([&](QWidget* modal) {
+    if (modal->objectName() != "frmMap2") return false;
+    ++maps;
+    modal->close();
+    return true;
+  });
+  window = std::make_unique<frmMain>();  // the commands registered above enabled
+  AddSections({Section("1", kProductPurlin, 6)});
+  ProjectDirty = 0;
+  ASSERT_TRUE(ShowActive(*window));
+  struct Command {
+    const char* name;
+    platform::SSCommand* button;
+    std::function<int()> done;
+  };
+  const Command commands[] = {
+      {"Add Section: Z Purlin", window->SSCommand2[0], [&] { return designs; }},
+      {"Add Section: Floor Beam", window->SSCommand2[4], [&] { return designs; }},
+      {"Wind Code Calc.", window->sscmdWind, [&] { return wizards; }},
+      {"Snow Load Map", window->sscmdMap, [&] { return maps; }},
+      {"tool bar: Print", window->SSCommand1[4], [&] { return previews; }},
+      {"tool bar: Save", window->SSCommand1[3], [&] { return int(desktop.fileRequests.size()); }},
+  };
+  for (const Command& command : commands) {
+    for (const char* typed : {"-999", "abc", "0.7"}) {
+      SCOPED_TRACE(std::string(command.name) + ", " + typed + " typed");
+      const bool refused = std::string(typed) != "0.7";
+      ASSERT_TRUE(ShowActive(*window));
+      window->Text1[7]->setText("0.50");
+      ASSERT_EQ(testenv::TypeOver(window->Text1[7], typed), window->Text1[7]);
+      desktop.Clear();
+      const int before = command.done();
+      testenv::ClickReleasedUnderMessage(command.button, desktop);
+      ASSERT_TRUE(QTest::qWaitFor([&] { return QApplication::activeModalWidget() == nullptr; }, 5000));
+      QApplication::processEvents();
+      EXPECT_EQ(command.done(), before + (refused ? 0 : 1));
+      EXPECT_EQ(desktop.shown.size(), refused ? 1u : 0u);
+      EXPECT_EQ(window->Text1[7]->text(), refused ? "0.50" : "0.70");
+      EXPECT_FALSE(command.button->isDown());
+      if (refused) {
+        ASSERT_TRUE(ShowActive(*window));
+        DesktopClick(command.button);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return QApplication::activeModalWidget() == nullptr; }, 5000));
+        QApplication::processEvents();
+        EXPECT_EQ(command.done(), before + 1);
+      }
+    }
+  }
 }
 
 TEST_F(MainWindowTest, SaveReopenAndRecentFiles) {

@@ -10,6 +10,7 @@
 #include <filesystem>
 
 #include "platform/ui_services.h"
+#include "tests/support/desktop_input.h"
 #include "tests/support/grab.h"
 #include "tests/support/qt_test_util.h"
 #include "tests/support/test_env.h"
@@ -278,6 +279,52 @@ TEST(WindWizardControl, CreatedByProgIdWithTheStoredProperties) {
   EXPECT_EQ(platform::com::Invoke(*target, "Obstructions", platform::com::DISPATCH_PROPERTYGET, none).value.toInt(), 0);
   control.reset();
   platform::SetUi(nullptr);
+}
+
+// Enter (or Space) held on the focused Next or Back moves one step, however
+// long it is held and however its repeats arrive: Next at step 3 shows step
+// 4, whose Next is "Finish", and the held key does not go on to press it;
+// Back at step 4 goes back to step 3 only. A new press moves one more step.
+TEST_F(WindWizardWindowTest, AHeldKeyOnNextOrBackMovesOneStep) {
+  windengine::TArx31X control;
+  control.put_Errormode(1);
+  const std::string data = std::string(PURLEX_SOURCE_DIR) + "/data/";
+  frmWindWizard w(folder + "J1.pxj", nullptr, &control, data);
+  ASSERT_TRUE(ShowActive(w));
+  ToStep2WithDimensions(w);
+  w.sscmdNav[1]->click();
+  ASSERT_EQ(w.Steps().CurrentStep, 3) << (ui.shown.empty() ? "" : ui.shown.back().prompt);
+  w.optCpi[3]->click();
+  Type(w.txtInternalVolume, "4800");
+  ui.Clear();
+  for (Qt::Key key : {Qt::Key_Return, Qt::Key_Space}) {
+    for (testenv::Repeats repeats : {testenv::Repeats::Marked, testenv::Repeats::Unmarked, testenv::Repeats::Mixed,
+                                     testenv::Repeats::PressOnly}) {
+      for (int held : {500, 1000, 1600, 2000}) {
+        SCOPED_TRACE(std::string(key == Qt::Key_Return ? "Return" : "Space") + " held " + std::to_string(held) +
+                     " ms, " + testenv::RepeatsName(repeats));
+        ASSERT_EQ(w.Steps().CurrentStep, 3);
+        w.sscmdNav[1]->setFocus(Qt::TabFocusReason);
+        testenv::HoldKey(key, held, repeats);
+        EXPECT_EQ(w.Steps().CurrentStep, 4);
+        EXPECT_EQ(w.sscmdNav[1]->Caption(), "Finish");
+        EXPECT_TRUE(w.isVisible());
+        EXPECT_EQ(w.result(), QDialog::Rejected);
+        w.sscmdNav[0]->setFocus(Qt::TabFocusReason);
+        testenv::HoldKey(key, held, repeats);
+        EXPECT_EQ(w.Steps().CurrentStep, 3);
+      }
+    }
+  }
+  EXPECT_TRUE(ui.fileRequests.empty());
+  EXPECT_TRUE(ui.shown.empty()) << ui.shown.front().prompt;
+  // Each new press is a step.
+  w.sscmdNav[0]->setFocus(Qt::TabFocusReason);
+  testenv::TapKey(Qt::Key_Return);
+  EXPECT_EQ(w.Steps().CurrentStep, 2);
+  testenv::TapKey(Qt::Key_Space);
+  EXPECT_EQ(w.Steps().CurrentStep, 1);
+  EXPECT_TRUE(w.isVisible());
 }
 
 }  // namespace

@@ -1,0 +1,274 @@
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QDialog>
+#include <QLabel>
+#include <QPushButton>
+#include <QTest>
+#include <QVBoxLayout>
+#include <functional>
+#include <string>
+
+#include "platform/controls.h"
+#include "platform/qt_ui_services.h"
+#include "platform/ui_services.h"
+#include "tests/support/desktop_input.h"
+#include "tests/support/qt_test_util.h"
+
+using namespace platform;
+using testenv::HoldKey;
+using testenv::LiveDesktop;
+using testenv::Repeats;
+using testenv::TapKey;
+
+namespace {
+
+constexpr Repeats kAllRepeats[] = {Repeats::Marked, Repeats::Unmarked, Repeats::Mixed, Repeats::PressOnly};
+
+// A shown window as the design windows build it: a number box whose Enter
+// moves on and whose leave handling may hold or refuse what was typed,
+// then the button under test; the desktop in force is a live one.
+class ButtonPressTest : public ::testing::Test {
+ protected:
+  void SetUp() override { SetUi(&desktop); }
+  void TearDown() override { SetUi(nullptr); }
+
+  // `button` after a box; `dialog` puts them in a dialog, where Qt gives
+  // push buttons Enter of its own.
+  void Build(QAbstractButton* button, bool dialog = false, bool enterFilter = false) {
+    window.reset(dialog ? new QDialog : new QWidget);
+    auto* layout = new QVBoxLayout(window.get());
+    box = new TextBox(window.get());
+    box->setObjectName("box");
+    layout->addWidget(box);
+    button->setParent(window.get());
+    layout->addWidget(button);
+    this->button = button;
+    QObject::connect(box, &TextBox::KeyPress, [](int& key) {
+      if (key != 13) return;
+      key = 0;
+      Ui().SendTab();
+    });
+    // Held above 10 with a message; "abc" refused with a message; other
+    // texts taken silently.
+    QObject::connect(box, &TextBox::LostFocus, [this] {
+      if (!box->isModified()) return;
+      if (box->text() == "abc") {
+        box->GiveBack();
+        MsgBox("Enter a number in box: abc is not one.", OKOnly | Exclamation);
+        return;
+      }
+      const bool held = box->text().toDouble() > 10;
+      if (held) box->setText("10");
+      box->Hold();
+      if (held) MsgBox("box was held to 10", OKOnly | Exclamation);
+    });
+    QObject::connect(button, &QAbstractButton::clicked, [this] { ++clicks; });
+    if (enterFilter) PressButtonsOnEnter(window.get());
+    ASSERT_TRUE(ShowActive(*window));
+  }
+
+  LiveDesktop desktop;
+  std::unique_ptr<QWidget> window;
+  TextBox* box = nullptr;
+  QAbstractButton* button = nullptr;
+  int clicks = 0;
+};
+
+struct ButtonKind {
+  const char* name;
+  std::function<QAbstractButton*()> make;
+  bool dialog;
+  bool enterFilter;
+  std::vector<Qt::Key> keys;
+};
+
+std::vector<ButtonKind> Kinds() {
+  return {
+      {"command button", [] { return new SSCommand("Calculate"); }, false, false,
+       {Qt::Key_Return, Qt::Key_Enter, Qt::Key_Space}},
+      {"command button in a dialog", [] { return new SSCommand("Calculate"); }, true, false,
+       {Qt::Key_Return, Qt::Key_Enter, Qt::Key_Space}},
+      {"command button, Enter turned on for the window", [] { return new SSCommand("Calculate"); }, true, true,
+       {Qt::Key_Return, Qt::Key_Enter, Qt::Key_Space}},
+      {"ribbon, Enter turned on for the window",
+       [] {
+         auto* ribbon = new SSRibbon("Duopitch");
+         ribbon->setFocusPolicy(Qt::StrongFocus);
+         return ribbon;
+       },
+       true, true, {Qt::Key_Return, Qt::Key_Enter, Qt::Key_Space}},
+      {"plain button, Enter turned on for the window", [] { return new QPushButton("Run"); }, false, true,
+       {Qt::Key_Return, Qt::Key_Enter}},
+  };
+}
+
+Qt::KeyboardModifiers ModifiersOf(Qt::Key key) {
+  return key == Qt::Key_Enter ? Qt::KeypadModifier : Qt::NoModifier;
+}
+
+const char* KeyName(Qt::Key key) {
+  return key == Qt::Key_Return ? "Return" : key == Qt::Key_Enter ? "keypad Enter" : "Space";
+}
+
+// A key that goes down on a focused button presses it once, however long
+// it is held and however its repeats arrive; a tap later presses it again.
+TEST_F(ButtonPressTest, OneKeyDownOnAButtonPressesItOnce) {
+  for (const ButtonKind& kind : Kinds()) {
+    Build(kind.make(), kind.dialog, kind.enterFilter);
+    for (Qt::Key key : kind.keys) {
+      for (Repeats repeats : kAllRepeats) {
+        for (int held : {100, 500, 800, 1600, 3000}) {
+          SCOPED_TRACE(std::string(kind.name) + ", " + KeyName(key) + " held " + std::to_string(held) + " ms, " +
+                       testenv::RepeatsName(repeats));
+          button->setFocus(Qt::TabFocusReason);
+          ASSERT_EQ(QApplication::focusWidget(), button);
+          clicks = 0;
+          HoldKey(key, held, repeats, ModifiersOf(key));
+          EXPECT_EQ(clicks, 1);
+          EXPECT_FALSE(button->isDown());
+          TapKey(key, ModifiersOf(key));
+          EXPECT_EQ(clicks, 2);
+        }
+      }
+    }
+  }
+  EXPECT_TRUE(desktop.shown.empty());
+}
+
+// Enter in the box moves the focus onto the button while the key is down:
+// held on, it presses nothing, whichever way its repeats come; a new
+// press on the button then presses it.
+TEST_F(ButtonPressTest, TheEnterThatBroughtTheFocusPressesNothing) {
+  for (const ButtonKind& kind : Kinds()) {
+    Build(kind.make(), kind.dialog, kind.enterFilter);
+    for (Qt::Key key : {Qt::Key_Return, Qt::Key_Enter}) {
+      for (Repeats repeats : kAllRepeats) {
+        for (int held : {100, 500, 800, 1200, 3000}) {
+          SCOPED_TRACE(std::string(kind.name) + ", " + KeyName(key) + " held " + std::to_string(held) + " ms, " +
+                       testenv::RepeatsName(repeats));
+          box->setFocus(Qt::TabFocusReason);
+          clicks = 0;
+          HoldKey(key, held, repeats, ModifiersOf(key));
+          ASSERT_EQ(QApplication::focusWidget(), button);
+          EXPECT_EQ(clicks, 0);
+          TapKey(key, ModifiersOf(key));
+          EXPECT_EQ(clicks, 1);
+        }
+      }
+    }
+  }
+  EXPECT_TRUE(desktop.shown.empty());
+}
+
+// A press that shows a message answered by Enter: the Enter still down
+// when the message goes presses nothing where the focus comes back.
+TEST_F(ButtonPressTest, TheEnterThatAnsweredAMessagePressesNothing) {
+  for (const ButtonKind& kind : Kinds()) {
+    Build(kind.make(), kind.dialog, kind.enterFilter);
+    QObject::connect(button, &QAbstractButton::clicked, [] { MsgBox("Section failed"); });
+    desktop.answer = LiveDesktop::Answer::ByEnter;
+    for (Repeats repeats : kAllRepeats) {
+      for (int held : {500, 1600, 3000}) {
+        SCOPED_TRACE(std::string(kind.name) + ", held " + std::to_string(held) + " ms, " +
+                     testenv::RepeatsName(repeats));
+        desktop.Clear();
+        button->setFocus(Qt::TabFocusReason);
+        clicks = 0;
+        HoldKey(Qt::Key_Return, held, repeats);
+        EXPECT_EQ(clicks, 1);
+        EXPECT_EQ(desktop.shown.size(), 1u);
+        EXPECT_EQ(QApplication::activeWindow(), window.get());
+      }
+    }
+    // A held value's message answered by Enter, the focus moving on to
+    // the button: nothing is pressed.
+    for (Repeats repeats : kAllRepeats) {
+      SCOPED_TRACE(std::string(kind.name) + ", from the box, " + testenv::RepeatsName(repeats));
+      desktop.Clear();
+      box->setFocus(Qt::TabFocusReason);
+      QTest::keyClicks(box, "20");
+      clicks = 0;
+      HoldKey(Qt::Key_Return, 1600, repeats);
+      EXPECT_EQ(box->text(), "10");
+      EXPECT_EQ(clicks, 0);
+      ASSERT_EQ(desktop.shown.size(), 1u);
+      EXPECT_EQ(desktop.shown[0].prompt, "box was held to 10");
+    }
+    desktop.answer = LiveDesktop::Answer::ByProgram;
+  }
+}
+
+// A mouse press on the button ends the box's entry. When that shows a
+// message, the release comes while the message is up and the button never
+// gets it: the click is carried out once the message has gone, unless the
+// entry was refused. Without a message the click is Qt's own.
+TEST_F(ButtonPressTest, AClickThatEndsAnEntryWithAMessagePressesOnce) {
+  struct Case {
+    const char* typed;  // nullptr: no entry pending
+    int clicks;
+    const char* message;  // nullptr: none
+    const char* shown;
+  };
+  const Case cases[] = {
+      {"20", 1, "box was held to 10", "10"},
+      {"abc", 0, "Enter a number in box: abc is not one.", "5"},
+      {"7", 1, nullptr, "7"},
+      {nullptr, 1, nullptr, "5"},
+  };
+  for (bool ribbon : {false, true}) {
+    QAbstractButton* made = ribbon ? static_cast<QAbstractButton*>(new SSRibbon("Flat")) : new SSCommand("Calculate");
+    // A click gives it the focus, as it does a command button.
+    made->setFocusPolicy(Qt::StrongFocus);
+    Build(made, true);
+    for (const Case& c : cases) {
+      SCOPED_TRACE(std::string(ribbon ? "ribbon, " : "command button, ") + (c.typed ? c.typed : "nothing typed"));
+      box->setText("5");
+      box->setFocus(Qt::TabFocusReason);
+      if (c.typed) QTest::keyClicks(box, c.typed);
+      desktop.Clear();
+      clicks = 0;
+      testenv::ClickReleasedUnderMessage(button, desktop);
+      QApplication::processEvents();
+      EXPECT_EQ(clicks, c.clicks);
+      EXPECT_FALSE(button->isDown());
+      EXPECT_EQ(box->text(), c.shown);
+      ASSERT_EQ(desktop.shown.size(), c.message ? 1u : 0u);
+      if (c.message) {
+        EXPECT_EQ(desktop.shown[0].prompt, c.message);
+      }
+      // The next click is one click.
+      DesktopClick(button);
+      EXPECT_EQ(clicks, c.clicks + 1);
+    }
+  }
+}
+
+// The mouse held down while the message is answered from the keyboard:
+// the release then comes as usual, clicking over the button and cancelling
+// the click elsewhere, as Qt has it.
+TEST_F(ButtonPressTest, AClickHeldThroughTheMessageEndsWhereItIsReleased) {
+  Build(new SSCommand("Calculate"), true);
+  QWindow* handle = window->windowHandle();
+  const QPoint on = button->mapTo(window.get(), button->rect().center());
+  const QPoint off = box->mapTo(window.get(), box->rect().center());
+  for (bool over : {true, false}) {
+    SCOPED_TRACE(over ? "released over the button" : "released over the box");
+    box->setText("5");
+    box->setFocus(Qt::TabFocusReason);
+    QTest::keyClicks(box, "20");
+    desktop.Clear();
+    clicks = 0;
+    QTest::mousePress(handle, Qt::LeftButton, Qt::NoModifier, on);
+    ASSERT_EQ(desktop.shown.size(), 1u);
+    EXPECT_EQ(clicks, 0);
+    EXPECT_TRUE(button->isDown());
+    QTest::mouseMove(handle, over ? on : off);
+    QTest::mouseRelease(handle, Qt::LeftButton, Qt::NoModifier, over ? on : off);
+    QApplication::processEvents();
+    EXPECT_EQ(clicks, over ? 1 : 0);
+    EXPECT_FALSE(button->isDown());
+  }
+}
+
+}  // namespace

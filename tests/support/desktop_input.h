@@ -1,0 +1,208 @@
+// Keys and clicks as a desktop delivers them: a key held down with its
+// repeats, marked as repeats or not, stamped with the desktop's time; a
+// mouse click whose release comes while a message is up; and a desktop
+// whose message boxes are real windows, answered once up, and whose Tab
+// (Enter in a box) really moves the focus.
+#pragma once
+
+#include <QApplication>
+#include <QKeyEvent>
+#include <QMessageBox>
+#include <QPoint>
+#include <QPointer>
+#include <QTest>
+#include <QTimer>
+#include <QWidget>
+#include <QWindow>
+#include <algorithm>
+#include <functional>
+#include <memory>
+#include <string>
+#include <utility>
+
+#include "platform/qt_ui_services.h"
+#include "tests/support/qt_test_util.h"
+#include "platform/ui_services.h"
+
+namespace testenv {
+
+// The desktop's clock for the keys sent below, in ms: one clock for the
+// whole run, so no key seems to follow one of an earlier test.
+inline quint64& KeyClock() {
+  static quint64 now = 1000000;
+  return now;
+}
+
+inline QString KeyText(Qt::Key key) {
+  if (key == Qt::Key_Space) return QStringLiteral(" ");
+  if (key == Qt::Key_Return || key == Qt::Key_Enter) return QStringLiteral("\r");
+  return {};
+}
+
+// One key event at `time`, to `target` or else to the widget that has the
+// keys, as QTest delivers it (a press is first offered as a shortcut).
+inline void DeliverKey(QEvent::Type type, Qt::Key key, Qt::KeyboardModifiers modifiers, bool autoRepeat,
+                       quint64 time, QWidget* target = nullptr) {
+  if (!target) target = QApplication::focusWidget();
+  if (!target) target = QApplication::activeModalWidget();
+  if (!target) target = QApplication::activeWindow();
+  if (!target) return;
+  const QString text = KeyText(key);
+  if (type == QEvent::KeyPress && qt_sendShortcutOverrideEvent(target, time, key, modifiers, text, autoRepeat)) return;
+  QKeyEvent event(type, key, modifiers, text, autoRepeat);
+  event.setTimestamp(time);
+  QSpontaneKeyEvent::setSpontaneous(&event);
+  qApp->notify(target, &event);
+}
+
+// How a held key's repeats arrive.
+enum class Repeats {
+  Marked,     // a release and a press, both marked as a repeat
+  Unmarked,   // a release and a press with one time stamp, neither marked (X, when the press was not yet queued)
+  Mixed,      // unmarked, every third marked
+  PressOnly,  // presses alone, unmarked (X's detectable repeat)
+};
+
+inline const char* RepeatsName(Repeats repeats) {
+  switch (repeats) {
+    case Repeats::Marked: return "marked repeats";
+    case Repeats::Unmarked: return "unmarked repeats";
+    case Repeats::Mixed: return "mixed repeats";
+    case Repeats::PressOnly: return "presses alone";
+  }
+  return "";
+}
+
+// The key goes down where the keys are, is held `heldMs` ms (repeating
+// after 500 ms, every 33 ms) and comes up. Each event goes where the focus
+// is when it comes. Events the program posts (the Tab that Enter in a box
+// asks for) are delivered after each repeat, and now and then between the
+// release and the press of one.
+inline void HoldKey(Qt::Key key, int heldMs, Repeats repeats, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
+  quint64& now = KeyClock();
+  now += 1000;
+  const quint64 up = now + quint64(heldMs);
+  DeliverKey(QEvent::KeyPress, key, modifiers, false, now);
+  QApplication::processEvents();
+  int i = 0;
+  for (now += 500; now < up; now += 33, ++i) {
+    const bool marked = repeats == Repeats::Marked || (repeats == Repeats::Mixed && i % 3 == 2);
+    if (repeats != Repeats::PressOnly) {
+      DeliverKey(QEvent::KeyRelease, key, modifiers, marked, now);
+      if (i % 4 == 1) QApplication::processEvents();
+    }
+    DeliverKey(QEvent::KeyPress, key, modifiers, marked, now);
+    QApplication::processEvents();
+  }
+  now = std::max(now, up);
+  DeliverKey(QEvent::KeyRelease, key, modifiers, false, now);
+  QApplication::processEvents();
+}
+
+// One press and release of a key, a moment after the last key.
+inline void TapKey(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
+  quint64& now = KeyClock();
+  DeliverKey(QEvent::KeyPress, key, modifiers, false, now += 300);
+  QApplication::processEvents();
+  DeliverKey(QEvent::KeyRelease, key, modifiers, false, now += 90);
+  QApplication::processEvents();
+}
+
+// A desktop whose message boxes are real, modal windows, answered as soon
+// as they are up (first running `whileUp`, when set), and whose Tab moves
+// the focus as a keystroke does. Answers and records as the scripted
+// desktop does.
+class LiveDesktop : public platform::ScriptedUi {
+ public:
+  enum class Answer {
+    ByProgram,  // the box is closed without a key or click
+    ByEnter,    // the key held up, then Enter pressed on the box
+  };
+  Answer answer = Answer::ByProgram;
+  std::function<void()> whileUp;
+
+  int MsgBox(const std::string& prompt, int style, const std::string& title) override {
+    const int result = ScriptedUi::MsgBox(prompt, style, title);
+    const QPointer<QWidget> owner = QApplication::activeWindow();
+    QTimer answerer;
+    answerer.setInterval(5);
+    const Answer how = answer;
+    QObject::connect(&answerer, &QTimer::timeout, [this, how] {
+      auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+      if (!box || !box->isVisible()) return;
+      if (const std::function<void()> act = std::exchange(whileUp, {})) act();
+      if (how == Answer::ByEnter) {
+        quint64& now = KeyClock();
+        QWidget* key = box->focusWidget() ? box->focusWidget() : box;
+        DeliverKey(QEvent::KeyRelease, Qt::Key_Return, Qt::NoModifier, false, now += 80, key);
+        DeliverKey(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier, false, now += 170, key);
+      }
+      if (box->isVisible()) box->done(0);
+    });
+    answerer.start();
+    platform::QtUiServices().MsgBox(prompt, style, title);
+    if (owner) owner->activateWindow();
+    return result;
+  }
+  void SendTab() override {
+    ScriptedUi::SendTab();
+    platform::QtUiServices().SendTab();
+  }
+};
+
+// Answers the modal windows that open while it lives: `act` gets each new
+// one and says whether it was the one it wanted.
+class ModalDriver {
+ public:
+  explicit ModalDriver(std::function<bool(QWidget*)> act) : act_(std::move(act)) {
+    timer_.setInterval(5);
+    QObject::connect(&timer_, &QTimer::timeout, [this] { Poll(); });
+    timer_.start();
+  }
+  int handled = 0;
+
+ private:
+  void Poll() {
+    QWidget* modal = ModalUp();
+    if (!modal || modal == last_) return;
+    last_ = modal;
+    if (act_(modal)) ++handled;
+  }
+  std::function<bool(QWidget*)> act_;
+  // Cleared when that window goes, so a new one at the same address counts.
+  QPointer<QWidget> last_;
+  QTimer timer_;
+};
+
+// The desktop given in force while it lives, then the one before.
+class UseDesktop {
+ public:
+  explicit UseDesktop(platform::UiServices& desktop) : before_(platform::InstalledUi()) { platform::SetUi(&desktop); }
+  ~UseDesktop() { platform::SetUi(before_); }
+  UseDesktop(const UseDesktop&) = delete;
+  UseDesktop& operator=(const UseDesktop&) = delete;
+
+ private:
+  platform::UiServices* before_;
+};
+
+// A left click on `widget` through the window it is on, whose release
+// comes while the message the press brings up is on the screen: the
+// desktop then gives the release to the message's window, not to the
+// widget. With no message up, the release follows the press.
+inline void ClickReleasedUnderMessage(QWidget* widget, LiveDesktop& desktop) {
+  QWindow* handle = widget->window()->windowHandle();
+  if (!handle) return;
+  const QPoint at = widget->mapTo(widget->window(), widget->rect().center());
+  auto released = std::make_shared<bool>(false);
+  desktop.whileUp = [handle, at, released] {
+    *released = true;
+    QTest::mouseRelease(handle, Qt::LeftButton, Qt::NoModifier, at);
+  };
+  QTest::mousePress(handle, Qt::LeftButton, Qt::NoModifier, at);
+  desktop.whileUp = {};
+  if (!*released) QTest::mouseRelease(handle, Qt::LeftButton, Qt::NoModifier, at);
+  QApplication::processEvents();
+}
+
+}  // namespace testenv
