@@ -454,7 +454,9 @@ TEST_F(MemberNumberBoxTest, ANumberSplitByAnyBlankASemicolonOrASignIsRefused) {
         EXPECT_EQ(edit->text(), last) << row;
         // A text box's refusal runs nothing; the ratio list works the design
         // out again, from the ratio it shows.
-        if (box == edit) EXPECT_EQ(runs.count(), 0) << row;
+        if (box == edit) {
+          EXPECT_EQ(runs.count(), 0) << row;
+        }
         EXPECT_EQ(testenv::ShownTexts(*w), shown) << row;
       }
     }

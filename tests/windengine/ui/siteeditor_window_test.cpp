@@ -926,7 +926,9 @@ TEST_F(SiteEditorWindowTest, ReferenceBoxEndsItsEntryOnce) {
     EXPECT_EQ(ui.beeps, c.beeps);
     EXPECT_EQ(w.isVisible(), !c.closes);
     EXPECT_EQ(finished, c.closes ? 1 : 0);
-    if (c.closes) EXPECT_EQ(w.result(), 1);
+    if (c.closes) {
+      EXPECT_EQ(w.result(), 1);
+    }
     EXPECT_EQ(Engine().EditorSite.SiteID.str(), c.beeps ? "SV000000" : "NY342151");
     // Closing the editor ends no entry again.
     w.close();
