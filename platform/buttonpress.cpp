@@ -67,7 +67,7 @@ class PressWatch : public QObject {
   }
 
   bool WentDown(const QKeyEvent& event) const {
-    if (&event == judged_ && event.type() == judgedType_) return wentDown_;
+    if (IsJudged(event)) return wentDown_;
     return !event.isAutoRepeat();
   }
 
@@ -94,12 +94,18 @@ class PressWatch : public QObject {
     quint64 releasedAt = 0;
   };
 
+  bool IsJudged(const QKeyEvent& event) const {
+    return &event == judged_ && event.type() == judgedType_ && event.timestamp() == judgedTime_;
+  }
+
   void Key(QWidget* receiver, const QKeyEvent* event) {
     if (!IsButtonKey(event->key())) return;
-    // The same event on its way up to the parents is judged once.
-    if (event == judged_ && event->type() == judgedType_ && judgedAt_ && receiver->isAncestorOf(judgedAt_)) return;
+    // The same event on its way up to the parents is judged once. Only its
+    // way up tells: the next event may lie where this one lay.
+    if (IsJudged(*event) && judgedAt_ && receiver != judgedAt_ && receiver->isAncestorOf(judgedAt_)) return;
     judged_ = event;
     judgedType_ = event->type();
+    judgedTime_ = event->timestamp();
     judgedAt_ = receiver;
     KeyState& key = keys_[event->key()];
     // Time stamps of 0 are unknown: only the repeat mark tells then.
@@ -135,6 +141,7 @@ class PressWatch : public QObject {
   std::map<int, KeyState> keys_;
   const QKeyEvent* judged_ = nullptr;
   QEvent::Type judgedType_ = QEvent::None;
+  quint64 judgedTime_ = 0;
   QPointer<QWidget> judgedAt_;
   bool wentDown_ = false;
 };

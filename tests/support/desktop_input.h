@@ -19,6 +19,7 @@
 #include <memory>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "platform/qt_ui_services.h"
 #include "tests/support/qt_test_util.h"
@@ -79,24 +80,30 @@ inline const char* RepeatsName(Repeats repeats) {
 // asks for) are delivered after each repeat, and now and then between the
 // release and the press of one.
 inline void HoldKey(Qt::Key key, int heldMs, Repeats repeats, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
-  quint64& now = KeyClock();
-  now += 1000;
-  const quint64 up = now + quint64(heldMs);
-  DeliverKey(QEvent::KeyPress, key, modifiers, false, now);
-  QApplication::processEvents();
-  int i = 0;
-  for (now += 500; now < up; now += 33, ++i) {
+  struct Step {
+    QEvent::Type type;
+    bool marked;
+    quint64 after;  // ms after the event before (or the answer a message took meanwhile)
+    bool settle;    // the program's own events are delivered after it
+  };
+  std::vector<Step> steps{{QEvent::KeyPress, false, 1000, true}};
+  quint64 at = 500;
+  for (int i = 0; at < quint64(heldMs); at += 33, ++i) {
     const bool marked = repeats == Repeats::Marked || (repeats == Repeats::Mixed && i % 3 == 2);
-    if (repeats != Repeats::PressOnly) {
-      DeliverKey(QEvent::KeyRelease, key, modifiers, marked, now);
-      if (i % 4 == 1) QApplication::processEvents();
-    }
-    DeliverKey(QEvent::KeyPress, key, modifiers, marked, now);
-    QApplication::processEvents();
+    const quint64 after = i == 0 ? 500 : 33;
+    if (repeats != Repeats::PressOnly) steps.push_back({QEvent::KeyRelease, marked, after, i % 4 == 1});
+    steps.push_back({QEvent::KeyPress, marked, repeats == Repeats::PressOnly ? after : 0, true});
   }
-  now = std::max(now, up);
-  DeliverKey(QEvent::KeyRelease, key, modifiers, false, now);
-  QApplication::processEvents();
+  const quint64 last = at > 500 ? at - 33 : 0;
+  steps.push_back({QEvent::KeyRelease, false, quint64(heldMs) - last, true});
+  // One place delivers them all, as a desktop's event loop does: each
+  // event may lie where the one before it lay.
+  quint64& now = KeyClock();
+  for (const Step& step : steps) {
+    now += step.after;
+    DeliverKey(step.type, key, modifiers, step.marked, now);
+    if (step.settle) QApplication::processEvents();
+  }
 }
 
 // One press and release of a key, a moment after the last key.
