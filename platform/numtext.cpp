@@ -254,25 +254,18 @@ bool RunsOn(std::string_view text, size_t end) {
 }
 
 // A typed text as the messages quote it: without blanks of any kind around it.
+// A blank's later bytes never start one, so the text is walked forwards.
 std::string TrimTyped(std::string_view text) {
-  size_t b = 0;
-  while (b < text.size()) {
-    const size_t step = TypedBlankAt(text, b);
-    if (step == 0) break;
-    b += step;
+  size_t begin = std::string_view::npos, end = 0;
+  for (size_t i = 0; i < text.size();) {
+    if (const size_t step = TypedBlankAt(text, i)) {
+      i += step;
+      continue;
+    }
+    if (begin == std::string_view::npos) begin = i;
+    end = ++i;
   }
-  text.remove_prefix(b);
-  // Back over the blank that ends the text, if any: every blank's bytes
-  // after its first are continuation bytes (0x80 to 0xBF).
-  for (;;) {
-    size_t start = text.size();
-    while (start > 0 && (static_cast<unsigned char>(text[start - 1]) & 0xC0) == 0x80) --start;
-    if (start == 0) break;
-    --start;
-    if (TypedBlankAt(text, start) != text.size() - start) break;
-    text.remove_suffix(text.size() - start);
-  }
-  return std::string(text);
+  return begin == std::string_view::npos ? std::string() : std::string(text.substr(begin, end - begin));
 }
 
 // Whether a whole number as written (sign and digits) could be the first
