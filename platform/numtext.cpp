@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdio>
 #include <limits>
+#include <utility>
 
 namespace platform {
 
@@ -212,31 +213,84 @@ bool BeyondSingle(const LeadingScan& scan) {
   return !std::isfinite(value) || std::fabs(value) > std::numeric_limits<float>::max();
 }
 
-// The length in bytes of the blank that starts at `i` of a typed text, or 0:
-// a space, tab or line break, or any other Unicode space separator in UTF-8
-// (no-break U+00A0, U+1680, the spaces U+2000 to U+200A among them figure
-// and thin, narrow no-break U+202F, U+205F, ideographic U+3000). Figures
-// pasted from documents and spreadsheets, and Qt's own group separator in
-// French, come with them.
-size_t TypedBlankAt(std::string_view text, size_t i) {
+// The code point that starts at byte `i` of a UTF-8 text and its length in
+// bytes; a byte that starts no well-formed character is taken alone.
+struct CodePoint {
+  char32_t value = 0;
+  size_t length = 0;
+};
+
+CodePoint CodePointAt(std::string_view text, size_t i) {
   const auto byte = [&](size_t k) { return i + k < text.size() ? static_cast<unsigned char>(text[i + k]) : 0u; };
-  const unsigned b0 = byte(0), b1 = byte(1), b2 = byte(2);
-  if (b0 == ' ' || b0 == '\t' || b0 == '\r' || b0 == '\n') return 1;
-  if (b0 == 0xC2 && b1 == 0xA0) return 2;
-  if (b0 == 0xE1 && b1 == 0x9A && b2 == 0x80) return 3;
-  if (b0 == 0xE2 && b1 == 0x80 && ((b2 >= 0x80 && b2 <= 0x8A) || b2 == 0xAF)) return 3;
-  if (b0 == 0xE2 && b1 == 0x81 && b2 == 0x9F) return 3;
-  if (b0 == 0xE3 && b1 == 0x80 && b2 == 0x80) return 3;
-  return 0;
+  const unsigned b0 = byte(0);
+  if (b0 < 0x80) return {b0, 1};
+  const size_t length = b0 >= 0xF0 && b0 <= 0xF4 ? 4 : b0 >= 0xE0 ? 3 : b0 >= 0xC2 && b0 < 0xE0 ? 2 : 0;
+  if (length == 0) return {b0, 1};
+  char32_t value = b0 & (0x7F >> length);
+  for (size_t k = 1; k < length; ++k) {
+    const unsigned b = byte(k);
+    if ((b & 0xC0) != 0x80) return {b0, 1};
+    value = (value << 6) | (b & 0x3F);
+  }
+  return {value, length};
+}
+
+// A blank: a space, tab or line break, or any other Unicode space, line or
+// paragraph separator (no-break U+00A0, U+1680, the spaces U+2000 to
+// U+200A among them figure and thin, U+2028, U+2029, narrow no-break
+// U+202F, U+205F, ideographic U+3000). Figures pasted from documents and
+// spreadsheets, and Qt's own group separator in French, come with them.
+bool IsTypedBlank(char32_t c) {
+  return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == 0xA0 || c == 0x1680 || (c >= 0x2000 && c <= 0x200A) ||
+         c == 0x2028 || c == 0x2029 || c == 0x202F || c == 0x205F || c == 0x3000;
+}
+
+// A character nobody sees: a control character or a Unicode format
+// character (zero-width space, joiners, word joiner, the byte order mark,
+// soft hyphen, direction marks and the rest), which pasted figures bring.
+bool IsInvisible(char32_t c) {
+  if (c < 0x20 || (c >= 0x7F && c <= 0x9F)) return true;
+  static constexpr std::pair<char32_t, char32_t> kFormat[] = {
+      {0x00AD, 0x00AD},   {0x0600, 0x0605},   {0x061C, 0x061C},   {0x06DD, 0x06DD},   {0x070F, 0x070F},
+      {0x0890, 0x0891},   {0x08E2, 0x08E2},   {0x180E, 0x180E},   {0x200B, 0x200F},   {0x202A, 0x202E},
+      {0x2060, 0x2064},   {0x2066, 0x206F},   {0xFEFF, 0xFEFF},   {0xFFF9, 0xFFFB},   {0x110BD, 0x110BD},
+      {0x110CD, 0x110CD}, {0x13430, 0x1343F}, {0x1BCA0, 0x1BCA3}, {0x1D173, 0x1D17A}, {0xE0001, 0xE0001},
+      {0xE0020, 0xE007F},
+  };
+  for (const auto& [first, last] : kFormat)
+    if (c >= first && c <= last) return true;
+  return false;
+}
+
+// Marks written between groups of digits or between a number's parts:
+// apostrophes and primes (the Swiss group separator, feet and inches), the
+// underscore, slash, fraction slash and colon, and the middle dot that
+// British print uses for a decimal point.
+bool IsTypedMark(char32_t c) {
+  switch (c) {
+    case '\'': case '`': case '_': case '/': case ':':
+    case 0x00B4: case 0x00B7: case 0x02BC: case 0x2018: case 0x2019: case 0x2032: case 0x2044:
+      return true;
+    default:
+      return false;
+  }
+}
+
+// The length in bytes of the blank that starts at `i` of a typed text, or 0.
+size_t TypedBlankAt(std::string_view text, size_t i) {
+  const CodePoint c = CodePointAt(text, i);
+  return IsTypedBlank(c.value) ? c.length : 0;
 }
 
 // What may stand between two groups of digits of one number mistyped or
-// written with separators: blanks of any kind, commas, points, semicolons
-// and signs. The length in bytes of one at `i`, or 0.
+// written with separators: blanks of any kind, commas, points, semicolons,
+// signs, the marks above and invisible characters. The length in bytes of
+// one at `i`, or 0.
 size_t TypedSeparatorAt(std::string_view text, size_t i) {
   const char c = text[i];
   if (c == ',' || c == '.' || c == ';' || c == '+' || c == '-') return 1;
-  return TypedBlankAt(text, i);
+  const CodePoint point = CodePointAt(text, i);
+  return IsTypedBlank(point.value) || IsInvisible(point.value) || IsTypedMark(point.value) ? point.length : 0;
 }
 
 // Whether more digits follow the number that ends at `end` after such

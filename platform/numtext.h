@@ -34,11 +34,15 @@ std::optional<double> TryLeadingNumber(std::string_view text);
 // the number is a decimal comma the user meant ("7,5", offered back whole
 // with a point), unless it may as well separate thousands ("1,000", where
 // nothing is offered); a number followed by more digits after blanks,
-// commas, semicolons, signs or a second point ("1 000", "7, 5", "1.5.5",
-// "7;5", "7 - 5") is a typo or separated thousands, never its first part,
-// every Unicode space (the no-break, narrow no-break, figure and thin ones
-// among them, in UTF-8) counting as a blank; and a number beyond the range
-// of a single cannot be held. A blank box is left to its caller's meaning,
+// commas, semicolons, signs, a second point, apostrophes, underscores,
+// slashes, colons, a middle dot or characters nobody sees ("1 000",
+// "7, 5", "1.5.5", "7;5", "7 - 5", "1'000", "1_000", "7/5", "7:5", "7·5",
+// "1<zero-width space>000") is a typo or separated thousands, never its
+// first part, every Unicode space, line and paragraph separator (the
+// no-break, narrow no-break, figure and thin ones among them, in UTF-8)
+// counting as a blank, and every control and format character (zero-width
+// space, word joiner, byte order mark, soft hyphen) as unseen; and a
+// number beyond the range of a single cannot be held. A blank box is left to its caller's meaning,
 // spaces and tabs before the number and blanks of any kind after it are
 // allowed, and other trailing text is read as the leading-number rule says
 // ("7.5m" is 7.5, "7 m 5" is 7).

@@ -8,6 +8,7 @@
 #include <QRegularExpression>
 #include <QSignalSpy>
 #include <QTest>
+#include <algorithm>
 #include <functional>
 #include <memory>
 #include <utility>
@@ -394,8 +395,17 @@ QStringList SplitTexts() {
   for (const char16_t blank : kBlanks) texts << Split(blank);
   texts << QStringLiteral("0,\u00A07") << QStringLiteral("7\u00A05") << QStringLiteral("2\u202F500")
         << QStringLiteral("7; 5") << QStringLiteral("7;5") << QStringLiteral("0, -7") << QStringLiteral("7 +5")
-        << QStringLiteral("7 - 5") << QStringLiteral("7-5");
+        << QStringLiteral("7 - 5") << QStringLiteral("7-5") << QStringLiteral("1'000") << QStringLiteral("1\u2019000")
+        << QStringLiteral("0'5") << QStringLiteral("1_000") << QStringLiteral("7/5") << QStringLiteral("7:5")
+        // Characters nobody sees, which come pasted (no key types them).
+        << QStringLiteral("1\u200B000") << QStringLiteral("1\u2060000") << QStringLiteral("1\uFEFF000");
   return texts;
+}
+
+// Whether a text can be typed key by key: a box takes no character
+// nobody sees from the keyboard.
+bool Typable(const QString& text) {
+  return std::all_of(text.begin(), text.end(), [](QChar c) { return c.isPrint() || c.isSpace(); });
 }
 
 // The name a box's messages give it: the ratio list's is "Deflection Ratio".
@@ -436,6 +446,7 @@ TEST_F(MemberNumberBoxTest, ANumberSplitByAnyBlankASemicolonOrASignIsRefused) {
     const QStringList shown = testenv::ShownTexts(*w);
     for (const QString& typed : SplitTexts()) {
       for (const bool pasted : {false, true}) {
+        if (!pasted && !Typable(typed)) continue;
         const std::string row = std::string(r.window) + " " + name + " " + typed.toStdString() +
                                 (pasted ? " pasted" : " typed");
         QSignalSpy runs(static_cast<purlins::DesignWindow*>(w.get()), &purlins::DesignWindow::Recalculated);

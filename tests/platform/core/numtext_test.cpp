@@ -112,6 +112,7 @@ TEST(TypedNumber, EveryKindOfBlankASemicolonOrASignBetweenDigitsSplitsTheNumber)
       {"punctuation space", "\xE2\x80\x88"},   {"thin space", "\xE2\x80\x89"},
       {"hair space", "\xE2\x80\x8A"},          {"narrow no-break space", "\xE2\x80\xAF"},
       {"medium mathematical space", "\xE2\x81\x9F"}, {"ideographic space", "\xE3\x80\x80"},
+      {"line separator", "\xE2\x80\xA8"},    {"paragraph separator", "\xE2\x80\xA9"},
   };
   for (const auto& b : blanks) {
     const std::string s = b.utf8;
@@ -178,6 +179,65 @@ TEST(TypedNumber, EveryKindOfBlankASemicolonOrASignBetweenDigitsSplitsTheNumber)
   } read[] = {{"7;5", 7.0}, {"0, -7", 0.0}, {"7 +5", 7.0}, {"7 - 5", 7.0}, {"7-5", 7.0}, {"1e-5", 1e-5}, {"1e- 5", 1.0},
               {"- 7", 0.0}};
   for (const auto& r : read) EXPECT_DOUBLE_EQ(LeadingNumber(r.text), r.value) << r.text;
+}
+
+// Apostrophes (the Swiss group separator, straight or curly), an
+// underscore, a slash, a colon or a middle dot between two groups of
+// digits, or a character nobody sees, split the number as a blank does:
+// "1'000" or "1<zero-width space>000" never reads as 1.
+TEST(TypedNumber, ApostrophesMarksAndUnseenCharactersBetweenDigitsSplitTheNumber) {
+  const struct {
+    const char* name;
+    const char* utf8;
+  } marks[] = {
+      {"apostrophe", "'"},
+      {"right single quotation mark", "\xE2\x80\x99"},
+      {"left single quotation mark", "\xE2\x80\x98"},
+      {"modifier letter apostrophe", "\xCA\xBC"},
+      {"prime", "\xE2\x80\xB2"},
+      {"grave accent", "`"},
+      {"acute accent", "\xC2\xB4"},
+      {"underscore", "_"},
+      {"slash", "/"},
+      {"fraction slash", "\xE2\x81\x84"},
+      {"colon", ":"},
+      {"middle dot", "\xC2\xB7"},
+      {"zero-width space", "\xE2\x80\x8B"},
+      {"zero-width non-joiner", "\xE2\x80\x8C"},
+      {"zero-width joiner", "\xE2\x80\x8D"},
+      {"left-to-right mark", "\xE2\x80\x8E"},
+      {"word joiner", "\xE2\x81\xA0"},
+      {"zero-width no-break space", "\xEF\xBB\xBF"},
+      {"soft hyphen", "\xC2\xAD"},
+      {"escape", "\x1B"},
+      {"language tag", "\xF3\xA0\x80\x81"},
+  };
+  for (const auto& m : marks) {
+    const std::string s = m.utf8;
+    const struct {
+      std::string text;
+      std::string expected;
+    } cases[] = {
+        {"1" + s + "000", "Enter a number in Span: 1" + s + "000 is not one."},
+        {"0" + s + "5", "Enter a number in Span: 0" + s + "5 is not one."},
+        {"7" + s + "5", "Enter a number in Span: 7" + s + "5 is not one."},
+        {"2" + s + "500" + s + "000", "Enter a number in Span: 2" + s + "500" + s + "000 is not one."},
+        {"7.5" + s + "2", "Enter a number in Span: 7.5" + s + "2 is not one."},
+        {"7 " + s + " 5", "Enter a number in Span: 7 " + s + " 5 is not one."},
+        {"1" + s + "000,5", "Enter a number in Span: 1" + s + "000,5 is not one."},
+        {"7,5" + s + "2", "Use a decimal point in Span: 7,5" + s + "2 is not a number."},
+        // With no digits after it, it is trailing text, as before.
+        {"7" + s, ""},
+        {"7.5" + s + "m", ""},
+        {"7 m" + s + "5", ""},
+    };
+    for (const auto& c : cases) EXPECT_EQ(platform::TypedNumberRefusal(c.text, "Span"), c.expected) << m.name;
+    // Files and settings read the leading number as before.
+    EXPECT_EQ(LeadingNumber("1" + s + "000"), 1.0) << m.name;
+  }
+  // Numbers and units read as before.
+  for (const char* text : {"7.5m", "0.7 kN/m2", "7 m 5", "-7", "+7", "1e-5", "7 m/s", "20 m/s", "45\xC2\xB0"})
+    EXPECT_EQ(platform::TypedNumberRefusal(text, "Span"), "") << text;
 }
 
 TEST(TypedNumber, BeyondSingleTellsTheRange) {

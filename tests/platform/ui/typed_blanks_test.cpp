@@ -20,23 +20,53 @@
 
 namespace {
 
-std::string Utf8(char32_t c) { return QString::fromUcs4(&c, 1).toStdString(); }
+// In UTF-8, written out here: Qt's own conversion drops a byte order mark.
+std::string Utf8(char32_t c) {
+  std::string out;
+  if (c < 0x80) {
+    out += char(c);
+  } else if (c < 0x800) {
+    out += char(0xC0 | (c >> 6));
+    out += char(0x80 | (c & 0x3F));
+  } else if (c < 0x10000) {
+    out += char(0xE0 | (c >> 12));
+    out += char(0x80 | ((c >> 6) & 0x3F));
+    out += char(0x80 | (c & 0x3F));
+  } else {
+    out += char(0xF0 | (c >> 18));
+    out += char(0x80 | ((c >> 12) & 0x3F));
+    out += char(0x80 | ((c >> 6) & 0x3F));
+    out += char(0x80 | (c & 0x3F));
+  }
+  return out;
+}
 
-// Every character of every plane between two digits: a space separator of
-// any kind, a semicolon, a sign, a comma, a tab or a line break splits the
-// number and is refused; nothing else is (a point or an exponent letter is
-// part of the number, other text ends it).
-TEST(TypedBlanks, EverySpaceSeparatorAndNoOtherCharacterSplitsANumber) {
-  int spaces = 0;
+// Every character of every plane between two digits: a separator of any
+// kind (space, line, paragraph), a control or format character (nobody
+// sees them), a semicolon, a sign, a comma, an apostrophe, a prime, an
+// underscore, a slash, a colon or a middle dot splits the number and is
+// refused; nothing else is (a point or an exponent letter is part of the
+// number, other text ends it). Characters this Qt does not know yet are
+// left out: the rule may know newer ones.
+TEST(TypedBlanks, EverySeparatorUnseenCharacterAndMarkAndNoOtherCharacterSplitsANumber) {
+  int spaces = 0, unseen = 0;
+  const std::u32string marks = U",;+-'`_/:\u00B4\u00B7\u02BC\u2018\u2019\u2032\u2044";
   for (char32_t c = 1; c <= 0x10FFFF; ++c) {
     if (c >= 0xD800 && c <= 0xDFFF) continue;
-    const bool space = QChar::category(c) == QChar::Separator_Space;
-    const bool ascii = c < 0x80 && std::string_view("\t\r\n,;+-").find(char(c)) != std::string_view::npos;
-    if (space) ++spaces;
+    const QChar::Category category = QChar::category(c);
+    if (category == QChar::Other_NotAssigned) continue;
+    const bool separator = category == QChar::Separator_Space || category == QChar::Separator_Line ||
+                           category == QChar::Separator_Paragraph;
+    const bool invisible = category == QChar::Other_Control || category == QChar::Other_Format;
+    const bool mark = marks.find(c) != std::u32string::npos;
+    if (category == QChar::Separator_Space) ++spaces;
+    if (category == QChar::Other_Format) ++unseen;
     const std::string text = "1" + Utf8(c) + "5";
-    EXPECT_EQ(!platform::TypedNumberRefusal(text, "Span").empty(), space || ascii) << "U+" << std::hex << unsigned(c);
+    EXPECT_EQ(!platform::TypedNumberRefusal(text, "Span").empty(), separator || invisible || mark)
+        << "U+" << std::hex << unsigned(c);
   }
   EXPECT_EQ(spaces, 17);  // U+0020, U+00A0, U+1680, U+2000 to U+200A, U+202F, U+205F, U+3000
+  EXPECT_GE(unseen, 161);  // soft hyphen, zero-width space, word joiner, byte order mark, tags and the rest
 }
 
 // Typed with the keyboard or pasted, a blank reaches the rule as the box

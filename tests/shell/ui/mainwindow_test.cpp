@@ -77,7 +77,7 @@ class MainWindowTest : public ::testing::Test {
     if (text.isEmpty()) {
       QTest::keyClick(window->Text1[i], Qt::Key_Delete);
     } else {
-      QTest::keyClicks(window->Text1[i], text);
+      testenv::KeyClicks(window->Text1[i], text);
     }
     const int tabs = ui.tabsSent;
     QTest::keyClick(window->Text1[i], Qt::Key_Return);  // Enter asks for a move on
@@ -235,6 +235,14 @@ TEST_F(MainWindowTest, HeaderValuesOutsideTheMapsAreRefused) {
       {7, "0;6", "Enter a number in the basic snow load: 0;6 is not one."},
       {9, "22 - 5", "Enter a number in the basic wind speed: 22 - 5 is not one."},
       {6, "350 +5", "Enter a number in the altitude: 350 +5 is not one."},
+      // So is one split by an apostrophe (straight, or curly as Swiss
+      // figures group thousands), an underscore, a slash or a colon.
+      {6, "1'000", "Enter a number in the altitude: 1'000 is not one."},
+      {6, "1\u2019000", "Enter a number in the altitude: 1\u2019000 is not one."},
+      {7, "0'5", "Enter a number in the basic snow load: 0'5 is not one."},
+      {6, "1_000", "Enter a number in the altitude: 1_000 is not one."},
+      {9, "22/5", "Enter a number in the basic wind speed: 22/5 is not one."},
+      {9, "22:5", "Enter a number in the basic wind speed: 22:5 is not one."},
       // A number no single can hold is outside the limits, never read as 0.
       {9, std::string(400, '7'), "The basic wind speed must be a number from 20 to 32 m/s, or 0 when it is not given."},
       {7, std::string(363, '7') + ",5", "The basic snow load must be a number from 0 to 1.5 kN/m\xC2\xB2."},
@@ -258,6 +266,22 @@ TEST_F(MainWindowTest, HeaderValuesOutsideTheMapsAreRefused) {
     EXPECT_EQ(Box(c.box), before) << c.typed;
     EXPECT_EQ(Box(8), snow) << c.typed;
     EXPECT_EQ(ProjectDirty, 0) << c.typed;
+  }
+  // Characters nobody sees come pasted: refused as well, named.
+  for (const QString& pasted : {QStringLiteral("1\u200B000"), QStringLiteral("1\u2060000"), QStringLiteral("1\uFEFF000")}) {
+    const QString before = Box(6);
+    ProjectDirty = 0;
+    ui.shown.clear();
+    window->Text1[6]->setFocus();
+    QTest::keyClick(window->Text1[6], Qt::Key_A, Qt::ControlModifier);
+    window->Text1[6]->insert(pasted);
+    QTest::keyClick(window->Text1[6], Qt::Key_Return);
+    window->Text1[5]->setFocus();
+    QApplication::processEvents();
+    ASSERT_EQ(ui.shown.size(), 1u) << pasted.toStdString();
+    EXPECT_EQ(ui.shown[0].prompt, "Enter a number in the altitude: " + pasted.toStdString() + " is not one.");
+    EXPECT_EQ(Box(6), before);
+    EXPECT_EQ(ProjectDirty, 0);
   }
   // The ends of the ranges are taken.
   for (auto [box, typed, shown] : {std::tuple{6, "1345", "1345"}, std::tuple{6, "-5", "-5"}, std::tuple{7, "1.5", "1.50"},

@@ -11,6 +11,7 @@
 #include <QLocale>
 #include <QTest>
 #include <QTimer>
+#include <algorithm>
 #include <clocale>
 #include <cmath>
 #include <functional>
@@ -299,7 +300,13 @@ TEST_F(WindWizardWindowTest, ANumberSplitByAnyBlankASemicolonOrASignIsRefused) {
     texts << QStringLiteral("1") + QChar(blank) + QStringLiteral("000");
   texts << QStringLiteral("0,\u00A07") << QStringLiteral("7\u00A05") << QStringLiteral("2\u202F500")
         << QStringLiteral("7; 5") << QStringLiteral("7;5") << QStringLiteral("0, -7") << QStringLiteral("7 +5")
-        << QStringLiteral("7 - 5");
+        << QStringLiteral("7 - 5") << QStringLiteral("1'000") << QStringLiteral("1\u2019000") << QStringLiteral("0'5")
+        << QStringLiteral("1_000") << QStringLiteral("7/5") << QStringLiteral("7:5")
+        // Characters nobody sees, which come pasted (no key types them).
+        << QStringLiteral("1\u200B000") << QStringLiteral("1\u2060000") << QStringLiteral("1\uFEFF000");
+  const auto typable = [](const QString& text) {
+    return std::all_of(text.begin(), text.end(), [](QChar c) { return c.isPrint() || c.isSpace(); });
+  };
   const auto sweep = [&](platform::TextBox* box) {
     const std::string name = box->accessibleName().toStdString();
     SCOPED_TRACE(name);
@@ -309,6 +316,7 @@ TEST_F(WindWizardWindowTest, ANumberSplitByAnyBlankASemicolonOrASignIsRefused) {
     const State before = Snapshot(w, WizardState(w));
     for (const QString& typed : texts) {
       for (const bool pasted : {false, true}) {
+        if (!pasted && !typable(typed)) continue;
         SCOPED_TRACE(typed.toStdString() + (pasted ? " pasted" : " typed"));
         ui.Clear();
         if (pasted) {
