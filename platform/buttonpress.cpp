@@ -1,15 +1,25 @@
 #include "platform/buttonpress.h"
 
 #include <QAbstractButton>
+#include <QAbstractNativeEventFilter>
 #include <QApplication>
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPointer>
+#include <QScreen>
 #include <QWidget>
 #include <QWindow>
+#include <QtGui/qguiapplication_platform.h>
+#include <algorithm>
+#include <cstdlib>
+#include <cstring>
+#include <deque>
+#include <dlfcn.h>
+#include <limits>
 #include <map>
 #include <utility>
+#include <vector>
 
 namespace platform {
 
@@ -24,6 +34,13 @@ constexpr quint64 kRepeatWithinMs = 2500;
 
 bool IsButtonKey(int key) { return key == Qt::Key_Return || key == Qt::Key_Enter || key == Qt::Key_Space; }
 
+// Desktops that mark every repeat of a held key themselves.
+bool DesktopMarksRepeats() {
+  const QString name = QGuiApplication::platformName();
+  return name.startsWith(QLatin1String("wayland")) || name == QLatin1String("windows") ||
+         name == QLatin1String("cocoa");
+}
+
 // Once the event in hand is done with, as the release would have clicked.
 void ClickLater(const QPointer<QAbstractButton>& button) {
   QMetaObject::invokeMethod(
@@ -34,9 +51,71 @@ void ClickLater(const QPointer<QAbstractButton>& button) {
       Qt::QueuedConnection);
 }
 
-class PressWatch : public QObject {
+// X events as Qt hands them to the native filters, in xcb's layout: the
+// core protocol's 32 bytes, and for a generic event a full sequence number
+// at byte 32 that pushes the rest of the event on by four bytes.
+namespace xevent {
+
+constexpr quint8 kKeyRelease = 3;
+constexpr quint8 kButtonRelease = 5;
+constexpr quint8 kGeneric = 35;
+constexpr quint16 kInputButtonRelease = 5;  // the input extension's ButtonRelease
+
+template <typename T>
+T At(const void* event, size_t offset) {
+  T value;
+  std::memcpy(&value, static_cast<const char*>(event) + offset, sizeof value);
+  return value;
+}
+
+Qt::MouseButton ButtonOf(quint32 number) {
+  switch (number) {
+    case 1: return Qt::LeftButton;
+    case 2: return Qt::MiddleButton;
+    case 3: return Qt::RightButton;
+    default: return Qt::NoButton;
+  }
+}
+
+// The major opcode that marks the input extension's events on the
+// application's X connection, or -1 where there is none to ask (then any
+// generic event of that shape is taken for one).
+int AskInputOpcode() {
+#if QT_CONFIG(xcb)
+  auto* x11 = qGuiApp ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
+  xcb_connection_t* connection = x11 ? x11->connection() : nullptr;
+  if (!connection) return -1;
+  // Qt's X platform has loaded the X library: ask through it rather than
+  // linking it into every program.
+  void* xcb = dlopen("libxcb.so.1", RTLD_LAZY | RTLD_NOLOAD);
+  if (!xcb) return -1;
+  struct Cookie {
+    unsigned int sequence;
+  };
+  using Query = Cookie (*)(xcb_connection_t*, quint16, const char*);
+  using Reply = void* (*)(xcb_connection_t*, Cookie, void**);
+  const auto query = reinterpret_cast<Query>(dlsym(xcb, "xcb_query_extension"));
+  const auto reply = reinterpret_cast<Reply>(dlsym(xcb, "xcb_query_extension_reply"));
+  int opcode = -1;
+  if (query && reply) {
+    static const char kName[] = "XInputExtension";
+    if (void* answer = reply(connection, query(connection, sizeof kName - 1, kName), nullptr)) {
+      if (At<quint8>(answer, 8)) opcode = At<quint8>(answer, 9);  // present, major opcode
+      std::free(answer);
+    }
+  }
+  dlclose(xcb);
+  return opcode;
+#else
+  return -1;
+#endif
+}
+
+}  // namespace xevent
+
+class PressWatch : public QObject, public QAbstractNativeEventFilter {
  public:
-  using QObject::QObject;
+  explicit PressWatch(QObject* parent) : QObject(parent), inferRepeats_(!DesktopMarksRepeats()) {}
 
   bool eventFilter(QObject* receiver, QEvent* event) override {
     switch (event->type()) {
@@ -47,21 +126,43 @@ class PressWatch : public QObject {
       // The mouse as the desktop delivers it to a window, before the focus
       // moves and whether or not a widget gets it.
       case QEvent::MouseButtonPress:
-        if (receiver->isWindowType() && event->spontaneous()) {
-          const auto* mouse = static_cast<QMouseEvent*>(event);
-          press = {static_cast<QWindow*>(receiver), mouse->button(), mouse->timestamp(), refusals};
-          // The release waited for went astray: a new press begins.
-          if (waiting && mouse->button() == waitingFor) std::exchange(waiting, nullptr)->setDown(false);
-        }
+        if (receiver->isWindowType() && event->spontaneous())
+          MousePress(static_cast<QWindow*>(receiver), *static_cast<QMouseEvent*>(event));
         break;
       case QEvent::MouseButtonRelease:
-        if (receiver->isWindowType() && event->spontaneous()) Release(static_cast<QMouseEvent*>(event));
+        if (receiver->isWindowType() && event->spontaneous()) MouseRelease(*static_cast<QMouseEvent*>(event));
+        break;
+      case QEvent::MouseMove:
+        if (receiver->isWindowType() && event->spontaneous()) MouseMove(*static_cast<QMouseEvent*>(event));
         break;
       case QEvent::WindowBlocked:
-        if (receiver == press.window && press.pending) press.blocked = true;
+        for (Press& press : presses_)
+          if (press.window == receiver) press.blocked = true;
         break;
       default:
         break;
+    }
+    return false;
+  }
+
+  // Qt gives a window blocked by a modal one no key or mouse event, not
+  // even a release; X has delivered it all the same, and this sees it. X
+  // events come here as Qt reads them, which may be before Qt delivers the
+  // press they follow: their time stamps put them in order.
+  bool nativeEventFilter(const QByteArray& type, void* message, qintptr*) override {
+    using namespace xevent;
+    if (!message || type != "xcb_generic_event_t") return false;
+    const quint8 kind = At<quint8>(message, 0) & 0x7f;  // without the sent-by-a-client bit
+    if (kind == kKeyRelease) {
+      KeyReleasedOnX(At<quint8>(message, 1), At<quint32>(message, 4));
+    } else if (kind == kButtonRelease) {
+      ButtonReleasedOnX(At<quint8>(message, 1), At<quint32>(message, 4), At<qint16>(message, 20),
+                        At<qint16>(message, 22));
+    } else if (kind == kGeneric && At<quint16>(message, 8) == kInputButtonRelease &&
+               32 + 4 * quint64(At<quint32>(message, 4)) >= 44 && IsInputExtension(At<quint8>(message, 1))) {
+      // Time, button number, then the position on the screen in 16.16 fixed point.
+      ButtonReleasedOnX(At<quint32>(message, 16), At<quint32>(message, 12), At<qint32>(message, 36) / 65536.0,
+                        At<qint32>(message, 40) / 65536.0);
     }
     return false;
   }
@@ -71,27 +172,65 @@ class PressWatch : public QObject {
     return !event.isAutoRepeat();
   }
 
-  // The last mouse press a window got.
+  void FinishPress(QAbstractButton& button, const QMouseEvent& event) {
+    const QWindow* window = button.window()->windowHandle();
+    // Only a press the desktop delivered to this button's window.
+    const auto found = std::find_if(presses_.begin(), presses_.end(), [&](const Press& press) {
+      return press.window && press.window == window && press.button == event.button() &&
+             press.time == event.timestamp();
+    });
+    if (found == presses_.end()) return;
+    const Press press = *found;
+    presses_.erase(found);
+    // A press delivered with no window coming up gets its release as usual.
+    if (!button.isDown() || !press.blocked) return;
+    const bool refused = refusals_ != press.refusals;
+    const ButtonEdge* release = ReleaseOf(press);
+    if (!release && !PressedSince(press) && (QGuiApplication::mouseButtons() & event.button())) {
+      // Still held: the release comes, to this window, once the mouse is let go.
+      waiting_ = &button;
+      waitingFor_ = event.button();
+      waitingRefused_ = refused;
+      return;
+    }
+    button.setDown(false);
+    // Where the release went unseen, the mouse was let go where it was pressed.
+    const bool over = !release || button.rect().contains(button.mapFromGlobal(release->at.toPoint()));
+    if (!refused && over) ClickLater(&button);
+  }
+
+  void NoteRefusal() { ++refusals_; }
+
+ private:
+  // The last few of a kind, oldest first.
+  static constexpr size_t kKept = 16;
+  template <typename T>
+  static void Keep(std::deque<T>& list, T item) {
+    list.push_back(std::move(item));
+    if (list.size() > kKept) list.pop_front();
+  }
+
+  struct KeyState {
+    quint64 pressedAt = 0;
+    std::deque<quint64> releases;  // times the key came up
+    quint32 scanCode = 0;          // the desktop's code for the key, which its own releases carry
+  };
+
+  // A mouse press a window got, until a button takes it up. One for each
+  // window: a press on a message does not replace the press whose message
+  // it answers.
   struct Press {
     QPointer<QWindow> window;
     Qt::MouseButton button = Qt::NoButton;
     quint64 time = 0;
     int refusals = 0;
-    bool pending = true;   // not yet seen by a button
     bool blocked = false;  // a modal window came up while it was delivered
   };
-  Press press;
-  int refusals = 0;
-  // A button pressed in, whose release the desktop gives its window only.
-  QPointer<QAbstractButton> waiting;
-  Qt::MouseButton waitingFor = Qt::NoButton;
-  bool waitingRefused = false;
 
- private:
-  struct KeyState {
-    bool down = false;
-    quint64 pressedAt = 0;
-    quint64 releasedAt = 0;
+  struct ButtonEdge {  // a mouse button going down or up
+    Qt::MouseButton button = Qt::NoButton;
+    quint64 time = 0;
+    QPointF at;  // on the screen
   };
 
   bool IsJudged(const QKeyEvent& event) const {
@@ -108,35 +247,107 @@ class PressWatch : public QObject {
     judgedTime_ = event->timestamp();
     judgedAt_ = receiver;
     KeyState& key = keys_[event->key()];
+    if (event->nativeScanCode() != 0) key.scanCode = event->nativeScanCode();
     // Time stamps of 0 are unknown: only the repeat mark tells then.
     const quint64 time = event->timestamp();
     if (event->type() == QEvent::KeyRelease) {
       wentDown_ = false;
-      if (event->isAutoRepeat()) return;
-      key.down = false;
-      key.releasedAt = time;
+      if (!event->isAutoRepeat() && time != 0) Keep(key.releases, time);
       return;
     }
     bool repeat = event->isAutoRepeat();
-    if (time != 0 && !repeat) {
-      if (key.down)
+    if (inferRepeats_ && time != 0 && !repeat) {
+      // The key's last release before this press, if it came up since the press before.
+      quint64 up = 0;
+      for (quint64 at : key.releases)
+        if (at <= time && at >= key.pressedAt) up = std::max(up, at);
+      if (up != 0)
+        repeat = time - up < kSameStrokeMs;
+      else  // still down
         repeat = key.pressedAt != 0 && time >= key.pressedAt && time - key.pressedAt <= kRepeatWithinMs;
-      else
-        repeat = key.releasedAt != 0 && time >= key.releasedAt && time - key.releasedAt < kSameStrokeMs;
     }
-    key.down = true;
     key.pressedAt = time;
     wentDown_ = !repeat;
   }
 
-  void Release(const QMouseEvent* event) {
-    if (!waiting || event->button() != waitingFor) return;
-    const QPointer<QAbstractButton> button = std::exchange(waiting, nullptr);
+  void KeyReleasedOnX(quint8 code, quint32 time) {
+    for (auto& [name, key] : keys_)
+      if (key.scanCode == code && time != 0 && !std::count(key.releases.begin(), key.releases.end(), time))
+        Keep(key.releases, quint64(time));
+  }
+
+  bool IsInputExtension(quint8 opcode) {
+    if (inputOpcode_ == kNotAsked) inputOpcode_ = xevent::AskInputOpcode();
+    return inputOpcode_ < 0 || opcode == inputOpcode_;
+  }
+
+  void ButtonReleasedOnX(quint32 number, quint32 time, qreal x, qreal y) {
+    const Qt::MouseButton button = xevent::ButtonOf(number);
+    if (button == Qt::NoButton) return;
+    QPointF at(x, y);
+    // X counts the screen's own pixels, Qt the scaled ones.
+    if (const QScreen* screen = QGuiApplication::screenAt(at.toPoint()); screen && screen->devicePixelRatio() != 1.0) {
+      const QPointF origin = screen->geometry().topLeft();
+      at = (at - origin) / screen->devicePixelRatio() + origin;
+    }
+    Keep(releases_, ButtonEdge{button, time, at});
+  }
+
+  // The release that ended a press: the first of its button after it, and
+  // before the button's next press (whose own release it is otherwise).
+  const ButtonEdge* ReleaseOf(const Press& press) const {
+    if (press.time == 0) return nullptr;
+    quint64 next = std::numeric_limits<quint64>::max();
+    for (const ButtonEdge& other : pressTimes_)
+      if (other.button == press.button && other.time > press.time) next = std::min(next, other.time);
+    const ButtonEdge* first = nullptr;
+    for (const ButtonEdge& release : releases_)
+      if (release.button == press.button && release.time >= press.time && release.time < next &&
+          (!first || release.time < first->time))
+        first = &release;
+    return first;
+  }
+
+  // Whether the button went down again after the press: it was let go
+  // in between, where or not this program saw.
+  bool PressedSince(const Press& press) const {
+    return std::any_of(pressTimes_.begin(), pressTimes_.end(), [&](const ButtonEdge& other) {
+      return other.button == press.button && other.time > press.time;
+    });
+  }
+
+  void MousePress(QWindow* window, const QMouseEvent& event) {
+    // The release waited for went astray: a new press begins.
+    if (waiting_ && event.button() == waitingFor_) std::exchange(waiting_, nullptr)->setDown(false);
+    std::erase_if(presses_, [window](const Press& press) { return !press.window || press.window == window; });
+    Press press;
+    press.window = window;
+    press.button = event.button();
+    press.time = event.timestamp();
+    press.refusals = refusals_;
+    presses_.push_back(press);
+    Keep(pressTimes_, ButtonEdge{event.button(), event.timestamp(), event.globalPosition()});
+  }
+
+  void MouseRelease(const QMouseEvent& event) {
+    Keep(releases_, ButtonEdge{event.button(), event.timestamp(), event.globalPosition()});
+    if (!waiting_ || event.button() != waitingFor_) return;
+    const QPointer<QAbstractButton> button = std::exchange(waiting_, nullptr);
     button->setDown(false);
     // Released elsewhere, the click is cancelled, as Qt cancels one.
-    if (waitingRefused || !button->rect().contains(button->mapFromGlobal(event->globalPosition().toPoint()))) return;
+    if (waitingRefused_ || !button->rect().contains(button->mapFromGlobal(event.globalPosition().toPoint()))) return;
     ClickLater(button);
   }
+
+  void MouseMove(const QMouseEvent& event) {
+    // The mouse moves with the button up: its release went where this
+    // program never saw it, and the click is cancelled.
+    if (waiting_ && !(event.buttons() & waitingFor_)) std::exchange(waiting_, nullptr)->setDown(false);
+  }
+
+  const bool inferRepeats_;
+  static constexpr int kNotAsked = -2;
+  int inputOpcode_ = kNotAsked;
 
   std::map<int, KeyState> keys_;
   const QKeyEvent* judged_ = nullptr;
@@ -144,6 +355,15 @@ class PressWatch : public QObject {
   quint64 judgedTime_ = 0;
   QPointer<QWidget> judgedAt_;
   bool wentDown_ = false;
+
+  std::vector<Press> presses_;
+  std::deque<ButtonEdge> releases_;
+  std::deque<ButtonEdge> pressTimes_;  // every window's presses, for their time
+  int refusals_ = 0;
+  // A button pressed in, whose release the desktop gives its window only.
+  QPointer<QAbstractButton> waiting_;
+  Qt::MouseButton waitingFor_ = Qt::NoButton;
+  bool waitingRefused_ = false;
 };
 
 QPointer<PressWatch>& TheWatch() {
@@ -158,6 +378,7 @@ void WatchButtonPresses() {
   if (watch || !qApp) return;
   watch = new PressWatch(qApp);
   qApp->installEventFilter(watch);
+  qApp->installNativeEventFilter(watch);
 }
 
 bool KeyWentDown(const QKeyEvent& event) {
@@ -166,32 +387,11 @@ bool KeyWentDown(const QKeyEvent& event) {
 }
 
 void FinishPressWithLostRelease(QAbstractButton& button, const QMouseEvent& event) {
-  PressWatch* watch = TheWatch();
-  if (!watch) return;
-  PressWatch::Press& press = watch->press;
-  // Only the press the desktop delivered last, on its way to this button.
-  if (!press.pending || press.button != event.button() || press.time != event.timestamp() || !press.window ||
-      press.window != button.window()->windowHandle())
-    return;
-  press.pending = false;
-  if (!button.isDown()) return;
-  const bool up = !(QGuiApplication::mouseButtons() & event.button());
-  // A window blocked by a modal one loses the press's release: Qt gives it
-  // to no widget, and the button would stay pressed in, unclicked.
-  if (!press.blocked && !up) return;
-  const bool refused = watch->refusals != press.refusals;
-  if (!up) {
-    watch->waiting = &button;
-    watch->waitingFor = event.button();
-    watch->waitingRefused = refused;
-    return;
-  }
-  button.setDown(false);
-  if (!refused) ClickLater(&button);
+  if (PressWatch* watch = TheWatch()) watch->FinishPress(button, event);
 }
 
 void NoteRefusedEntry() {
-  if (PressWatch* watch = TheWatch()) ++watch->refusals;
+  if (PressWatch* watch = TheWatch()) watch->NoteRefusal();
 }
 
 }  // namespace platform

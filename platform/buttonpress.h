@@ -2,23 +2,28 @@
 //
 // Keys: a button acts on Enter, keypad Enter or Space only for a key that
 // went down while the button had the focus, and once for each time the key
-// goes down, however long it is held. A held key repeats, and not every
-// repeat says so: on X a held key repeats as a release and a press with the
-// same time stamp, marked as a repeat only when both were already queued,
-// and with the server's detectable repeat it repeats as presses alone. So a
-// press counts as the key going down only when it is not marked as a
-// repeat, does not follow the release of its key within a few milliseconds
-// (no person lifts and presses a key that fast), and does not come while the
-// key is still down from a press a moment before. The Enter that moved the
-// focus onto a button (Enter in a box, or Enter that answered a message
-// box) is still down when the focus lands there, and presses nothing.
+// goes down, however long it is held. A held key repeats, and on X not
+// every repeat says so: a held key repeats as a release and a press with
+// the same time stamp, marked as a repeat only when both were already
+// queued, and with the server's detectable repeat it repeats as presses
+// alone. So there a press counts as the key going down only when it is not
+// marked as a repeat, does not follow the release of its key within a few
+// milliseconds (no person lifts and presses a key that fast), and does not
+// come while the key is still down from a press a moment before. Every
+// release counts, also one that Qt gives to no window because a modal
+// window had come up over the one with the keys: the watch reads those
+// from X itself. Elsewhere the desktop marks every repeat, and the mark
+// alone tells. The Enter that moved the focus onto a button (Enter in a
+// box, or Enter that answered a message box) is still down when the focus
+// lands there, and presses nothing.
 //
 // Clicks: the mouse press that moves the focus onto a button ends the entry
 // in the box the focus leaves. When that shows a message, the window under
 // the message loses the press's release and the button never sees it: the
-// click is carried out once the message is answered (the mouse let go
-// meanwhile) or when the mouse is let go over the button (a release
-// elsewhere cancels it, as usual), unless the entry was refused.
+// click is carried out once the message is answered, however it is
+// answered, when the mouse was let go over the button (meanwhile, or later
+// when it is still held); let go elsewhere, the click is cancelled, as
+// usual; and a refused entry stops it. The button is never left pressed in.
 #pragma once
 
 class QAbstractButton;

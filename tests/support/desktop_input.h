@@ -5,18 +5,23 @@
 // (Enter in a box) really moves the focus.
 #pragma once
 
+#include <QAbstractButton>
+#include <QAbstractEventDispatcher>
 #include <QApplication>
 #include <QKeyEvent>
 #include <QMessageBox>
 #include <QPoint>
 #include <QPointer>
+#include <QPushButton>
 #include <QTest>
 #include <QTimer>
 #include <QWidget>
 #include <QWindow>
 #include <algorithm>
+#include <cstring>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -40,21 +45,77 @@ inline QString KeyText(Qt::Key key) {
   return {};
 }
 
+// The desktop's own code for a key, as X numbers a PC keyboard's keys; its
+// key events carry it, its releases too.
+inline quint32 KeyCode(Qt::Key key) {
+  switch (key) {
+    case Qt::Key_Return: return 36;
+    case Qt::Key_Enter: return 104;
+    case Qt::Key_Space: return 65;
+    case Qt::Key_Escape: return 9;
+    case Qt::Key_Tab: return 23;
+    default: return 0;
+  }
+}
+
+// An X event as the desktop hands it to the program's native filters, in
+// xcb's layout, before Qt takes it up (and drops it, for a window that a
+// modal one blocks).
+inline void OfferToNativeFilters(void* event) {
+  qintptr result = 0;
+  if (QAbstractEventDispatcher* dispatcher = QAbstractEventDispatcher::instance())
+    dispatcher->filterNativeEvent("xcb_generic_event_t", event, &result);
+}
+
+// X's release of a key.
+inline void XKeyRelease(Qt::Key key, quint64 time) {
+  unsigned char event[36] = {};
+  event[0] = 3;  // KeyRelease
+  event[1] = static_cast<unsigned char>(KeyCode(key));
+  const quint32 stamp = static_cast<quint32>(time);
+  std::memcpy(event + 4, &stamp, 4);
+  OfferToNativeFilters(event);
+}
+
+// X's release of the left mouse button at `global`, as the input
+// extension reports it (the way Qt has X report the mouse).
+inline void XMouseRelease(QPoint global, quint64 time) {
+  unsigned char event[36 + 48] = {};
+  event[0] = 35;   // GenericEvent
+  event[1] = 131;  // the input extension's opcode on this desktop
+  const quint32 length = 12, stamp = static_cast<quint32>(time), button = 1;
+  const quint16 type = 5;  // ButtonRelease
+  const qint32 x = global.x() * 65536, y = global.y() * 65536;
+  std::memcpy(event + 4, &length, 4);
+  std::memcpy(event + 8, &type, 2);
+  std::memcpy(event + 12, &stamp, 4);
+  std::memcpy(event + 16, &button, 4);
+  std::memcpy(event + 36, &x, 4);
+  std::memcpy(event + 40, &y, 4);
+  OfferToNativeFilters(event);
+}
+
 // One key event at `time`, to `target` or else to the widget that has the
-// keys, as QTest delivers it (a press is first offered as a shortcut).
+// keys, as QTest delivers it (a press is first offered as a shortcut),
+// after X's native filters have seen a release.
 inline void DeliverKey(QEvent::Type type, Qt::Key key, Qt::KeyboardModifiers modifiers, bool autoRepeat,
                        quint64 time, QWidget* target = nullptr) {
+  if (type == QEvent::KeyRelease) XKeyRelease(key, time);
   if (!target) target = QApplication::focusWidget();
   if (!target) target = QApplication::activeModalWidget();
   if (!target) target = QApplication::activeWindow();
   if (!target) return;
   const QString text = KeyText(key);
   if (type == QEvent::KeyPress && qt_sendShortcutOverrideEvent(target, time, key, modifiers, text, autoRepeat)) return;
-  QKeyEvent event(type, key, modifiers, text, autoRepeat);
+  QKeyEvent event(type, key, modifiers, KeyCode(key), 0, 0, text, autoRepeat);
   event.setTimestamp(time);
   QSpontaneKeyEvent::setSpontaneous(&event);
   qApp->notify(target, &event);
 }
+
+// The release of a key that went down on a window a modal one blocks by
+// the time it comes up: X reports it, Qt gives it to no window.
+inline void LoseKeyRelease(Qt::Key key, quint64 time) { XKeyRelease(key, time); }
 
 // How a held key's repeats arrive.
 enum class Repeats {
@@ -79,14 +140,18 @@ inline const char* RepeatsName(Repeats repeats) {
 // is when it comes. Events the program posts (the Tab that Enter in a box
 // asks for) are delivered after each repeat, and now and then between the
 // release and the press of one.
-inline void HoldKey(Qt::Key key, int heldMs, Repeats repeats, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
+// With `wentDownAt`, the key went down then (a press delivered already,
+// the last key event) and only the rest of the hold comes.
+inline void HoldKey(Qt::Key key, int heldMs, Repeats repeats, Qt::KeyboardModifiers modifiers = Qt::NoModifier,
+                    std::optional<quint64> wentDownAt = {}) {
   struct Step {
     QEvent::Type type;
     bool marked;
     quint64 after;  // ms after the event before (or the answer a message took meanwhile)
     bool settle;    // the program's own events are delivered after it
   };
-  std::vector<Step> steps{{QEvent::KeyPress, false, 1000, true}};
+  std::vector<Step> steps;
+  if (!wentDownAt) steps.push_back({QEvent::KeyPress, false, 1000, true});
   quint64 at = 500;
   for (int i = 0; at < quint64(heldMs); at += 33, ++i) {
     const bool marked = repeats == Repeats::Marked || (repeats == Repeats::Mixed && i % 3 == 2);
@@ -99,6 +164,7 @@ inline void HoldKey(Qt::Key key, int heldMs, Repeats repeats, Qt::KeyboardModifi
   // One place delivers them all, as a desktop's event loop does: each
   // event may lie where the one before it lay.
   quint64& now = KeyClock();
+  if (wentDownAt) now = *wentDownAt;
   for (const Step& step : steps) {
     now += step.after;
     DeliverKey(step.type, key, modifiers, step.marked, now);
@@ -124,9 +190,18 @@ class LiveDesktop : public platform::ScriptedUi {
   enum class Answer {
     ByProgram,  // the box is closed without a key or click
     ByEnter,    // the key held up, then Enter pressed on the box
+    BySpace,    // Space pressed on the box's button
+    ByEscape,   // Escape pressed on the box
+    ByMouse,    // a click on the box's button
   };
   Answer answer = Answer::ByProgram;
   std::function<void()> whileUp;
+  // Whether the Enter that answers a box is held on after it (the key a
+  // test holds), or let go once the box has gone.
+  bool answerKeyHeld = true;
+  // Run once, right after the box is answered, before its window's own
+  // loop ends: what the desktop delivers in the same breath.
+  std::function<void()> afterAnswer;
 
   int MsgBox(const std::string& prompt, int style, const std::string& title) override {
     const int result = ScriptedUi::MsgBox(prompt, style, title);
@@ -138,17 +213,28 @@ class LiveDesktop : public platform::ScriptedUi {
       auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
       if (!box || !box->isVisible()) return;
       if (const std::function<void()> act = std::exchange(whileUp, {})) act();
+      quint64& now = KeyClock();
+      QWidget* key = box->focusWidget() ? box->focusWidget() : box;
       if (how == Answer::ByEnter) {
-        quint64& now = KeyClock();
-        QWidget* key = box->focusWidget() ? box->focusWidget() : box;
         DeliverKey(QEvent::KeyRelease, Qt::Key_Return, Qt::NoModifier, false, now += 80, key);
         DeliverKey(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier, false, now += 170, key);
+      } else if (how == Answer::BySpace || how == Answer::ByEscape) {
+        const Qt::Key pressed = how == Answer::BySpace ? Qt::Key_Space : Qt::Key_Escape;
+        DeliverKey(QEvent::KeyPress, pressed, Qt::NoModifier, false, now += 250, key);
+        DeliverKey(QEvent::KeyRelease, pressed, Qt::NoModifier, false, now += 90, key);
+      } else if (how == Answer::ByMouse) {
+        QAbstractButton* button = box->defaultButton();
+        if (!button && !box->buttons().isEmpty()) button = box->buttons().first();
+        if (button) DesktopClick(button);
       }
       if (box->isVisible()) box->done(0);
+      if (const std::function<void()> act = std::exchange(afterAnswer, {})) act();
     });
     answerer.start();
     platform::QtUiServices().MsgBox(prompt, style, title);
     if (owner) owner->activateWindow();
+    if (how == Answer::ByEnter && !answerKeyHeld)
+      DeliverKey(QEvent::KeyRelease, Qt::Key_Return, Qt::NoModifier, false, KeyClock() += 90);
     return result;
   }
   void SendTab() override {
@@ -194,21 +280,28 @@ class UseDesktop {
 };
 
 // A left click on `widget` through the window it is on, whose release
-// comes while the message the press brings up is on the screen: the
-// desktop then gives the release to the message's window, not to the
-// widget. With no message up, the release follows the press.
-inline void ClickReleasedUnderMessage(QWidget* widget, LiveDesktop& desktop) {
+// comes while the message the press brings up is on the screen: Qt then
+// gives the release to no widget, the window being blocked; X has reported
+// it to the program's native filters first (unless `xReports` is false, as
+// on other desktops). With no message up, the release follows the press.
+// `releaseAt` (in the window) is where the mouse is let go, the widget's
+// middle when not given.
+inline void ClickReleasedUnderMessage(QWidget* widget, LiveDesktop& desktop, std::optional<QPoint> releaseAt = {},
+                                      bool xReports = true) {
   QWindow* handle = widget->window()->windowHandle();
   if (!handle) return;
   const QPoint at = widget->mapTo(widget->window(), widget->rect().center());
+  const QPoint let = releaseAt.value_or(at);
   auto released = std::make_shared<bool>(false);
-  desktop.whileUp = [handle, at, released] {
+  desktop.whileUp = [handle, let, released, xReports] {
     *released = true;
-    QTest::mouseRelease(handle, Qt::LeftButton, Qt::NoModifier, at);
+    QTest::mouseRelease(handle, Qt::LeftButton, Qt::NoModifier, let);
+    // At the time QTest stamped its release with.
+    if (xReports) XMouseRelease(handle->mapToGlobal(let), QTest::lastMouseTimestamp);
   };
   QTest::mousePress(handle, Qt::LeftButton, Qt::NoModifier, at);
   desktop.whileUp = {};
-  if (!*released) QTest::mouseRelease(handle, Qt::LeftButton, Qt::NoModifier, at);
+  if (!*released) QTest::mouseRelease(handle, Qt::LeftButton, Qt::NoModifier, let);
   QApplication::processEvents();
 }
 

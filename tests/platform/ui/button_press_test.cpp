@@ -5,8 +5,11 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QTest>
+#include <QTimer>
 #include <QVBoxLayout>
+#include <algorithm>
 #include <functional>
+#include <optional>
 #include <string>
 
 #include "platform/controls.h"
@@ -30,7 +33,11 @@ constexpr Repeats kAllRepeats[] = {Repeats::Marked, Repeats::Unmarked, Repeats::
 // then the button under test; the desktop in force is a live one.
 class ButtonPressTest : public ::testing::Test {
  protected:
-  void SetUp() override { SetUi(&desktop); }
+  void SetUp() override {
+    SetUi(&desktop);
+    // The keys the clicks' messages are answered with are let go.
+    desktop.answerKeyHeld = false;
+  }
   void TearDown() override { SetUi(nullptr); }
 
   // `button` after a box; `dialog` puts them in a dialog, where Qt gives
@@ -168,6 +175,7 @@ TEST_F(ButtonPressTest, TheEnterThatAnsweredAMessagePressesNothing) {
     Build(kind.make(), kind.dialog, kind.enterFilter);
     QObject::connect(button, &QAbstractButton::clicked, [] { MsgBox("Section failed"); });
     desktop.answer = LiveDesktop::Answer::ByEnter;
+    desktop.answerKeyHeld = true;
     for (Repeats repeats : kAllRepeats) {
       for (int held : {500, 1600, 3000}) {
         SCOPED_TRACE(std::string(kind.name) + ", held " + std::to_string(held) + " ms, " +
@@ -199,75 +207,216 @@ TEST_F(ButtonPressTest, TheEnterThatAnsweredAMessagePressesNothing) {
   }
 }
 
+// How a message is answered, by key and by mouse.
+constexpr LiveDesktop::Answer kAllAnswers[] = {LiveDesktop::Answer::ByProgram, LiveDesktop::Answer::ByEnter,
+                                               LiveDesktop::Answer::BySpace, LiveDesktop::Answer::ByEscape,
+                                               LiveDesktop::Answer::ByMouse};
+
+const char* AnswerName(LiveDesktop::Answer answer) {
+  switch (answer) {
+    case LiveDesktop::Answer::ByProgram: return "closed by the program";
+    case LiveDesktop::Answer::ByEnter: return "answered by Enter";
+    case LiveDesktop::Answer::BySpace: return "answered by Space";
+    case LiveDesktop::Answer::ByEscape: return "answered by Escape";
+    case LiveDesktop::Answer::ByMouse: return "answered by a click on its button";
+  }
+  return "";
+}
+
 // A mouse press on the button ends the box's entry. When that shows a
 // message, the release comes while the message is up and the button never
-// gets it: the click is carried out once the message has gone, unless the
-// entry was refused. Without a message the click is Qt's own.
+// gets it: the click is carried out once the message has gone, however it
+// was answered, when the mouse was let go over the button; let go
+// elsewhere, or after a refused entry, it is not. Without a message the
+// click is Qt's own. The button is never left pressed in.
 TEST_F(ButtonPressTest, AClickThatEndsAnEntryWithAMessagePressesOnce) {
   struct Case {
     const char* typed;  // nullptr: no entry pending
-    int clicks;
     const char* message;  // nullptr: none
     const char* shown;
   };
   const Case cases[] = {
-      {"20", 1, "box was held to 10", "10"},
-      {"abc", 0, "Enter a number in box: abc is not one.", "5"},
-      {"7", 1, nullptr, "7"},
-      {nullptr, 1, nullptr, "5"},
+      {"20", "box was held to 10", "10"},
+      {"abc", "Enter a number in box: abc is not one.", "5"},
+      {"7", nullptr, "7"},
+      {nullptr, nullptr, "5"},
   };
+  // Where the mouse is let go, and whether the desktop reports a release
+  // its window does not get (X does; where none does, the mouse is taken
+  // as let go where it was pressed).
+  enum class Let { OverReported, OverUnreported, Elsewhere };
   for (bool ribbon : {false, true}) {
     QAbstractButton* made = ribbon ? static_cast<QAbstractButton*>(new SSRibbon("Flat")) : new SSCommand("Calculate");
     // A click gives it the focus, as it does a command button.
     made->setFocusPolicy(Qt::StrongFocus);
     Build(made, true);
+    const QPoint elsewhere = box->mapTo(window.get(), QPoint(box->width() - 4, box->height() / 2));
     for (const Case& c : cases) {
-      SCOPED_TRACE(std::string(ribbon ? "ribbon, " : "command button, ") + (c.typed ? c.typed : "nothing typed"));
-      box->setText("5");
-      box->setFocus(Qt::TabFocusReason);
-      if (c.typed) QTest::keyClicks(box, c.typed);
-      desktop.Clear();
-      clicks = 0;
-      testenv::ClickReleasedUnderMessage(button, desktop);
-      QApplication::processEvents();
-      EXPECT_EQ(clicks, c.clicks);
-      EXPECT_FALSE(button->isDown());
-      EXPECT_EQ(box->text(), c.shown);
-      ASSERT_EQ(desktop.shown.size(), c.message ? 1u : 0u);
-      if (c.message) {
-        EXPECT_EQ(desktop.shown[0].prompt, c.message);
+      for (LiveDesktop::Answer answer : kAllAnswers) {
+        for (Let let : {Let::OverReported, Let::OverUnreported, Let::Elsewhere}) {
+          SCOPED_TRACE(std::string(ribbon ? "ribbon, " : "command button, ") + (c.typed ? c.typed : "nothing typed") +
+                       ", " + AnswerName(answer) +
+                       (let == Let::Elsewhere        ? ", let go elsewhere"
+                        : let == Let::OverUnreported ? ", let go unreported"
+                                                     : ""));
+          box->setText("5");
+          box->setFocus(Qt::TabFocusReason);
+          if (c.typed) QTest::keyClicks(box, c.typed);
+          desktop.Clear();
+          desktop.answer = answer;
+          clicks = 0;
+          testenv::ClickReleasedUnderMessage(button, desktop,
+                                             let == Let::Elsewhere ? std::optional<QPoint>(elsewhere) : std::nullopt,
+                                             let != Let::OverUnreported);
+          QApplication::processEvents();
+          const bool taken = c.typed == nullptr || std::string(c.typed) != "abc";
+          EXPECT_EQ(clicks, taken && let != Let::Elsewhere ? 1 : 0);
+          EXPECT_FALSE(button->isDown());
+          EXPECT_EQ(box->text(), c.shown);
+          ASSERT_EQ(desktop.shown.size(), c.message ? 1u : 0u);
+          if (c.message) {
+            EXPECT_EQ(desktop.shown[0].prompt, c.message);
+          }
+          // The next click is one click.
+          const int before = clicks;
+          DesktopClick(button);
+          EXPECT_EQ(clicks, before + 1);
+        }
       }
-      // The next click is one click.
-      DesktopClick(button);
-      EXPECT_EQ(clicks, c.clicks + 1);
     }
   }
+  desktop.answer = LiveDesktop::Answer::ByProgram;
 }
 
 // The mouse held down while the message is answered from the keyboard:
 // the release then comes as usual, clicking over the button and cancelling
-// the click elsewhere, as Qt has it.
+// the click elsewhere, as Qt has it; also when it comes in the same breath
+// as the answer, before the button has taken the press up.
 TEST_F(ButtonPressTest, AClickHeldThroughTheMessageEndsWhereItIsReleased) {
   Build(new SSCommand("Calculate"), true);
   QWindow* handle = window->windowHandle();
   const QPoint on = button->mapTo(window.get(), button->rect().center());
   const QPoint off = box->mapTo(window.get(), box->rect().center());
-  for (bool over : {true, false}) {
-    SCOPED_TRACE(over ? "released over the button" : "released over the box");
-    box->setText("5");
-    box->setFocus(Qt::TabFocusReason);
-    QTest::keyClicks(box, "20");
-    desktop.Clear();
-    clicks = 0;
-    QTest::mousePress(handle, Qt::LeftButton, Qt::NoModifier, on);
-    ASSERT_EQ(desktop.shown.size(), 1u);
-    EXPECT_EQ(clicks, 0);
-    EXPECT_TRUE(button->isDown());
-    QTest::mouseMove(handle, over ? on : off);
-    QTest::mouseRelease(handle, Qt::LeftButton, Qt::NoModifier, over ? on : off);
-    QApplication::processEvents();
-    EXPECT_EQ(clicks, over ? 1 : 0);
-    EXPECT_FALSE(button->isDown());
+  for (LiveDesktop::Answer answer :
+       {LiveDesktop::Answer::ByProgram, LiveDesktop::Answer::ByEnter, LiveDesktop::Answer::ByEscape}) {
+    for (bool atOnce : {false, true}) {
+      for (bool over : {true, false}) {
+        SCOPED_TRACE(std::string(AnswerName(answer)) + (atOnce ? ", let go at once, " : ", let go later, ") +
+                     (over ? "over the button" : "over the box"));
+        box->setText("5");
+        box->setFocus(Qt::TabFocusReason);
+        QTest::keyClicks(box, "20");
+        desktop.Clear();
+        desktop.answer = answer;
+        clicks = 0;
+        if (atOnce) {
+          desktop.afterAnswer = [handle, over, on, off] {
+            QTest::mouseMove(handle, over ? on : off);
+            QTest::mouseRelease(handle, Qt::LeftButton, Qt::NoModifier, over ? on : off);
+          };
+        }
+        QTest::mousePress(handle, Qt::LeftButton, Qt::NoModifier, on);
+        ASSERT_EQ(desktop.shown.size(), 1u);
+        if (!atOnce) {
+          EXPECT_EQ(clicks, 0);
+          EXPECT_TRUE(button->isDown());
+          QTest::mouseMove(handle, over ? on : off);
+          QTest::mouseRelease(handle, Qt::LeftButton, Qt::NoModifier, over ? on : off);
+        }
+        QApplication::processEvents();
+        EXPECT_EQ(clicks, over ? 1 : 0);
+        EXPECT_FALSE(button->isDown());
+      }
+    }
+  }
+  desktop.answer = LiveDesktop::Answer::ByProgram;
+}
+
+// A press that opens a modal window: its release comes once that window
+// is up, and Qt gives it to no window (the one it went down on is
+// blocked); X still reports it. The next press, a moment later, is a new
+// press: on the new window's button, and on this one once the window has
+// gone. A held key still presses neither again.
+TEST_F(ButtonPressTest, APressAfterAReleaseAModalWindowTookPresses) {
+  struct Step {
+    enum Kind { TapInner, HoldInner, CloseThenTapOuter } kind;
+    const char* name;
+  };
+  const Step steps[] = {{Step::TapInner, "a new press on the new window's button"},
+                        {Step::HoldInner, "the key held on into the new window, then a new press there"},
+                        {Step::CloseThenTapOuter, "the window closed by Escape, a new press on the button"}};
+  for (const ButtonKind& kind : Kinds()) {
+    for (Qt::Key key : {Qt::Key_Return, Qt::Key_Enter}) {
+      if (std::find(kind.keys.begin(), kind.keys.end(), key) == kind.keys.end()) continue;
+      for (const Step& step : steps) {
+        for (Repeats repeats : kAllRepeats) {
+          if (step.kind != Step::HoldInner && repeats != Repeats::Marked) continue;
+          SCOPED_TRACE(std::string(kind.name) + ", " + KeyName(key) + ", " + step.name +
+                       (step.kind == Step::HoldInner ? std::string(", ") + testenv::RepeatsName(repeats) : ""));
+          Build(kind.make(), kind.dialog, kind.enterFilter);
+          int opened = 0, inner = 0;
+          QObject::connect(button, &QAbstractButton::clicked, [&] {
+            ++opened;
+            QDialog dialog(window.get());
+            auto* layout = new QVBoxLayout(&dialog);
+            auto* enter = new SSCommand("Enter Grid Ref", &dialog);
+            layout->addWidget(enter);
+            QObject::connect(enter, &SSCommand::Click, [&] { ++inner; });
+            QTimer::singleShot(0, &dialog, [&dialog, enter] {
+              dialog.activateWindow();
+              enter->setFocus(Qt::TabFocusReason);
+            });
+            dialog.exec();
+            // The desktop gives the window the keys back.
+            window->activateWindow();
+          });
+          quint64& now = testenv::KeyClock();
+          // Drives the window the press opens, as the keys come once it is up.
+          testenv::ModalDriver driver([&](QWidget* modal) {
+            auto* dialog = qobject_cast<QDialog*>(modal);
+            if (!dialog) return false;
+            QApplication::processEvents();
+            if (opened > 1) {
+              dialog->reject();
+              return true;
+            }
+            const quint64 down = now;
+            switch (step.kind) {
+              case Step::TapInner:
+                testenv::LoseKeyRelease(key, now += 90);
+                now += 60;
+                TapKey(key, ModifiersOf(key));
+                EXPECT_EQ(inner, 1);
+                break;
+              case Step::HoldInner:
+                // The repeats come to the new window's button: no press.
+                HoldKey(key, 1600, repeats, ModifiersOf(key), down);
+                EXPECT_EQ(inner, 0);
+                TapKey(key, ModifiersOf(key));
+                EXPECT_EQ(inner, 1);
+                break;
+              case Step::CloseThenTapOuter:
+                testenv::LoseKeyRelease(key, now += 90);
+                TapKey(Qt::Key_Escape);
+                break;
+            }
+            if (dialog->isVisible()) dialog->reject();
+            return true;
+          });
+          button->setFocus(Qt::TabFocusReason);
+          ASSERT_EQ(QApplication::focusWidget(), button);
+          testenv::DeliverKey(QEvent::KeyPress, key, ModifiersOf(key), false, now += 1000);
+          ASSERT_EQ(opened, 1);
+          if (step.kind == Step::CloseThenTapOuter) {
+            // The focus comes back with the window, a moment later.
+            ASSERT_TRUE(QTest::qWaitFor([&] { return QApplication::focusWidget() == button; }, 5000));
+            TapKey(key, ModifiersOf(key));
+            EXPECT_EQ(opened, 2);
+          }
+          EXPECT_FALSE(button->isDown());
+        }
+      }
+    }
   }
 }
 
