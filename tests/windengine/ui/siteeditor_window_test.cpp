@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "platform/ui_services.h"
+#include "tests/support/desktop_input.h"
 #include "tests/support/grab.h"
 #include "tests/support/qt_test_util.h"
 #include "tests/support/typed_entry.h"
@@ -818,43 +819,47 @@ TEST_F(EditorEntryTest, AdoptWithARefusedEntryStillTypedStaysOpen) {
   }
 }
 
-// Return held down is one press: on a refused entry the editor stays open
-// with the refusal whatever the repeats; presses after it, each a press of
-// its own, adopt once (a cell's first ends its entry) and the editor closes
-// once. On a taken entry the editor closes once, the entry stored.
+// Return held down is one press, however long and however its repeats
+// come (marked, or not, as X sends them): on a refused entry the editor
+// stays open with the refusal; presses after it, each a press of its own,
+// adopt once (a cell's first ends its entry) and the editor closes once.
+// On a taken entry the editor closes once, the entry stored.
 TEST_F(EditorEntryTest, ReturnHeldDownIsOnePress) {
+  using testenv::Repeats;
   for (const EditorEntry& entry : EditorEntries()) {
-    SCOPED_TRACE(entry.name);
-    Open(entry);
-    const float stored = entry.value();
-    Begin(entry, entry.refused);
-    HoldReturn(QApplication::focusWidget(), 6);
-    EXPECT_TRUE(w->isVisible());
-    EXPECT_EQ(w->Status().toStdString(), entry.message);
-    EXPECT_EQ(entry.value(), stored);
-    EXPECT_EQ(finished, 0);
-    for (int i = 0; i < 3; ++i) {
-      QWidget* focus = QApplication::focusWidget();
-      QTest::keyClick(focus ? focus : w.get(), Qt::Key_Return);
-      QApplication::processEvents();
-    }
-    EXPECT_FALSE(w->isVisible());
-    EXPECT_EQ(w->result(), 1);
-    EXPECT_EQ(finished, 1);
-    EXPECT_EQ(entry.value(), stored);
+    for (Repeats repeats : {Repeats::Marked, Repeats::Unmarked, Repeats::Mixed, Repeats::PressOnly}) {
+      for (int held : {500, 1600, 3000}) {
+        SCOPED_TRACE(std::string(entry.name) + ", held " + std::to_string(held) + " ms, " +
+                     testenv::RepeatsName(repeats));
+        Open(entry);
+        const float stored = entry.value();
+        Begin(entry, entry.refused);
+        testenv::HoldKey(Qt::Key_Return, held, repeats);
+        EXPECT_TRUE(w->isVisible());
+        EXPECT_EQ(w->Status().toStdString(), entry.message);
+        EXPECT_EQ(entry.value(), stored);
+        EXPECT_EQ(finished, 0);
+        for (int i = 0; i < 3 && w->isVisible(); ++i) testenv::TapKey(Qt::Key_Return);
+        EXPECT_FALSE(w->isVisible());
+        EXPECT_EQ(w->result(), 1);
+        EXPECT_EQ(finished, 1);
+        EXPECT_EQ(entry.value(), stored);
+        if (held != 1600) continue;
 
-    Open(entry);
-    Begin(entry, entry.taken);
-    HoldReturn(QApplication::focusWidget(), 6);
-    EXPECT_EQ(entry.value(), entry.takenValue);
-    if (entry.grid) {
-      EXPECT_TRUE(w->isVisible());  // the cell's entry ended, once
-      HoldReturn(QApplication::focusWidget(), 6);
+        Open(entry);
+        Begin(entry, entry.taken);
+        testenv::HoldKey(Qt::Key_Return, held, repeats);
+        EXPECT_EQ(entry.value(), entry.takenValue);
+        if (entry.grid) {
+          EXPECT_TRUE(w->isVisible());  // the cell's entry ended, once
+          testenv::HoldKey(Qt::Key_Return, held, repeats);
+        }
+        EXPECT_FALSE(w->isVisible());
+        EXPECT_EQ(w->result(), 1);
+        EXPECT_EQ(finished, 1);
+        EXPECT_EQ(entry.value(), entry.takenValue);
+      }
     }
-    EXPECT_FALSE(w->isVisible());
-    EXPECT_EQ(w->result(), 1);
-    EXPECT_EQ(finished, 1);
-    EXPECT_EQ(entry.value(), entry.takenValue);
   }
 }
 
