@@ -743,11 +743,11 @@ void TAerix3F::ApplySettings(const Aerix3Settings& s) {
   c.put_StartMonth(s.Month);
   c.put_TopogMode(s.Topog);
   c.put_Units(s.Units);
-  quietGroup(UnitsRG, c.get_Units());
   c.put_UKSd(VB(s.UKSd));
-  quiet(SdCB, On(c.get_UKSd()));
   c.put_Obstructions(VB(s.Obstructions));
-  quiet(ObsCB, On(c.get_Obstructions()));
+  // The option boxes show what the control now calculates with, also after
+  // a site file has been loaded over what was chosen before.
+  RefreshOptionControls();
   HeightsText = s.Heights;
   DiagonalsText = s.Diagonals;
   // A list that cannot be read keeps the defaults.
