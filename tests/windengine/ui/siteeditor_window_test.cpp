@@ -1009,6 +1009,7 @@ TEST_F(SiteEditorWindowTest, TypingIntoAChosenCellReplacesItsText) {
       auto* editor = qobject_cast<QLineEdit*>(QApplication::focusWidget());
       ASSERT_NE(editor, nullptr);
       EXPECT_EQ(editor->text(), QString(c.typed));
+      if (road == Road::Mouse) testenv::Grab(&w, "site_editor_typing_" + grid->objectName().toStdString());
       QTest::keyClick(editor, Qt::Key_Return);
       QApplication::processEvents();  // the cell's delegate commits on the next pass
       EXPECT_EQ(w.Status().toStdString(), c.message);
