@@ -139,13 +139,20 @@ TArxEdit2F::TArxEdit2F(QWidget* parent) : QDialog(parent) {
   connect(BitBtn1, &platform::SSCommand::Click, this, &TArxEdit2F::Adopt);
   connect(CancelBtn, &platform::SSCommand::Click, this, [this] { done(2); });
   connect(BtnUDD, &platform::SSCommand::Click, this, &TArxEdit2F::SiteRange);
-  // Leaving the topography grid, from a cell or its editor, clears the
-  // status line; moving between its cells (Tab opens the next one) does
-  // not, nor does a leave whose cell was refused on the way out.
+  // A grid is left when the focus goes from it, or from its cell's editor,
+  // to another control of this window. A cell's editor opening or closing
+  // moves the focus within the grid: refilling the grid then would put the
+  // old text back under the key that opened the editor. The focus going to
+  // another window is no leave either.
   focusWatch_ = connect(qApp, &QApplication::focusChanged, this, [this](QWidget* old, QWidget* now) {
-    const auto inGrid = [this](const QWidget* w) { return w && (w == Topog || Topog->isAncestorOf(w)); };
-    if (inGrid(old) && !inGrid(now) && refusals_ == refusalsAtFocusChange_) ShowSiteStatus("", StatusStyle::Plain);
+    const bool refused = refusals_ != refusalsAtFocusChange_;
     refusalsAtFocusChange_ = refusals_;
+    if (!now || !isAncestorOf(now)) return;
+    const auto within = [](const QTableWidget* grid, const QWidget* w) {
+      return w && (w == grid || grid->isAncestorOf(w));
+    };
+    for (QTableWidget* grid : {BSDist, Fetches, Topog})
+      if (within(grid, old) && !within(grid, now)) GridLeft(grid, refused);
   });
 }
 
@@ -604,28 +611,30 @@ bool TArxEdit2F::eventFilter(QObject* watched, QEvent* event) {
       }
     }
   }
-  if (event->type() == QEvent::FocusOut) {
-    if (watched == Fetches) {
-      // Leaving the fetch grid with a sector that lost its far field.
-      const std::string refusal = FetchGridRefusal(Site());
-      if (!refusal.empty()) {
-        Report({false, refusal, StatusStyle::Error});
-        QMetaObject::invokeMethod(Fetches, [this] { Fetches->setFocus(); }, Qt::QueuedConnection);
-      } else {
-        ShowSiteStatus("", StatusStyle::Plain);
-        for (int s = 0; s < kSectors; ++s) SectorDistances(Dist(), Site(), s);
-        FillFetches();
-        FillDistances();
-      }
-    } else if (watched == BSDist) {
-      for (int s = 0; s < kSectors; ++s) BringSectorInLine(Site(), Dist(), s);
-      FillFetches();
-      FillDistances();
-    }
-  }
   if (watched == ShFileEdit && event->type() == QEvent::MouseButtonPress)
     ShowSiteStatus("Use Browse|Open to select, Browse|Cancel to deselect", StatusStyle::Hint);
   return QDialog::eventFilter(watched, event);
+}
+
+void TArxEdit2F::GridLeft(QTableWidget* grid, bool refused) {
+  if (grid == Fetches) {
+    // A sector that lost its far field keeps the focus in the grid.
+    const std::string refusal = FetchGridRefusal(Site());
+    if (!refusal.empty()) {
+      Report({false, refusal, StatusStyle::Error});
+      QMetaObject::invokeMethod(Fetches, [this] { Fetches->setFocus(); }, Qt::QueuedConnection);
+      return;
+    }
+    for (int s = 0; s < kSectors; ++s) SectorDistances(Dist(), Site(), s);
+  } else if (grid == BSDist) {
+    for (int s = 0; s < kSectors; ++s) BringSectorInLine(Site(), Dist(), s);
+  }
+  if (grid == Fetches || grid == BSDist) {
+    FillFetches();
+    FillDistances();
+  }
+  // The line is cleared unless the entry ended on the way out was refused.
+  if ((grid == Fetches || grid == Topog) && !refused) ShowSiteStatus("", StatusStyle::Plain);
 }
 
 void TArxEdit2F::PageChanged(int index) {

@@ -84,6 +84,9 @@ class TArxEdit2F : public QDialog {
   // Ends the entry still being typed in a cell or box as leaving it does;
   // false when that refused it.
   bool EndEntryInProgress();
+  // The focus went from the grid, or its cell's editor, to another control;
+  // `refused` when the entry ended on the way out was refused.
+  void GridLeft(QTableWidget* grid, bool refused);
   void PageChanged(int index);
   void Adopt();
   void BrowseShFile();

@@ -117,6 +117,14 @@ void InBothLocales(F check) {
   std::setlocale(LC_ALL, "C");
 }
 
+// Shows the page that holds the widget, by a click on its tab.
+void ShowPageOf(TArxEdit2F& w, QWidget* widget) {
+  QTabBar* tabs = w.PageControl1->tabBar();
+  for (int i = 0; i < w.PageControl1->count(); ++i)
+    if (w.PageControl1->widget(i)->isAncestorOf(widget))
+      QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(i).center());
+}
+
 TEST_F(SiteEditorWindowTest, EditsAreCheckedAndStoredInTheEditorSite) {
   Engine().DGmode = true;
   TArxEdit2F w;
@@ -173,10 +181,22 @@ TEST_F(SiteEditorWindowTest, EditsAreCheckedAndStoredInTheEditorSite) {
 }
 
 TEST_F(SiteEditorWindowTest, AdoptRefusesASectorWithoutItsFarFieldAndCancelLeaves) {
+  Engine().DGmode = true;
   Engine().EditorSite.Fetches[5].fill(150);
   {
     TArxEdit2F w;
     ASSERT_TRUE(ShowActive(w));
+    // The fetch grid is not left: Tab out of it says why and the focus
+    // comes back. Nor is the site adopted.
+    ShowPageOf(w, w.Fetches);
+    w.Fetches->setFocus();
+    QTest::keyClick(w.Fetches, Qt::Key_Tab);
+    ASSERT_NE(QApplication::focusWidget(), w.Fetches);
+    QApplication::processEvents();
+    EXPECT_EQ(QApplication::focusWidget(), w.Fetches);
+    EXPECT_EQ(w.StatusStyleShown(), StatusStyle::Error);
+    EXPECT_NE(w.Status().indexOf("200 km"), -1) << w.Status().toStdString();
+    w.ShowSiteStatus("", StatusStyle::Plain);
     w.BitBtn1->click();
     EXPECT_TRUE(w.isVisible());
     EXPECT_EQ(w.StatusStyleShown(), StatusStyle::Error);
@@ -608,43 +628,108 @@ TEST_F(SiteEditorWindowTest, TopographyCellsKeepTheirLimits) {
   testenv::Grab(&w, "site_editor_base_altitude");
 }
 
-// A refused cell left with Tab shows its refusal while the next cell opens;
-// leaving the grid still clears the line.
-TEST_F(SiteEditorWindowTest, TabOutOfARefusedTopographyCellShowsItsMessage) {
-  TArxEdit2F w;
-  ASSERT_TRUE(ShowActive(w));
-  QTabBar* tabs = w.PageControl1->tabBar();
-  QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(1).center());
-  ASSERT_EQ(w.PageControl1->currentWidget()->objectName(), "TopogSheet");
-  TypeInCell(w.Topog, 2, 3, "1000000000000000000000000000000000000000", Qt::Key_Tab);
-  EXPECT_EQ(w.Status(), " Value of upwind slope length is invalid");
-  EXPECT_EQ(w.StatusStyleShown(), StatusStyle::Error);
-  EXPECT_EQ(Engine().EditorSite.UpwLen[3], 1000.0f);
-  testenv::Grab(&w, "site_editor_refused_cell_left_by_tab");
-  TypeInCell(w.Topog, 2, 3, "0.5", Qt::Key_Tab);
-  EXPECT_EQ(w.Status(), " Length of upwind slope must be at least 1.0 m");
-  TypeInCell(w.Topog, 2, 3, "400", Qt::Key_Tab);
-  EXPECT_EQ(w.Status(), " Enter length of upwind slope");
-  EXPECT_EQ(Engine().EditorSite.UpwLen[3], 400.0f);
-  // Leaving the grid by the keyboard clears the line: Escape closes the
-  // cell Tab opened, Tab goes on out of the grid.
-  QWidget* opened = QApplication::focusWidget();
-  ASSERT_TRUE(opened && w.Topog->isAncestorOf(opened));
-  QTest::keyClick(opened, Qt::Key_Escape);
-  ASSERT_EQ(QApplication::focusWidget(), w.Topog);
-  QTest::keyClick(w.Topog, Qt::Key_Tab);
-  ASSERT_FALSE(w.Topog->isAncestorOf(QApplication::focusWidget()));
-  ASSERT_NE(QApplication::focusWidget(), w.Topog);
-  EXPECT_EQ(w.Status(), "");
-  // Left with a refused entry, by a click on the other page's tab, the
-  // refusal stays on the line.
-  QLineEdit* editor = StartTyping(w.Topog, 3, 3, "0.2");
-  ASSERT_NE(editor, nullptr);
-  QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(0).center());
-  QApplication::processEvents();
-  ASSERT_EQ(w.PageControl1->currentWidget()->objectName(), "SiteSheet");
-  EXPECT_EQ(w.Status(), " Length of downwind slope must be at least 1.0 m");
-  EXPECT_EQ(Engine().EditorSite.DnwLen[3], 1000.0f);
+// A refused cell left with Tab shows its refusal while the next cell opens,
+// in the topography grid and in the fetch grid alike, whatever the colour
+// of the message; leaving the grid still clears the line. So does a grid
+// left with a refused entry by a click on another page's tab.
+TEST_F(SiteEditorWindowTest, TabOutOfARefusedCellShowsItsMessage) {
+  Engine().DGmode = true;
+  const EngineState& e = Engine();
+  struct Typed {
+    const char* text;
+    const char* message;
+    StatusStyle style;
+  };
+  const char* const fetchFormat = " Format entry as XXX.XX@Y, where XXX.XX is value of Fetch and Y is Category code";
+  const struct Case {
+    const char* name;
+    QTableWidget* TArxEdit2F::*grid;
+    int row, column;
+    std::vector<Typed> refused;
+    Typed taken;
+    std::function<float()> stored;
+    float before, after;
+    // Typed into the cell below or beside, then left by the tab.
+    int lastRow, lastColumn;
+    Typed lastRefused;
+    std::function<float()> lastStored;
+    float lastBefore;
+  } cases[] = {
+      {"topography",
+       &TArxEdit2F::Topog,
+       2,
+       3,
+       {{"1000000000000000000000000000000000000000", " Value of upwind slope length is invalid", StatusStyle::Error},
+        {"0.5", " Length of upwind slope must be at least 1.0 m", StatusStyle::Error}},
+       {"400", " Enter length of upwind slope", StatusStyle::Hint},
+       [&e] { return e.EditorSite.UpwLen[3]; },
+       1000.0f,
+       400.0f,
+       3,
+       3,
+       {"0.2", " Length of downwind slope must be at least 1.0 m", StatusStyle::Error},
+       [&e] { return e.EditorSite.DnwLen[3]; },
+       1000.0f},
+      // 5 km of country in every sector, then the sea.
+      {"fetches",
+       &TArxEdit2F::Fetches,
+       0,
+       3,
+       {{"7@9", "Roughness category must be in range 0 to 5", StatusStyle::Error},
+        {"250@2", " Fetch value must be in the range 0.01 to 200.00 km", StatusStyle::Error},
+        {"7", fetchFormat, StatusStyle::Hint}},
+       {"3.25@4", fetchFormat, StatusStyle::Hint},
+       [&e] { return e.EditorSite.Fetches[3][0]; },
+       5.0f,
+       3.25f,
+       0,
+       5,
+       {"abc", fetchFormat, StatusStyle::Hint},
+       [&e] { return e.EditorSite.Fetches[5][0]; },
+       5.0f},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Engine().EditorSite = CountrySite();
+    for (int s = 0; s < kSectors; ++s) SectorDistances(Engine().EditorDistances, Engine().EditorSite, s);
+    TArxEdit2F w;
+    ASSERT_TRUE(ShowActive(w));
+    QTableWidget* grid = w.*c.grid;
+    ShowPageOf(w, grid);
+    for (const Typed& t : c.refused) {
+      SCOPED_TRACE(t.text);
+      TypeInCell(grid, c.row, c.column, t.text, Qt::Key_Tab);
+      EXPECT_EQ(w.Status().toStdString(), t.message);
+      EXPECT_EQ(w.StatusStyleShown(), t.style);
+      EXPECT_EQ(c.stored(), c.before);
+    }
+    testenv::Grab(&w, std::string("site_editor_refused_cell_left_by_tab_") + c.name);
+    TypeInCell(grid, c.row, c.column, c.taken.text, Qt::Key_Tab);
+    EXPECT_EQ(w.Status().toStdString(), c.taken.message);
+    EXPECT_EQ(w.StatusStyleShown(), c.taken.style);
+    EXPECT_EQ(c.stored(), c.after);
+    // Leaving the grid by the keyboard clears the line: Escape closes the
+    // cell Tab opened, Tab goes on out of the grid.
+    QWidget* opened = QApplication::focusWidget();
+    ASSERT_TRUE(opened && grid->isAncestorOf(opened));
+    QTest::keyClick(opened, Qt::Key_Escape);
+    ASSERT_EQ(QApplication::focusWidget(), grid);
+    QTest::keyClick(grid, Qt::Key_Tab);
+    ASSERT_FALSE(grid->isAncestorOf(QApplication::focusWidget()));
+    ASSERT_NE(QApplication::focusWidget(), grid);
+    EXPECT_EQ(w.Status(), "");
+    // Left with a refused entry, by a click on the first page's tab, the
+    // refusal stays on the line.
+    QLineEdit* editor = StartTyping(grid, c.lastRow, c.lastColumn, c.lastRefused.text);
+    ASSERT_NE(editor, nullptr);
+    QTabBar* tabs = w.PageControl1->tabBar();
+    QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(0).center());
+    QApplication::processEvents();
+    ASSERT_EQ(w.PageControl1->currentWidget()->objectName(), "SiteSheet");
+    EXPECT_EQ(w.Status().toStdString(), c.lastRefused.message);
+    EXPECT_EQ(w.StatusStyleShown(), c.lastRefused.style);
+    EXPECT_EQ(c.lastStored(), c.lastBefore);
+  }
 }
 
 // An entry of the editor that Adopt, Enter or leaving ends: a cell of a
@@ -699,14 +784,6 @@ std::vector<EditorEntry> EditorEntries() {
        "Roughness category must be in range 0 to 5", StatusStyle::Error, "2", "5",
        [&e] { return float(e.EditorSite.Categories[0][0]); }, 5.0f},
   };
-}
-
-// Shows the page that holds the widget, by a click on its tab.
-void ShowPageOf(TArxEdit2F& w, QWidget* widget) {
-  QTabBar* tabs = w.PageControl1->tabBar();
-  for (int i = 0; i < w.PageControl1->count(); ++i)
-    if (w.PageControl1->widget(i)->isAncestorOf(widget))
-      QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(i).center());
 }
 
 // What a cell or box of the editor shows.
@@ -859,6 +936,91 @@ TEST_F(EditorEntryTest, ReturnHeldDownIsOnePress) {
         EXPECT_EQ(finished, 1);
         EXPECT_EQ(entry.value(), entry.takenValue);
       }
+    }
+  }
+}
+
+// A cell chosen with the mouse or the arrow keys and typed into takes what
+// is typed in place of its text, as a spreadsheet's cell does, in all four
+// grids; the grid's own check then judges the typed text alone. Each cell
+// shows a value first whose text the typed one would lengthen.
+TEST_F(SiteEditorWindowTest, TypingIntoAChosenCellReplacesItsText) {
+  Engine().DGmode = true;
+  // Town to 15.5 km, country to 40 km, then the sea: in town 15.50, to sea
+  // 40.00.
+  const auto townSite = [] {
+    TSiteRecord site = CountrySite();
+    for (int s : {1, 4}) {
+      site.Categories[std::size_t(s)][0] = 4;
+      site.Fetches[std::size_t(s)][0] = 15.5f;
+      site.Categories[std::size_t(s)][1] = 2;
+      site.Fetches[std::size_t(s)][1] = 40;
+    }
+    return site;
+  };
+  const char* const fetchFormat = " Format entry as XXX.XX@Y, where XXX.XX is value of Fetch and Y is Category code";
+  const EngineState& e = Engine();
+  const struct Case {
+    const char* name;
+    QTableWidget* TArxEdit2F::*grid;
+    int row, column;
+    const char* shown;  // before
+    const char* typed;
+    const char* message;
+    StatusStyle style;
+    const char* shownAfter;
+    std::function<float()> stored;
+    float value;
+  } cases[] = {
+      {"obstruction height", &TArxEdit2F::Obst, 0, 2, "0.00", "7.5", "", StatusStyle::Plain, "7.50",
+       [&e] { return e.EditorSite.ObsHt[2]; }, 7.5f},
+      {"obstruction spacing", &TArxEdit2F::Obst, 1, 3, "100.0", "25", "", StatusStyle::Plain, "25.0",
+       [&e] { return e.EditorSite.ObsSep[3]; }, 25.0f},
+      {"distance to sea", &TArxEdit2F::BSDist, 0, 2, "5.00", "12", "", StatusStyle::Plain, "12.00",
+       [&e] { return e.EditorDistances.ToSea[2]; }, 12.0f},
+      {"distance in town", &TArxEdit2F::BSDist, 1, 1, "15.50", "3", "", StatusStyle::Plain, "3.00",
+       [&e] { return e.EditorDistances.InTown[1]; }, 3.0f},
+      {"distance in town, to its decimals", &TArxEdit2F::BSDist, 1, 1, "15.50", "3.00", "", StatusStyle::Plain,
+       "3.00", [&e] { return e.EditorDistances.InTown[1]; }, 3.0f},
+      {"fetch and category", &TArxEdit2F::Fetches, 0, 4, "15.50@4", "7@3", fetchFormat, StatusStyle::Hint, "7.00@3",
+       [&e] { return e.EditorSite.Fetches[4][0] + 1000 * e.EditorSite.Categories[4][0]; }, 3007.0f},
+      // Two characters are no fetch cell: the hint, and the stored step kept.
+      {"fetch of one character", &TArxEdit2F::Fetches, 0, 4, "15.50@4", "7", fetchFormat, StatusStyle::Hint,
+       "15.50@4", [&e] { return e.EditorSite.Fetches[4][0] + 1000 * e.EditorSite.Categories[4][0]; }, 4015.5f},
+      {"upwind length", &TArxEdit2F::Topog, 2, 3, "1000.0", "350", " Enter length of upwind slope", StatusStyle::Hint,
+       "350.0", [&e] { return e.EditorSite.UpwLen[3]; }, 350.0f},
+  };
+  enum class Road { Mouse, Keys };
+  for (const Road road : {Road::Mouse, Road::Keys}) {
+    for (const Case& c : cases) {
+      SCOPED_TRACE(std::string(c.name) + (road == Road::Mouse ? ", clicked" : ", reached by the arrow keys"));
+      Engine().EditorSite = townSite();
+      for (int s = 0; s < kSectors; ++s) SectorDistances(Engine().EditorDistances, Engine().EditorSite, s);
+      TArxEdit2F w;
+      ASSERT_TRUE(ShowActive(w));
+      QTableWidget* grid = w.*c.grid;
+      ShowPageOf(w, grid);
+      ASSERT_EQ(grid->item(c.row, c.column)->text().trimmed(), c.shown);
+      // The cell, or its left neighbour and then Right.
+      const QModelIndex clicked = grid->model()->index(c.row, road == Road::Mouse ? c.column : c.column - 1);
+      grid->scrollTo(clicked);
+      QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, grid->visualRect(clicked).center());
+      ASSERT_EQ(QApplication::focusWidget(), grid);
+      if (road == Road::Keys) QTest::keyClick(grid, Qt::Key_Right);
+      ASSERT_EQ(grid->currentRow(), c.row);
+      ASSERT_EQ(grid->currentColumn(), c.column);
+      // Each key to the widget that has the focus, as the keyboard sends it.
+      for (const QChar ch : QString(c.typed)) QTest::keyClicks(QApplication::focusWidget(), QString(ch));
+      auto* editor = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+      ASSERT_NE(editor, nullptr);
+      EXPECT_EQ(editor->text(), QString(c.typed));
+      if (road == Road::Mouse) testenv::Grab(&w, "site_editor_typing_" + grid->objectName().toStdString());
+      QTest::keyClick(editor, Qt::Key_Return);
+      QApplication::processEvents();  // the cell's delegate commits on the next pass
+      EXPECT_EQ(w.Status().toStdString(), c.message);
+      EXPECT_EQ(w.StatusStyleShown(), c.style);
+      EXPECT_FLOAT_EQ(c.stored(), c.value);
+      EXPECT_EQ(grid->item(c.row, c.column)->text().trimmed(), c.shownAfter);
     }
   }
 }

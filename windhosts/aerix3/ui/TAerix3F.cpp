@@ -743,11 +743,8 @@ void TAerix3F::ApplySettings(const Aerix3Settings& s) {
   c.put_StartMonth(s.Month);
   c.put_TopogMode(s.Topog);
   c.put_Units(s.Units);
-  quietGroup(UnitsRG, c.get_Units());
   c.put_UKSd(VB(s.UKSd));
-  quiet(SdCB, On(c.get_UKSd()));
   c.put_Obstructions(VB(s.Obstructions));
-  quiet(ObsCB, On(c.get_Obstructions()));
   HeightsText = s.Heights;
   DiagonalsText = s.Diagonals;
   // A list that cannot be read keeps the defaults.
@@ -779,6 +776,10 @@ void TAerix3F::ReadSettings(const std::string& path) {
   } catch (const std::exception&) {
     platform::MsgBox("Error reading INI file", platform::OKOnly | platform::Critical);
   }
+  // The option boxes show what the control now calculates with, however far
+  // the file was read: also after a site file was loaded over what had been
+  // chosen before.
+  RefreshOptionControls();
   setWindowState(maximized ? (windowState() | Qt::WindowMaximized) : (windowState() & ~Qt::WindowMaximized));
 }
 

@@ -651,6 +651,78 @@ TEST_F(Aerix3WindowTest, AReportGivesTheEngineMessagesOnTheFactorFileOnceWhenItE
   w.close();
 }
 
+// After Load site data the option boxes show what the site calculates with:
+// the topography mode, the season and its start month the file gave the
+// control, not what was chosen before the load. A site file written by a
+// control has no settings of the window: internal topography, all year.
+TEST_F(Aerix3WindowTest, AfterALoadTheOptionBoxesShowWhatTheSiteCalculatesWith) {
+  const std::string shf = testenv::WriteFile("hill.shf", FactorFile("SA 1.3 1.3 1.3 1.3 1.3 1.3 1.3 1.3 1.3 1.3 1.3 1.3"));
+  ASSERT_LE(shf.size(), 40u);
+  const std::string london = LondonSiteFile(folder, Control());
+  // The London site file with settings of the window's own.
+  const auto withSettings = [&](const char* name, const char* topog, const char* season, const char* month,
+                                const std::string& factorFile) {
+    windengine::IniFile ini = windengine::IniFile::Load(london);
+    ini.Write("Reporting", "Topog", topog);
+    ini.Write("Reporting", "Season", season);
+    ini.Write("Reporting", "Month", month);
+    if (!factorFile.empty()) ini.Write("Site parameters", "ShFile", factorFile);
+    const std::string path = folder + name;
+    ini.Save(path);
+    return path;
+  };
+  const struct Case {
+    const char* name;
+    std::string file;
+    int topog, season, month;
+  } cases[] = {
+      {"written by a control", london, 0, 0, 0},
+      {"site altitude only, winter", withSettings("altitude.Kwo", "2", "1", "0", ""), 2, 1, 0},
+      {"external, 4 months from June", withSettings("external.Kwo", "1", "3", "5", shf), 1, 3, 5},
+  };
+  London start(*this);
+  TAerix3F& w = *start.window;
+  ASSERT_TRUE(ShowActive(w));
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    // External topography and the summer chosen by the keyboard.
+    w.ArxX1().put_ShFile(shf);
+    w.TopCB->setFocus();
+    QTest::keyClick(w.TopCB, Qt::Key_Home);
+    QTest::keyClick(w.TopCB, Qt::Key_Down);
+    ASSERT_EQ(w.TopCB->currentText(), "External topography");
+    ASSERT_EQ(w.ArxX1().get_TopogMode(), 1);
+    w.SeasonCB->setFocus();
+    QTest::keyClick(w.SeasonCB, Qt::Key_Home);
+    QTest::keyClick(w.SeasonCB, Qt::Key_Down);
+    QTest::keyClick(w.SeasonCB, Qt::Key_Down);
+    ASSERT_EQ(w.SeasonCB->currentText(), "Summer");
+    ASSERT_EQ(w.ArxX1().get_Season(), 2);
+
+    ui.fileAnswers = {c.file};
+    QTest::mouseClick(w.OpenBtn, Qt::LeftButton);
+    ASSERT_EQ(w.ArxX1().get_SiteID(), "TQ301802");
+    EXPECT_EQ(w.ArxX1().get_TopogMode(), c.topog);
+    EXPECT_EQ(w.TopCB->currentIndex(), c.topog);
+    EXPECT_EQ(w.ArxX1().get_Season(), c.season);
+    EXPECT_EQ(w.SeasonCB->currentIndex(), c.season);
+    EXPECT_EQ(w.ArxX1().get_StartMonth(), c.month);
+    EXPECT_EQ(w.StartMCB->currentIndex(), c.month);
+    EXPECT_EQ(w.StartMCB->isEnabled(), c.season > 2);
+    // The report is built with the mode the box shows.
+    QTest::mouseClick(w.ReportBtn, Qt::LeftButton);
+    const QString report = w.RepMem->toPlainText();
+    if (c.topog == 0) {
+      EXPECT_TRUE(report.contains("Topographic increment from internal parameters."));
+    } else if (c.topog == 1) {
+      EXPECT_TRUE(report.contains(QString::fromStdString("Topographic increment from external data file " + shf + ".")));
+    }
+  }
+  testenv::Grab(&w, "aerix3_after_load");
+  ui.msgBoxAnswers = {platform::ResultYes};
+  w.close();
+}
+
 TEST_F(Aerix3WindowTest, AfterASuccessfulSaveExitClosesWithoutAsking) {
   London london(*this);
   TAerix3F& w = *london.window;
