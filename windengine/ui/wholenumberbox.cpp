@@ -9,6 +9,7 @@
 #include <cmath>
 #include <optional>
 
+#include "platform/buttonpress.h"
 #include "platform/ui_services.h"
 #include "windengine/numbers.h"
 
@@ -88,6 +89,12 @@ void WholeNumberBox::keyPressEvent(QKeyEvent* event) {
   switch (event->key()) {
     case Qt::Key_Return:
     case Qt::Key_Enter:
+      // A held key is one press: its repeats neither end the entry again
+      // nor press the default button past a refusal.
+      if (!platform::KeyWentDown(*event)) {
+        event->accept();
+        return;
+      }
       // A refused text ends there: no default button acts on it.
       if (!Commit()) {
         selectAll();

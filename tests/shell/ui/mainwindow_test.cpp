@@ -748,10 +748,10 @@ TEST_F(MainWindowTest, AHeldEnterInTheHeaderPressesNoButton) {
 }
 
 // One click on a command of the project window while a header entry is
-// pending: a refused entry stops it with its one message and leaves no
-// button pressed in, and the next click carries it out; an entry taken
-// (silently: the header holds no value to a bound) lets the one click
-// carry it out.
+// pending: a refused entry stops it with its one message, however that is
+// answered (Enter, a click on its OK), and leaves no button pressed in,
+// and the next click carries it out; an entry taken (silently: the header
+// holds no value to a bound) lets the one click carry it out.
 TEST_F(MainWindowTest, OneClickWithAHeaderEntryPending) {
   testenv::LiveDesktop desktop;
   testenv::UseDesktop use(desktop);
@@ -782,29 +782,71 @@ TEST_F(MainWindowTest, OneClickWithAHeaderEntryPending) {
       {"tool bar: Print", window->SSCommand1[4], [&] { return previews; }},
       {"tool bar: Save", window->SSCommand1[3], [&] { return int(desktop.fileRequests.size()); }},
   };
+  desktop.answerKeyHeld = false;
   for (const Command& command : commands) {
     for (const char* typed : {"-999", "abc", "0.7"}) {
-      SCOPED_TRACE(std::string(command.name) + ", " + typed + " typed");
-      const bool refused = std::string(typed) != "0.7";
-      ASSERT_TRUE(ShowActive(*window));
-      window->Text1[7]->setText("0.50");
-      ASSERT_EQ(testenv::TypeOver(window->Text1[7], typed), window->Text1[7]);
-      desktop.Clear();
-      const int before = command.done();
-      testenv::ClickReleasedUnderMessage(command.button, desktop);
-      ASSERT_TRUE(QTest::qWaitFor([&] { return QApplication::activeModalWidget() == nullptr; }, 5000));
-      QApplication::processEvents();
-      EXPECT_EQ(command.done(), before + (refused ? 0 : 1));
-      EXPECT_EQ(desktop.shown.size(), refused ? 1u : 0u);
-      EXPECT_EQ(window->Text1[7]->text(), refused ? "0.50" : "0.70");
-      EXPECT_FALSE(command.button->isDown());
-      if (refused) {
+      for (const auto answer : {testenv::LiveDesktop::Answer::ByProgram, testenv::LiveDesktop::Answer::ByEnter,
+                                testenv::LiveDesktop::Answer::ByMouse}) {
+        const char* by = answer == testenv::LiveDesktop::Answer::ByMouse   ? "a click"
+                         : answer == testenv::LiveDesktop::Answer::ByEnter ? "Enter"
+                                                                           : "the program";
+        SCOPED_TRACE(std::string(command.name) + ", " + typed + " typed, the message answered by " + by);
+        desktop.answer = answer;
+        const bool refused = std::string(typed) != "0.7";
         ASSERT_TRUE(ShowActive(*window));
-        DesktopClick(command.button);
+        window->Text1[7]->setText("0.50");
+        ASSERT_EQ(testenv::TypeOver(window->Text1[7], typed), window->Text1[7]);
+        desktop.Clear();
+        const int before = command.done();
+        testenv::ClickReleasedUnderMessage(command.button, desktop);
         ASSERT_TRUE(QTest::qWaitFor([&] { return QApplication::activeModalWidget() == nullptr; }, 5000));
         QApplication::processEvents();
-        EXPECT_EQ(command.done(), before + 1);
+        EXPECT_EQ(command.done(), before + (refused ? 0 : 1));
+        EXPECT_EQ(desktop.shown.size(), refused ? 1u : 0u);
+        EXPECT_EQ(window->Text1[7]->text(), refused ? "0.50" : "0.70");
+        EXPECT_FALSE(command.button->isDown());
+        if (refused) {
+          ASSERT_TRUE(ShowActive(*window));
+          DesktopClick(command.button);
+          ASSERT_TRUE(QTest::qWaitFor([&] { return QApplication::activeModalWidget() == nullptr; }, 5000));
+          QApplication::processEvents();
+          EXPECT_EQ(command.done(), before + 1);
+        }
       }
+    }
+  }
+}
+
+// Enter on Snow Load Map opens the map; the same Enter held on does not
+// close it, however its repeats come, and a new press closes it.
+TEST_F(MainWindowTest, AHeldEnterOpensTheMapAndLeavesItOpen) {
+  testenv::LiveDesktop desktop;
+  testenv::UseDesktop use(desktop);
+  ASSERT_TRUE(ShowActive(*window));
+  for (testenv::Repeats repeats : {testenv::Repeats::Marked, testenv::Repeats::Unmarked, testenv::Repeats::Mixed,
+                                   testenv::Repeats::PressOnly}) {
+    for (int held : {800, 3000}) {
+      SCOPED_TRACE("held " + std::to_string(held) + " ms, " + testenv::RepeatsName(repeats));
+      int maps = 0;
+      bool stayed = false, closedByNewPress = false;
+      testenv::ModalDriver driver([&](QWidget* modal) {
+        if (modal->objectName() != "frmMap2") return false;
+        ++maps;
+        // The rest of the hold comes to the map.
+        testenv::HoldKey(Qt::Key_Return, held, repeats, Qt::NoModifier, testenv::KeyClock());
+        stayed = modal->isVisible();
+        testenv::TapKey(Qt::Key_Return);
+        closedByNewPress = !modal->isVisible();
+        if (modal->isVisible()) modal->close();
+        return true;
+      });
+      ASSERT_TRUE(ShowActive(*window));
+      window->sscmdMap->setFocus(Qt::TabFocusReason);
+      ASSERT_EQ(QApplication::focusWidget(), window->sscmdMap);
+      testenv::DeliverKey(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier, false, testenv::KeyClock() += 1000);
+      EXPECT_EQ(maps, 1);
+      EXPECT_TRUE(stayed);
+      EXPECT_TRUE(closedByNewPress);
     }
   }
 }

@@ -1,13 +1,18 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QDialog>
+#include <QPushButton>
 #include <QScreen>
 #include <QTabBar>
 #include <QTest>
+#include <QVBoxLayout>
 #include <string>
 #include <vector>
 
+#include "platform/controls.h"
 #include "platform/ui_services.h"
+#include "tests/support/desktop_input.h"
 #include "tests/support/grab.h"
 #include "tests/support/qt_test_util.h"
 #include "tests/support/typed_entry.h"
@@ -17,6 +22,7 @@
 #include "windengine/pickers.h"
 #include "windengine/ui/TOption2F.h"
 #include "windengine/ui/pickerdialogs.h"
+#include "windengine/ui/wholenumberbox.h"
 
 namespace {
 
@@ -226,6 +232,80 @@ TEST_F(PickerWindowTest, SiteSelectorReturnOnARefusedValueStaysOpen) {
   EXPECT_FALSE(w.isVisible());
   EXPECT_EQ(w.result(), 1);
   EXPECT_EQ(Pickers().SelectedNGR, "TQ301802");
+}
+
+// The Enter that opened the site selector, held on into its reference box,
+// does not answer it, however its repeats come; a new press does.
+TEST_F(PickerWindowTest, SiteSelectorOpenedByAHeldEnterWaitsForANewPress) {
+  testenv::LiveDesktop desktop;
+  testenv::UseDesktop use(desktop);
+  for (testenv::Repeats repeats : {testenv::Repeats::Marked, testenv::Repeats::Unmarked, testenv::Repeats::Mixed,
+                                   testenv::Repeats::PressOnly}) {
+    SCOPED_TRACE(testenv::RepeatsName(repeats));
+    Pickers().SelectedNGR = "TQ123456";
+    QDialog host;
+    auto* layout = new QVBoxLayout(&host);
+    auto* enter = new platform::SSCommand("Enter Grid Ref", &host);
+    layout->addWidget(enter);
+    int answers = 0, results = 0;
+    bool stayed = false;
+    QObject::connect(enter, &platform::SSCommand::Click, [&] {
+      TArxSiteSelect2F selector(&host);
+      testenv::ModalDriver driver([&](QWidget* modal) {
+        if (modal != &selector) return false;
+        QApplication::processEvents();
+        testenv::HoldKey(Qt::Key_Return, 1600, repeats, Qt::NoModifier, testenv::KeyClock());
+        stayed = selector.isVisible();
+        if (stayed) testenv::TapKey(Qt::Key_Return);
+        if (selector.isVisible()) selector.reject();
+        return true;
+      });
+      results = selector.exec();
+      ++answers;
+    });
+    ASSERT_TRUE(ShowActive(host));
+    enter->setFocus(Qt::TabFocusReason);
+    testenv::DeliverKey(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier, false, testenv::KeyClock() += 1000);
+    EXPECT_EQ(answers, 1);
+    EXPECT_TRUE(stayed);
+    EXPECT_EQ(results, 1);  // the new press answered it, with the reference shown
+    EXPECT_EQ(Pickers().SelectedNGR, "TQ123456");
+    EXPECT_TRUE(desktop.shown.empty());
+  }
+}
+
+// A whole-number box whose text is refused when Enter ends it: the key held
+// down says so once and presses no default button, however its repeats
+// come.
+TEST_F(PickerWindowTest, AHeldEnterOnARefusedWholeNumberIsOnePress) {
+  for (testenv::Repeats repeats : {testenv::Repeats::Marked, testenv::Repeats::Unmarked, testenv::Repeats::Mixed,
+                                   testenv::Repeats::PressOnly}) {
+    SCOPED_TRACE(testenv::RepeatsName(repeats));
+    QDialog w;
+    auto* layout = new QVBoxLayout(&w);
+    auto* box = new WholeNumberBox(&w);
+    box->setAccessibleName("Height");
+    box->setRange(1, 200);
+    box->setValue(10);
+    layout->addWidget(box);
+    auto* ok = new platform::SSCommand("OK", &w);
+    ok->setDefault(true);
+    layout->addWidget(ok);
+    int clicks = 0;
+    QObject::connect(ok, &QPushButton::clicked, [&] { ++clicks; });
+    ASSERT_TRUE(ShowActive(w));
+    box->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(box, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(box, "500");
+    ui.shown.clear();
+    testenv::HoldKey(Qt::Key_Return, 1600, repeats);
+    EXPECT_EQ(ui.shown.size(), 1u);
+    EXPECT_EQ(clicks, 0);
+    EXPECT_EQ(box->value(), 10);
+    EXPECT_TRUE(w.isVisible());
+    testenv::TapKey(Qt::Key_Return);  // a new press: the value shown, OK
+    EXPECT_EQ(clicks, 1);
+  }
 }
 
 // The easting and the northing are taken when their entry ends: a whole
