@@ -305,4 +305,22 @@ inline void ClickReleasedUnderMessage(QWidget* widget, LiveDesktop& desktop, std
   QApplication::processEvents();
 }
 
+// A left press on `widget` held down while the message it brings up is
+// answered (as `desktop` answers), the mouse then let go at `releaseAt`
+// (in the window; the widget's middle when not given).
+inline void PressHeldThroughMessage(QWidget* widget, LiveDesktop& desktop, std::optional<QPoint> releaseAt = {}) {
+  QWindow* handle = widget->window()->windowHandle();
+  if (!handle) return;
+  const QPoint at = widget->mapTo(widget->window(), widget->rect().center());
+  const QPoint let = releaseAt.value_or(at);
+  QTest::mousePress(handle, Qt::LeftButton, Qt::NoModifier, at);
+  QTest::mouseMove(handle, let);
+  QTest::mouseRelease(handle, Qt::LeftButton, Qt::NoModifier, let);
+  QApplication::processEvents();
+}
+
+// Where in `widget`'s window a point of `other` lies: a place to let the
+// mouse go off a button.
+inline QPoint PointOf(QWidget* other) { return other->mapTo(other->window(), other->rect().center()); }
+
 }  // namespace testenv

@@ -992,8 +992,10 @@ TEST_F(PurlinWindowTest, OneClickOpensTheUdlCalculatorOnTheHeldSpan) {
 
 // One mouse click on a command while a span beyond its bounds is being
 // typed: the press ends the entry with the window's one message, and the
-// command is carried out on the held span once the message is answered. A
-// refused entry stops the command with its message.
+// command is carried out on the held span once the message is answered,
+// by Enter or by a click on its OK. Held through the message and let go
+// off the button, the click is cancelled. A refused entry stops the
+// command with its message.
 TEST_F(PurlinWindowTest, OneClickCarriesOutTheCommandThatEndedAHeldEntry) {
   testenv::LiveDesktop desktop;
   UseDesktop use(desktop);
@@ -1025,30 +1027,47 @@ TEST_F(PurlinWindowTest, OneClickCarriesOutTheCommandThatEndedAHeldEntry) {
       {"Snow Drift Load", [](frmPurlin& w) { return w.SSCommand1[5]; }, [&] { return drift; }},
       {"Load Factors", [](frmPurlin& w) { return w.SSCommand1[4]; }, [&] { return factors; }},
   };
+  using Answer = testenv::LiveDesktop::Answer;
+  desktop.answerKeyHeld = false;
   for (const Command& command : commands) {
     for (const char* typed : {"20", "abc"}) {
-      SCOPED_TRACE(std::string(command.name) + ", " + typed + " typed");
-      const bool held = std::string(typed) == "20";
-      auto w = Open();
-      w->Text2[0]->setText("S1");
-      ASSERT_EQ(testenv::TypeOver(w->Text1[0], typed), w->Text1[0]);
-      const int before = command.done();
-      span = 0;
-      desktop.Clear();
-      testenv::ClickReleasedUnderMessage(command.button(*w), desktop);
-      QApplication::processEvents();
-      ASSERT_EQ(desktop.shown.size(), 1u);
-      EXPECT_NE(desktop.shown[0].prompt.find(held ? "Purlin Span was held to 9.500" : "in Purlin Span"),
-                std::string::npos)
-          << desktop.shown[0].prompt;
-      EXPECT_EQ(w->Text1[0]->text(), held ? "9.500" : "6.000");
-      EXPECT_EQ(command.done(), before + (held ? 1 : 0));
-      EXPECT_FALSE(command.button(*w)->isDown());
-      if (held && (std::string(command.name) == "Print" || std::string(command.name) == "Snow Drift Load")) {
-        EXPECT_FLOAT_EQ(span, 9.5f);
-      }
-      if (std::string(command.name) == "OK") {
-        EXPECT_EQ(w->isVisible(), !held);
+      // Answered, by Enter or by a click on OK; the mouse let go off the
+      // button after an answer by Enter cancels the click.
+      for (const auto& [answer, elsewhere] :
+           {std::pair{Answer::ByProgram, false}, std::pair{Answer::ByEnter, false}, std::pair{Answer::ByMouse, false},
+            std::pair{Answer::ByEnter, true}}) {
+        SCOPED_TRACE(std::string(command.name) + ", " + typed + " typed, answered" +
+                     (answer == Answer::ByMouse   ? " by a click"
+                      : answer == Answer::ByEnter ? " by Enter"
+                                                  : "") +
+                     (elsewhere ? ", let go elsewhere" : ""));
+        const bool held = std::string(typed) == "20";
+        auto w = Open();
+        w->Text2[0]->setText("S1");
+        ASSERT_EQ(testenv::TypeOver(w->Text1[0], typed), w->Text1[0]);
+        const int before = command.done();
+        span = 0;
+        desktop.Clear();
+        desktop.answer = answer;
+        if (elsewhere)
+          testenv::PressHeldThroughMessage(command.button(*w), desktop, testenv::PointOf(w->Text1[1]));
+        else
+          testenv::ClickReleasedUnderMessage(command.button(*w), desktop);
+        QApplication::processEvents();
+        ASSERT_EQ(desktop.shown.size(), 1u);
+        EXPECT_NE(desktop.shown[0].prompt.find(held ? "Purlin Span was held to 9.500" : "in Purlin Span"),
+                  std::string::npos)
+            << desktop.shown[0].prompt;
+        EXPECT_EQ(w->Text1[0]->text(), held ? "9.500" : "6.000");
+        const bool done = held && !elsewhere;
+        EXPECT_EQ(command.done(), before + (done ? 1 : 0));
+        EXPECT_FALSE(command.button(*w)->isDown());
+        if (done && (std::string(command.name) == "Print" || std::string(command.name) == "Snow Drift Load")) {
+          EXPECT_FLOAT_EQ(span, 9.5f);
+        }
+        if (std::string(command.name) == "OK") {
+          EXPECT_EQ(w->isVisible(), !done);
+        }
       }
     }
   }

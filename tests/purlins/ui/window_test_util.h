@@ -279,9 +279,11 @@ void HeldEnterBeforeAButtonOpensNothing() {
 
 // "Wind UDL Calculator" clicked once with the mouse while the span is
 // still being typed: the press ends the entry, the window's message takes
-// the release, and once it is answered the calculator opens, on the span
-// the window holds. A refused entry opens nothing; the button is never
-// left pressed in. Shared by both purlin windows.
+// the release, and once it is answered (by Enter, or a click on its OK)
+// the calculator opens, on the span the window holds. Let go off the
+// button, while the message is up or held through it, the click is
+// cancelled. A refused entry opens nothing; the button is never left
+// pressed in. Shared by both purlin windows.
 template <class Window>
 void OneClickOpensTheUdlCalculatorOnTheHeldSpan() {
   testenv::LiveDesktop desktop;
@@ -299,38 +301,65 @@ void OneClickOpensTheUdlCalculatorOnTheHeldSpan() {
       {"7.25", "7.250", nullptr, "7.250"},
       {"abc", "6.000", "Enter a number in Purlin Span", nullptr},
   };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.typed);
-    auto w = std::make_unique<Window>();
-    ASSERT_TRUE(ShowActive(*w));
-    int opened = 0;
-    QString shown;
-    ModalDriver driver([&](QWidget* modal) {
-      auto* calculator = qobject_cast<purlins::frmUDL*>(modal);
-      if (!calculator) return false;
-      ++opened;
-      shown = calculator->Text1[0]->text();
-      calculator->sscmd->click();
-      return true;
-    });
-    ASSERT_EQ(testenv::TypeOver(w->Text1[0], c.typed), w->Text1[0]);
-    desktop.Clear();
-    testenv::ClickReleasedUnderMessage(w->sscmdUDL, desktop);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return opened > 0 || !c.opened; }, 5000));
-    QApplication::processEvents();
-    EXPECT_EQ(w->Text1[0]->text(), c.held);
-    if (c.message) {
-      ASSERT_EQ(desktop.shown.size(), 1u);
-      EXPECT_EQ(desktop.shown[0].prompt.rfind(c.message, 0), 0u) << desktop.shown[0].prompt;
-    } else {
-      EXPECT_TRUE(desktop.shown.empty());
+  // How the message is answered, and where the mouse is let go: over the
+  // button, or elsewhere (cancelling the click), while the message is up
+  // or, held through it, after.
+  enum class Let { Over, Elsewhere, HeldThroughElsewhere };
+  struct Road {
+    testenv::LiveDesktop::Answer answer;
+    Let let;
+    const char* name;
+  };
+  const Road roads[] = {
+      {testenv::LiveDesktop::Answer::ByProgram, Let::Over, "answered"},
+      {testenv::LiveDesktop::Answer::ByEnter, Let::Over, "answered by Enter"},
+      {testenv::LiveDesktop::Answer::ByMouse, Let::Over, "answered by a click on OK"},
+      {testenv::LiveDesktop::Answer::ByMouse, Let::Elsewhere, "let go elsewhere, answered by a click on OK"},
+      {testenv::LiveDesktop::Answer::ByEnter, Let::HeldThroughElsewhere, "held, answered by Enter, let go elsewhere"},
+  };
+  desktop.answerKeyHeld = false;
+  for (const Road& road : roads) {
+    for (const Case& c : cases) {
+      SCOPED_TRACE(std::string(c.typed) + ", " + road.name);
+      auto w = std::make_unique<Window>();
+      ASSERT_TRUE(ShowActive(*w));
+      desktop.answer = road.answer;
+      const bool cancelled = road.let != Let::Over;
+      int opened = 0;
+      QString shown;
+      ModalDriver driver([&](QWidget* modal) {
+        auto* calculator = qobject_cast<purlins::frmUDL*>(modal);
+        if (!calculator) return false;
+        ++opened;
+        shown = calculator->Text1[0]->text();
+        calculator->sscmd->click();
+        return true;
+      });
+      ASSERT_EQ(testenv::TypeOver(w->Text1[0], c.typed), w->Text1[0]);
+      desktop.Clear();
+      const QPoint elsewhere = testenv::PointOf(w->Text1[1]);
+      if (road.let == Let::HeldThroughElsewhere)
+        testenv::PressHeldThroughMessage(w->sscmdUDL, desktop, elsewhere);
+      else
+        testenv::ClickReleasedUnderMessage(w->sscmdUDL, desktop,
+                                           road.let == Let::Elsewhere ? std::optional<QPoint>(elsewhere) : std::nullopt);
+      const bool opens = c.opened && !cancelled;
+      ASSERT_TRUE(QTest::qWaitFor([&] { return opened > 0 || !opens; }, 5000));
+      QApplication::processEvents();
+      EXPECT_EQ(w->Text1[0]->text(), c.held);
+      if (c.message) {
+        ASSERT_EQ(desktop.shown.size(), 1u);
+        EXPECT_EQ(desktop.shown[0].prompt.rfind(c.message, 0), 0u) << desktop.shown[0].prompt;
+      } else {
+        EXPECT_TRUE(desktop.shown.empty());
+      }
+      EXPECT_EQ(opened, opens ? 1 : 0);
+      if (opens) {
+        EXPECT_EQ(shown, c.opened);
+      }
+      EXPECT_FALSE(w->sscmdUDL->isDown());
+      EXPECT_TRUE(w->isVisible());
     }
-    EXPECT_EQ(opened, c.opened ? 1 : 0);
-    if (c.opened) {
-      EXPECT_EQ(shown, c.opened);
-    }
-    EXPECT_FALSE(w->sscmdUDL->isDown());
-    EXPECT_TRUE(w->isVisible());
   }
 }
 
