@@ -252,9 +252,9 @@ void NewSiteWizard::AltitudeCheck() {
     placeable_ = FitsSingle(x);
     if (placeable_) w.NewCrestX = NearestSingle(x);
   }
-  page_.altitude[7] = !placeable_           ? "The site cannot be placed on the hill at this altitude."
-                      : w.NewCrestX != 0    ? "The site is " + BoxText("%.1f", w.NewCrestX) + "m from the hill crest."
-                                            : "The site is at the hill crest.";
+  if (!placeable_) page_.altitude[7] = "The site cannot be placed on the hill at this altitude.";
+  else if (w.NewCrestX != 0) page_.altitude[7] = "The site is " + BoxText("%.1f", w.NewCrestX) + "m from the hill crest.";
+  else page_.altitude[7] = "The site is at the hill crest.";
   if (top != w.NewAltitude) {
     if (top < w.NewAltitude) {
       page_.altitude[0] = "*** WARNING ***";
