@@ -1,5 +1,6 @@
 #include "windengine/inifile.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cctype>
 #include <charconv>
@@ -160,16 +161,64 @@ std::string FormatReal(double value) {
   return std::string(buffer, end);
 }
 
-std::optional<double> ParseReal(const std::string& text) {
+namespace {
+
+// Whether a decimal text that no double holds ("1e309", "1e-400") lies
+// below the smallest rather than beyond the largest: its first significant
+// digit stands after the point. The text is one number.
+bool TooSmall(const char* first, const char* last) {
+  if (first != last && (*first == '+' || *first == '-')) ++first;
+  // Digits from the first significant one up to the point, and the zeros
+  // after the point before it.
+  long long whole = 0, zeros = 0;
+  bool point = false, significant = false;
+  for (; first != last && *first != 'e' && *first != 'E'; ++first) {
+    if (*first == '.') {
+      point = true;
+      continue;
+    }
+    significant = significant || *first != '0';
+    if (!point && significant) ++whole;
+    else if (point && !significant) ++zeros;
+  }
+  long long exponent = 0;
+  if (first != last) {
+    ++first;
+    const bool negative = first != last && *first == '-';
+    if (first != last && (*first == '+' || *first == '-')) ++first;
+    for (; first != last; ++first) exponent = std::min(exponent * 10 + (*first - '0'), 1000000000LL);
+    if (negative) exponent = -exponent;
+  }
+  return (whole > 0 ? whole - 1 : -(zeros + 1)) + exponent < 0;
+}
+
+}  // namespace
+
+RealText ReadRealText(const std::string& text, double& value) {
   const std::string t = Trim(text);
-  if (t.empty()) return std::nullopt;
   const char* first = t.data();
   const char* last = t.data() + t.size();
-  if (*first == '+') ++first;
+  if (first != last && *first == '+') {
+    ++first;
+    if (first != last && *first == '-') return RealText::NotANumber;
+  }
   double v = 0;
   auto [end, ec] = std::from_chars(first, last, v);
+  if (first == last || end != last || ec == std::errc::invalid_argument) return RealText::NotANumber;
+  if (ec == std::errc::result_out_of_range) {
+    if (!TooSmall(first, last)) return RealText::OutOfRange;
+    value = *first == '-' ? -0.0 : 0.0;
+    return RealText::Number;
+  }
   // "nan" and "inf" are no value any engine file holds.
-  if (ec != std::errc() || end != last || !std::isfinite(v)) return std::nullopt;
+  if (ec != std::errc() || !std::isfinite(v)) return RealText::NotANumber;
+  value = v;
+  return RealText::Number;
+}
+
+std::optional<double> ParseReal(const std::string& text) {
+  double v = 0;
+  if (ReadRealText(text, v) != RealText::Number) return std::nullopt;
   return v;
 }
 

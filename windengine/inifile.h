@@ -54,7 +54,13 @@ class IniFile {
 // Number texts of the engine's files, a point whatever the locale.
 // General format with at most 15 significant digits, no trailing zeros.
 std::string FormatReal(double value);
-// The whole text is one number (blanks around allowed).
+// What a real's text holds: the whole text one number, blanks around
+// allowed, with at most one sign ("+-250" is no number). A number beyond any
+// double ("1e309") is out of range; one too small to tell from 0
+// ("1e-400") reads as 0, as "1e-50" does in a single.
+enum class RealText { Number, OutOfRange, NotANumber };
+RealText ReadRealText(const std::string& text, double& value);
+// The number of a text that ReadRealText reads as one.
 std::optional<double> ParseReal(const std::string& text);
 std::optional<long> ParseInteger(const std::string& text);
 

@@ -160,21 +160,21 @@ struct Interpolated {
   std::string refusal;      // a row read is damaged
 };
 
-// A data row as read, and whether the cut took one of the values read
-// (one past them, on a longer row, is not read).
+// A data row as read, and whether the cut took one of the values read,
+// wholly or in part (one past them, on a longer row, is not read).
 struct DataRow {
   LineValues<kSectors + 1> read;
   bool cut = false;
 };
 DataRow ReadRow(const ShfLine& line) {
   DataRow row{ReadValues<kSectors + 1>(WholeValues(line))};
-  row.cut = line.valueCut && row.read.bad < 0 && row.read.count < kSectors + 1;
+  row.cut = line.textCut && row.read.bad < 0 && row.read.count < kSectors + 1;
   return row;
 }
 
 // Sh of one sector at height he from the data rows, linear in ln z between
 // the rows around he (below the first row, from the first two, kept to the
-// increments a file may hold). A row whose value the cut shortened cannot
+// increments a file may hold). A row that lost a value to the cut cannot
 // be read: nothing to interpolate with.
 Interpolated InterpolateSh(const std::vector<const ShfLine*>& rows, int s, float he, const std::string& file) {
   Interpolated result;
@@ -297,6 +297,8 @@ bool OpenSHF(const std::string& file, std::vector<ShfLine>& lines) {
       // A value that runs on past the last character kept is cut short; one
       // that ends on it, a blank after, is whole.
       line.valueCut = !IsBlank(line.text[kMaxLine - 1]) && !IsBlank(line.text[kMaxLine]);
+      // A value wholly past the cut is lost as much as one cut inside.
+      line.textCut = line.text.find_first_not_of(kBlanks, kMaxLine) != std::string::npos;
       line.text.resize(kMaxLine);
     }
     lines.push_back(std::move(line));

@@ -61,7 +61,7 @@ struct CalcContext {
 bool BuildFullParams(const CalcContext& c, Height H);
 void SetEffectiveHeights(const CalcContext& c, Height H);
 // Sh by the topography mode; a sector the ".SHF" file has no rows for, or
-// whose rows hold a value the line limit cut short, gets 0.6. False,
+// whose rows lost a value to the line limit, wholly or in part, gets 0.6. False,
 // reported, when a row read holds a value that is no number or an increment
 // outside 0 to 0.6.
 bool SetSh(const CalcContext& c);
@@ -80,6 +80,8 @@ struct ShfLine {
   std::string text;
   // The cut fell inside a value: the line's last value is not whole.
   bool valueCut = false;
+  // The cut took more than blanks: a value, whole or in part, is lost.
+  bool textCut = false;
 };
 // The lines of a topography-factor file; false, reported, when it is
 // missing or cannot be read.

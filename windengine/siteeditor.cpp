@@ -222,22 +222,22 @@ EntryCheck CheckTopography(int row, int s, const std::string& text, TSiteRecord&
       // A crest stands on its base: no feature has a negative height.
       if (*v < 0) return Refused(" Crest height must not be negative");
       if (!LimitsOf(SiteValue::CrestHeight).Hold(*v)) return Refused(invalid[row]);
-      site.CrestHt[k] = float(*v);
+      site.CrestHt[k] = NearestSingle(*v);
       return Hint(" Enter height of crest above base altitude datum");
     case 2:
       if (!FitsSingle(*v)) return Refused(invalid[row]);
-      site.CrestX[k] = float(*v);
+      site.CrestX[k] = NearestSingle(*v);
       return Hint(" Enter distance of site from crest (downwind-positive, upwind-negative)");
     case 3:
       if (!LimitsOf(SiteValue::SlopeLength).Hold(*v)) return Refused(" Length of upwind slope must be at least 1.0 m");
       if (!FitsSingle(*v)) return Refused(invalid[row]);
-      site.UpwLen[k] = float(*v);
+      site.UpwLen[k] = NearestSingle(*v);
       return Hint(" Enter length of upwind slope");
     case 4:
       if (!LimitsOf(SiteValue::SlopeLength).Hold(*v))
         return Refused(" Length of downwind slope must be at least 1.0 m");
       if (!FitsSingle(*v)) return Refused(invalid[row]);
-      site.DnwLen[k] = float(*v);
+      site.DnwLen[k] = NearestSingle(*v);
       return Hint(" Enter length of downwind slope");
     default:
       // A base typed is above the sea; one below it comes only from the terrain.

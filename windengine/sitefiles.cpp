@@ -8,6 +8,7 @@
 #include <optional>
 #include <stdexcept>
 #include <string_view>
+#include <utility>
 
 #include "platform/atomicfile.h"
 #include "windengine/engine.h"
@@ -58,11 +59,15 @@ std::optional<std::string> Present(const IniFile& ini, const std::string& sectio
   return text;
 }
 
-// What is wrong with a real's text, or nothing: every stored value is a
-// single, so one beyond its range is none.
-const char* RealFault(const std::optional<double>& v) {
-  if (!v) return kNotANumber;
-  return FitsSingle(*v) ? nullptr : kOutOfRange;
+// What is wrong with a real's text, or nothing with v its value: every
+// stored value is a single, so one beyond its range is none.
+const char* RealFault(const std::string& text, double& v) {
+  switch (ReadRealText(text, v)) {
+    case RealText::NotANumber: return kNotANumber;
+    case RealText::OutOfRange: return kOutOfRange;
+    case RealText::Number: break;
+  }
+  return FitsSingle(v) ? nullptr : kOutOfRange;
 }
 
 // What is wrong with an integer's text that the reader does not take: a
@@ -79,15 +84,16 @@ const char* IntegerFault(const std::string& text) {
     return hex ? std::isxdigit(static_cast<unsigned char>(c)) != 0 : c >= '0' && c <= '9';
   };
   if (!t.empty() && std::all_of(t.begin(), t.end(), digit)) return kOutOfRange;
-  return ParseReal(text) ? kNotAWholeNumber : kNotANumber;
+  double v = 0;
+  return ReadRealText(text, v) == RealText::NotANumber ? kNotANumber : kNotAWholeNumber;
 }
 
 float Real(const IniFile& ini, const std::string& section, const std::string& key, double def) {
   const std::optional<std::string> text = Present(ini, section, key);
   if (!text) return float(def);
-  const std::optional<double> v = ParseReal(*text);
-  if (const char* fault = RealFault(v)) throw BadValue(section, key, *text, fault);
-  return NearestSingle(*v);
+  double v = 0;
+  if (const char* fault = RealFault(*text, v)) throw BadValue(section, key, *text, fault);
+  return NearestSingle(v);
 }
 
 std::int16_t Int16(const IniFile& ini, const char* section, const char* key, long def) {
@@ -146,9 +152,9 @@ void ReadSector(const IniFile& ini, TSiteRecord& site, int s) {
       continue;
     }
     const std::string& field = fetches[std::size_t(k)];
-    const auto v = ParseReal(field);
-    if (const char* fault = RealFault(v)) throw BadValue(kFetches, key, fetchText, field, fault);
-    site.Fetches[s][k] = NearestSingle(*v);
+    double v = 0;
+    if (const char* fault = RealFault(field, v)) throw BadValue(kFetches, key, fetchText, field, fault);
+    site.Fetches[s][k] = NearestSingle(v);
   }
   site.CrestHt[s] = Real(ini, kCrestHt, key, 1000.0);
   site.CrestX[s] = Real(ini, kCrestX, key, 0);
@@ -157,6 +163,53 @@ void ReadSector(const IniFile& ini, TSiteRecord& site, int s) {
 }
 
 std::string Real(float v) { return FormatReal(double(v)); }
+
+// The first value of a site that its file would hold and the reader refuse,
+// named as the reader names it, in the order the file is written; "" when
+// the site loads again as it is.
+std::string UnreadableValue(const TSiteRecord& site) {
+  const auto real = [](const std::string& section, const std::string& key, float v) -> std::string {
+    return std::isfinite(v) ? "" : BadValue(section, key, Real(v), kNotANumber).what();
+  };
+  std::string bad;
+  for (const auto& [key, v] : {std::pair<const char*, float>{"BaseV", site.BaseV},
+                               {"ENukV", site.ENukV},
+                               {"Risk", site.Risk},
+                               {"SiteAlt", site.SiteAlt}})
+    if (bad.empty()) bad = real(kParameters, key, v);
+  for (int s = 0; s < kSectors && bad.empty(); ++s) {
+    const std::string key = std::to_string(s);
+    for (const auto& [section, values] : {std::pair<const char*, const PerSector<float>*>{kBaseAlt, &site.BaseAlt},
+                                          {kObsHt, &site.ObsHt},
+                                          {kObsSep, &site.ObsSep}})
+      if (bad.empty()) bad = real(section, key, (*values)[s]);
+    if (!bad.empty()) break;
+    const std::string categories = FormatCategoryList(site.Categories, s);
+    for (std::uint8_t c : site.Categories[s])
+      if (c > 5) return BadValue(kCategories, key, categories, std::to_string(int(c)), kOutOfRange).what();
+    // The terrain the reader takes: fetches that ascend from 0 to the far field.
+    const std::string fetches = FormatFetchList(site.Fetches, s);
+    for (float edge : site.Fetches[s])
+      if (!std::isfinite(edge)) return BadValue(kFetches, key, fetches, Real(edge), kNotANumber).what();
+    float previous = 0;
+    bool far = false;
+    for (int k = 0; k < kSteps && !far; ++k) {
+      const float edge = site.Fetches[s][k];
+      if (edge < previous)
+        return BadValue(kFetches, key, fetches, Real(edge), k == 0 ? "is below 0" : "is below the fetch before it")
+            .what();
+      far = IsFarField(edge);
+      previous = edge;
+    }
+    if (!far) return BadValue(kFetches, key, fetches, "does not reach the far field of 200 km").what();
+    for (const auto& [section, values] : {std::pair<const char*, const PerSector<float>*>{kCrestHt, &site.CrestHt},
+                                          {kCrestX, &site.CrestX},
+                                          {kUpwLen, &site.UpwLen},
+                                          {kDnwLen, &site.DnwLen}})
+      if (bad.empty()) bad = real(section, key, (*values)[s]);
+  }
+  return bad;
+}
 
 
 // Whether the file holds any of the settings read from it: random bytes or
@@ -229,8 +282,8 @@ bool ReadKwo(const std::string& path) {
 bool WriteArx(const std::string& path) {
   try {
     const TSiteRecord& site = Engine().CurrentSite;
-    // A site that would not load again is not written.
-    if (!ValidateSite(site)) throw std::invalid_argument("terrain");
+    // A site that would not load again is not written: the file stays as it was.
+    if (const std::string bad = UnreadableValue(site); !bad.empty()) throw std::invalid_argument(bad);
     std::error_code ec;
     IniFile ini = std::filesystem::exists(path, ec) ? IniFile::Load(path) : IniFile();
     ini.Write(kParameters, "SiteID", site.SiteID.str());
@@ -258,8 +311,13 @@ bool WriteArx(const std::string& path) {
     // Saved under its reference, the site is that reference's.
     Engine().CurrentSite.PriorSiteID.reset();
     return true;
+  } catch (const std::exception& e) {
+    // A failed write says why: the value the file could not load again, or
+    // what kept the file from being read or written.
+    ReportError(std::string("WriteArx : Exception ") + e.what());
+    return false;
   } catch (...) {
-    ReportError("WriteArx : Exception");
+    ReportError("WriteArx : Exception unknown error");
     return false;
   }
 }

@@ -27,7 +27,9 @@ bool ValueLimits::Hold(double v) const {
   const auto slack = [](double limit) { return std::abs(limit) * double(std::numeric_limits<float>::epsilon()); };
   const bool aboveLow = lowOpen ? v > low : v >= low - slack(low);
   const bool belowHigh = highOpen ? v < high : v <= high + slack(high);
-  return aboveLow && belowHigh;
+  // A finite limit holds no value that would be stored as infinity, also
+  // where the slack of the largest single reaches past it.
+  return aboveLow && belowHigh && (std::isinf(high) || FitsSingle(v));
 }
 
 std::string ValueLimits::Refusal(double v) const {

@@ -56,7 +56,7 @@ bool NewSiteWizard::ReadEntryBox(int box, float& target, double max, double min)
     platform::MsgBox("BAD DATA ENTRY\n\"" + text + "\"\ndoes not parse", platform::OKOnly | platform::Exclamation);
     return false;
   }
-  target = float(*v);
+  target = NearestSingle(*v);
   if (*v > max) {
     platform::MsgBox("BAD DATA ENTRY\nValue must be less than " + G4(max) + "\nUse site editor for larger adjustments\nTry again",
                      platform::OKOnly | platform::Exclamation);
@@ -143,6 +143,13 @@ void NewSiteWizard::Answer() {
   const int item = page_.selected;
   if (kind == kNoQuestion) return;
   if (kind == 8) {
+    if (w.UniformTopography && !placeable_) {
+      platform::MsgBox("BAD DATA ENTRY\nThe site cannot be placed on the hill at this altitude\n"
+                       "Use site editor for larger adjustments\nTry again",
+                       platform::OKOnly | platform::Exclamation);
+      Stay();
+      return;
+    }
     site.SiteAlt = w.NewAltitude;
     if (w.UniformTopography) site.CrestX.fill(w.NewCrestX);
     return;
@@ -238,11 +245,16 @@ void NewSiteWizard::AltitudeCheck() {
   WizardState& w = W();
   const TSiteRecord& site = Site();
   w.NewCrestX = 0;
+  placeable_ = true;
   const double top = double(site.BaseAlt[0]) + site.CrestHt[0];
-  if (site.CrestHt[0] > 0 && top > w.NewAltitude)
-    w.NewCrestX = float((top - w.NewAltitude) * site.UpwLen[0] / site.CrestHt[0]);
-  page_.altitude[7] = w.NewCrestX != 0 ? "The site is " + BoxText("%.1f", w.NewCrestX) + "m from the hill crest."
-                                       : "The site is at the hill crest.";
+  if (site.CrestHt[0] > 0 && top > w.NewAltitude) {
+    const double x = (top - w.NewAltitude) * site.UpwLen[0] / site.CrestHt[0];
+    placeable_ = FitsSingle(x);
+    if (placeable_) w.NewCrestX = NearestSingle(x);
+  }
+  if (!placeable_) page_.altitude[7] = "The site cannot be placed on the hill at this altitude.";
+  else if (w.NewCrestX != 0) page_.altitude[7] = "The site is " + BoxText("%.1f", w.NewCrestX) + "m from the hill crest.";
+  else page_.altitude[7] = "The site is at the hill crest.";
   if (top != w.NewAltitude) {
     if (top < w.NewAltitude) {
       page_.altitude[0] = "*** WARNING ***";
@@ -268,8 +280,9 @@ void NewSiteWizard::AltitudeCheck() {
 }
 
 void NewSiteWizard::SpinChanged(const std::string& text) {
+  // A text beyond any single is no altitude the site can hold.
   const auto v = BoxNumber(text);
-  W().NewAltitude = v ? float(*v) : 0.0f;
+  W().NewAltitude = v && FitsSingle(*v) ? float(*v) : 0.0f;
   page_.spinValue = W().NewAltitude;
   AltitudeCheck();
 }
@@ -499,6 +512,7 @@ void NewSiteWizard::ShowWizardStep(int step) {
       w.QuestionKind = 8;
       w.NewAltitude = site.SiteAlt;
       w.NewCrestX = site.CrestX[0];
+      placeable_ = true;
       const EngineState& e = Engine();
       if (!e.UDDRun && w.UniformTopography) {
         page_.altitude[4] = w.NewAltitude != site.BaseAlt[0]

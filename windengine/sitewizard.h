@@ -74,6 +74,9 @@ class NewSiteWizard {
   void AltitudeCheck();
   std::string Situation(double km, const char* where) const;
 
+  // The new altitude places the site on the hill at a position a single
+  // holds (a long slope under a low crest puts it beyond any).
+  bool placeable_ = true;
   std::function<bool(int)> enterValues_;
   std::function<void()> showTopography_;
   WizardPage page_;

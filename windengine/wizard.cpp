@@ -14,7 +14,9 @@ namespace {
 TSiteRecord& Site() { return Engine().WizardSite; }
 TSectorDistances& Dist() { return Engine().WizardDistances; }
 
-int Whole(double v) { return static_cast<int>(std::nearbyint(v)); }
+// The nearest whole number, halves to even, for any value (a hill of 1e38 m
+// has no int); never "-0".
+double Whole(double v) { return std::nearbyint(v) + 0.0; }
 
 // Standard obstructions of a category; a category outside the tables
 // (never written by the wizard) takes none.
@@ -46,7 +48,7 @@ std::string GeneralText(double value, int digits) {
   return BoxText(("%." + std::to_string(digits) + "g").c_str(), value);
 }
 
-std::string WholeText(double value) { return std::to_string(Whole(value)); }
+std::string WholeText(double value) { return BoxText("%.0f", Whole(value)); }
 
 std::string HillText(const TSiteRecord& site) {
   if (Whole(site.CrestHt[0]) == 0) return "";

@@ -15,6 +15,7 @@
 #include "windengine/datafolder.h"
 #include "windengine/errorsink.h"
 #include "windengine/mapdata.h"
+#include "windengine/numbers.h"
 #include "windengine/ngr.h"
 #include "windengine/pickers.h"
 #include "windengine/quickreport.h"
@@ -291,13 +292,23 @@ A30_EXPORT A30_BOOL A30_SetSiteAlt(float alt) {
   if (!Within("A30_SetSiteAlt", alt, SiteValue::SiteAltitude, "altitude")) return 0;
   const bool uniform =
       same(site.BaseAlt) && same(site.CrestHt) && same(site.CrestX) && same(site.UpwLen) && same(site.DnwLen);
-  site.SiteAlt = alt;
-  if (uniform) {
-    float x = 0;
-    if (!(alt >= float(site.SiteHi) || site.CrestHt[0] == 0))
-      x = (site.BaseAlt[0] + site.CrestHt[0] - alt) * site.UpwLen[0] / site.CrestHt[0];
-    site.CrestX.fill(x);
+  float x = 0;
+  if (uniform && !(alt >= float(site.SiteHi) || site.CrestHt[0] == 0)) {
+    x = (site.BaseAlt[0] + site.CrestHt[0] - alt) * site.UpwLen[0] / site.CrestHt[0];
+    // Where the singles overflow on the way, the position as it is; one no
+    // single holds (a long slope under a low crest) is refused, the site kept.
+    if (!std::isfinite(x)) {
+      const double exact = (double(site.BaseAlt[0]) + site.CrestHt[0] - alt) * site.UpwLen[0] / site.CrestHt[0];
+      if (!FitsSingle(exact)) {
+        windlib::Fail("A30_SetSiteAlt", "site position is " + BoxText("%g", exact) + " m - must be finite",
+                      A30_ERROR_RANGE);
+        return 0;
+      }
+      x = NearestSingle(exact);
+    }
   }
+  site.SiteAlt = alt;
+  if (uniform) site.CrestX.fill(x);
   return 1;
 }
 A30_EXPORT float A30_getSiteAlt(void) { return E().CurrentSite.SiteAlt; }

@@ -298,11 +298,13 @@ TEST_F(SectorFactors, TopographyFactorFileFaults) {
                                                 "BuildFullParams : Reverting to site altitude (101)"}));
 }
 
-// Lines are read to 255 characters. A value the cut shortens is no value:
-// on the "SA" line a bad read of the altitudes, in a data row one that
-// cannot be read, so each sector that reads the row takes 0.6, said. A
-// value that ends on the 255th character, a blank or the line's end after
-// it, is whole; a cut between values reads as it always did.
+// Lines are read to 255 characters. A value the cut reaches, wholly or in
+// part, is no value: on the "SA" line a bad read of the altitudes, in a
+// data row one that cannot be read, so each sector that reads the row takes
+// 0.6, said. A value that ends on the 255th character, a blank or the
+// line's end after it, is whole; a row short of values that no cut
+// shortened (blanks alone past the cut) reads 0 past its last value, as
+// it always did.
 TEST_F(SectorFactors, TopographyFactorLinesCutAtTheLimit) {
   options.TopogMode = 1;
   site.SiteAlt = 50;  // the fallback factor 1.05
@@ -372,7 +374,7 @@ TEST_F(SectorFactors, TopographyFactorLinesCutAtTheLimit) {
     const char* what;
     std::string row20;
     bool cut;         // sectors 6 to 11 take 0.6
-    bool lastIsZero;  // sector 11's value lies wholly past the cut
+    bool lastIsZero;  // the row ends before sector 11's value, uncut
   } rows[] = {
       {"twelfth 0.41 cut to 0.", line(head(20, 11), 0, "", 255, "0.", "41"), true, false},
       {"twelfth cut after its first digit", line(head(20, 11), 0, "", 255, "0.4", "1"), true, false},
@@ -380,7 +382,14 @@ TEST_F(SectorFactors, TopographyFactorLinesCutAtTheLimit) {
       {"the row ends on the twelfth's last character", line(head(20, 11), 0, "", 255, twelfth, ""), false, false},
       {"a blank after it", line(head(20, 11), 0, "", 255, twelfth, " 0.9"), false, false},
       {"a fourteenth value cut", line(head(20, 12), 0, "", 255, "0.", "99"), false, false},
-      {"cut on the blank before the twelfth", line(head(20, 11), 0, "", 255, " ", twelfth), false, true},
+      {"cut on the blank before the twelfth", line(head(20, 11), 0, "", 255, " ", twelfth), true, false},
+      {"the twelfth after a tab past the cut", line(head(20, 11), 0, "", 255, " ", "\t" + twelfth), true, false},
+      {"the eleventh and twelfth wholly past the cut", line(head(20, 10), 0, "", 255, " ", "0.40 " + twelfth), true,
+       false},
+      {"the row ends on the eleventh's last character, the twelfth past the cut",
+       line(head(20, 10), 0, "", 255, "0.40", " " + twelfth), true, false},
+      {"blanks alone past the cut, no twelfth", line(head(20, 11), 0, "", 255, " ", "   \t "), false, true},
+      {"a short row without its twelfth", head(20, 11), false, true},
   };
   for (const auto& c : rows) {
     SCOPED_TRACE(c.what);

@@ -3,14 +3,17 @@
 #include <clocale>
 #include <cmath>
 #include <filesystem>
+#include <functional>
 #include <limits>
 
 #include "fixtures.h"
 #include "platform/atomicfile.h"
+#include "tests/support/site_roads.h"
 #include "tests/support/test_env.h"
 #include "windengine/engine.h"
 #include "windengine/inifile.h"
 #include "windengine/numbers.h"
+#include "windengine/siteeditor.h"
 #include "windengine/sitefiles.h"
 #include "windengine/topography.h"
 
@@ -40,7 +43,40 @@ TEST_F(SiteFiles, NumberTexts) {
   EXPECT_EQ(float(*ParseReal("0.0199999995529652")), 0.02f);
   EXPECT_FALSE(ParseReal("abc"));
   EXPECT_FALSE(ParseReal("1,5"));
-  for (const char* text : {"nan", "inf", "-Infinity", "1e400"}) EXPECT_FALSE(ParseReal(text)) << text;
+  for (const char* text : {"nan", "inf", "-Infinity", "1e400", "+-250", "-+1", "++1", "--1", "+", "-", "+ 1"})
+    EXPECT_FALSE(ParseReal(text)) << text;
+  // A number beyond any double is out of range; one too small to tell from
+  // 0 reads as 0, as "1e-50" does in a single.
+  const struct {
+    const char* text;
+    RealText read;
+    double value;
+  } texts[] = {{"1e309", RealText::OutOfRange, 0},      {"-1e309", RealText::OutOfRange, 0},
+               {"1e99999999999", RealText::OutOfRange, 0}, {"-1e99999999999", RealText::OutOfRange, 0},
+               {"1e-400", RealText::Number, 0},         {"-1e-400", RealText::Number, -0.0},
+               {"0.0000000000e-999", RealText::Number, 0}, {"1e-320", RealText::Number, 1e-320},
+               {"1e39", RealText::Number, 1e39},        {"+-250", RealText::NotANumber, 0},
+               {"abc", RealText::NotANumber, 0},        {"inf", RealText::NotANumber, 0},
+               {"+250", RealText::Number, 250},         {" -2.5e1 ", RealText::Number, -25}};
+  for (const auto& t : texts) {
+    double v = 7;
+    EXPECT_EQ(ReadRealText(t.text, v), t.read) << t.text;
+    if (t.read == RealText::Number) {
+      EXPECT_EQ(v, t.value) << t.text;
+      EXPECT_EQ(std::signbit(v), std::signbit(t.value)) << t.text;
+    }
+  }
+  // Digits past any double, and the least double's tenth written out.
+  double v = 0;
+  EXPECT_EQ(ReadRealText(std::string(400, '9'), v), RealText::OutOfRange);
+  EXPECT_EQ(ReadRealText("0." + std::string(400, '0') + "1", v), RealText::Number);
+  EXPECT_EQ(v, 0.0);
+  EXPECT_EQ(ReadRealText(std::string(400, '0') + "1e-400", v), RealText::Number);
+  EXPECT_EQ(ReadRealText("1" + std::string(400, '0') + "e-400", v), RealText::Number);
+  EXPECT_EQ(v, 1.0);
+  EXPECT_EQ(ReadRealText("1" + std::string(400, '0') + "e-50", v), RealText::OutOfRange);
+  EXPECT_EQ(ReadRealText("0.00001e-320", v), RealText::Number);
+  EXPECT_EQ(v, 0.0);
   EXPECT_EQ(*ParseInteger("0x1F"), 31);
   EXPECT_EQ(*ParseInteger("-12"), -12);
   EXPECT_FALSE(ParseInteger("12a"));
@@ -196,6 +232,12 @@ TEST_F(SiteFiles, BadValuesAreRefusedAndChangeNothing) {
       {id + "[Fetches]\n5=5,3,200\n", ""},
       {id + "[Fetches]\n5=0.1,nan,200\n", "[Fetches] 5=\"0.1,nan,200\": \"nan\" is not a number"},
       {id + "[Fetches]\n5=0.1,50,1e39\n", "[Fetches] 5=\"0.1,50,1e39\": \"1e39\" is out of range"},
+      {id + "[Fetches]\n5=0.1,50,1e309\n", "[Fetches] 5=\"0.1,50,1e309\": \"1e309\" is out of range"},
+      {id + "[Fetches]\n5=0.1,+-50,200\n", "[Fetches] 5=\"0.1,+-50,200\": \"+-50\" is not a number"},
+      {id + "[Fetches]\n5=0.1,-+50,200\n", "[Fetches] 5=\"0.1,-+50,200\": \"-+50\" is not a number"},
+      {id + "[Categories]\n5=2,+-1\n", "[Categories] 5=\"2,+-1\": \"+-1\" is not a number"},
+      {id + "[Categories]\n5=++2\n", "[Categories] 5=\"++2\": \"++2\" is not a number"},
+      {id + "[Categories]\n5=2,1e309\n", "[Categories] 5=\"2,1e309\": \"1e309\" is not a whole number"},
   };
   for (const auto& c : cases) {
     BuiltInErrorLog().lines.clear();
@@ -226,13 +268,18 @@ TEST_F(SiteFiles, NumberKeysThatHoldNoNumberFailTheLoadNamed) {
       {"Upwind length", "0"},
   };
   const struct {
-    const char* text;
+    std::string text;
     const char* said;
   } realTexts[] = {
       {"abc", "is not a number"},   {"nan", "is not a number"},    {"inf", "is not a number"},
       {"-inf", "is not a number"},  {"Infinity", "is not a number"}, {"12abc", "is not a number"},
       {"1,5", "is not a number"},   {"0x10", "is not a number"},   {"1.5.2", "is not a number"},
-      {"1e39", "is out of range"},  {"-1e39", "is out of range"},  {"1e400", "is not a number"},
+      {"1e39", "is out of range"},  {"-1e39", "is out of range"},  {"1e400", "is out of range"},
+      {"1e309", "is out of range"}, {"-1e309", "is out of range"}, {"1" + std::string(400, '0'), "is out of range"},
+      // A sign after a sign is no number, whichever two.
+      {"+-250", "is not a number"}, {"-+1", "is not a number"},   {"++1", "is not a number"},
+      {"--1", "is not a number"},   {"+-40", "is not a number"},  {"+-0", "is not a number"},
+      {"+-1e39", "is not a number"},
       // Half the last step beyond the largest single: infinity, rounded.
       {"3.4028235677973366e38", "is out of range"},
   };
@@ -269,6 +316,9 @@ TEST_F(SiteFiles, NumberKeysThatHoldNoNumberFailTheLoadNamed) {
       {"32768", "is out of range"},     {"-32769", "is out of range"},
       {"0x8000", "is out of range"},    {"99999999999", "is out of range"},
       {"0x1FFFFFFFF", "is out of range"},
+      {"+-250", "is not a number"},     {"-+1", "is not a number"},
+      {"++1", "is not a number"},       {"+-0x10", "is not a number"},
+      {"1e309", "is not a whole number"}, {"1e-400", "is not a whole number"},
   };
   for (const char* key : {"SiteHi", "SiteLo"})
     for (const auto& t : integerTexts) fails("Site parameters", key, t.text, t.said);
@@ -323,7 +373,11 @@ TEST_F(SiteFiles, LargestSinglesLoadAndRoundTrip) {
                {"3.40282346638529e+38", largest},
                {"-3.40282346638529e+38", -largest},
                {"3.40282356e38", largest},  // within half a step: rounds to it
-               {"1e-50", 0.0f}};
+               // Too small for a single, or for any double: 0 alike.
+               {"1e-50", 0.0f},
+               {"1e-400", 0.0f},
+               {"-1e-400", -0.0f},
+               {"1e-320", 0.0f}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.text);
     // A fetch beyond 200 km is the far field.
@@ -364,21 +418,189 @@ TEST_F(SiteFiles, EmptyListFieldsAreSkipped) {
   EXPECT_EQ(Engine().CurrentDistances.ToSea[5], 0.5f);
 }
 
-// No edit can save a site that would not load or calculate.
-TEST_F(SiteFiles, InvalidSiteIsNotWritten) {
+// No road can save a site that would not load again: a value that is no
+// finite single, a category outside 0..5 or fetches that do not ascend to
+// the far field fail the write, named as the reader would name them, and
+// the file already there stays as it was.
+TEST_F(SiteFiles, SiteThatWouldNotLoadIsNotWrittenAndSaysWhy) {
+  const float inf = std::numeric_limits<float>::infinity();
+  const float nan = std::numeric_limits<float>::quiet_NaN();
+  // A list of n values given, then 200 km to the 20th.
+  const auto list = [](std::string head, int n) {
+    for (int k = n; k < kSteps; ++k) head += ",200";
+    return head;
+  };
+  const struct {
+    const char* what;
+    std::function<void(TSiteRecord&)> edit;
+    std::string said;
+  } cases[] = {
+      {"BS speed", [&](TSiteRecord& s) { s.BaseV = inf; }, "[Site parameters] BaseV=\"inf\" is not a number"},
+      {"EN speed", [&](TSiteRecord& s) { s.ENukV = -inf; }, "[Site parameters] ENukV=\"-inf\" is not a number"},
+      {"risk", [&](TSiteRecord& s) { s.Risk = nan; }, "[Site parameters] Risk=\"nan\" is not a number"},
+      {"site altitude", [&](TSiteRecord& s) { s.SiteAlt = -inf; }, "[Site parameters] SiteAlt=\"-inf\" is not a number"},
+      {"base altitude", [&](TSiteRecord& s) { s.BaseAlt[3] = inf; }, "[Base altitude] 3=\"inf\" is not a number"},
+      {"obstruction height", [&](TSiteRecord& s) { s.ObsHt[0] = nan; }, "[Obstruction height] 0=\"nan\" is not a number"},
+      {"obstruction spacing", [&](TSiteRecord& s) { s.ObsSep[11] = inf; },
+       "[Obstruction separation] 11=\"inf\" is not a number"},
+      {"crest typed past the largest single", [&](TSiteRecord& s) { s.CrestHt[3] = inf; },
+       "[Crest height] 3=\"inf\" is not a number"},
+      {"site position of a long slope", [&](TSiteRecord& s) { s.CrestX.fill(-inf); },
+       "[Site position] 0=\"-inf\" is not a number"},
+      {"upwind length", [&](TSiteRecord& s) { s.UpwLen[5] = nan; }, "[Upwind length] 5=\"nan\" is not a number"},
+      {"downwind length", [&](TSiteRecord& s) { s.DnwLen[7] = inf; }, "[Downwind length] 7=\"inf\" is not a number"},
+      {"fetch past the far field", [&](TSiteRecord& s) { s.Fetches[2][4] = inf; },
+       "[Fetches] 2=\"" + list("1,200,200,200,inf", 5) + "\": "
+       "\"inf\" is not a number"},
+      {"category 7", [&](TSiteRecord& s) { s.Categories[6][1] = 7; },
+       "[Categories] 6=\"2,7,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0\": \"7\" is out of range"},
+      {"fetches out of order", [&](TSiteRecord& s) { s.Fetches[0][0] = 5, s.Fetches[0][1] = 2, s.Fetches[0][2] = 9; },
+       "[Fetches] 0=\"" + list("5,2,9", 3) + "\": \"2\" is below the fetch before it"},
+      {"a first fetch below 0", [&](TSiteRecord& s) { s.Fetches[9][0] = -1; },
+       "[Fetches] 9=\"" + list("-1", 1) + "\": \"-1\" is below 0"},
+      {"no far field", [&](TSiteRecord& s) { s.Fetches[1].fill(150); },
+       "[Fetches] 1=\"150,150,150,150,150,150,150,150,150,150,150,150,150,150,150,150,150,150,150,150\" "
+       "does not reach the far field of 200 km"},
+      // The far field ends the list: what lies past it is never read.
+      {"a fetch after the far field first", [&](TSiteRecord& s) {
+         s.Fetches[6][0] = 20, s.Fetches[6][1] = 10, s.Categories[6][1] = 4;
+       }, "[Fetches] 6=\"" + list("20,10", 2) + "\": \"10\" is below the fetch before it"},
+  };
+  const std::string path = folder + "kept.Kwo";
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    Engine().CurrentSite = DefaultSite();
+    Engine().CurrentSite.Title = "The old file";
+    ASSERT_TRUE(WriteArx(path));
+    const std::string old = Read(path);
+    Engine().CurrentSite.Title = "Not written";
+    c.edit(Engine().CurrentSite);
+    const TSiteRecord held = Engine().CurrentSite;
+    BuiltInErrorLog().lines.clear();
+    Engine().ErrorCode = 0;
+    EXPECT_FALSE(WriteArx(path));
+    EXPECT_EQ(Logged(), std::vector<std::string>{"WriteArx : Exception " + c.said + " (0)"});
+    EXPECT_EQ(Read(path), old);
+    EXPECT_FALSE(WriteArx(folder + "new.Kwo"));
+    EXPECT_FALSE(fs::exists(folder + "new.Kwo"));
+    // The site is held as it was, for the user to mend.
+    EXPECT_EQ(Engine().CurrentSite.Title.str(), held.Title.str());
+  }
+  // The far field first, what follows it out of order, is a site.
+  Engine().CurrentSite = DefaultSite();
   Engine().CurrentSite.Fetches[6][0] = 250;
   Engine().CurrentSite.Fetches[6][1] = 10;
-  Engine().CurrentSite.Categories[6][1] = 4;
-  Engine().CurrentSite.Fetches[6][2] = 200;
-  ASSERT_TRUE(ValidateSite(Engine().CurrentSite));  // the far field ends the list
-  Engine().CurrentSite.Fetches[6][0] = 20;
-  ASSERT_FALSE(ValidateSite(Engine().CurrentSite));
-  Engine().ErrorCode = 0;
-  EXPECT_FALSE(WriteArx(folder + "bad.Kwo"));
-  EXPECT_EQ(Logged(), std::vector<std::string>{"WriteArx : Exception (0)"});
-  EXPECT_FALSE(fs::exists(folder + "bad.Kwo"));
+  ASSERT_TRUE(ValidateSite(Engine().CurrentSite));
+  EXPECT_TRUE(WriteArx(path));
 }
 
+// Every entry of the site editor and of the directional form, fed the
+// largest single, the value just past it and 1e38, each with and
+// without a minus: refused with the working site kept, or taken, and then
+// the site adopted from it saves, loads back and calculates as it was.
+TEST_F(SiteFiles, EveryEditorEntryStoresOnlyWhatLoadsAgain) {
+  using Road = std::function<bool(const std::string&, TSiteRecord&, TSectorDistances&)>;
+  const auto box = [](BoxEntry (*edit)(const std::string&, float&), float TSiteRecord::*field) -> Road {
+    return [=](const std::string& t, TSiteRecord& site, TSectorDistances&) { return edit(t, site.*field).check.valid; };
+  };
+  const auto topography = [](int row) -> Road {
+    return [=](const std::string& t, TSiteRecord& site, TSectorDistances&) {
+      return CheckTopography(row, 4, t, site).valid;
+    };
+  };
+  // Distances are brought in line with the terrain as leaving the grid does.
+  const auto distance = [](int row, bool directional) -> Road {
+    return [=](const std::string& t, TSiteRecord& site, TSectorDistances& dist) {
+      const bool taken = directional ? StoreDirectionalValue(row, 1, 4, t, site, dist).valid
+                                     : CheckDistance(row, 4, t, dist).valid;
+      if (taken) BringSectorInLine(site, dist, 4);
+      return taken;
+    };
+  };
+  const struct {
+    const char* name;
+    Road road;
+    bool takesLarge;  // the largest single and 1e38 are taken
+  } roads[] = {
+      {"BS speed box", box(EditBaseV, &TSiteRecord::BaseV), false},
+      {"EN speed box", box(EditENukV, &TSiteRecord::ENukV), false},
+      {"risk box", box(EditRisk, &TSiteRecord::Risk), false},
+      {"site altitude box", box(EditSiteAlt, &TSiteRecord::SiteAlt), false},
+      {"obstruction height cell",
+       [](const std::string& t, TSiteRecord& site, TSectorDistances&) { return CheckObstruction(1, 4, t, site).valid; },
+       false},
+      {"obstruction spacing cell",
+       [](const std::string& t, TSiteRecord& site, TSectorDistances&) { return CheckObstruction(2, 4, t, site).valid; },
+       false},
+      {"to sea cell", distance(1, false), false},
+      {"in town cell", distance(2, false), false},
+      {"fetch cell",
+       [](const std::string& t, TSiteRecord& site, TSectorDistances& dist) {
+         return CheckFetchCell(4, 0, t + "@2", site, dist).valid;
+       },
+       false},
+      {"fetch box",
+       [](const std::string& t, TSiteRecord& site, TSectorDistances& dist) {
+         return CheckFetchBox(4, 0, t, site, dist).valid;
+       },
+       false},
+      {"crest height cell", topography(1), true},
+      {"site position cell", topography(2), true},
+      {"upwind length cell", topography(3), true},
+      {"downwind length cell", topography(4), true},
+      {"base altitude cell", topography(5), false},
+      {"directional to sea", distance(1, true), false},
+      {"directional in town", distance(2, true), false},
+      {"directional obstruction height",
+       [](const std::string& t, TSiteRecord& site, TSectorDistances& dist) {
+         return StoreDirectionalValue(3, 1, 4, t, site, dist).valid;
+       },
+       false},
+      {"directional obstruction spacing",
+       [](const std::string& t, TSiteRecord& site, TSectorDistances& dist) {
+         return StoreDirectionalValue(3, 2, 4, t, site, dist).valid;
+       },
+       false},
+  };
+  // A hill in every sector, so that the calculation reads each of its rows.
+  TSiteRecord hill = DefaultSite();
+  hill.SiteAlt = 80;
+  hill.BaseAlt.fill(50);
+  hill.CrestHt.fill(40);
+  hill.CrestX.fill(-100);
+  hill.UpwLen.fill(400);
+  hill.DnwLen.fill(400);
+  TSectorDistances hillDistances{};
+  for (int s = 0; s < kSectors; ++s) SectorDistances(hillDistances, hill, s);
+  int taken = 0;
+  for (const auto& r : roads)
+    for (const std::string& number : {siteroads::kLargest, siteroads::kPastLargest, siteroads::k1e38})
+      for (const char* sign : {"", "-"}) {
+        const std::string text = sign + number;
+        SCOPED_TRACE(std::string(r.name) + " " + text);
+        Engine().CurrentSite = hill;
+        Engine().CurrentDistances = hillDistances;
+        TSiteRecord site = hill;
+        TSectorDistances dist = hillDistances;
+        const bool took = r.road(text, site, dist);
+        EXPECT_EQ(siteroads::NonFinite(site), "");
+        // Past the largest single nothing is taken; the hill's rows take
+        // the largest and 1e38, the position both ways.
+        const bool large = number != siteroads::kPastLargest;
+        const bool signOk = !*sign || std::string(r.name) == "site position cell";
+        EXPECT_EQ(took, r.takesLarge && large && signOk);
+        if (!took) {
+          EXPECT_EQ(site, hill);
+          EXPECT_EQ(dist, hillDistances);
+          continue;
+        }
+        ++taken;
+        Engine().CurrentSite = site;
+        Engine().CurrentDistances = dist;
+        siteroads::ExpectSavedLoadedAndCalculatedAlike(folder + "road.Kwo", [this] { return Logged(); });
+      }
+  EXPECT_EQ(taken, 10);
+}
 // A site identifier read from a file never steers the cache path: only a
 // grid reference names a cache file.
 TEST_F(SiteFiles, SiteIDThatIsNoReferenceReadsNoCache) {
@@ -495,10 +717,15 @@ TEST_F(SiteFiles, FailedLoadLeavesTheSiteAsItWas) {
   EXPECT_EQ(Engine().UDDRun, uddRun);
 }
 
+// A write the file system refuses says why, the path and the system's
+// reason named.
 TEST_F(SiteFiles, WriteFailureReports) {
-  EXPECT_FALSE(WriteArx(folder + "no/such/folder/site.Kwo"));
+  const std::string path = folder + "no/such/folder/site.Kwo";
+  EXPECT_FALSE(WriteArx(path));
   ASSERT_EQ(Logged().size(), 1u);
-  EXPECT_EQ(Logged()[0], "WriteArx : Exception (0)");
+  EXPECT_EQ(Logged()[0].rfind("WriteArx : Exception ", 0), 0u) << Logged()[0];
+  EXPECT_NE(Logged()[0].find(path), std::string::npos) << Logged()[0];
+  EXPECT_NE(Logged()[0].find(": No such file or directory (0)"), std::string::npos) << Logged()[0];
 }
 
 TEST_F(SiteFiles, PointWhateverTheLocale) {

@@ -5,9 +5,11 @@
 #include <algorithm>
 #include <clocale>
 #include <functional>
+#include <limits>
 #include <vector>
 
 #include "terrain_fixture.h"
+#include "tests/support/site_roads.h"
 #include "windengine/topography.h"
 #include "windengine/siteeditor.h"
 #include "windengine/sitefiles.h"
@@ -307,6 +309,74 @@ TEST_F(SiteWizardTest, AltitudeAboveTheHill) {
   EXPECT_EQ(site.SiteAlt, 95.0f);
   for (float x : site.CrestX) EXPECT_EQ(x, 0.0f);
   EXPECT_EQ(w.Page().lines[7], "Site altitude is 95m above sea level.");
+}
+
+// The altitude step works out the site's position on the hill: where no
+// single holds it (a long slope under a low crest) Next refuses, said, and
+// the working site stays; otherwise the site finished with it saves, loads
+// back and calculates as it was. A typed altitude past any single is no
+// number (0). With the largest single, just past it and 1e38 hills.
+TEST_F(SiteWizardTest, AltitudeStepStoresOnlyWhatLoadsAgain) {
+  const float largest = std::numeric_limits<float>::max();
+  const struct {
+    const char* what;
+    float crest, upwind;
+    std::string spin;
+    bool taken;
+    float altitude, position;  // stored when taken
+  } cases[] = {
+      {"the largest slope from the crest", 1, largest, "0", true, 0, largest},
+      {"below its base on the largest slope", 1, largest, "-10", false, 0, 0},
+      {"below a crest of 1e-30 on a 1e10 slope", 1e-30f, 1e10f, "-10", false, 0, 0},
+      {"at the base of a 1e38 hill", 1e38f, 1e38f, "0", true, 0, 1e38f},
+      {"the largest altitude over a 1e38 hill", 1e38f, 1e38f, siteroads::kLargest, true, largest, 0},
+      {"an altitude past the largest single", 1e38f, 1e38f, siteroads::kPastLargest, true, 0, 1e38f},
+      {"1e38 m up a 1e38 hill", 1e38f, 1e38f, siteroads::k1e38, true, 1e38f, 0},
+  };
+  const char* const refusal =
+      "BAD DATA ENTRY\nThe site cannot be placed on the hill at this altitude\nUse site editor for larger "
+      "adjustments\nTry again";
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    ui.shown.clear();
+    Every({2, 0}, {5, 200});
+    TSiteRecord& site = Engine().WizardSite;
+    site.BaseAlt.fill(0);
+    site.CrestHt.fill(c.crest);
+    site.UpwLen.fill(c.upwind);
+    site.DnwLen.fill(c.upwind);
+    site.CrestX.fill(0);
+    site.SiteAlt = 0;
+    NewSiteWizard w = Make();
+    ToSeaStep(w);
+    w.Next();  // town
+    w.Next();  // altitude
+    ASSERT_EQ(w.Page().sheet, WizardPage::Altitude);
+    ASSERT_TRUE(w.Page().spinVisible);
+    const TSiteRecord before = site;
+    w.SpinChanged(c.spin);
+    EXPECT_EQ(w.Page().altitude[7] == "The site cannot be placed on the hill at this altitude.", !c.taken);
+    w.Next();
+    EXPECT_EQ(siteroads::NonFinite(site), "");
+    if (!c.taken) {
+      ASSERT_EQ(ui.shown.size(), 1u);
+      EXPECT_EQ(ui.shown[0].prompt, refusal);
+      // The step again, for the altitude the site keeps.
+      EXPECT_EQ(w.Page().sheet, WizardPage::Altitude);
+      EXPECT_EQ(Wizard().ShownStep, 6);
+      EXPECT_EQ(w.Page().spinValue, 0.0);
+      EXPECT_EQ(site, before);
+      continue;
+    }
+    EXPECT_TRUE(ui.shown.empty());
+    ASSERT_EQ(Wizard().ShownStep, 7);
+    EXPECT_EQ(site.SiteAlt, c.altitude);
+    for (float x : site.CrestX) EXPECT_EQ(x, c.position);
+    // Adopted as the wizard's Finish adopts it.
+    Engine().CurrentSite = site;
+    Engine().CurrentDistances = Engine().WizardDistances;
+    siteroads::ExpectSavedLoadedAndCalculatedAlike(folder + "wizard.Kwo", [this] { return Logged(); });
+  }
 }
 
 // The altitude page and the finish page name the range the working site's

@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <limits>
 #include <map>
 #include <set>
 
@@ -16,6 +17,7 @@
 #include "platform/ui_services.h"
 #include "platform/vclstream.h"
 #include "tests/support/qt_test_util.h"
+#include "tests/support/site_roads.h"
 #include "tests/support/test_env.h"
 #include "windengine/control/TArx31X.h"
 #include "windengine/engine.h"
@@ -309,13 +311,18 @@ TEST_F(ControlTest, ValuesRefusedByDispidWithWhatReadsBack) {
 }
 
 // Every put and writer of a site value against the site editor's limits,
-// by DISPID: the largest single, an absurd speed, -1, and each limit and one
-// step of its last shown decimal beyond it. A refused value fails the call
-// with the range as the error information and reads back as it was.
+// by DISPID: the largest single and just past it (3.5e38 as a double, and
+// infinity), 1e38, an absurd speed, -1, and each limit and one step of its
+// last shown decimal beyond it. A refused value fails the call with the
+// range as the error information and leaves the site as it was; a taken
+// one reads back as given, and the site saves, loads back and calculates
+// as it was, or, where it would not load again (a fetch below the one
+// before it), its write fails.
 TEST_F(ControlTest, SiteValuesRefusedOutsideTheSiteEditorsLimits) {
   struct Try {
-    float value;
+    double value;
     bool taken;
+    const char* said = nullptr;  // the refusal, when not the member's range
   };
   struct Member {
     const char* name;
@@ -360,7 +367,16 @@ TEST_F(ControlTest, SiteValuesRefusedOutsideTheSiteEditorsLimits) {
       {"setCrestX", 106, 92, {4}, "", free},
   };
   const int put = DISPATCH_PROPERTYPUT, call = DISPATCH_METHOD, get = DISPATCH_PROPERTYGET;
+  const double largest = std::numeric_limits<float>::max(), inf = std::numeric_limits<double>::infinity();
+  const char* const infinite = "Value not a finite number";
   for (const Member& m : members) {
+    std::vector<Try> tries = m.tries;
+    if (*m.message)
+      tries.insert(tries.end(), {{largest, false}, {1e38, false}, {3.5e38, false, infinite}, {inf, false, infinite},
+                                 {-inf, false, infinite}});
+    else
+      tries.insert(tries.end(), {{largest, true}, {-largest, true}, {1e38, true}, {3.5e38, false, infinite},
+                                 {-3.5e38, false, infinite}, {inf, false, infinite}});
     const bool property = m.dispid == m.readDispid;
     const auto read = [&] {
       QVariantList args = m.index;
@@ -368,21 +384,33 @@ TEST_F(ControlTest, SiteValuesRefusedOutsideTheSiteEditorsLimits) {
       EXPECT_EQ(back.hr, S_OK);
       return back.value.toFloat();
     };
-    for (const Try& t : m.tries) {
+    for (const Try& t : tries) {
       SCOPED_TRACE(std::string(m.name) + " " + std::to_string(t.value));
       ASSERT_EQ(Call("setDefaultSite").hr, S_OK);
       const float before = read();
+      const TSiteRecord site = Engine().CurrentSite;
       QVariantList args = m.index;
-      args << t.value;
+      // A float as a float; past the largest single, as the double it is.
+      if (std::fabs(t.value) <= largest) args << float(t.value);
+      else args << t.value;
       const InvokeResult r = Invoke(*control, m.dispid, property ? put : call, args);
-      if (t.taken) {
-        EXPECT_EQ(r.hr, S_OK);
-        EXPECT_EQ(read(), t.value);
-      } else {
+      EXPECT_EQ(siteroads::NonFinite(Engine().CurrentSite), "");
+      if (!t.taken) {
         EXPECT_EQ(r.hr, E_UNEXPECTED);
-        EXPECT_EQ(r.error.description, m.message);
+        EXPECT_EQ(r.error.description, t.said ? t.said : m.message);
         EXPECT_EQ(read(), before);
+        EXPECT_EQ(Engine().CurrentSite, site);
+        continue;
       }
+      EXPECT_EQ(r.hr, S_OK);
+      EXPECT_EQ(read(), float(t.value));
+      if (!ValidateSite(Engine().CurrentSite)) {
+        const std::string path = folder + "unordered.Kwo";
+        EXPECT_EQ(Call("SaveSite", {QString::fromStdString(path)}).value.toBool(), false);
+        EXPECT_FALSE(std::filesystem::exists(path));
+        continue;
+      }
+      siteroads::ExpectSavedLoadedAndCalculatedAlike(folder + "put.Kwo", [] { return BuiltInErrorLog().lines; });
     }
   }
 }

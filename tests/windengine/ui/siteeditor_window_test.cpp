@@ -10,6 +10,7 @@
 #include <QTimer>
 #include <clocale>
 #include <functional>
+#include <limits>
 #include <memory>
 #include <optional>
 #include <string>
@@ -601,6 +602,12 @@ TEST_F(SiteEditorWindowTest, TopographyCellsKeepTheirLimits) {
       {kCrest, "-1000", 25, " Crest height must not be negative"},
       {kCrest, "-0.1", 25, " Crest height must not be negative"},
       {kCrest, huge, 25, " Value of crest height is invalid"},
+      // From about 3.4028236e38 a single holds infinity: no crest.
+      {kCrest, "340282366920938463463374607431768211455", 25, " Value of crest height is invalid"},
+      {kCrest, "340282346638528859811704183484516925440", std::numeric_limits<float>::max(),
+       " Enter height of crest above base altitude datum"},
+      {kCrest, "340282366920938463463374607431768211455", std::numeric_limits<float>::max(),
+       " Value of crest height is invalid"},
       {kCrest, "0", 0, " Enter height of crest above base altitude datum"},
       {kCrest, "-10", 0, " Crest height must not be negative"},
       {kPosition, "-250", -250, " Enter distance of site from crest (downwind-positive, upwind-negative)"},

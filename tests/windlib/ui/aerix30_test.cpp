@@ -12,20 +12,24 @@
 #include <fstream>
 #include <clocale>
 #include <functional>
+#include <limits>
 #include <map>
 #include <optional>
 #include <set>
 #include <vector>
 
+#include "platform/atomicfile.h"
 #include "platform/ui_services.h"
 #include "tests/support/edited_sites.h"
 #include "tests/support/map_choice.h"
 #include "tests/support/grab.h"
 #include "tests/support/qt_test_util.h"
+#include "tests/support/site_roads.h"
 #include "tests/support/test_env.h"
 #include "windengine/calculation.h"
 #include "windengine/engine.h"
 #include "windengine/ngr.h"
+#include "windengine/numbers.h"
 #include "windengine/errorsink.h"
 #include "windengine/pickers.h"
 #include "windengine/quickreport.h"
@@ -256,14 +260,18 @@ TEST_F(Aerix30Test, ValuesRefusedWithTheirMessageAndWhatReadsBack) {
 }
 
 // Every setter of a site value against the site editor's limits: the
-// largest single, an absurd speed, -1, and each limit and one step of its
-// last shown decimal beyond it. A refused value is said with the range and
-// code 902 and reads back as it was; a taken one reads back as given.
+// largest single and just past it (infinity), 1e38, an absurd speed, -1,
+// and each limit and one step of its last shown decimal beyond it. A
+// refused value is said with the range and code 902 and leaves the site as
+// it was; a taken one reads back as given, and the site saves, loads back
+// and calculates as it was, or, where it would not load again (fetches out
+// of order), its write fails named.
 TEST_F(Aerix30Test, SettersRefuseWhatTheSiteEditorRefuses) {
   Boxes();
   struct Try {
     float value;
     bool taken;
+    const char* said = nullptr;  // the refusal, when not the setter's range
   };
   struct Setter {
     const char* name;
@@ -272,10 +280,17 @@ TEST_F(Aerix30Test, SettersRefuseWhatTheSiteEditorRefuses) {
     const char* refusal;  // the message after the name
     std::vector<Try> tries;
   };
-  const float big = 3.4e38f, absurd = 1e30f;
+  const float big = 3.4e38f, absurd = 1e30f, largest = std::numeric_limits<float>::max();
+  const float past = std::numeric_limits<float>::infinity();  // a single just past the largest
   const char* const speed = "value must be 0 to 999.9 m/s";
   const char* const distance = "distance must be 0 to 200 km";
-  const std::vector<Try> free = {{big, true}, {absurd, true}, {-1, true}, {0, true}};
+  const char* const infinite = "value not a finite number";
+  const std::vector<Try> free = {{big, true},   {absurd, true},          {-1, true},
+                                 {0, true},     {largest, true},         {-largest, true},
+                                 {1e38f, true}, {past, false, infinite}, {-past, false, infinite}};
+  std::vector<Try> fetches = free;
+  for (Try& t : fetches)
+    if (t.said) t.said = "fetch not a finite number";
   // The default site: sea from 1 km out in every sector, no town, the
   // terrain ending 200 km out.
   const Setter setters[] = {
@@ -304,27 +319,54 @@ TEST_F(Aerix30Test, SettersRefuseWhatTheSiteEditorRefuses) {
         {100000.0f, false}}},
       // The hill's dimensions and the fetches take any number; the
       // calculation refuses what it cannot use.
-      {"A30_setFetch", [](float v) { A30_setFetch(2, 1, v); }, [] { return A30_getFetch(2, 1); }, "", free},
+      {"A30_setFetch", [](float v) { A30_setFetch(2, 1, v); }, [] { return A30_getFetch(2, 1); }, "", fetches},
       {"A30_setUpwLen", [](float v) { A30_setUpwLen(4, v); }, [] { return A30_getUpwLen(4); }, "", free},
       {"A30_setDnwLen", [](float v) { A30_setDnwLen(4, v); }, [] { return A30_getDnwLen(4); }, "", free},
       {"A30_setCrestHt", [](float v) { A30_setCrestHt(4, v); }, [] { return A30_getCrestHt(4); }, "", free},
       {"A30_setCrestX", [](float v) { A30_setCrestX(4, v); }, [] { return A30_getCrestX(4); }, "", free},
   };
+  const std::string path = folder + "setter.Kwo";
   for (const Setter& setter : setters) {
-    for (const Try& t : setter.tries) {
+    std::vector<Try> tries = setter.tries;
+    // Past the largest single every setter refuses; the limited ones refuse
+    // the largest too.
+    if (setter.refusal[0]) {
+      const char* what = std::string(setter.refusal).substr(0, 8) == "altitude" ? "altitude not a finite number"
+                         : std::string(setter.refusal).substr(0, 8) == "distance" ? "distance not a finite number"
+                                                                                   : infinite;
+      tries.insert(tries.end(), {{largest, false}, {1e38f, false}, {past, false, what}, {-past, false, what}});
+    }
+    for (const Try& t : tries) {
       SCOPED_TRACE(std::string(setter.name) + "(" + std::to_string(t.value) + ")");
       A30_DefaultSite();
       for (int i = 0; i < 12; ++i) SectorDistances(Engine().CurrentDistances, Engine().CurrentSite, i);
       const float before = setter.get();
+      const TSiteRecord site = Engine().CurrentSite;
       ui.shown.clear();
       setter.set(t.value);
-      if (t.taken) {
-        EXPECT_TRUE(Said().empty());
-        EXPECT_NEAR(setter.get(), t.value, std::abs(t.value) * 1e-6);
-      } else {
-        EXPECT_EQ(Said(), std::vector<std::string>{std::string(setter.name) + ": " + setter.refusal + " (902)"});
+      EXPECT_EQ(siteroads::NonFinite(Engine().CurrentSite), "");
+      if (!t.taken) {
+        EXPECT_EQ(Said(), std::vector<std::string>{std::string(setter.name) + ": " + (t.said ? t.said : setter.refusal) +
+                                                   " (902)"});
         EXPECT_EQ(setter.get(), before);
+        EXPECT_EQ(Engine().CurrentSite, site);
+        continue;
       }
+      EXPECT_TRUE(Said().empty());
+      EXPECT_NEAR(setter.get(), t.value, std::abs(t.value) * 1e-6);
+      if (!ValidateSite(Engine().CurrentSite)) {
+        // A fetch below the one before it: the site would not load again.
+        std::filesystem::remove(path);
+        EXPECT_EQ(A30_WriteKwo(W(path)), 0);
+        ASSERT_EQ(Said().size(), 1u);
+        EXPECT_EQ(Said()[0].rfind("WriteArx : Exception [Fetches] 2=\"1," + FormatReal(t.value), 0), 0u) << Said()[0];
+        EXPECT_NE(Said()[0].find("\": \"" + FormatReal(t.value) + "\" is below the fetch before it ("),
+                  std::string::npos)
+            << Said()[0];
+        EXPECT_FALSE(std::filesystem::exists(path));
+        continue;
+      }
+      siteroads::ExpectSavedLoadedAndCalculatedAlike(path, [this] { return Said(); });
     }
   }
   // The terrain of the default site ends at 200 km, so no distance reaches
@@ -607,6 +649,11 @@ TEST_F(Aerix30Test, TopographyFactorValuesCutAtTheLineLimitAreNoValues) {
       {ending(eleventh, "0.10", ""), false},
       {ending(eleventh, "0.10", " 0.9"), false},
       {ending(values("100", "0.1", 12), "0.", "9"), false},  // a fourteenth value cut
+      // Cut between values: the twelfth wholly past the cut is lost as
+      // much as one cut inside, the eleventh too where it lies past.
+      {ending(eleventh, " ", "0.10"), true},
+      {ending(values("100", "0.1", 10), "0.10", " 0.10"), true},
+      {ending(values("100", "0.1", 10), " ", "0.10 0.10"), true},
   };
   for (const auto& r : rows) {
     SCOPED_TRACE(r.row.substr(250));
@@ -879,6 +926,87 @@ TEST_F(Aerix30Test, SiteAltitudePlacesAUniformHillsCrestDistance) {
   A30_SetSiteAlt(140);
   EXPECT_EQ(A30_getSiteAlt(), 140.0f);
   EXPECT_EQ(A30_getCrestX(0), 250.0f);
+}
+
+// The site's place on a uniform hill as the altitude puts it: where it
+// lies beyond any single (a slope of the largest single, or of 1e10 m under
+// a crest of 1e-30 m) the altitude is refused, said, and the site kept;
+// where only the singles on the way overflow (1e38 hills), the place is
+// the one the hill gives. A site taken saves, loads back and calculates as
+// it was.
+TEST_F(Aerix30Test, SiteAltitudeRefusesAPlaceNoSingleHolds) {
+  Boxes();
+  const float largest = std::numeric_limits<float>::max();
+  const struct {
+    const char* what;
+    float crest, upwind, altitude;
+    bool taken;
+    float position;
+  } cases[] = {
+      {"a crest of 1 on the largest slope, 10 m up", 1, largest, 10, false, 0},
+      {"a crest of 1e-30 on a 1e10 slope, 10 m up", 1e-30f, 1e10f, 10, false, 0},
+      {"a crest of 1 on the largest slope, at its top", 1, largest, 1, true, 0},
+      {"a crest of 1 on the largest slope, at its foot", 1, largest, 0, true, largest},
+      {"a 1e38 hill on a 1e38 slope", 1e38f, 1e38f, 10, true, 1e38f},
+      {"a 1e38 hill on the largest slope", 1e38f, largest, 10, true, largest},
+      {"the largest hill on the largest slope", largest, largest, 10, true, largest},
+      {"a hill rising 50 m over 500 m, at 125 m", 50, 500, 25, true, 250},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    A30_DefaultSite();
+    for (int i = 0; i < 12; ++i) {
+      A30_setCrestHt(i, c.crest);
+      A30_setUpwLen(i, c.upwind);
+      A30_setDnwLen(i, 100);
+    }
+    Engine().CurrentSite.SiteHi = 1000;
+    for (int i = 0; i < 12; ++i) SectorDistances(Engine().CurrentDistances, Engine().CurrentSite, i);
+    const TSiteRecord before = Engine().CurrentSite;
+    ui.shown.clear();
+    EXPECT_EQ(A30_SetSiteAlt(c.altitude), c.taken ? 1 : 0);
+    EXPECT_EQ(siteroads::NonFinite(Engine().CurrentSite), "");
+    if (!c.taken) {
+      const double exact = (double(c.crest) - c.altitude) * c.upwind / c.crest;
+      EXPECT_EQ(Said(), std::vector<std::string>{"A30_SetSiteAlt: site position is " + BoxText("%g", exact) +
+                                                 " m - must be finite (902)"});
+      EXPECT_EQ(Engine().CurrentSite, before);
+      continue;
+    }
+    EXPECT_TRUE(Said().empty());
+    EXPECT_EQ(A30_getSiteAlt(), c.altitude);
+    for (int i = 0; i < 12; ++i) EXPECT_FLOAT_EQ(A30_getCrestX(i), c.position) << i;
+    siteroads::ExpectSavedLoadedAndCalculatedAlike(folder + "hill.Kwo", [this] { return Said(); });
+  }
+}
+
+// Fetches of a sector set out of order (5, 2, 9 km) are a site the reader
+// refuses: the write fails saying which list, which value and why, and the
+// file already saved stays as it was.
+TEST_F(Aerix30Test, WriteOfFetchesOutOfOrderSaysWhyAndKeepsTheFile) {
+  Boxes();
+  const std::string path = folder + "order.Kwo";
+  ASSERT_EQ(A30_WriteKwo(W(path)), 1);
+  const std::string old = platform::ReadWholeFile(path);
+  A30_setFetch(4, 0, 5);
+  A30_setFetch(4, 1, 2);
+  A30_setFetch(4, 2, 9);
+  A30_setCat(4, 1, 3);
+  ui.shown.clear();
+  Engine().ErrorCode = 0;
+  EXPECT_EQ(A30_WriteKwo(W(path)), 0);
+  std::string list = "5,2,9";
+  for (int k = 3; k < 20; ++k) list += ",200";
+  EXPECT_EQ(Said(), std::vector<std::string>{"WriteArx : Exception [Fetches] 4=\"" + list +
+                                             "\": \"2\" is below the fetch before it (0)"});
+  EXPECT_EQ(platform::ReadWholeFile(path), old);
+  // Put in order, the site is written and loads as it was set.
+  A30_setFetch(4, 1, 7);
+  ui.shown.clear();
+  ASSERT_EQ(A30_WriteKwo(W(path)), 1);
+  ASSERT_EQ(A30_ReadKwo(W(path)), 1);
+  EXPECT_EQ(A30_getFetch(4, 1), 7.0f);
+  EXPECT_TRUE(Said().empty());
 }
 
 TEST_F(Aerix30Test, SizeEffectFactorsAndDistances) {
