@@ -117,8 +117,10 @@ TEST_F(DesignWindowsTest, AHeldEnterInAnyBoxPressesNoButton) {
 // One mouse click on a command of a member design window while a value
 // beyond its bounds is being typed: the press ends the entry with the
 // window's one message and the command is carried out, on the value held,
-// once the message is answered. A refused entry stops the command with its
-// message. No button is left pressed in.
+// once the message is answered, by Enter or by a click on its OK; held
+// through the message and let go off the button, the click is cancelled.
+// A refused entry stops the command with its message. No button is left
+// pressed in.
 TEST_F(DesignWindowsTest, OneClickCarriesOutTheCommandThatEndedAHeldEntry) {
   testenv::LiveDesktop desktop;
   UseDesktop use(desktop);
@@ -175,31 +177,47 @@ TEST_F(DesignWindowsTest, OneClickCarriesOutTheCommandThatEndedAHeldEntry) {
        [&](Window& w) { return rail(w).Text1[0]; }, "10.000", 10, [&](Window& w) { return rail(w).sscmdUDL; },
        [&](Window&) { return udl; }},
   };
+  using Answer = testenv::LiveDesktop::Answer;
+  desktop.answerKeyHeld = false;
   for (const Case& c : cases) {
     for (const char* typed : {"20", "abc"}) {
-      SCOPED_TRACE(std::string(c.name) + ", " + typed + " typed");
-      const bool held = std::string(typed) == "20";
-      std::unique_ptr<Window> w = c.open();
-      ASSERT_TRUE(ShowActive(*w));
-      for (QLineEdit* e : w->findChildren<QLineEdit*>())
-        if (e->accessibleName() == "Sheet No.") e->setText("S1");
-      platform::TextBox* box = c.box(*w);
-      const QString before = box->text();
-      ASSERT_EQ(testenv::TypeOver(box, typed), box);
-      const int doneBefore = c.done(*w);
-      span = 0;
-      desktop.Clear();
-      testenv::ClickReleasedUnderMessage(c.button(*w), desktop);
-      QApplication::processEvents();
-      ASSERT_EQ(desktop.shown.size(), 1u);
-      EXPECT_NE(desktop.shown[0].prompt.find(held ? "was held to " + std::string(c.held) : "Enter a number in"), std::string::npos)
-          << desktop.shown[0].prompt;
-      EXPECT_EQ(box->text(), held ? QString(c.held) : before);
-      EXPECT_EQ(c.done(*w), doneBefore + (held ? 1 : 0));
-      if (held && c.heldSpan > 0) {
-        EXPECT_FLOAT_EQ(span, c.heldSpan);
+      // Answered by Enter or a click on its OK; held through an answer by
+      // Enter and let go off the button, the click is cancelled.
+      for (const auto& [answer, elsewhere] :
+           {std::pair{Answer::ByProgram, false}, std::pair{Answer::ByEnter, false}, std::pair{Answer::ByMouse, false},
+            std::pair{Answer::ByEnter, true}}) {
+        const char* by = answer == Answer::ByMouse ? " by a click" : answer == Answer::ByEnter ? " by Enter" : "";
+        SCOPED_TRACE(std::string(c.name) + ", " + typed + " typed, answered" + by +
+                     (elsewhere ? ", let go elsewhere" : ""));
+        const bool held = std::string(typed) == "20" && !elsewhere;
+        desktop.answer = answer;
+        std::unique_ptr<Window> w = c.open();
+        ASSERT_TRUE(ShowActive(*w));
+        for (QLineEdit* e : w->findChildren<QLineEdit*>())
+          if (e->accessibleName() == "Sheet No.") e->setText("S1");
+        platform::TextBox* box = c.box(*w);
+        const QString before = box->text();
+        ASSERT_EQ(testenv::TypeOver(box, typed), box);
+        const int doneBefore = c.done(*w);
+        span = 0;
+        desktop.Clear();
+        if (elsewhere)
+          testenv::PressHeldThroughMessage(c.button(*w), desktop, testenv::PointOf(box));
+        else
+          testenv::ClickReleasedUnderMessage(c.button(*w), desktop);
+        QApplication::processEvents();
+        ASSERT_EQ(desktop.shown.size(), 1u);
+        const bool number = std::string(typed) == "20";
+        EXPECT_NE(desktop.shown[0].prompt.find(number ? "was held to " + std::string(c.held) : "Enter a number in"),
+                  std::string::npos)
+            << desktop.shown[0].prompt;
+        EXPECT_EQ(box->text(), number ? QString(c.held) : before);
+        EXPECT_EQ(c.done(*w), doneBefore + (held ? 1 : 0));
+        if (held && c.heldSpan > 0) {
+          EXPECT_FLOAT_EQ(span, c.heldSpan);
+        }
+        EXPECT_FALSE(c.button(*w)->isDown());
       }
-      EXPECT_FALSE(c.button(*w)->isDown());
     }
   }
 }
