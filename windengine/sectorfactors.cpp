@@ -165,6 +165,9 @@ struct Interpolated {
 struct DataRow {
   LineValues<kSectors + 1> read;
   bool cut = false;
+  // Whether the cut reached sector s's value (or the height before it):
+  // the values before the cut are whole and read.
+  bool Lost(int s) const { return cut && std::size_t(s) + 1 >= read.count; }
 };
 DataRow ReadRow(const ShfLine& line) {
   DataRow row{ReadValues<kSectors + 1>(WholeValues(line))};
@@ -174,17 +177,17 @@ DataRow ReadRow(const ShfLine& line) {
 
 // Sh of one sector at height he from the data rows, linear in ln z between
 // the rows around he (below the first row, from the first two, kept to the
-// increments a file may hold). A row that lost a value to the cut cannot
-// be read: nothing to interpolate with.
+// increments a file may hold). A row that lost the sector's value to the
+// cut cannot be read for it: nothing to interpolate with.
 Interpolated InterpolateSh(const std::vector<const ShfLine*>& rows, int s, float he, const std::string& file) {
   Interpolated result;
   if (rows.empty()) return result;
   const DataRow first = ReadRow(*rows[0]);
-  if (result.refusal = RowRefusal(first.read, s, file); !result.refusal.empty() || first.cut) return result;
+  if (result.refusal = RowRefusal(first.read, s, file); !result.refusal.empty() || first.Lost(s)) return result;
   double zlo = first.read.values[0], below = first.read.values[std::size_t(s) + 1];
   for (std::size_t i = 1; i < rows.size(); ++i) {
     const DataRow next = ReadRow(*rows[i]);
-    if (result.refusal = RowRefusal(next.read, s, file); !result.refusal.empty() || next.cut) return result;
+    if (result.refusal = RowRefusal(next.read, s, file); !result.refusal.empty() || next.Lost(s)) return result;
     const auto& row = next.read;
     const double zhi = row.values[0], above = row.values[std::size_t(s) + 1];
     if (zhi < he) {

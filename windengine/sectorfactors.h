@@ -61,9 +61,9 @@ struct CalcContext {
 bool BuildFullParams(const CalcContext& c, Height H);
 void SetEffectiveHeights(const CalcContext& c, Height H);
 // Sh by the topography mode; a sector the ".SHF" file has no rows for, or
-// whose rows lost a value to the line limit, wholly or in part, gets 0.6. False,
-// reported, when a row read holds a value that is no number or an increment
-// outside 0 to 0.6.
+// whose value on a row it reads the line limit cut off, wholly or in part,
+// gets 0.6. False, reported, when a row read holds a value that is no
+// number or an increment outside 0 to 0.6.
 bool SetSh(const CalcContext& c);
 void SelectDGSteps(const CalcContext& c);
 void SetDGFactors(const CalcContext& c);

@@ -373,23 +373,25 @@ TEST_F(SectorFactors, TopographyFactorLinesCutAtTheLimit) {
   const struct {
     const char* what;
     std::string row20;
-    bool cut;         // sectors 6 to 11 take 0.6
+    int reached;      // the first sector whose value the cut reached (that and those after take 0.6), or -1
     bool lastIsZero;  // the row ends before sector 11's value, uncut
   } rows[] = {
-      {"twelfth 0.41 cut to 0.", line(head(20, 11), 0, "", 255, "0.", "41"), true, false},
-      {"twelfth cut after its first digit", line(head(20, 11), 0, "", 255, "0.4", "1"), true, false},
-      {"eleventh cut, the twelfth after it", line(head(20, 10), 0, "", 255, "0.", "40 0.41"), true, false},
-      {"the row ends on the twelfth's last character", line(head(20, 11), 0, "", 255, twelfth, ""), false, false},
-      {"a blank after it", line(head(20, 11), 0, "", 255, twelfth, " 0.9"), false, false},
-      {"a fourteenth value cut", line(head(20, 12), 0, "", 255, "0.", "99"), false, false},
-      {"cut on the blank before the twelfth", line(head(20, 11), 0, "", 255, " ", twelfth), true, false},
-      {"the twelfth after a tab past the cut", line(head(20, 11), 0, "", 255, " ", "\t" + twelfth), true, false},
-      {"the eleventh and twelfth wholly past the cut", line(head(20, 10), 0, "", 255, " ", "0.40 " + twelfth), true,
+      {"twelfth 0.41 cut to 0.", line(head(20, 11), 0, "", 255, "0.", "41"), 11, false},
+      {"twelfth cut after its first digit", line(head(20, 11), 0, "", 255, "0.4", "1"), 11, false},
+      {"eleventh cut, the twelfth after it", line(head(20, 10), 0, "", 255, "0.", "40 0.41"), 10, false},
+      {"the row ends on the twelfth's last character", line(head(20, 11), 0, "", 255, twelfth, ""), -1, false},
+      {"a blank after it", line(head(20, 11), 0, "", 255, twelfth, " 0.9"), -1, false},
+      {"a fourteenth value cut", line(head(20, 12), 0, "", 255, "0.", "99"), -1, false},
+      {"cut on the blank before the twelfth", line(head(20, 11), 0, "", 255, " ", twelfth), 11, false},
+      {"the twelfth after a tab past the cut", line(head(20, 11), 0, "", 255, " ", "\t" + twelfth), 11, false},
+      {"the eleventh and twelfth wholly past the cut", line(head(20, 10), 0, "", 255, " ", "0.40 " + twelfth), 10,
        false},
       {"the row ends on the eleventh's last character, the twelfth past the cut",
-       line(head(20, 10), 0, "", 255, "0.40", " " + twelfth), true, false},
-      {"blanks alone past the cut, no twelfth", line(head(20, 11), 0, "", 255, " ", "   \t "), false, true},
-      {"a short row without its twelfth", head(20, 11), false, true},
+       line(head(20, 10), 0, "", 255, "0.40", " " + twelfth), 11, false},
+      {"the seventh to twelfth past the cut", line(head(20, 6), 0, "", 255, " ", "0.36 0.37 0.38 0.39 0.40 " + twelfth),
+       6, false},
+      {"blanks alone past the cut, no twelfth", line(head(20, 11), 0, "", 255, " ", "   \t "), -1, true},
+      {"a short row without its twelfth", head(20, 11), -1, true},
   };
   for (const auto& c : rows) {
     SCOPED_TRACE(c.what);
@@ -405,7 +407,7 @@ TEST_F(SectorFactors, TopographyFactorLinesCutAtTheLimit) {
     for (int s = 0; s < kSectors; ++s) {
       if (s < 6) {
         EXPECT_NEAR(f.Sh[s], lnz(7, 5, 10, rowOf(5, s), rowOf(10, s)), 1e-6) << s;
-      } else if (c.cut) {
+      } else if (c.reached >= 0 && s >= c.reached) {
         EXPECT_EQ(f.Sh[s], 0.6f) << s;
         said.push_back("SetSh: Unable to interpolate He[" + std::to_string(s) + "] = 15.0 in " + path + " (104)");
         said.push_back("SetSh: Maximum value Sh=0.6 adopted (104)");

@@ -640,39 +640,41 @@ TEST_F(Aerix30Test, TopographyFactorValuesCutAtTheLineLimitAreNoValues) {
   ASSERT_TRUE(Said().empty()) << Said().front();
   row1 = values("1", "0.1", 12);
   const std::string eleventh = values("100", "0.1", 11);
+  // The sectors whose value the cut reached, from `reached` on, take the
+  // largest increment with its messages; the others read their whole values.
   const struct {
     std::string row;
-    bool cut;
+    int reached;  // -1: none
   } rows[] = {
-      {ending(eleventh, "0.", "10"), true},
-      {ending(eleventh, "0.1", "5"), true},
-      {ending(eleventh, "0.10", ""), false},
-      {ending(eleventh, "0.10", " 0.9"), false},
-      {ending(values("100", "0.1", 12), "0.", "9"), false},  // a fourteenth value cut
+      {ending(eleventh, "0.", "10"), 11},
+      {ending(eleventh, "0.1", "5"), 11},
+      {ending(eleventh, "0.10", ""), -1},
+      {ending(eleventh, "0.10", " 0.9"), -1},
+      {ending(values("100", "0.1", 12), "0.", "9"), -1},  // a fourteenth value cut
       // Cut between values: the twelfth wholly past the cut is lost as
       // much as one cut inside, the eleventh too where it lies past.
-      {ending(eleventh, " ", "0.10"), true},
-      {ending(values("100", "0.1", 10), "0.10", " 0.10"), true},
-      {ending(values("100", "0.1", 10), " ", "0.10 0.10"), true},
+      {ending(eleventh, " ", "0.10"), 11},
+      {ending(values("100", "0.1", 10), "0.10", " 0.10"), 11},
+      {ending(values("100", "0.1", 10), " ", "0.10 0.10"), 10},
+      {ending(values("100", "0.1", 3), " ", "0.10 0.10 0.10 0.10 0.10 0.10 0.10 0.10 0.10"), 3},
   };
   for (const auto& r : rows) {
     SCOPED_TRACE(r.row.substr(250));
     write(values("SA", "1", 12), r.row);
     ui.shown.clear();
     ASSERT_EQ(A30_Calculate(10, 5), 1);
-    if (!r.cut) {
-      EXPECT_TRUE(Said().empty()) << Said().front();
-      EXPECT_EQ(gusts(), sea);
-      continue;
-    }
     std::vector<std::string> said;
+    const std::vector<float> g = gusts();
     for (int s = 0; s < 12; ++s) {
       ASSERT_EQ(Engine().Results.He[s], 10.0f);
-      said.push_back("SetSh: Unable to interpolate He[" + std::to_string(s) + "] = 10.0 in " + path + " (104)");
-      said.push_back("SetSh: Maximum value Sh=0.6 adopted (104)");
+      const bool lost = r.reached >= 0 && s >= r.reached;
+      if (lost) {
+        said.push_back("SetSh: Unable to interpolate He[" + std::to_string(s) + "] = 10.0 in " + path + " (104)");
+        said.push_back("SetSh: Maximum value Sh=0.6 adopted (104)");
+      }
+      for (int k = 2 * s; k < 2 * s + 2; ++k) EXPECT_EQ(g[std::size_t(k)], (lost ? largest : sea)[std::size_t(k)]) << s;
     }
     EXPECT_EQ(Said(), said);
-    EXPECT_EQ(gusts(), largest);
   }
   A30_setTopog(0);
 }
