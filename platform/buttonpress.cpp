@@ -185,8 +185,11 @@ class PressWatch : public QObject, public QAbstractNativeEventFilter {
     // A press delivered with no window coming up gets its release as usual.
     if (!button.isDown() || !press.blocked) return;
     const bool refused = refusals_ != press.refusals;
-    const ButtonEdge* release = ReleaseOf(press);
-    if (!release && !PressedSince(press) && (QGuiApplication::mouseButtons() & event.button())) {
+    const quint64 next = NextPressAfter(press);
+    const ButtonEdge* release = ReleaseOf(press, next);
+    // With a later press of the button, it was let go in between, seen or not.
+    const bool pressedAgain = next != kNever;
+    if (!release && !pressedAgain && (QGuiApplication::mouseButtons() & event.button())) {
       // Still held: the release comes, to this window, once the mouse is let go.
       waiting_ = &button;
       waitingFor_ = event.button();
@@ -195,7 +198,7 @@ class PressWatch : public QObject, public QAbstractNativeEventFilter {
     }
     button.setDown(false);
     // Where the release went unseen, the mouse was let go where it was pressed.
-    const bool over = !release || button.rect().contains(button.mapFromGlobal(release->at.toPoint()));
+    const bool over = !release || Over(button, release->at);
     if (!refused && over) ClickLater(&button);
   }
 
@@ -293,13 +296,20 @@ class PressWatch : public QObject, public QAbstractNativeEventFilter {
     Keep(releases_, ButtonEdge{button, time, at});
   }
 
-  // The release that ended a press: the first of its button after it, and
-  // before the button's next press (whose own release it is otherwise).
-  const ButtonEdge* ReleaseOf(const Press& press) const {
-    if (press.time == 0) return nullptr;
-    quint64 next = std::numeric_limits<quint64>::max();
+  static constexpr quint64 kNever = std::numeric_limits<quint64>::max();
+
+  // When the button of a press went down next, in any window; kNever.
+  quint64 NextPressAfter(const Press& press) const {
+    quint64 next = kNever;
     for (const ButtonEdge& other : pressTimes_)
       if (other.button == press.button && other.time > press.time) next = std::min(next, other.time);
+    return next;
+  }
+
+  // The release that ended a press: the first of its button after it, and
+  // before the button's next press (whose own release it is otherwise).
+  const ButtonEdge* ReleaseOf(const Press& press, quint64 next) const {
+    if (press.time == 0) return nullptr;
     const ButtonEdge* first = nullptr;
     for (const ButtonEdge& release : releases_)
       if (release.button == press.button && release.time >= press.time && release.time < next &&
@@ -308,17 +318,18 @@ class PressWatch : public QObject, public QAbstractNativeEventFilter {
     return first;
   }
 
-  // Whether the button went down again after the press: it was let go
-  // in between, where or not this program saw.
-  bool PressedSince(const Press& press) const {
-    return std::any_of(pressTimes_.begin(), pressTimes_.end(), [&](const ButtonEdge& other) {
-      return other.button == press.button && other.time > press.time;
-    });
+  static bool Over(const QAbstractButton& button, QPointF global) {
+    return button.rect().contains(button.mapFromGlobal(global.toPoint()));
+  }
+
+  // The release waited for is not coming: the button comes up, unclicked.
+  void CancelWaiting() {
+    if (const QPointer<QAbstractButton> button = std::exchange(waiting_, nullptr)) button->setDown(false);
   }
 
   void MousePress(QWindow* window, const QMouseEvent& event) {
     // The release waited for went astray: a new press begins.
-    if (waiting_ && event.button() == waitingFor_) std::exchange(waiting_, nullptr)->setDown(false);
+    if (event.button() == waitingFor_) CancelWaiting();
     std::erase_if(presses_, [window](const Press& press) { return !press.window || press.window == window; });
     Press press;
     press.window = window;
@@ -332,17 +343,16 @@ class PressWatch : public QObject, public QAbstractNativeEventFilter {
   void MouseRelease(const QMouseEvent& event) {
     Keep(releases_, ButtonEdge{event.button(), event.timestamp(), event.globalPosition()});
     if (!waiting_ || event.button() != waitingFor_) return;
-    const QPointer<QAbstractButton> button = std::exchange(waiting_, nullptr);
-    button->setDown(false);
+    const QPointer<QAbstractButton> button = waiting_;
+    CancelWaiting();
     // Released elsewhere, the click is cancelled, as Qt cancels one.
-    if (waitingRefused_ || !button->rect().contains(button->mapFromGlobal(event.globalPosition().toPoint()))) return;
-    ClickLater(button);
+    if (!waitingRefused_ && Over(*button, event.globalPosition())) ClickLater(button);
   }
 
   void MouseMove(const QMouseEvent& event) {
     // The mouse moves with the button up: its release went where this
     // program never saw it, and the click is cancelled.
-    if (waiting_ && !(event.buttons() & waitingFor_)) std::exchange(waiting_, nullptr)->setDown(false);
+    if (!(event.buttons() & waitingFor_)) CancelWaiting();
   }
 
   const bool inferRepeats_;

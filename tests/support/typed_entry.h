@@ -66,6 +66,12 @@ inline void KeyClicks(QWidget* widget, const QString& text) {
   }
 }
 
+// Whether a text can be typed key by key: a box takes no character nobody
+// sees (a zero-width space, say) from the keyboard, only pasted.
+inline bool Typable(const QString& text) {
+  return std::all_of(text.begin(), text.end(), [](QChar c) { return c.isPrint() || c.isSpace(); });
+}
+
 // Gives the box the focus as Tab would and types over its text, without
 // ending the entry; returns the widget that has the keys (none: no focus).
 inline QWidget* TypeOver(QWidget* box, const QString& text) {

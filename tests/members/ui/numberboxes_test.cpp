@@ -8,7 +8,6 @@
 #include <QRegularExpression>
 #include <QSignalSpy>
 #include <QTest>
-#include <algorithm>
 #include <functional>
 #include <memory>
 #include <utility>
@@ -402,11 +401,6 @@ QStringList SplitTexts() {
   return texts;
 }
 
-// Whether a text can be typed key by key: a box takes no character
-// nobody sees from the keyboard.
-bool Typable(const QString& text) {
-  return std::all_of(text.begin(), text.end(), [](QChar c) { return c.isPrint() || c.isSpace(); });
-}
 
 // The name a box's messages give it: the ratio list's is "Deflection Ratio".
 std::string NameInMessages(QWidget* box) {
@@ -446,7 +440,7 @@ TEST_F(MemberNumberBoxTest, ANumberSplitByAnyBlankASemicolonOrASignIsRefused) {
     const QStringList shown = testenv::ShownTexts(*w);
     for (const QString& typed : SplitTexts()) {
       for (const bool pasted : {false, true}) {
-        if (!pasted && !Typable(typed)) continue;
+        if (!pasted && !testenv::Typable(typed)) continue;
         const std::string row = std::string(r.window) + " " + name + " " + typed.toStdString() +
                                 (pasted ? " pasted" : " typed");
         QSignalSpy runs(static_cast<purlins::DesignWindow*>(w.get()), &purlins::DesignWindow::Recalculated);

@@ -20,26 +20,8 @@
 
 namespace {
 
-// In UTF-8, written out here: Qt's own conversion drops a byte order mark.
-std::string Utf8(char32_t c) {
-  std::string out;
-  if (c < 0x80) {
-    out += char(c);
-  } else if (c < 0x800) {
-    out += char(0xC0 | (c >> 6));
-    out += char(0x80 | (c & 0x3F));
-  } else if (c < 0x10000) {
-    out += char(0xE0 | (c >> 12));
-    out += char(0x80 | ((c >> 6) & 0x3F));
-    out += char(0x80 | (c & 0x3F));
-  } else {
-    out += char(0xF0 | (c >> 18));
-    out += char(0x80 | ((c >> 12) & 0x3F));
-    out += char(0x80 | ((c >> 6) & 0x3F));
-    out += char(0x80 | (c & 0x3F));
-  }
-  return out;
-}
+// In UTF-8 (QString::fromUcs4 would drop a byte order mark).
+std::string Utf8(char32_t c) { return QStringView(QChar::fromUcs4(c)).toString().toStdString(); }
 
 // Every character of every plane between two digits: a separator of any
 // kind (space, line, paragraph), a control or format character (nobody

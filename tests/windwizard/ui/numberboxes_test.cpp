@@ -11,7 +11,6 @@
 #include <QLocale>
 #include <QTest>
 #include <QTimer>
-#include <algorithm>
 #include <clocale>
 #include <cmath>
 #include <functional>
@@ -304,9 +303,6 @@ TEST_F(WindWizardWindowTest, ANumberSplitByAnyBlankASemicolonOrASignIsRefused) {
         << QStringLiteral("1_000") << QStringLiteral("7/5") << QStringLiteral("7:5")
         // Characters nobody sees, which come pasted (no key types them).
         << QStringLiteral("1\u200B000") << QStringLiteral("1\u2060000") << QStringLiteral("1\uFEFF000");
-  const auto typable = [](const QString& text) {
-    return std::all_of(text.begin(), text.end(), [](QChar c) { return c.isPrint() || c.isSpace(); });
-  };
   const auto sweep = [&](platform::TextBox* box) {
     const std::string name = box->accessibleName().toStdString();
     SCOPED_TRACE(name);
@@ -316,7 +312,7 @@ TEST_F(WindWizardWindowTest, ANumberSplitByAnyBlankASemicolonOrASignIsRefused) {
     const State before = Snapshot(w, WizardState(w));
     for (const QString& typed : texts) {
       for (const bool pasted : {false, true}) {
-        if (!pasted && !typable(typed)) continue;
+        if (!pasted && !testenv::Typable(typed)) continue;
         SCOPED_TRACE(typed.toStdString() + (pasted ? " pasted" : " typed"));
         ui.Clear();
         if (pasted) {
