@@ -368,6 +368,39 @@ TEST_F(SiteEditorWindowTest, WizardAltitudeIsTakenWholeOrRefusedOnce) {
   });
 }
 
+// An altitude at which no single holds the site's place on the hill (a
+// crest of 1e-30 m over a 1e10 m slope): the altitude page says so, and
+// Next clicked refuses with one message and stays on the page, the site
+// as it was.
+TEST_F(SiteEditorWindowTest, WizardAltitudeThatPutsTheSiteOffTheHillIsRefused) {
+  Engine().WizardSite = CountrySite();
+  TSiteRecord& site = Engine().WizardSite;
+  site.BaseAlt.fill(0);
+  site.CrestHt.fill(1e-30f);
+  site.UpwLen.fill(1e10f);
+  site.DnwLen.fill(1e10f);
+  site.CrestX.fill(0);
+  TSiteWiz2F w;
+  ASSERT_TRUE(ToAltitudeStep(w));
+  const TSiteRecord before = Engine().WizardSite;
+  ui.Clear();
+  QWidget* keys = testenv::TypeOver(w.Spin1, "-10");
+  ASSERT_NE(keys, nullptr);
+  QTest::keyClick(keys, Qt::Key_Tab);
+  EXPECT_TRUE(ui.shown.empty());
+  EXPECT_EQ(w.Altitude[7]->text(), "The site cannot be placed on the hill at this altitude.");
+  testenv::Grab(&w, "site_wizard_off_the_hill");
+  DesktopClick(w.NextBtn);
+  QApplication::processEvents();
+  ASSERT_EQ(ui.shown.size(), 1u);
+  EXPECT_EQ(ui.shown[0].prompt,
+            "BAD DATA ENTRY\nThe site cannot be placed on the hill at this altitude\nUse site editor for larger "
+            "adjustments\nTry again");
+  EXPECT_TRUE(w.Spin1->isVisible());
+  EXPECT_TRUE(Engine().WizardSite == before);
+  w.CancelBtn->click();
+}
+
 // Next with an altitude typed takes it first: a whole one becomes the site's
 // altitude, a refused one keeps the wizard on its step with one message.
 TEST_F(SiteEditorWindowTest, WizardNextTakesTheTypedAltitudeFirst) {
