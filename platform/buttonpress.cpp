@@ -7,30 +7,28 @@
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPointer>
-#include <QScreen>
 #include <QWidget>
-#include <QWindow>
 #include <QtGui/qguiapplication_platform.h>
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <deque>
 #include <dlfcn.h>
-#include <limits>
 #include <map>
+#include <optional>
 #include <utility>
-#include <vector>
+
+#include "platform/textbox.h"
 
 namespace platform {
 
 namespace {
 
 // A release and a press of one key closer than this are the key held.
-constexpr quint64 kSameStrokeMs = 20;
+constexpr qint64 kSameStrokeMs = 20;
 // A press while the key is down, within this time of its last press, is a
-// repeat; longer than any repeat delay a desktop offers. A key whose
-// release went to another program is taken as up again after it.
-constexpr quint64 kRepeatWithinMs = 2500;
+// repeat; longer than any repeat delay a desktop offers.
+constexpr qint64 kRepeatWithinMs = 2500;
 
 bool IsButtonKey(int key) { return key == Qt::Key_Return || key == Qt::Key_Enter || key == Qt::Key_Space; }
 
@@ -41,25 +39,16 @@ bool DesktopMarksRepeats() {
          name == QLatin1String("cocoa");
 }
 
-// Once the event in hand is done with, as the release would have clicked.
-void ClickLater(const QPointer<QAbstractButton>& button) {
-  QMetaObject::invokeMethod(
-      button.data(),
-      [button] {
-        if (button && button->isEnabled() && button->isVisible()) button->click();
-      },
-      Qt::QueuedConnection);
-}
+// How much later `later` is than `earlier`, in ms. X stamps its events
+// with 32 bits of milliseconds, which wrap every 49.7 days of the server's
+// life; the difference of the two as 32 bits survives the wrap (events in
+// hand are never weeks apart). Other desktops' stamps are small enough.
+qint64 Since(quint64 later, quint64 earlier) { return qint32(quint32(later) - quint32(earlier)); }
 
-// X events as Qt hands them to the native filters, in xcb's layout: the
-// core protocol's 32 bytes, and for a generic event a full sequence number
-// at byte 32 that pushes the rest of the event on by four bytes.
+// X events as Qt hands them to the native filters, in xcb's layout.
 namespace xevent {
 
 constexpr quint8 kKeyRelease = 3;
-constexpr quint8 kButtonRelease = 5;
-constexpr quint8 kGeneric = 35;
-constexpr quint16 kInputButtonRelease = 5;  // the input extension's ButtonRelease
 
 template <typename T>
 T At(const void* event, size_t offset) {
@@ -68,50 +57,58 @@ T At(const void* event, size_t offset) {
   return value;
 }
 
-Qt::MouseButton ButtonOf(quint32 number) {
-  switch (number) {
-    case 1: return Qt::LeftButton;
-    case 2: return Qt::MiddleButton;
-    case 3: return Qt::RightButton;
-    default: return Qt::NoButton;
-  }
-}
-
-// The major opcode that marks the input extension's events on the
-// application's X connection, or -1 where there is none to ask (then any
-// generic event of that shape is taken for one).
-int AskInputOpcode() {
+// Whether the key of X's code `code` is down now, asked of the X server
+// through the library Qt's X platform has loaded (rather than linking it
+// into every program); nothing where there is no X to ask.
+std::optional<bool> KeyDownNow(quint32 code) {
 #if QT_CONFIG(xcb)
   auto* x11 = qGuiApp ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
   xcb_connection_t* connection = x11 ? x11->connection() : nullptr;
-  if (!connection) return -1;
-  // Qt's X platform has loaded the X library: ask through it rather than
-  // linking it into every program.
+  if (!connection || code > 255) return std::nullopt;
   void* xcb = dlopen("libxcb.so.1", RTLD_LAZY | RTLD_NOLOAD);
-  if (!xcb) return -1;
+  if (!xcb) return std::nullopt;
   struct Cookie {
     unsigned int sequence;
   };
-  using Query = Cookie (*)(xcb_connection_t*, quint16, const char*);
+  using Query = Cookie (*)(xcb_connection_t*);
   using Reply = void* (*)(xcb_connection_t*, Cookie, void**);
-  const auto query = reinterpret_cast<Query>(dlsym(xcb, "xcb_query_extension"));
-  const auto reply = reinterpret_cast<Reply>(dlsym(xcb, "xcb_query_extension_reply"));
-  int opcode = -1;
+  const auto query = reinterpret_cast<Query>(dlsym(xcb, "xcb_query_keymap"));
+  const auto reply = reinterpret_cast<Reply>(dlsym(xcb, "xcb_query_keymap_reply"));
+  std::optional<bool> down;
   if (query && reply) {
-    static const char kName[] = "XInputExtension";
-    if (void* answer = reply(connection, query(connection, sizeof kName - 1, kName), nullptr)) {
-      if (At<quint8>(answer, 8)) opcode = At<quint8>(answer, 9);  // present, major opcode
+    if (void* answer = reply(connection, query(connection), nullptr)) {
+      // 32 bytes of key bits after the reply's 8-byte head.
+      down = (At<quint8>(answer, 8 + code / 8) >> (code % 8)) & 1;
       std::free(answer);
     }
   }
   dlclose(xcb);
-  return opcode;
+  return down;
 #else
-  return -1;
+  (void)code;
+  return std::nullopt;
 #endif
 }
 
 }  // namespace xevent
+
+std::function<std::optional<bool>(quint32)>& KeyboardSource() {
+  static std::function<std::optional<bool>(quint32)> source;
+  return source;
+}
+
+std::optional<bool> KeyDownNow(quint32 code) {
+  if (const std::optional<bool> down = xevent::KeyDownNow(code)) return down;
+  if (KeyboardSource()) return KeyboardSource()(code);
+  return std::nullopt;
+}
+
+// A leave handling that waits for the mouse press that moved the focus.
+struct WaitingEntry {
+  QPointer<QWidget> control;
+  std::function<void()> end;
+  Qt::MouseButtons buttons;
+};
 
 class PressWatch : public QObject, public QAbstractNativeEventFilter {
  public:
@@ -120,24 +117,32 @@ class PressWatch : public QObject, public QAbstractNativeEventFilter {
   bool eventFilter(QObject* receiver, QEvent* event) override {
     switch (event->type()) {
       case QEvent::KeyPress:
+        EndWaiting();
+        if (receiver->isWidgetType()) return KeyPressed(static_cast<QWidget*>(receiver), static_cast<QKeyEvent*>(event));
+        break;
       case QEvent::KeyRelease:
         if (receiver->isWidgetType()) Key(static_cast<QWidget*>(receiver), static_cast<QKeyEvent*>(event));
         break;
-      // The mouse as the desktop delivers it to a window, before the focus
-      // moves and whether or not a widget gets it.
-      case QEvent::MouseButtonPress:
-        if (receiver->isWindowType() && event->spontaneous())
-          MousePress(static_cast<QWindow*>(receiver), *static_cast<QMouseEvent*>(event));
-        break;
       case QEvent::MouseButtonRelease:
-        if (receiver->isWindowType() && event->spontaneous()) MouseRelease(*static_cast<QMouseEvent*>(event));
+        // Before the widget the press went to hears of the release.
+        if (receiver->isWidgetType() && waiting_.end) return MouseReleased(static_cast<QWidget*>(receiver));
+        break;
+      case QEvent::MouseButtonPress:
+      case QEvent::MouseButtonDblClick:
+        // A new press: the release waited for went where this never saw it.
+        if (receiver->isWindowType()) EndWaiting();
         break;
       case QEvent::MouseMove:
-        if (receiver->isWindowType() && event->spontaneous()) MouseMove(*static_cast<QMouseEvent*>(event));
+        if (receiver->isWindowType() && waiting_.end &&
+            !(static_cast<QMouseEvent*>(event)->buttons() & waiting_.buttons))
+          EndWaiting();
         break;
-      case QEvent::WindowBlocked:
-        for (Press& press : presses_)
-          if (press.window == receiver) press.blocked = true;
+      case QEvent::WindowDeactivate:
+        EndWaiting();
+        if (receiver->isWidgetType()) QMetaObject::invokeMethod(this, [this] { NoteKeysGone(); }, Qt::QueuedConnection);
+        break;
+      case QEvent::WindowActivate:
+        if (receiver->isWidgetType()) KeysBack();
         break;
       default:
         break;
@@ -145,25 +150,15 @@ class PressWatch : public QObject, public QAbstractNativeEventFilter {
     return false;
   }
 
-  // Qt gives a window blocked by a modal one no key or mouse event, not
-  // even a release; X has delivered it all the same, and this sees it. X
-  // events come here as Qt reads them, which may be before Qt delivers the
-  // press they follow: their time stamps put them in order.
+  // Qt gives a window blocked by a modal one no key event, not even a
+  // release; X has delivered it all the same, and this sees it. X events
+  // come here as Qt reads them, which may be before Qt delivers the press
+  // they follow: their time stamps put them in order.
   bool nativeEventFilter(const QByteArray& type, void* message, qintptr*) override {
     using namespace xevent;
     if (!message || type != "xcb_generic_event_t") return false;
     const quint8 kind = At<quint8>(message, 0) & 0x7f;  // without the sent-by-a-client bit
-    if (kind == kKeyRelease) {
-      KeyReleasedOnX(At<quint8>(message, 1), At<quint32>(message, 4));
-    } else if (kind == kButtonRelease) {
-      ButtonReleasedOnX(At<quint8>(message, 1), At<quint32>(message, 4), At<qint16>(message, 20),
-                        At<qint16>(message, 22));
-    } else if (kind == kGeneric && At<quint16>(message, 8) == kInputButtonRelease &&
-               32 + 4 * quint64(At<quint32>(message, 4)) >= 44 && IsInputExtension(At<quint8>(message, 1))) {
-      // Time, button number, then the position on the screen in 16.16 fixed point.
-      ButtonReleasedOnX(At<quint32>(message, 16), At<quint32>(message, 12), At<qint32>(message, 36) / 65536.0,
-                        At<qint32>(message, 40) / 65536.0);
-    }
+    if (kind == kKeyRelease) KeyReleasedOnX(At<quint8>(message, 1), At<quint32>(message, 4));
     return false;
   }
 
@@ -172,72 +167,62 @@ class PressWatch : public QObject, public QAbstractNativeEventFilter {
     return !event.isAutoRepeat();
   }
 
-  void FinishPress(QAbstractButton& button, const QMouseEvent& event) {
-    const QWindow* window = button.window()->windowHandle();
-    // Only a press the desktop delivered to this button's window.
-    const auto found = std::find_if(presses_.begin(), presses_.end(), [&](const Press& press) {
-      return press.window && press.window == window && press.button == event.button() &&
-             press.time == event.timestamp();
-    });
-    if (found == presses_.end()) return;
-    const Press press = *found;
-    presses_.erase(found);
-    // A press delivered with no window coming up gets its release as usual.
-    if (!button.isDown() || !press.blocked) return;
-    const bool refused = refusals_ != press.refusals;
-    const quint64 next = NextPressAfter(press);
-    const ButtonEdge* release = ReleaseOf(press, next);
-    // With a later press of the button, it was let go in between, seen or not.
-    const bool pressedAgain = next != kNever;
-    if (!release && !pressedAgain && (QGuiApplication::mouseButtons() & event.button())) {
-      // Still held: the release comes, to this window, once the mouse is let go.
-      waiting_ = &button;
-      waitingFor_ = event.button();
-      waitingRefused_ = refused;
+  void Wait(QWidget* control, Qt::FocusReason reason, std::function<void()> end) {
+    // A press still waiting ends first: one press moves the focus once.
+    EndWaiting();
+    const Qt::MouseButtons buttons = QGuiApplication::mouseButtons();
+    if (reason != Qt::MouseFocusReason || buttons == Qt::NoButton ||
+        !qobject_cast<QAbstractButton*>(QApplication::focusWidget())) {
+      end();
       return;
     }
-    button.setDown(false);
-    // Where the release went unseen, the mouse was let go where it was pressed.
-    const bool over = !release || Over(button, release->at);
-    if (!refused && over) ClickLater(&button);
+    waiting_ = {control, std::move(end), buttons};
+  }
+
+  bool EndWaitingFor(const QWidget* control) {
+    if (!waiting_.end || waiting_.control != control) return false;
+    EndWaiting();
+    return true;
   }
 
   void NoteRefusal() { ++refusals_; }
 
  private:
-  // The last few of a kind, oldest first.
+  // The last few releases of a key, oldest first.
   static constexpr size_t kKept = 16;
-  template <typename T>
-  static void Keep(std::deque<T>& list, T item) {
-    list.push_back(std::move(item));
+  static void Keep(std::deque<quint64>& list, quint64 time) {
+    if (std::count(list.begin(), list.end(), time)) return;
+    list.push_back(time);
     if (list.size() > kKept) list.pop_front();
   }
 
   struct KeyState {
     quint64 pressedAt = 0;
-    std::deque<quint64> releases;  // times the key came up
+    bool down = false;             // from a press, with no release seen since
+    bool letGoUnseen = false;      // let go while another program had the keys
+    std::deque<quint64> releases;  // times the key came up, as Qt delivered them
     quint32 scanCode = 0;          // the desktop's code for the key, which its own releases carry
-  };
-
-  // A mouse press a window got, until a button takes it up. One for each
-  // window: a press on a message does not replace the press whose message
-  // it answers.
-  struct Press {
-    QPointer<QWindow> window;
-    Qt::MouseButton button = Qt::NoButton;
-    quint64 time = 0;
-    int refusals = 0;
-    bool blocked = false;  // a modal window came up while it was delivered
-  };
-
-  struct ButtonEdge {  // a mouse button going down or up
-    Qt::MouseButton button = Qt::NoButton;
-    quint64 time = 0;
-    QPointF at;  // on the screen
+    QPointer<QWidget> window;      // where it last went down
   };
 
   bool IsJudged(const QKeyEvent& event) const {
     return &event == judged_ && event.type() == judgedType_ && event.timestamp() == judgedTime_;
+  }
+
+  // Whether the event's way through the widgets ends here: the repeat of
+  // a held key that no box of the program's own takes.
+  bool KeyPressed(QWidget* receiver, QKeyEvent* event) {
+    if (!IsButtonKey(event->key())) return false;
+    Key(receiver, event);
+    if (wentDown_) return false;
+    const KeyState& key = keys_[event->key()];
+    const bool ownWindow = key.window && receiver->window() == key.window;
+    // In its own window a box of the program's takes a held key (Enter
+    // moves on); Qt's default buttons and the program's buttons do not.
+    if (ownWindow && qobject_cast<TextBox*>(receiver)) return false;
+    if (ownWindow && event->key() == Qt::Key_Space && !qobject_cast<QAbstractButton*>(receiver)) return false;
+    event->accept();
+    return true;
   }
 
   void Key(QWidget* receiver, const QKeyEvent* event) {
@@ -255,125 +240,103 @@ class PressWatch : public QObject, public QAbstractNativeEventFilter {
     const quint64 time = event->timestamp();
     if (event->type() == QEvent::KeyRelease) {
       wentDown_ = false;
-      if (!event->isAutoRepeat() && time != 0) Keep(key.releases, time);
+      if (!event->isAutoRepeat()) {
+        key.down = false;
+        if (time != 0) Keep(key.releases, time);
+      }
       return;
     }
     bool repeat = event->isAutoRepeat();
-    if (inferRepeats_ && time != 0 && !repeat) {
-      // The key's last release before this press, if it came up since the press before.
-      quint64 up = 0;
-      for (quint64 at : key.releases)
-        if (at <= time && at >= key.pressedAt) up = std::max(up, at);
-      if (up != 0)
-        repeat = time - up < kSameStrokeMs;
-      else  // still down
-        repeat = key.pressedAt != 0 && time >= key.pressedAt && time - key.pressedAt <= kRepeatWithinMs;
+    if (inferRepeats_ && time != 0 && !repeat && !key.letGoUnseen) {
+      // The key's last release before this press, if it came up since the
+      // press before; X's releases of its code count too.
+      std::optional<qint64> sinceUp;
+      auto consider = [&](const std::deque<quint64>& releases) {
+        for (quint64 at : releases) {
+          const qint64 before = Since(time, at);
+          if (before >= 0 && (key.pressedAt == 0 || Since(at, key.pressedAt) >= 0))
+            sinceUp = sinceUp ? std::min(*sinceUp, before) : before;
+        }
+      };
+      consider(key.releases);
+      if (key.scanCode != 0) consider(xReleases_[key.scanCode]);
+      if (sinceUp) {
+        repeat = *sinceUp < kSameStrokeMs;
+      } else if (key.pressedAt != 0) {  // still down
+        const qint64 sincePress = Since(time, key.pressedAt);
+        repeat = sincePress >= 0 && sincePress <= kRepeatWithinMs;
+      }
     }
+    key.letGoUnseen = false;
     key.pressedAt = time;
+    key.down = true;
     wentDown_ = !repeat;
+    if (wentDown_) key.window = receiver->window();
   }
 
+  // Every release X reports, by the key's code, also for a key whose code
+  // Qt has not told yet: the first press of a run may come after it.
   void KeyReleasedOnX(quint8 code, quint32 time) {
-    for (auto& [name, key] : keys_)
-      if (key.scanCode == code && time != 0 && !std::count(key.releases.begin(), key.releases.end(), time))
-        Keep(key.releases, quint64(time));
+    if (time != 0) Keep(xReleases_[code], time);
   }
 
-  bool IsInputExtension(quint8 opcode) {
-    if (inputOpcode_ == kNotAsked) inputOpcode_ = xevent::AskInputOpcode();
-    return inputOpcode_ < 0 || opcode == inputOpcode_;
+  // The program's windows all lost the keys: another program has them.
+  void NoteKeysGone() {
+    if (!QApplication::activeWindow()) keysGone_ = true;
   }
 
-  void ButtonReleasedOnX(quint32 number, quint32 time, qreal x, qreal y) {
-    const Qt::MouseButton button = xevent::ButtonOf(number);
-    if (button == Qt::NoButton) return;
-    QPointF at(x, y);
-    // X counts the screen's own pixels, Qt the scaled ones.
-    if (const QScreen* screen = QGuiApplication::screenAt(at.toPoint()); screen && screen->devicePixelRatio() != 1.0) {
-      const QPointF origin = screen->geometry().topLeft();
-      at = (at - origin) / screen->devicePixelRatio() + origin;
+  // The keys came back: a key let go meanwhile went up where this never
+  // saw it. X tells which keys are down now; where nothing tells, the key
+  // is as it was.
+  void KeysBack() {
+    if (!std::exchange(keysGone_, false)) return;
+    for (auto& [name, key] : keys_) {
+      if (!key.down) continue;
+      const std::optional<bool> down = key.scanCode ? KeyDownNow(key.scanCode) : std::nullopt;
+      if (down && !*down) {
+        key.down = false;
+        key.letGoUnseen = true;
+      }
     }
-    Keep(releases_, ButtonEdge{button, time, at});
   }
 
-  static constexpr quint64 kNever = std::numeric_limits<quint64>::max();
-
-  // When the button of a press went down next, in any window; kNever.
-  quint64 NextPressAfter(const Press& press) const {
-    quint64 next = kNever;
-    for (const ButtonEdge& other : pressTimes_)
-      if (other.button == press.button && other.time > press.time) next = std::min(next, other.time);
-    return next;
+  // The press is over (or something else came first): the leave handling
+  // waiting for it runs, once.
+  void EndWaiting() {
+    if (!waiting_.end) return;
+    WaitingEntry entry = std::exchange(waiting_, {});
+    if (entry.control) entry.end();
   }
 
-  // The release that ended a press: the first of its button after it, and
-  // before the button's next press (whose own release it is otherwise).
-  const ButtonEdge* ReleaseOf(const Press& press, quint64 next) const {
-    if (press.time == 0) return nullptr;
-    const ButtonEdge* first = nullptr;
-    for (const ButtonEdge& release : releases_)
-      if (release.button == press.button && release.time >= press.time && release.time < next &&
-          (!first || release.time < first->time))
-        first = &release;
-    return first;
-  }
-
-  static bool Over(const QAbstractButton& button, QPointF global) {
-    return button.rect().contains(button.mapFromGlobal(global.toPoint()));
-  }
-
-  // The release waited for is not coming: the button comes up, unclicked.
-  void CancelWaiting() {
-    if (const QPointer<QAbstractButton> button = std::exchange(waiting_, nullptr)) button->setDown(false);
-  }
-
-  void MousePress(QWindow* window, const QMouseEvent& event) {
-    // The release waited for went astray: a new press begins.
-    if (event.button() == waitingFor_) CancelWaiting();
-    std::erase_if(presses_, [window](const Press& press) { return !press.window || press.window == window; });
-    Press press;
-    press.window = window;
-    press.button = event.button();
-    press.time = event.timestamp();
-    press.refusals = refusals_;
-    presses_.push_back(press);
-    Keep(pressTimes_, ButtonEdge{event.button(), event.timestamp(), event.globalPosition()});
-  }
-
-  void MouseRelease(const QMouseEvent& event) {
-    Keep(releases_, ButtonEdge{event.button(), event.timestamp(), event.globalPosition()});
-    if (!waiting_ || event.button() != waitingFor_) return;
-    const QPointer<QAbstractButton> button = waiting_;
-    CancelWaiting();
-    // Released elsewhere, the click is cancelled, as Qt cancels one.
-    if (!waitingRefused_ && Over(*button, event.globalPosition())) ClickLater(button);
-  }
-
-  void MouseMove(const QMouseEvent& event) {
-    // The mouse moves with the button up: its release went where this
-    // program never saw it, and the click is cancelled.
-    if (!(event.buttons() & waitingFor_)) CancelWaiting();
+  bool MouseReleased(QWidget* receiver) {
+    const int refusalsBefore = refusals_;
+    const QPointer<QWidget> alive = receiver;
+    auto* button = qobject_cast<QAbstractButton*>(receiver);
+    const bool down = button && button->isDown();
+    EndWaiting();
+    if (!alive) return true;
+    if (!button) return false;
+    // A refused entry stops the click: the button comes up unclicked. A
+    // message took the focus and with it the button's pressed state: the
+    // release decides as usual, clicking over the button only.
+    if (refusals_ != refusalsBefore) button->setDown(false);
+    else if (down && !button->isDown() && button->isVisible() && button->isEnabled()) button->setDown(true);
+    return false;
   }
 
   const bool inferRepeats_;
-  static constexpr int kNotAsked = -2;
-  int inputOpcode_ = kNotAsked;
 
   std::map<int, KeyState> keys_;
+  std::map<quint32, std::deque<quint64>> xReleases_;
+  bool keysGone_ = false;
   const QKeyEvent* judged_ = nullptr;
   QEvent::Type judgedType_ = QEvent::None;
   quint64 judgedTime_ = 0;
   QPointer<QWidget> judgedAt_;
   bool wentDown_ = false;
 
-  std::vector<Press> presses_;
-  std::deque<ButtonEdge> releases_;
-  std::deque<ButtonEdge> pressTimes_;  // every window's presses, for their time
+  WaitingEntry waiting_;
   int refusals_ = 0;
-  // A button pressed in, whose release the desktop gives its window only.
-  QPointer<QAbstractButton> waiting_;
-  Qt::MouseButton waitingFor_ = Qt::NoButton;
-  bool waitingRefused_ = false;
 };
 
 QPointer<PressWatch>& TheWatch() {
@@ -396,8 +359,18 @@ bool KeyWentDown(const QKeyEvent& event) {
   return !event.isAutoRepeat();
 }
 
-void FinishPressWithLostRelease(QAbstractButton& button, const QMouseEvent& event) {
-  if (PressWatch* watch = TheWatch()) watch->FinishPress(button, event);
+void EndEntryWhenLeft(QWidget* control, Qt::FocusReason reason, std::function<void()> end) {
+  if (PressWatch* watch = TheWatch()) return watch->Wait(control, reason, std::move(end));
+  end();
+}
+
+bool EndWaitingEntry(const QWidget* control) {
+  PressWatch* watch = TheWatch();
+  return watch && watch->EndWaitingFor(control);
+}
+
+void SetKeyboardSource(std::function<std::optional<bool>(quint32 code)> source) {
+  KeyboardSource() = std::move(source);
 }
 
 void NoteRefusedEntry() {

@@ -1,4 +1,5 @@
-// When a key or a mouse click presses one of the program's buttons.
+// When a key or a mouse click presses one of the program's buttons, and
+// when the entry of a box the focus leaves is ended.
 //
 // Keys: a button acts on Enter, keypad Enter or Space only for a key that
 // went down while the button had the focus, and once for each time the key
@@ -11,28 +12,39 @@
 // milliseconds (no person lifts and presses a key that fast), and does not
 // come while the key is still down from a press a moment before. Every
 // release counts, also one that Qt gives to no window because a modal
-// window had come up over the one with the keys: the watch reads those
-// from X itself. Elsewhere the desktop marks every repeat, and the mark
-// alone tells. The Enter that moved the focus onto a button (Enter in a
-// box, or Enter that answered a message box) is still down when the focus
-// lands there, and presses nothing.
+// window had come up over the one with the keys, and one read before Qt
+// delivers the press it ends: the watch reads those from X itself. A key
+// let go while another program had the keys is up when the program gets
+// them back. Elsewhere the desktop marks every repeat, and the mark alone
+// tells. The Enter that moved the focus onto a button (Enter in a box, or
+// Enter that answered a message box) is still down when the focus lands
+// there, and presses nothing.
 //
-// Clicks: the mouse press that moves the focus onto a button ends the entry
-// in the box the focus leaves. When that shows a message, the window under
-// the message loses the press's release and the button never sees it: the
-// click is carried out once the message is answered, however it is
-// answered, when the mouse was let go over the button (meanwhile, or later
-// when it is still held); let go elsewhere, the click is cancelled, as
-// usual; and a refused entry stops it. The button is never left pressed in.
+// The repeats of a held key act in no other window than the one it went
+// down in (a message, a file window, a dialog a press opened): there they
+// press nothing, answer nothing and type nothing. In its own window they
+// press no button and no default button; only a box of the program's own
+// takes them (Enter there moves the focus on).
+//
+// Clicks: a mouse press that moves the focus from a box onto a button
+// leaves the box's entry open while the mouse is down, so that nothing the
+// entry shows blocks the window under the mouse: the entry is ended when
+// the mouse is let go, before the button hears of it. A refused entry
+// stops the click; a taken one, message or not, lets the release click the
+// button as usual, over the button only.
 #pragma once
 
-class QAbstractButton;
+#include <Qt>
+#include <QtGlobal>
+#include <functional>
+#include <optional>
+
 class QKeyEvent;
-class QMouseEvent;
+class QWidget;
 
 namespace platform {
 
-// Starts watching the application's keys and mouse presses; the buttons
+// Starts watching the application's keys and mouse; the buttons and boxes
 // call it when they are made. Does nothing before the application exists.
 void WatchButtonPresses();
 
@@ -40,11 +52,18 @@ void WatchButtonPresses();
 // or while nothing watches, whether it is not marked as a repeat.
 bool KeyWentDown(const QKeyEvent& event);
 
-// Called by a button after its own mouse press handling: a press whose
-// release is lost to a message that the press brought up clicks the button
-// as above, later, unless a box refused its entry meanwhile. The button is
-// never left pressed in waiting for a release that will not come.
-void FinishPressWithLostRelease(QAbstractButton& button, const QMouseEvent& event);
+// The focus left `control` for `reason`: runs `end`, its leave handling,
+// now, or when the mouse press that moved the focus onto a button is over
+// (see above). Also run at once when the control's entry is ended some
+// other way first (EndWaitingEntry), or whatever comes before the release.
+void EndEntryWhenLeft(QWidget* control, Qt::FocusReason reason, std::function<void()> end);
+// Runs the leave handling of `control` that waits for a press to end; false
+// when none waits.
+bool EndWaitingEntry(const QWidget* control);
+
+// Where the desktop cannot be asked which keys are down (the platforms
+// tests run on), `source` tells, by the desktop's code for the key.
+void SetKeyboardSource(std::function<std::optional<bool>(quint32 code)> source);
 
 // A box refused its entry and showed its last value again.
 void NoteRefusedEntry();

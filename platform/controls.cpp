@@ -136,11 +136,6 @@ void SSCommand::keyPressEvent(QKeyEvent* event) {
   QPushButton::keyPressEvent(event);
 }
 
-void SSCommand::mousePressEvent(QMouseEvent* event) {
-  QPushButton::mousePressEvent(event);
-  FinishPressWithLostRelease(*this, *event);
-}
-
 void SSCommand::SetCaption(const QString& caption) {
   setText(caption);
   setAccessibleName(StripMnemonic(caption));
@@ -263,11 +258,6 @@ void SSRibbon::keyPressEvent(QKeyEvent* event) {
     return;
   }
   QToolButton::keyPressEvent(event);
-}
-
-void SSRibbon::mousePressEvent(QMouseEvent* event) {
-  QToolButton::mousePressEvent(event);
-  FinishPressWithLostRelease(*this, *event);
 }
 
 void SSRibbon::SetPicture(const QPixmap& picture) {

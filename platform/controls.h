@@ -88,8 +88,6 @@ class SSCommand : public QPushButton {
   // Enter and keypad Enter press the focused button, once for each time
   // the key goes down on it (platform/buttonpress.h); so does Space.
   void keyPressEvent(QKeyEvent* event) override;
-  // A click whose release a message took still presses the button.
-  void mousePressEvent(QMouseEvent* event) override;
 
  private:
   QPixmap picture_;
@@ -144,8 +142,6 @@ class SSRibbon : public QToolButton {
  protected:
   // Space presses it once for each time the key goes down on it.
   void keyPressEvent(QKeyEvent* event) override;
-  // A click whose release a message took still presses it.
-  void mousePressEvent(QMouseEvent* event) override;
 
  private:
   void UpdateStyle();

@@ -6,6 +6,8 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QMouseEvent>
+#include <QWindow>
+#include <QGuiApplication>
 
 #include "platform/buttonpress.h"
 
@@ -55,11 +57,16 @@ bool InMenu(const QWidget* widget) {
 }  // namespace
 
 TextBox::TextBox(QWidget* parent) : QLineEdit(parent) {
+  WatchButtonPresses();
   connect(this, &QLineEdit::textChanged, this, &TextBox::Change);
+  connect(this, &QLineEdit::textEdited, this, [this] { typed_ = true; });
 }
 
 // The focus may change while the base classes tear the box down.
-TextBox::~TextBox() { EndLending(); }
+TextBox::~TextBox() {
+  EndLending();
+  disconnect(windowFocusWatch_);
+}
 
 void TextBox::LendToMenu() {
   if (LentToMenu()) return;
@@ -68,7 +75,7 @@ void TextBox::LendToMenu() {
     // out of the program: the entry still waits.
     if (!now || now == this || InMenu(now) || now->window() != window()) return;
     EndLending();
-    emit LostFocus();
+    EndTyping();
   });
 }
 
@@ -79,20 +86,32 @@ void TextBox::EndLending() {
 
 QString TextBox::HeldText() const { return isModified() ? held_ : text(); }
 
-void TextBox::Hold() { setModified(false); }
+void TextBox::Hold() {
+  typed_ = false;
+  setModified(false);
+}
+
+void TextBox::EndTyping() {
+  typed_ = false;
+  emit LostFocus();
+}
 
 void TextBox::GiveBack() { GiveBack(HeldText()); }
 
 void TextBox::GiveBack(const QString& held) {
   refused_ = true;
+  typed_ = false;
   NoteRefusedEntry();
   setText(held);
 }
 
 bool TextBox::EndEntry() {
-  if (!isModified()) return true;
   refused_ = false;
-  emit LostFocus();
+  // A leave waiting for the mouse press that moved the focus ends now.
+  if (!EndWaitingEntry(this)) {
+    if (!isModified()) return true;
+    EndTyping();
+  }
   return !refused_;
 }
 
@@ -100,8 +119,10 @@ bool TextBox::EndEntryIn(const QWidget* window) {
   if (!window) return true;
   const QWidget* top = window->window();
   if (auto* box = qobject_cast<TextBox*>(top->focusWidget()); box && !box->EndEntry()) return false;
+  // Every other box of the window whose entry never ended: one waiting for
+  // a menu command, or one the focus left while the window was not active.
   for (TextBox* box : top->findChildren<TextBox*>()) {
-    if (box->LentToMenu() && box->window() == top && box != top->focusWidget() && !box->EndEntry()) return false;
+    if (box->typed_ && box->window() == top && box != top->focusWidget() && !box->EndEntry()) return false;
   }
   return true;
 }
@@ -165,7 +186,12 @@ void TextBox::keyPressEvent(QKeyEvent* event) {
 void TextBox::focusInEvent(QFocusEvent* event) {
   EndLending();
   QLineEdit::focusInEvent(event);
-  if (!IsVisit(event->reason())) return;
+  WatchWindowFocus();
+  // The window coming back gives the focus to the box it moved to while
+  // the window was not active: for that box it is a new visit.
+  const bool visit = IsVisit(event->reason()) || (event->reason() == Qt::ActiveWindowFocusReason && !visiting_);
+  visiting_ = true;
+  if (!visit) return;
   selectAll();
   keepSelectionOnClick_ = event->reason() == Qt::MouseFocusReason;
   emit GotFocus();
@@ -177,9 +203,31 @@ void TextBox::focusOutEvent(QFocusEvent* event) {
   if (IsLentToMenu(event->reason())) {
     LendToMenu();
   } else if (IsVisit(event->reason())) {
-    EndLending();
-    emit LostFocus();
+    Leave(event->reason());
   }
+}
+
+void TextBox::Leave(Qt::FocusReason reason) {
+  visiting_ = false;
+  EndLending();
+  EndEntryWhenLeft(this, reason, [this] { EndTyping(); });
+}
+
+void TextBox::WatchWindowFocus() {
+  QWindow* handle = window()->windowHandle();
+  if (!handle || handle == watchedWindow_) return;
+  disconnect(windowFocusWatch_);
+  watchedWindow_ = handle;
+  // Qt moves the focus of a window that is not active without telling the
+  // box it had: the box is left all the same, and its entry ends.
+  windowFocusWatch_ = connect(handle, &QWindow::focusObjectChanged, this, [this](QObject* now) {
+    if (!visiting_ || now == this || window()->isActiveWindow() || LentToMenu()) return;
+    // Only a move to another control of the window on the screen: a window
+    // that hides or closes clears its focus, and that leaves nothing.
+    auto* widget = qobject_cast<QWidget*>(now);
+    if (!widget || widget->window() != window() || !window()->isVisible() || InMenu(widget)) return;
+    Leave(QGuiApplication::mouseButtons() != Qt::NoButton ? Qt::MouseFocusReason : Qt::OtherFocusReason);
+  });
 }
 
 void TextBox::mousePressEvent(QMouseEvent* event) {

@@ -8,6 +8,8 @@
 #pragma once
 
 #include <QLineEdit>
+#include <QPointer>
+#include <QWindow>
 
 namespace platform {
 
@@ -33,9 +35,10 @@ class TextBox : public QLineEdit {
   // its value back). A command that reads or writes what the boxes hold
   // calls this first and does not go on after a refusal.
   bool EndEntry();
-  // EndEntry on the box of `window` that holds an entry: the one with the
-  // focus, or one whose entry waits for a menu command while the focus is
-  // in the menu bar or a pop-up menu. True when none refused.
+  // EndEntry on every box of `window` whose entry has not ended: the one
+  // with the focus first, then one whose entry waits for a menu command or
+  // one the focus left while the window was not active. True when none
+  // refused.
   static bool EndEntryIn(const QWidget* window);
 
  signals:
@@ -65,6 +68,11 @@ class TextBox : public QLineEdit {
   QString held_;
   // Set when the box gives its value back: the entry was refused.
   bool refused_ = false;
+  // The user typed since the entry last ended (the program's own changes,
+  // a clear() among them, are no entry).
+  bool typed_ = false;
+  // The entry ends: the window's leave handling runs.
+  void EndTyping();
 
   // The focus lent to a menu keeps the entry for the menu's command; the
   // box is left for good when the focus goes on to another control of the
@@ -73,6 +81,14 @@ class TextBox : public QLineEdit {
   void EndLending();
   bool LentToMenu() const { return static_cast<bool>(lentWatch_); }
   QMetaObject::Connection lentWatch_;
+
+  // The box has the focus of its window, or had it when the window stopped
+  // being active.
+  bool visiting_ = false;
+  void Leave(Qt::FocusReason reason);
+  void WatchWindowFocus();
+  QPointer<QWindow> watchedWindow_;
+  QMetaObject::Connection windowFocusWatch_;
 };
 
 }  // namespace platform

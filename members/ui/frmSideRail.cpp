@@ -2,6 +2,7 @@
 
 #include <QComboBox>
 #include <QEvent>
+#include <QFocusEvent>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -239,7 +240,8 @@ void frmSideRail::BuildInputPanel() {
 }
 
 bool frmSideRail::eventFilter(QObject* watched, QEvent* event) {
-  if (watched == cboDeflection && event->type() == QEvent::FocusOut) RatioLeft();
+  if (watched == cboDeflection && event->type() == QEvent::FocusOut)
+    platform::EndEntryWhenLeft(cboDeflection, static_cast<QFocusEvent*>(event)->reason(), [this] { RatioLeft(); });
   return DesignWindow::eventFilter(watched, event);
 }
 

@@ -3,6 +3,7 @@
 #include <QCoreApplication>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QPointer>
 #include <QStyle>
 #include <QStyleOptionSpinBox>
 #include <climits>
@@ -139,10 +140,18 @@ void WholeNumberBox::focusOutEvent(QFocusEvent* event) {
     QWidget::focusOutEvent(event);
     return;
   }
-  const bool taken = Commit();
-  // A refused entry does not end as a taken one does.
-  const QSignalBlocker quiet(taken ? nullptr : this);
-  QSpinBox::focusOutEvent(event);
+  // Ended once a press that moved the focus onto a button is over.
+  const Qt::FocusReason reason = event->reason();
+  const QPointer<WholeNumberBox> box = this;
+  platform::EndEntryWhenLeft(this, reason, [box, reason] {
+    if (!box) return;
+    const bool taken = box->Commit();
+    if (!taken) platform::NoteRefusedEntry();
+    // A refused entry does not end as a taken one does.
+    const QSignalBlocker quiet(taken ? nullptr : box.data());
+    QFocusEvent out(QEvent::FocusOut, reason);
+    box->QSpinBox::focusOutEvent(&out);
+  });
 }
 
 void WholeNumberBox::hideEvent(QHideEvent* event) {

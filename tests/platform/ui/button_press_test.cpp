@@ -288,44 +288,50 @@ TEST_F(ButtonPressTest, AClickThatEndsAnEntryWithAMessagePressesOnce) {
   desktop.answer = LiveDesktop::Answer::ByProgram;
 }
 
-// The mouse held down while the message is answered from the keyboard:
-// the release then comes as usual, clicking over the button and cancelling
-// the click elsewhere, as Qt has it; also when it comes in the same breath
-// as the answer, before the button has taken the press up.
-TEST_F(ButtonPressTest, AClickHeldThroughTheMessageEndsWhereItIsReleased) {
+// The mouse held down on the button: while it is down nothing is shown and
+// the window under the mouse is never blocked; the entry ends when the
+// mouse is let go, before the button hears of it. Let go over the button,
+// the click follows the message, however that is answered; over the box it
+// is cancelled, as Qt cancels a click; after a refused entry there is none.
+// The button is never left pressed in.
+TEST_F(ButtonPressTest, AClickHeldDownEndsTheEntryWhenItIsLetGo) {
   Build(new SSCommand("Calculate"), true);
   QWindow* handle = window->windowHandle();
   const QPoint on = button->mapTo(window.get(), button->rect().center());
   const QPoint off = box->mapTo(window.get(), box->rect().center());
-  for (LiveDesktop::Answer answer :
-       {LiveDesktop::Answer::ByProgram, LiveDesktop::Answer::ByEnter, LiveDesktop::Answer::ByEscape}) {
-    for (bool atOnce : {false, true}) {
-      for (bool over : {true, false}) {
-        SCOPED_TRACE(std::string(AnswerName(answer)) + (atOnce ? ", let go at once, " : ", let go later, ") +
-                     (over ? "over the button" : "over the box"));
-        box->setText("5");
-        box->setFocus(Qt::TabFocusReason);
-        QTest::keyClicks(box, "20");
-        desktop.Clear();
-        desktop.answer = answer;
-        clicks = 0;
-        if (atOnce) {
-          desktop.afterAnswer = [handle, over, on, off] {
-            QTest::mouseMove(handle, over ? on : off);
-            QTest::mouseRelease(handle, Qt::LeftButton, Qt::NoModifier, over ? on : off);
-          };
-        }
-        QTest::mousePress(handle, Qt::LeftButton, Qt::NoModifier, on);
-        ASSERT_EQ(desktop.shown.size(), 1u);
-        if (!atOnce) {
-          EXPECT_EQ(clicks, 0);
+  for (const char* typed : {"20", "abc"}) {
+    for (LiveDesktop::Answer answer : kAllAnswers) {
+      for (bool moved : {false, true}) {
+        for (bool over : {true, false}) {
+          SCOPED_TRACE(std::string(typed) + ", " + AnswerName(answer) + (moved ? ", moved about, " : ", ") +
+                       (over ? "let go over the button" : "let go over the box"));
+          box->setText("5");
+          box->setFocus(Qt::TabFocusReason);
+          QTest::keyClicks(box, typed);
+          desktop.Clear();
+          desktop.answer = answer;
+          clicks = 0;
+          QTest::mousePress(handle, Qt::LeftButton, Qt::NoModifier, on);
+          EXPECT_TRUE(desktop.shown.empty());
           EXPECT_TRUE(button->isDown());
+          EXPECT_EQ(QApplication::focusWidget(), button);
+          if (moved) {
+            QTest::mouseMove(handle, off);
+            QTest::mouseMove(handle, on);
+          }
           QTest::mouseMove(handle, over ? on : off);
           QTest::mouseRelease(handle, Qt::LeftButton, Qt::NoModifier, over ? on : off);
+          QApplication::processEvents();
+          const bool taken = std::string(typed) != "abc";
+          ASSERT_EQ(desktop.shown.size(), 1u);
+          EXPECT_EQ(desktop.shown[0].prompt, taken ? "box was held to 10" : "Enter a number in box: abc is not one.");
+          EXPECT_EQ(box->text(), taken ? "10" : "5");
+          EXPECT_EQ(clicks, taken && over ? 1 : 0);
+          EXPECT_FALSE(button->isDown());
+          // The next click is one click.
+          DesktopClick(button);
+          EXPECT_EQ(clicks, (taken && over ? 1 : 0) + 1);
         }
-        QApplication::processEvents();
-        EXPECT_EQ(clicks, over ? 1 : 0);
-        EXPECT_FALSE(button->isDown());
       }
     }
   }

@@ -217,9 +217,16 @@ TEST_F(TextBoxFocus, EndEntryRunsTheLeaveHandlingOnAChangedText) {
     EXPECT_EQ(left, c.leaves);
     EXPECT_TRUE(box_->hasFocus());
   }
-  // With the focus on another control there is no entry to end.
+  // The focus gone on to another control without the box hearing of it
+  // (as Qt moves it in a window that is not active): a command still ends
+  // the box's entry, and refuses it here.
   QTest::keyClicks(box_, "0");
   before_->setFocus(Qt::ActiveWindowFocusReason);
+  left = 0;
+  EXPECT_FALSE(TextBox::EndEntryIn(&window_));
+  EXPECT_EQ(left, 1);
+  EXPECT_EQ(box_->text(), "42");
+  // Once ended, there is nothing more to end.
   left = 0;
   EXPECT_TRUE(TextBox::EndEntryIn(&window_));
   EXPECT_EQ(left, 0);

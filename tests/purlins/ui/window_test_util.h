@@ -208,9 +208,10 @@ using testenv::UseDesktop;
 // Return held in Wind Uplift, the last box before the buttons of the
 // loading frame: its repeats move on to the first button, Snow Drift Load,
 // and press nothing there, however long it is held (0.5 to 3 s) and however
-// the repeats arrive; the same when an uplift held to its bound says so on
-// the way and the message is answered by Enter. A new Enter or Space on
-// the button then presses it once. Shared by both purlin windows.
+// the repeats arrive; when an uplift held to its bound says so on the way
+// and the message is answered by Enter held on, nothing is pressed either.
+// A new Enter or Space on the button then presses it once. Shared by both
+// purlin windows.
 template <class Window>
 void HeldEnterBeforeAButtonOpensNothing() {
   testenv::LiveDesktop desktop;
@@ -249,9 +250,12 @@ void HeldEnterBeforeAButtonOpensNothing() {
         desktop.answer = c.answer;
         testenv::HoldKey(Qt::Key_Return, held, repeats);
         // A short hold may end in a box on the way (the steep window has two
-        // boxes of wind load).
+        // boxes of wind load); the Enter that answered the message went down
+        // on the message, and its repeats do nothing back in the window.
         QWidget* focus = QApplication::focusWidget();
-        EXPECT_TRUE(focus == w->SSCommand1[5] || (held < 800 && qobject_cast<platform::TextBox*>(focus)))
+        const bool answered = c.typed && c.answer == testenv::LiveDesktop::Answer::ByEnter;
+        EXPECT_TRUE(focus == w->SSCommand1[5] ||
+                    ((held < 800 || answered) && qobject_cast<platform::TextBox*>(focus)))
             << (focus ? focus->objectName().toStdString() : "none");
         EXPECT_EQ(drift, 0);
         EXPECT_EQ(opened, 0);
