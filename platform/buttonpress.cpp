@@ -350,6 +350,7 @@ void WatchButtonPresses() {
   QPointer<PressWatch>& watch = TheWatch();
   if (watch || !qApp) return;
   watch = new PressWatch(qApp);
+  watch->setObjectName(QStringLiteral("buttonPressWatch"));
   qApp->installEventFilter(watch);
   qApp->installNativeEventFilter(watch);
 }

@@ -12,6 +12,8 @@
 #include <QMessageBox>
 #include <QPoint>
 #include <QPointer>
+#include <QScreen>
+#include <QGuiApplication>
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
@@ -22,10 +24,12 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <set>
 #include <string>
 #include <utility>
 #include <vector>
 
+#include "platform/buttonpress.h"
 #include "platform/qt_ui_services.h"
 #include "tests/support/qt_test_util.h"
 #include "platform/ui_services.h"
@@ -58,6 +62,21 @@ inline quint32 KeyCode(Qt::Key key) {
   }
 }
 
+// The keys down on the desktop's keyboard now, by code, as the desktop
+// would answer when asked: a key held with its repeats is down from its
+// press to its last release.
+inline std::set<quint32>& KeysDown() {
+  static std::set<quint32> down;
+  return down;
+}
+inline bool& InHold() {
+  static bool holding = false;
+  return holding;
+}
+
+// The desktop's clock as X stamps its events: 32 bits of milliseconds.
+inline quint32 XTime(quint64 time) { return static_cast<quint32>(time); }
+
 // An X event as the desktop hands it to the program's native filters, in
 // xcb's layout, before Qt takes it up (and drops it, for a window that a
 // modal one blocks).
@@ -72,20 +91,26 @@ inline void XKeyRelease(Qt::Key key, quint64 time) {
   unsigned char event[36] = {};
   event[0] = 3;  // KeyRelease
   event[1] = static_cast<unsigned char>(KeyCode(key));
-  const quint32 stamp = static_cast<quint32>(time);
+  const quint32 stamp = XTime(time);
   std::memcpy(event + 4, &stamp, 4);
   OfferToNativeFilters(event);
 }
 
-// X's release of the left mouse button at `global`, as the input
-// extension reports it (the way Qt has X report the mouse).
+// X's release of the left mouse button at `global` (Qt's pixels), as the
+// input extension reports it (the way Qt has X report the mouse): in the
+// screen's own pixels, X knowing nothing of Qt's scaling.
 inline void XMouseRelease(QPoint global, quint64 time) {
+  QPointF native = global;
+  if (const QScreen* screen = QGuiApplication::screenAt(global)) {
+    const QPointF origin = screen->geometry().topLeft();
+    native = origin + (QPointF(global) - origin) * screen->devicePixelRatio();
+  }
   unsigned char event[36 + 48] = {};
   event[0] = 35;   // GenericEvent
   event[1] = 131;  // the input extension's opcode on this desktop
-  const quint32 length = 12, stamp = static_cast<quint32>(time), button = 1;
+  const quint32 length = 12, stamp = XTime(time), button = 1;
   const quint16 type = 5;  // ButtonRelease
-  const qint32 x = global.x() * 65536, y = global.y() * 65536;
+  const qint32 x = qint32(native.x() * 65536), y = qint32(native.y() * 65536);
   std::memcpy(event + 4, &length, 4);
   std::memcpy(event + 8, &type, 2);
   std::memcpy(event + 12, &stamp, 4);
@@ -101,6 +126,8 @@ inline void XMouseRelease(QPoint global, quint64 time) {
 inline void DeliverKey(QEvent::Type type, Qt::Key key, Qt::KeyboardModifiers modifiers, bool autoRepeat,
                        quint64 time, QWidget* target = nullptr) {
   if (type == QEvent::KeyRelease) XKeyRelease(key, time);
+  if (type == QEvent::KeyPress) KeysDown().insert(KeyCode(key));
+  else if (!InHold()) KeysDown().erase(KeyCode(key));
   if (!target) target = QApplication::focusWidget();
   if (!target) target = QApplication::activeModalWidget();
   if (!target) target = QApplication::activeWindow();
@@ -108,14 +135,24 @@ inline void DeliverKey(QEvent::Type type, Qt::Key key, Qt::KeyboardModifiers mod
   const QString text = KeyText(key);
   if (type == QEvent::KeyPress && qt_sendShortcutOverrideEvent(target, time, key, modifiers, text, autoRepeat)) return;
   QKeyEvent event(type, key, modifiers, KeyCode(key), 0, 0, text, autoRepeat);
-  event.setTimestamp(time);
+  event.setTimestamp(XTime(time));
   QSpontaneKeyEvent::setSpontaneous(&event);
   qApp->notify(target, &event);
 }
 
 // The release of a key that went down on a window a modal one blocks by
 // the time it comes up: X reports it, Qt gives it to no window.
-inline void LoseKeyRelease(Qt::Key key, quint64 time) { XKeyRelease(key, time); }
+inline void LoseKeyRelease(Qt::Key key, quint64 time) {
+  KeysDown().erase(KeyCode(key));
+  XKeyRelease(key, time);
+}
+
+// The release of a key that another program gets: this program hears
+// nothing of it.
+inline void ReleaseElsewhere(Qt::Key key) { KeysDown().erase(KeyCode(key)); }
+
+// Whether the desktop's keyboard has the key of `code` down now.
+inline std::optional<bool> KeyIsDown(quint32 code) { return KeysDown().count(code) > 0; }
 
 // How a held key's repeats arrive.
 enum class Repeats {
@@ -135,23 +172,28 @@ inline const char* RepeatsName(Repeats repeats) {
   return "";
 }
 
-// The key goes down where the keys are, is held `heldMs` ms (repeating
-// after 500 ms, every 33 ms) and comes up. Each event goes where the focus
-// is when it comes. Events the program posts (the Tab that Enter in a box
-// asks for) are delivered after each repeat, and now and then between the
-// release and the press of one.
-// With `wentDownAt`, the key went down then (a press delivered already,
-// the last key event) and only the rest of the hold comes.
-inline void HoldKey(Qt::Key key, int heldMs, Repeats repeats, Qt::KeyboardModifiers modifiers = Qt::NoModifier,
-                    std::optional<quint64> wentDownAt = {}) {
-  struct Step {
-    QEvent::Type type;
-    bool marked;
-    quint64 after;  // ms after the event before (or the answer a message took meanwhile)
-    bool settle;    // the program's own events are delivered after it
-  };
-  std::vector<Step> steps;
-  if (!wentDownAt) steps.push_back({QEvent::KeyPress, false, 1000, true});
+// One event of a held key.
+struct HoldStep {
+  QEvent::Type type;
+  bool marked;
+  quint64 after;  // ms after the event before (or the answer a message took meanwhile)
+  bool settle;    // the program's own events are delivered after it
+};
+
+// A hold of a key in progress: its events and the next one due.
+struct Hold {
+  Qt::Key key;
+  Qt::KeyboardModifiers modifiers;
+  std::vector<HoldStep> steps;
+  size_t next = 0;
+};
+
+// The key goes down (unless `withPress` is false: it is down already), is
+// held `heldMs` ms (repeating after 500 ms, every 33 ms) and comes up.
+inline Hold MakeHold(Qt::Key key, int heldMs, Repeats repeats, Qt::KeyboardModifiers modifiers, bool withPress) {
+  Hold hold{key, modifiers, {}, 0};
+  std::vector<HoldStep>& steps = hold.steps;
+  if (withPress) steps.push_back({QEvent::KeyPress, false, 1000, true});
   quint64 at = 500;
   for (int i = 0; at < quint64(heldMs); at += 33, ++i) {
     const bool marked = repeats == Repeats::Marked || (repeats == Repeats::Mixed && i % 3 == 2);
@@ -161,14 +203,80 @@ inline void HoldKey(Qt::Key key, int heldMs, Repeats repeats, Qt::KeyboardModifi
   }
   const quint64 last = at > 500 ? at - 33 : 0;
   steps.push_back({QEvent::KeyRelease, false, quint64(heldMs) - last, true});
-  // One place delivers them all, as a desktop's event loop does: each
-  // event may lie where the one before it lay.
+  return hold;
+}
+
+// Delivers the hold's events from the next one due. Each event goes where
+// the focus is when it comes; events the program posts (the Tab that Enter
+// in a box asks for) are delivered after each repeat, and now and then
+// between the release and the press of one. One place delivers them all,
+// as a desktop's event loop does: each event may lie where the one before
+// it lay.
+inline void DeliverHold(Hold& hold) {
   quint64& now = KeyClock();
-  if (wentDownAt) now = *wentDownAt;
-  for (const Step& step : steps) {
+  while (hold.next < hold.steps.size()) {
+    const HoldStep step = hold.steps[hold.next++];
     now += step.after;
-    DeliverKey(step.type, key, modifiers, step.marked, now);
+    // The keyboard has the key down until its last release.
+    InHold() = hold.next < hold.steps.size();
+    DeliverKey(step.type, hold.key, hold.modifiers, step.marked, now);
+    InHold() = false;
     if (step.settle) QApplication::processEvents();
+  }
+}
+
+// The key goes down where the keys are, is held `heldMs` ms and comes up
+// (see MakeHold and DeliverHold).
+// With `wentDownAt`, the key went down then (a press delivered already,
+// the last key event) and only the rest of the hold comes.
+inline void HoldKey(Qt::Key key, int heldMs, Repeats repeats, Qt::KeyboardModifiers modifiers = Qt::NoModifier,
+                    std::optional<quint64> wentDownAt = {}) {
+  Hold hold = MakeHold(key, heldMs, repeats, modifiers, !wentDownAt);
+  if (wentDownAt) KeyClock() = *wentDownAt;
+  DeliverHold(hold);
+}
+
+// The same, where the key opens a modal window while it is held (as a
+// press opens a message or a dialog): the rest of the hold comes to that
+// window, as the desktop goes on sending it; once it has all come, `after`
+// gets the window still up (nullptr: none) while it is still up, and may
+// look at it, answer it or close it.
+inline void HoldKeyOpening(Qt::Key key, int heldMs, Repeats repeats, Qt::KeyboardModifiers modifiers,
+                           std::function<void(QWidget* window)> after) {
+  struct State {
+    Hold hold;
+    std::function<void(QWidget*)> after;
+    QPointer<QWidget> carried;  // the last window the hold went on in
+    bool done = false;
+  };
+  auto state = std::make_shared<State>(State{MakeHold(key, heldMs, repeats, modifiers, true), std::move(after)});
+  // Looks for a new window every few ms, also inside a window the hold
+  // opened; the next look is due before this one acts.
+  auto look = std::make_shared<std::function<void()>>();
+  // The look holds itself only weakly: the last one ends with the hold.
+  const std::weak_ptr<std::function<void()>> weakLook = look;
+  *look = [state, weakLook] {
+    if (state->done) return;
+    QTimer::singleShot(5, [weakLook] {
+      if (const auto again = weakLook.lock(); again && *again) (*again)();
+    });
+    QWidget* modal = ModalUp();
+    if (!modal || modal == state->carried) return;
+    state->carried = modal;
+    DeliverHold(state->hold);
+    if (!state->done && ModalUp() == modal) {
+      state->done = true;
+      state->after(modal);
+    }
+  };
+  (*look)();
+  DeliverHold(state->hold);
+  if (!state->done) {
+    state->done = true;
+    // A window may come up with the last event: given the time to.
+    QWidget* up = nullptr;
+    QTest::qWaitFor([&] { return (up = ModalUp()) != nullptr; }, 200);
+    state->after(up);
   }
 }
 
@@ -180,6 +288,35 @@ inline void TapKey(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier
   DeliverKey(QEvent::KeyRelease, key, modifiers, false, now += 90);
   QApplication::processEvents();
 }
+
+// A new run of the program as far as its keys go: the watch of the keys
+// starts again, knowing no key yet.
+inline void NewKeyboardSession() {
+  delete qApp->findChild<QObject*>(QStringLiteral("buttonPressWatch"), Qt::FindDirectChildrenOnly);
+  platform::WatchButtonPresses();
+}
+
+// Another program, whose window takes the keys from this program's
+// windows and gives them back.
+class OtherProgram {
+ public:
+  OtherProgram() { window_.resize(200, 100); }
+  // Its window comes up and has the keys: no window of this program does.
+  bool TakeKeys() {
+    window_.show();
+    window_.requestActivate();
+    return QTest::qWaitFor([this] { return window_.isActive() && !QApplication::activeWindow(); }, 5000);
+  }
+  // The user goes back to `to`.
+  bool GiveKeysBack(QWidget* to) {
+    window_.hide();
+    to->activateWindow();
+    return QTest::qWaitForWindowActive(to);
+  }
+
+ private:
+  QWindow window_;
+};
 
 // A desktop whose message boxes are real, modal windows, answered as soon
 // as they are up (first running `whileUp`, when set), and whose Tab moves

@@ -3,7 +3,9 @@
 #include <QApplication>
 #include <filesystem>
 
+#include "platform/buttonpress.h"
 #include "platform/qt_ui_services.h"
+#include "tests/support/desktop_input.h"
 #include "tests/support/modal_watch.h"
 #include "tests/support/test_env.h"
 
@@ -12,6 +14,8 @@ int main(int argc, char** argv) {
   ::testing::InitGoogleTest(&argc, argv);
   QApplication app(argc, argv);
   platform::UseWindowsKeyboard();
+  // The test desktop's keyboard says which keys are down, as X would.
+  platform::SetKeyboardSource(testenv::KeyIsDown);
   // Far beyond any answer a test scripts (milliseconds), well inside each
   // test's own time limit.
   testenv::WatchModalWindows(60);

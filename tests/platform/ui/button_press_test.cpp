@@ -427,3 +427,138 @@ TEST_F(ButtonPressTest, APressAfterAReleaseAModalWindowTookPresses) {
 }
 
 }  // namespace
+
+namespace {
+
+// The button opens a dialog with a button of its own, focused: as the
+// project window's commands open their windows.
+struct OpensADialog {
+  int opened = 0, inner = 0;
+  std::function<void(QDialog&)> whileUp;
+  void Open(QWidget* parent) {
+    ++opened;
+    QDialog dialog(parent);
+    auto* layout = new QVBoxLayout(&dialog);
+    auto* enter = new SSCommand("Enter Grid Ref", &dialog);
+    layout->addWidget(enter);
+    QObject::connect(enter, &SSCommand::Click, [this] { ++inner; });
+    QTimer::singleShot(0, &dialog, [&dialog, enter] {
+      dialog.activateWindow();
+      enter->setFocus(Qt::TabFocusReason);
+    });
+    testenv::ModalDriver driver([&](QWidget* modal) {
+      if (modal != &dialog) return false;
+      QApplication::processEvents();
+      if (whileUp) whileUp(dialog);
+      if (dialog.isVisible()) dialog.reject();
+      return true;
+    });
+    dialog.exec();
+    parent->window()->activateWindow();
+  }
+};
+
+// The first press of a run: X reports the release of Return before Qt has
+// delivered its press, which opens a window. A new press of Return there,
+// 0.6 s after the first, is a press, as is every later one; a key held on
+// from the first press still presses nothing.
+TEST_F(ButtonPressTest, TheFirstPressOfARunWhoseReleaseCameFirstLetsTheNextPressAct) {
+  for (Qt::Key key : {Qt::Key_Return, Qt::Key_Enter}) {
+    for (bool heldOn : {false, true}) {
+      SCOPED_TRACE(std::string(KeyName(key)) + (heldOn ? ", held on into the new window" : ", let go at once"));
+      Build(new SSCommand("Wind Code Calc."));
+      OpensADialog dialog;
+      QObject::connect(button, &QAbstractButton::clicked, [&] { dialog.Open(window.get()); });
+      button->setFocus(Qt::TabFocusReason);
+      testenv::NewKeyboardSession();
+      quint64& now = testenv::KeyClock();
+      const quint64 down = now += 1000;
+      dialog.whileUp = [&](QDialog&) {
+        if (heldOn) {
+          testenv::HoldKey(key, 1600, Repeats::Unmarked, ModifiersOf(key), down);
+          EXPECT_EQ(dialog.inner, 0);
+        }
+        // 0.6 s after the first press, or a moment after the key held on
+        // came up.
+        now = heldOn ? now + 300 : down + 600;
+        testenv::DeliverKey(QEvent::KeyPress, key, ModifiersOf(key), false, now);
+        testenv::DeliverKey(QEvent::KeyRelease, key, ModifiersOf(key), false, now += 90);
+        EXPECT_EQ(dialog.inner, 1);
+      };
+      // The release, read from X before the press it ends is delivered.
+      if (!heldOn) testenv::XKeyRelease(key, down + 80);
+      testenv::DeliverKey(QEvent::KeyPress, key, ModifiersOf(key), false, down);
+      EXPECT_EQ(dialog.opened, 1);
+      EXPECT_EQ(dialog.inner, 1);
+    }
+  }
+}
+
+// Enter on a button that opens another program's window (help in the
+// browser): the key comes up in that program. Back in this one, Enter or
+// Space on a focused button a moment later presses it; a key still held
+// when the keys come back is still the same press.
+TEST_F(ButtonPressTest, AKeyLetGoInAnotherProgramIsUpWhenTheKeysComeBack) {
+  for (Qt::Key key : {Qt::Key_Return, Qt::Key_Enter, Qt::Key_Space}) {
+    for (int back : {500, 800, 2300}) {
+      for (bool stillHeld : {false, true}) {
+        SCOPED_TRACE(std::string(KeyName(key)) + ", back after " + std::to_string(back) + " ms" +
+                     (stillHeld ? ", the key still held" : ""));
+        Build(new SSCommand("Help"));
+        clicks = 0;
+        testenv::OtherProgram browser;
+        bool away = false;
+        QObject::connect(button, &QAbstractButton::clicked, [&] { away = browser.TakeKeys(); });
+        button->setFocus(Qt::TabFocusReason);
+        quint64& now = testenv::KeyClock();
+        const quint64 down = now += 1000;
+        testenv::DeliverKey(QEvent::KeyPress, key, ModifiersOf(key), false, down);
+        if (key == Qt::Key_Space) {
+          // Space clicks when it comes up; the browser then takes the keys
+          // before the user presses it again.
+          testenv::DeliverKey(QEvent::KeyRelease, key, ModifiersOf(key), false, now += 90);
+          testenv::KeysDown().insert(testenv::KeyCode(key));
+        }
+        ASSERT_TRUE(away);
+        ASSERT_EQ(clicks, 1);
+        if (!stillHeld) testenv::ReleaseElsewhere(key);
+        ASSERT_TRUE(browser.GiveKeysBack(window.get()));
+        ASSERT_EQ(QApplication::focusWidget(), button);
+        // The next press: a new one, or the held key's repeat.
+        testenv::DeliverKey(QEvent::KeyPress, key, ModifiersOf(key), false, now = down + back);
+        testenv::DeliverKey(QEvent::KeyRelease, key, ModifiersOf(key), false, now += 90);
+        QApplication::processEvents();
+        EXPECT_EQ(clicks, stillHeld && key != Qt::Key_Space ? 1 : 2);
+        EXPECT_FALSE(button->isDown());
+      }
+    }
+  }
+}
+
+// X's clock is 32 bits of milliseconds and wraps every 49.7 days of the
+// server's life: a key held across the wrap presses once, however its
+// repeats come, and a press after the wrap presses again.
+TEST_F(ButtonPressTest, AKeyHeldAcrossTheWrapOfTheDesktopsClockPressesOnce) {
+  Build(new SSCommand("Calculate"));
+  for (Qt::Key key : {Qt::Key_Return, Qt::Key_Enter, Qt::Key_Space}) {
+    for (Repeats repeats : kAllRepeats) {
+      for (quint64 beforeWrap : {1, 400, 1200}) {
+        SCOPED_TRACE(std::string(KeyName(key)) + ", down " + std::to_string(beforeWrap) + " ms before the wrap, " +
+                     testenv::RepeatsName(repeats));
+        button->setFocus(Qt::TabFocusReason);
+        // A run of its own: the desktop's clock never goes back within one.
+        testenv::NewKeyboardSession();
+        // The key goes down 1000 ms after the clock's last reading.
+        testenv::KeyClock() = (quint64(1) << 32) - beforeWrap - 1000;
+        clicks = 0;
+        HoldKey(key, 1600, repeats, ModifiersOf(key));
+        EXPECT_EQ(clicks, 1);
+        TapKey(key, ModifiersOf(key));
+        EXPECT_EQ(clicks, 2);
+      }
+    }
+  }
+  testenv::KeyClock() = 1000000;
+}
+
+}  // namespace
