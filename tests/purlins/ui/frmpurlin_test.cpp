@@ -984,6 +984,8 @@ TEST_F(PurlinWindowTest, EnterOnAFocusedButtonPressesIt) {
 
 // Return held in the box before the loading frame's buttons presses none
 // of them; a new Enter on the button it reached presses that one.
+TEST_F(PurlinWindowTest, AHeldKeyAnswersNothingInTheWindowsItOpens) { AHeldKeyAnswersNothingInTheWindowsItOpens<frmPurlin>(); }
+
 TEST_F(PurlinWindowTest, AHeldEnterPressesNoButtonItRunsOnto) { HeldEnterBeforeAButtonOpensNothing<frmPurlin>(); }
 
 TEST_F(PurlinWindowTest, OneClickOpensTheUdlCalculatorOnTheHeldSpan) {

@@ -384,6 +384,8 @@ TEST_F(SteepWindowTest, TheUdlCalculatorGetsTheSpanTheWindowHolds) {
 
 // Return held in the box before the loading frame's buttons presses none
 // of them; a new Enter on the button it reached presses that one.
+TEST_F(SteepWindowTest, AHeldKeyAnswersNothingInTheWindowsItOpens) { AHeldKeyAnswersNothingInTheWindowsItOpens<frmSteep>(); }
+
 TEST_F(SteepWindowTest, AHeldEnterPressesNoButtonItRunsOnto) { HeldEnterBeforeAButtonOpensNothing<frmSteep>(); }
 
 TEST_F(SteepWindowTest, OneClickOpensTheUdlCalculatorOnTheHeldSpan) {

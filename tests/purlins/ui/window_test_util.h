@@ -367,4 +367,96 @@ void OneClickOpensTheUdlCalculatorOnTheHeldSpan() {
   }
 }
 
+
+// Return, keypad Enter or Space held on Load Factors or on Wind UDL
+// Calculator: the window the press opens stays up, its repeats pressing
+// none of its buttons (Configure's OK, the calculator's Close or Adopt);
+// the factors are not written again. Return held in the calculator's last
+// box with loads typed walks on at most and adopts nothing. A new press
+// then acts. Shared by both purlin windows.
+template <class Window>
+void AHeldKeyAnswersNothingInTheWindowsItOpens() {
+  testenv::LiveDesktop desktop;
+  testenv::UseDesktop use(desktop);
+  purlins::RegisterUdlCalculator();
+  auto w = std::make_unique<Window>();
+  ASSERT_TRUE(ShowActive(*w));
+  const Qt::Key keys[] = {Qt::Key_Return, Qt::Key_Enter, Qt::Key_Space};
+  auto modifiersOf = [](Qt::Key key) { return key == Qt::Key_Enter ? Qt::KeypadModifier : Qt::NoModifier; };
+  auto nameOf = [](Qt::Key key) {
+    return std::string(key == Qt::Key_Return ? "Return" : key == Qt::Key_Enter ? "keypad Enter" : "Space");
+  };
+  for (Qt::Key key : keys) {
+    for (testenv::Repeats repeats : {testenv::Repeats::Unmarked, testenv::Repeats::PressOnly}) {
+      for (int held : {500, 2000, 3000}) {
+        const std::string hold = nameOf(key) + " held " + std::to_string(held) + " ms, " + testenv::RepeatsName(repeats);
+        {
+          SCOPED_TRACE("Load Factors, " + hold);
+          w->activateWindow();
+          ASSERT_TRUE(QTest::qWaitForWindowActive(w.get()));
+          w->SSCommand1[4]->setFocus(Qt::TabFocusReason);
+          QString up;
+          testenv::HoldKeyOpening(key, held, repeats, modifiersOf(key), [&](QWidget* modal) {
+            ASSERT_NE(modal, nullptr);
+            up = modal->objectName();
+            EXPECT_EQ(modMain::LoadFactorsModified, 0);
+            testenv::TapKey(Qt::Key_Escape);
+          });
+          EXPECT_EQ(up, "frmLoadFactors");
+          EXPECT_EQ(modMain::LoadFactorsModified, 0);
+        }
+        {
+          SCOPED_TRACE("Wind UDL Calculator, " + hold);
+          w->activateWindow();
+          ASSERT_TRUE(QTest::qWaitForWindowActive(w.get()));
+          w->sscmdUDL->setFocus(Qt::TabFocusReason);
+          QString up;
+          testenv::HoldKeyOpening(key, held, repeats, modifiersOf(key), [&](QWidget* modal) {
+            ASSERT_NE(modal, nullptr);
+            up = modal->objectName();
+            testenv::TapKey(Qt::Key_Escape);
+          });
+          EXPECT_EQ(up, "frmUDL");
+          EXPECT_EQ(purlins::UdlAdopted, 0);
+          EXPECT_EQ(w->Text1[7]->text(), "0.000");
+        }
+      }
+    }
+  }
+  // In the calculator: 0.5, 3 and 0.3 typed in Load 1, Distance 1 and
+  // Load 2, then Return held in Distance 2.
+  for (testenv::Repeats repeats : {testenv::Repeats::Marked, testenv::Repeats::Unmarked, testenv::Repeats::Mixed,
+                                   testenv::Repeats::PressOnly}) {
+    for (int held : {1200, 2500}) {
+      SCOPED_TRACE("in the calculator, Return held " + std::to_string(held) + " ms, " + testenv::RepeatsName(repeats));
+      w->activateWindow();
+      ASSERT_TRUE(QTest::qWaitForWindowActive(w.get()));
+      bool stayed = false;
+      int adoptable = 0;
+      testenv::ModalDriver driver([&](QWidget* modal) {
+        if (modal->objectName() != "frmUDL") return false;
+        auto box = [modal](const char* name) { return modal->findChild<platform::TextBox*>(name); };
+        const std::pair<const char*, const char*> typed[] = {
+            {"txtLoad(1)", "0.5"}, {"txtDistance(1)", "3"}, {"txtLoad(2)", "0.3"}};
+        for (const auto& [name, text] : typed) {
+          if (testenv::TypeOver(box(name), text) != box(name)) ADD_FAILURE() << name;
+        }
+        box("txtDistance(2)")->setFocus(Qt::TabFocusReason);
+        testenv::HoldKey(Qt::Key_Return, held, repeats);
+        stayed = modal->isVisible();
+        for (auto* adopt : modal->findChildren<platform::SSCommand*>())
+          if (adopt->text() == "Adopt" && adopt->isEnabled()) ++adoptable;
+        if (modal->isVisible()) testenv::TapKey(Qt::Key_Escape);
+        return true;
+      });
+      DesktopClick(w->sscmdUDL);
+      EXPECT_EQ(driver.handled, 1);
+      EXPECT_TRUE(stayed);
+      EXPECT_EQ(adoptable, 2);
+      EXPECT_EQ(purlins::UdlAdopted, 0);
+      EXPECT_EQ(w->Text1[7]->text(), "0.000");
+    }
+  }
+}
+
 }  // namespace purlintest

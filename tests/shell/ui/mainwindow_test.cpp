@@ -7,6 +7,7 @@
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
+#include <QFileDialog>
 #include <QMessageBox>
 #include <QTest>
 #include <filesystem>
@@ -15,6 +16,7 @@
 
 #include "platform/atomicfile.h"
 #include "platform/controls.h"
+#include "platform/qt_ui_services.h"
 #include "platform/registry.h"
 #include "platform/ui_services.h"
 #include "shell/frmMain.h"
@@ -1170,6 +1172,64 @@ TEST_F(MainWindowTest, HelpAndWebSiteOpenThroughTheShell) {
   window->LoadWebSite();
   ASSERT_EQ(ui.shown.size(), 1u);
   EXPECT_EQ(ui.shown[0].prompt, "No web browser could be started for https://www.purlex.example/.");
+}
+
+}  // namespace
+
+namespace {
+
+// Return, keypad Enter or Space held on Exit, New, Open or Save with an
+// unsaved change: the question (or the file window) the press brings up
+// stays up, its repeats answering nothing, pressing nothing and typing
+// nothing; no file is written and the program goes on. Closed by Escape,
+// the change is still there to save.
+TEST_F(MainWindowTest, AKeyHeldOnAProjectCommandAnswersNothing) {
+  platform::QtUiServices desktop;
+  testenv::UseDesktop use(desktop);
+  // The file window opens in the test's folder, whatever happens in it.
+  platform::RememberDialogFolder(QString::fromStdString(Dir() + "/Proj.pxj"));
+  struct Command {
+    int button;
+    const char* name;
+    bool asks;  // the question comes first; else the file window
+  };
+  const Command commands[] = {{0, "Exit", true}, {1, "New", true}, {2, "Open", true}, {3, "Save", false}};
+  for (const Command& command : commands) {
+    for (Qt::Key key : {Qt::Key_Return, Qt::Key_Enter, Qt::Key_Space}) {
+      for (testenv::Repeats repeats : {testenv::Repeats::Unmarked, testenv::Repeats::PressOnly}) {
+        for (int held : {500, 1600, 3000}) {
+          SCOPED_TRACE(std::string(command.name) + ", " +
+                       (key == Qt::Key_Return ? "Return" : key == Qt::Key_Enter ? "keypad Enter" : "Space") +
+                       " held " + std::to_string(held) + " ms, " + testenv::RepeatsName(repeats));
+          ASSERT_TRUE(ShowActive(*window));
+          window->Text1[1]->setText("");
+          ASSERT_EQ(testenv::TypeOver(window->Text1[1], "J77"), window->Text1[1]);
+          QTest::keyClick(window->Text1[1], Qt::Key_Tab);
+          ASSERT_EQ(ProjectDirty, -1);
+          window->SSCommand1[command.button]->setFocus(Qt::TabFocusReason);
+          ASSERT_EQ(QApplication::focusWidget(), window->SSCommand1[command.button]);
+          QString up;
+          testenv::HoldKeyOpening(key, held, repeats, key == Qt::Key_Enter ? Qt::KeypadModifier : Qt::NoModifier,
+                                  [&](QWidget* modal) {
+                                    ASSERT_NE(modal, nullptr);
+                                    if (auto* box = qobject_cast<QMessageBox*>(modal)) up = box->text();
+                                    else if (auto* files = qobject_cast<QFileDialog*>(modal))
+                                      up = files->windowTitle() + ": " + files->selectedFiles().value(0).section('/', -1);
+                                    testenv::TapKey(Qt::Key_Escape);
+                                  });
+          EXPECT_EQ(up, command.asks ? "Save changes to the current project?" : "Save Project As: Proj0001.pxj");
+          EXPECT_TRUE(window->isVisible());
+          EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+          EXPECT_EQ(ProjectDirty, -1);
+          EXPECT_EQ(Box(1), "J77");
+          EXPECT_EQ(Box(0), "Untitled.pxj");
+          EXPECT_EQ(Reg("Settings", "Last Increment"), "<none>");
+          EXPECT_FALSE(std::filesystem::exists(Dir() + "/Proj0001.pxj"));
+        }
+      }
+    }
+  }
+  ProjectDirty = 0;
 }
 
 }  // namespace
