@@ -174,7 +174,8 @@ inline constexpr double kMinAltitude = -5, kMaxAltitude = 1345;
 inline constexpr double kMaxBasicSnowLoad = 1.5;
 inline constexpr double kMinBasicWindSpeed = 20, kMaxBasicWindSpeed = 32;
 // The message for a header box's text (6 altitude, 7 basic snow load, 9
-// basic wind speed, 2 date) that the box refuses; empty when it takes it.
+// basic wind speed, 2 date; 1 to 5, a character the project file cannot
+// keep) that the box refuses; empty when it takes it.
 std::string HeaderRefusal(int box, const std::string& text);
 std::string TodayText();
 

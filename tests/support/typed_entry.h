@@ -55,11 +55,11 @@ class DesktopMessages : public platform::ScriptedUi {
   }
 };
 
-// Types `text` key by key, characters beyond Latin-1 among them (a thin or
-// an ideographic space), which QTest::keyClicks sends as no character.
+// Types `text` key by key, characters beyond ASCII among them (an accent,
+// a thin or an ideographic space), which QTest::keyClicks cannot send.
 inline void KeyClicks(QWidget* widget, const QString& text) {
   for (const QChar c : text) {
-    if (c.unicode() < 0x100)
+    if (c.unicode() < 0x80)
       QTest::keyClicks(widget, QString(c));
     else
       QTest::sendKeyEvent(QTest::Click, widget, Qt::Key(c.unicode()), QString(c), Qt::NoModifier);

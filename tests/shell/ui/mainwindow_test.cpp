@@ -1233,3 +1233,113 @@ TEST_F(MainWindowTest, AKeyHeldOnAProjectCommandAnswersNothing) {
 }
 
 }  // namespace
+
+namespace {
+
+// Qt moves the focus of a window that is not active without telling the
+// box it leaves: the file window of Open cancelled, the project window not
+// yet given back, the user clicks Date and types. Altitude's entry ends
+// all the same, with its check and message, and no save ever reads its
+// text by another rule.
+TEST_F(MainWindowTest, AnEntryLeftWhileTheWindowIsNotActiveIsChecked) {
+  testenv::LiveDesktop desktop;
+  testenv::UseDesktop use(desktop);
+  const char* const typed[] = {"15/12/2026", "7;5", "15 12 2026"};
+  for (const char* text : typed) {
+    SCOPED_TRACE(text);
+    ASSERT_TRUE(ShowActive(*window));
+    window->Text1[6]->setText("100");
+    window->Text1[6]->Hold();
+    ASSERT_EQ(testenv::TypeOver(window->Text1[6], text), window->Text1[6]);
+    testenv::OtherProgram fileWindow;
+    ASSERT_TRUE(fileWindow.TakeKeys());
+    desktop.Clear();
+    // A click on Date, the project window not yet active.
+    QTest::mouseClick(window->windowHandle(), Qt::LeftButton, Qt::NoModifier, testenv::PointOf(window->Text1[2]));
+    ASSERT_TRUE(fileWindow.GiveKeysBack(window.get()));
+    ASSERT_EQ(desktop.shown.size(), 1u);
+    EXPECT_EQ(desktop.shown[0].prompt, "Enter a number in the altitude: " + std::string(text) + " is not one.");
+    EXPECT_EQ(Box(6), "100");
+    EXPECT_EQ(QApplication::focusWidget(), window->Text1[2]);
+    // The box the focus went to meanwhile is visited as by a click.
+    EXPECT_EQ(window->Text1[2]->selectedText(), window->Text1[2]->text());
+
+    desktop.Clear();
+    const std::string path = Dir() + "/inactive.pxj";
+    desktop.fileAnswers.push_back(path);
+    ASSERT_TRUE(window->SaveProjectAs());
+    EXPECT_TRUE(desktop.shown.empty());
+    EXPECT_EQ(ReadProjectFile(path).header.Altitude, 100);
+  }
+}
+
+// A save ends every box's entry that never ended, not only the focused
+// one's: refused, nothing is stored from its text.
+TEST_F(MainWindowTest, ASaveEndsEveryBoxsUnfinishedEntry) {
+  testenv::LiveDesktop desktop;
+  testenv::UseDesktop use(desktop);
+  ASSERT_TRUE(ShowActive(*window));
+  window->Text1[6]->setText("100");
+  window->Text1[6]->Hold();
+  ASSERT_EQ(testenv::TypeOver(window->Text1[6], "7;5"), window->Text1[6]);
+  // The focus gone on with no leave (as to another window and back).
+  window->Text1[2]->setFocus(Qt::ActiveWindowFocusReason);
+  desktop.Clear();
+  const std::string path = Dir() + "/unfinished.pxj";
+  desktop.fileAnswers.push_back(path);
+  EXPECT_FALSE(window->SaveProjectAs());
+  ASSERT_EQ(desktop.shown.size(), 1u);
+  EXPECT_EQ(desktop.shown[0].prompt, "Enter a number in the altitude: 7;5 is not one.");
+  EXPECT_EQ(Box(6), "100");
+  EXPECT_FALSE(std::filesystem::exists(path));
+  desktop.fileAnswers.push_back(path);
+  ASSERT_TRUE(window->SaveProjectAs());
+  EXPECT_EQ(ReadProjectFile(path).header.Altitude, 100);
+}
+
+// A text the project file cannot keep is refused as it is typed, naming
+// the box and the characters; what the file keeps is saved and read back
+// whole.
+TEST_F(MainWindowTest, TextAProjectFileCannotKeepIsRefusedWhenTyped) {
+  testenv::LiveDesktop desktop;
+  testenv::UseDesktop use(desktop);
+  ASSERT_TRUE(ShowActive(*window));
+  struct Case {
+    int box;
+    const char* typed;
+    const char* message;  // nullptr: taken
+  };
+  const Case cases[] = {
+      {3, "\xC3\xA9\xC3\x9F\xE4\xB8\xAD\xE6\x96\x87", "Customer cannot hold \xE4\xB8\xAD\xE6\x96\x87: a project file keeps Western European characters only."},
+      {1, "J\xE2\x86\x92" "77", "Job No. cannot hold \xE2\x86\x92: a project file keeps Western European characters only."},
+      {5, "\xCE\xA9 Smith", "Designer cannot hold \xCE\xA9: a project file keeps Western European characters only."},
+      {4, "Caf\xC3\xA9 \xE2\x82\xAC" "5 \xE2\x80\x9Cnew\xE2\x80\x9D", nullptr},
+      {3, "\xC3\xA9\xC3\x9F M\xC3\xBCller", nullptr},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.typed);
+    window->Text1[c.box]->setText("before");
+    window->Text1[c.box]->Hold();
+    desktop.Clear();
+    testenv::TypeAndTab(window->Text1[c.box], QString::fromUtf8(c.typed));
+    if (c.message) {
+      ASSERT_EQ(desktop.shown.size(), 1u);
+      EXPECT_EQ(desktop.shown[0].prompt, c.message);
+      EXPECT_EQ(Box(c.box), "before");
+    } else {
+      EXPECT_TRUE(desktop.shown.empty());
+      EXPECT_EQ(Box(c.box).toStdString(), c.typed);
+    }
+  }
+  const std::string path = Dir() + "/kept.pxj";
+  desktop.Clear();
+  desktop.fileAnswers.push_back(path);
+  ASSERT_TRUE(window->SaveProjectAs()) << (desktop.shown.empty() ? "" : desktop.shown[0].prompt);
+  EXPECT_TRUE(desktop.shown.empty());
+  const ProjectFile file = ReadProjectFile(path);
+  EXPECT_EQ(platform::Trim(file.header.Customer), "\xC3\xA9\xC3\x9F M\xC3\xBCller");
+  EXPECT_EQ(platform::Trim(file.header.ProjectSite), "Caf\xC3\xA9 \xE2\x82\xAC" "5 \xE2\x80\x9Cnew\xE2\x80\x9D");
+  EXPECT_EQ(platform::Trim(file.header.JobNo), "before");
+}
+
+}  // namespace
