@@ -1,5 +1,7 @@
 #include "numtext.h"
 
+#include "charclass.h"
+
 #include <algorithm>
 #include <charconv>
 #include <cmath>
@@ -245,79 +247,41 @@ bool IsTypedBlank(char32_t c) {
          c == 0x2028 || c == 0x2029 || c == 0x202F || c == 0x205F || c == 0x3000;
 }
 
-// A character nobody sees: a control character or a Unicode format
-// character (zero-width space, joiners, word joiner, the byte order mark,
-// soft hyphen, direction marks and the rest), which pasted figures bring.
-bool IsInvisible(char32_t c) {
-  if (c < 0x20 || (c >= 0x7F && c <= 0x9F)) return true;
-  static constexpr std::pair<char32_t, char32_t> kFormat[] = {
-      {0x00AD, 0x00AD},   {0x0600, 0x0605},   {0x061C, 0x061C},   {0x06DD, 0x06DD},   {0x070F, 0x070F},
-      {0x0890, 0x0891},   {0x08E2, 0x08E2},   {0x180E, 0x180E},   {0x200B, 0x200F},   {0x202A, 0x202E},
-      {0x2060, 0x2064},   {0x2066, 0x206F},   {0xFEFF, 0xFEFF},   {0xFFF9, 0xFFFB},   {0x110BD, 0x110BD},
-      {0x110CD, 0x110CD}, {0x13430, 0x1343F}, {0x1BCA0, 0x1BCA3}, {0x1D173, 0x1D17A}, {0xE0001, 0xE0001},
-      {0xE0020, 0xE007F},
-  };
-  for (const auto& [first, last] : kFormat)
-    if (c >= first && c <= last) return true;
+// Letters to Unicode that are written as an apostrophe or a prime: between
+// digits they are group separators or feet and inches, not a unit.
+bool IsApostropheLetter(char32_t c) { return c == 0x02B9 || c == 0x02BA || c == 0x02BC; }
+
+// Whether more digits, of any script, follow the number that ends at `end`
+// before any letter: "1 000", "7, 5", "1.5.5", "7;5", "7 - 5", "7–5",
+// "1'000", "1０", "7½". Whatever stands between them (blanks, punctuation,
+// dashes, symbols, characters nobody sees), that is a typo or digits written
+// in groups, never the part before the break. A letter, or a mark written
+// on one, begins a unit ("7.5m", "7 m/s") and ends the walk: "7 m 5" is 7.
+// A sign inside an exponent ("1e-5") belongs to the number.
+bool RunsOn(std::string_view text, size_t end) {
+  for (size_t i = end; i < text.size();) {
+    const CodePoint c = CodePointAt(text, i);
+    // A byte that starts no character is neither a digit nor a letter.
+    const bool wellFormed = c.value < 0x80 || c.length > 1;
+    if (wellFormed && IsNumberChar(c.value)) return true;
+    if (wellFormed && IsLetterOrMark(c.value) && !IsApostropheLetter(c.value)) return false;
+    i += c.length;
+  }
   return false;
 }
 
-// Marks written between groups of digits or between a number's parts:
-// apostrophes and primes (the Swiss group separator, feet and inches), the
-// underscore, slash, fraction slash and colon, and the middle dot that
-// British print uses for a decimal point.
-bool IsTypedMark(char32_t c) {
-  switch (c) {
-    case '\'': case '`': case '_': case '/': case ':':
-    case 0x00B4: case 0x00B7: case 0x02BC: case 0x2018: case 0x2019: case 0x2032: case 0x2044:
-      return true;
-    default:
-      return false;
-  }
-}
-
-// The length in bytes of the blank that starts at `i` of a typed text, or 0.
-size_t TypedBlankAt(std::string_view text, size_t i) {
-  const CodePoint c = CodePointAt(text, i);
-  return IsTypedBlank(c.value) ? c.length : 0;
-}
-
-// What may stand between two groups of digits of one number mistyped or
-// written with separators: blanks of any kind, commas, points, semicolons,
-// signs, the marks above and invisible characters. The length in bytes of
-// one at `i`, or 0.
-size_t TypedSeparatorAt(std::string_view text, size_t i) {
-  const char c = text[i];
-  if (c == ',' || c == '.' || c == ';' || c == '+' || c == '-') return 1;
-  const CodePoint point = CodePointAt(text, i);
-  return IsTypedBlank(point.value) || IsInvisible(point.value) || IsTypedMark(point.value) ? point.length : 0;
-}
-
-// Whether more digits follow the number that ends at `end` after such
-// separators ("1 000", "7, 5", "1.5.5", "2 .5", "7;5", "7 - 5"): never the
-// part before the break. A sign inside an exponent ("1e-5") belongs to the
-// number, and text other than separators ("7 m 5") ends it.
-bool RunsOn(std::string_view text, size_t end) {
-  size_t i = end;
-  while (i < text.size()) {
-    const size_t step = TypedSeparatorAt(text, i);
-    if (step == 0) break;
-    i += step;
-  }
-  return i > end && i < text.size() && IsDigit(text[i]);
-}
-
 // A typed text as the messages quote it: without blanks of any kind around it.
-// A blank's later bytes never start one, so the text is walked forwards.
+// It is walked forwards a character at a time, as a character's later bytes
+// may look like a blank on their own (the 0xA0 ending "à" or "٠").
 std::string TrimTyped(std::string_view text) {
   size_t begin = std::string_view::npos, end = 0;
   for (size_t i = 0; i < text.size();) {
-    if (const size_t step = TypedBlankAt(text, i)) {
-      i += step;
-      continue;
+    const CodePoint c = CodePointAt(text, i);
+    if (!IsTypedBlank(c.value)) {
+      if (begin == std::string_view::npos) begin = i;
+      end = i + c.length;
     }
-    if (begin == std::string_view::npos) begin = i;
-    end = ++i;
+    i += c.length;
   }
   return begin == std::string_view::npos ? std::string() : std::string(text.substr(begin, end - begin));
 }
@@ -378,8 +342,8 @@ std::string TypedNumberRefusal(std::string_view text, std::string_view name, std
              " is not a number.";
     return "Use a decimal point in " + std::string(name) + ": " + TrimTyped(pointed) + ", not " + TrimTyped(text) + ".";
   }
-  // "1 000", "7, 5", "1.5.5" and "7;5" are typos or separators, never the
-  // number they begin with.
+  // "1 000", "7, 5", "1.5.5", "7;5" and "7–5" are typos or separators,
+  // never the number they begin with.
   if (RunsOn(text, end)) return "Enter a number in " + std::string(name) + ": " + TrimTyped(text) + " is not one.";
   if (BeyondSingle(scan)) return "The number in " + std::string(name) + " is too large.";
   return "";

@@ -33,19 +33,16 @@ std::optional<double> TryLeadingNumber(std::string_view text);
 // a number ("abc", "o.6") is no value; a comma with a digit straight after
 // the number is a decimal comma the user meant ("7,5", offered back whole
 // with a point), unless it may as well separate thousands ("1,000", where
-// nothing is offered); a number followed by more digits after blanks,
-// commas, semicolons, signs, a second point, apostrophes, underscores,
-// slashes, colons, a middle dot or characters nobody sees ("1 000",
-// "7, 5", "1.5.5", "7;5", "7 - 5", "1'000", "1_000", "7/5", "7:5", "7·5",
-// "1<zero-width space>000") is a typo or separated thousands, never its
-// first part, every Unicode space, line and paragraph separator (the
-// no-break, narrow no-break, figure and thin ones among them, in UTF-8)
-// counting as a blank, and every control and format character (zero-width
-// space, word joiner, byte order mark, soft hyphen) as unseen; and a
-// number beyond the range of a single cannot be held. A blank box is left to its caller's meaning,
-// spaces and tabs before the number and blanks of any kind after it are
-// allowed, and other trailing text is read as the leading-number rule says
-// ("7.5m" is 7.5, "7 m 5" is 7).
+// nothing is offered); a number followed by more digits of any script before
+// any letter, whatever stands between them (blanks of every kind, commas,
+// points, signs, dashes, apostrophes, slashes, symbols, characters nobody
+// sees: "1 000", "7, 5", "1.5.5", "7-5", "7–5", "1'000", "7/5", "1０",
+// "7½"), is a typo or separated digits, never its first part; and a number
+// beyond the range of a single cannot be held. A blank box is left to its
+// caller's meaning, spaces and tabs before the number are allowed, and text
+// after it that reaches a letter (a unit: "m", "kN/m2") or its end before
+// any digit is read as the leading-number rule says ("7.5m" is 7.5, "7 m/s"
+// and "7 m 5" are 7, "45°" is 45).
 std::string TypedNumberRefusal(std::string_view text, std::string_view name);
 // The same, with the box's own words for a text that holds no number (its
 // range message, say) in place of "Enter a number in <name>."; an empty

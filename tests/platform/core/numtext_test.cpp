@@ -77,6 +77,35 @@ TEST(TypedNumber, NoNumberADecimalCommaOrANumberBeyondASingleIsRefused) {
       {"1.2.3 m", "Enter a number in Span: 1.2.3 m is not one."},
       {"1e3.5", "Enter a number in Span: 1e3.5 is not one."},
       {"7.5, 2", "Enter a number in Span: 7.5, 2 is not one."},
+      // Whatever else stands between the number and more digits before any
+      // letter: en and em dashes, a minus sign, full-width digits, commas
+      // and points, a low-9 quote, a double prime, a dot operator, the
+      // Arabic decimal and thousands separators; and digits of any script
+      // count, a fraction among them.
+      {"7\xE2\x80\x93" "5", "Enter a number in Span: 7\xE2\x80\x93" "5 is not one."},
+      {"7\xE2\x80\x94" "5", "Enter a number in Span: 7\xE2\x80\x94" "5 is not one."},
+      {"7\xE2\x88\x92" "5", "Enter a number in Span: 7\xE2\x88\x92" "5 is not one."},
+      {"7 \xE2\x88\x92 5", "Enter a number in Span: 7 \xE2\x88\x92 5 is not one."},
+      {"1\xEF\xBC\x90", "Enter a number in Span: 1\xEF\xBC\x90 is not one."},
+      {"1\xEF\xBC\x8C" "000", "Enter a number in Span: 1\xEF\xBC\x8C" "000 is not one."},
+      {"1\xEF\xBC\x8E" "5", "Enter a number in Span: 1\xEF\xBC\x8E" "5 is not one."},
+      {"1\xE2\x80\x9E" "000", "Enter a number in Span: 1\xE2\x80\x9E" "000 is not one."},
+      {"7\xE2\x80\xB3" "5", "Enter a number in Span: 7\xE2\x80\xB3" "5 is not one."},
+      {"7\xE2\x8B\x85" "5", "Enter a number in Span: 7\xE2\x8B\x85" "5 is not one."},
+      {"7\xD9\xAB" "5", "Enter a number in Span: 7\xD9\xAB" "5 is not one."},
+      {"1\xD9\xAC" "000", "Enter a number in Span: 1\xD9\xAC" "000 is not one."},
+      {"7\xC2\xBD", "Enter a number in Span: 7\xC2\xBD is not one."},
+      {"1\xD9\xA5", "Enter a number in Span: 1\xD9\xA5 is not one."},
+      {"1 \xD9\xA5\xD9\xA0\xD9\xA0", "Enter a number in Span: 1 \xD9\xA5\xD9\xA0\xD9\xA0 is not one."},
+      // A character ending in the byte of a no-break space is quoted whole.
+      {" 1 5\xC3\xA0 ", "Enter a number in Span: 1 5\xC3\xA0 is not one."},
+      {"7,\xD9\xA5", "Enter a number in Span: 7,\xD9\xA5 is not one."},
+      {"7 \xC2\xB1 5", "Enter a number in Span: 7 \xC2\xB1 5 is not one."},
+      {"7%5", "Enter a number in Span: 7%5 is not one."},
+      {"7 \xC2\xB0 5", "Enter a number in Span: 7 \xC2\xB0 5 is not one."},
+      // With a point for its comma such a text is no number either.
+      {"7,5\xE2\x80\x93" "2", "Use a decimal point in Span: 7,5\xE2\x80\x93" "2 is not a number."},
+      {"7,5\xC2\xB1" "2", "Use a decimal point in Span: 7,5\xC2\xB1" "2 is not a number."},
       {huge, "The number in Span is too large."},
       {"-" + huge, "The number in Span is too large."},
       {"4e38", "The number in Span is too large."},
@@ -91,8 +120,17 @@ TEST(TypedNumber, NoNumberADecimalCommaOrANumberBeyondASingleIsRefused) {
       {"7.5m", ""}, {"7,", ""}, {"7,m", ""}, {".5", ""}, {"-.5x", ""},
       {"3e38", ""}, {"-3e38", ""}, {"1e-999", ""}, {" 42 ", ""}, {"\t7.5\t", ""}, {"7.5 m", ""},
       {"7 m 5", ""}, {"7.5, ", ""}, {"7.5.", ""}, {"5..", ""}, {"7, m", ""}, {"0.6 kN/m2", ""},
+      // Units begin with a letter; marks and symbols with no digit after
+      // them are trailing text.
+      {"0.7 kN/m2", ""}, {"7 m/s", ""}, {"-7", ""}, {"+7", ""}, {"1e-5", ""}, {" 7.5 ", ""},
+      {"0.7 kN/m\xC2\xB2", ""}, {"7 \xC3\xA9" "5", ""}, {"45\xC2\xB0", ""}, {"7\xE2\x80\x93", ""},
+      {"7 \xCE\xBCm", ""}, {"7,5 m", "Use a decimal point in Span: 7.5 m, not 7,5 m."},
   };
   for (const auto& c : cases) EXPECT_EQ(platform::TypedNumberRefusal(c.text, "Span"), c.expected) << c.text;
+  // Files and settings read the leading number as before.
+  for (const char* text : {"7\xE2\x80\x93" "5", "7\xE2\x88\x92" "5", "1\xEF\xBC\x90", "1\xEF\xBC\x8C" "000",
+                           "1\xEF\xBC\x8E" "5", "7\xC2\xBD", "1\xD9\xA5"})
+    EXPECT_EQ(LeadingNumber(text), text[0] - '0') << text;
 }
 
 // The blanks of other writing systems and of pasted figures split a number
@@ -168,7 +206,7 @@ TEST(TypedNumber, EveryKindOfBlankASemicolonOrASignBetweenDigitsSplitsTheNumber)
       // between the groups keep the leading-number rule.
       {"7-", ""}, {"7 -", ""}, {"7+", ""}, {"7;", ""}, {"7; m", ""}, {"7 - m", ""}, {"-7", ""}, {"+7", ""},
       {"1e-5", ""}, {"1E+3", ""}, {"1e+5 kN", ""}, {"1e-", ""}, {"1e- 5", ""}, {"7 m 5", ""}, {"7 m -5", ""},
-      {"7.5m", ""}, {"0.7 kN/m2", ""}, {"7,", ""}, {"7 \xC2\xB1 5", ""},
+      {"7.5m", ""}, {"0.7 kN/m2", ""}, {"7,", ""},
       {"- 7", "Enter a number in Span."}, {"+ 7", "Enter a number in Span."}, {"--7", "Enter a number in Span."},
   };
   for (const auto& c : cases) EXPECT_EQ(platform::TypedNumberRefusal(c.text, "Span"), c.expected) << c.text;
@@ -192,6 +230,8 @@ TEST(TypedNumber, ApostrophesMarksAndUnseenCharactersBetweenDigitsSplitTheNumber
   } marks[] = {
       {"apostrophe", "'"},
       {"right single quotation mark", "\xE2\x80\x99"},
+      {"modifier letter prime", "\xCA\xB9"},
+      {"modifier letter double prime", "\xCA\xBA"},
       {"left single quotation mark", "\xE2\x80\x98"},
       {"modifier letter apostrophe", "\xCA\xBC"},
       {"prime", "\xE2\x80\xB2"},

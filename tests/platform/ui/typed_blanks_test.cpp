@@ -10,9 +10,11 @@
 #include <QString>
 #include <QTest>
 #include <QVBoxLayout>
+#include <optional>
 #include <string>
 #include <string_view>
 
+#include "platform/charclass.h"
 #include "platform/numtext.h"
 #include "platform/textbox.h"
 #include "tests/support/qt_test_util.h"
@@ -23,32 +25,67 @@ namespace {
 // In UTF-8 (QString::fromUcs4 would drop a byte order mark).
 std::string Utf8(char32_t c) { return QStringView(QChar::fromUcs4(c)).toString().toStdString(); }
 
-// Every character of every plane between two digits: a separator of any
-// kind (space, line, paragraph), a control or format character (nobody
-// sees them), a semicolon, a sign, a comma, an apostrophe, a prime, an
-// underscore, a slash, a colon or a middle dot splits the number and is
-// refused; nothing else is (a point or an exponent letter is part of the
-// number, other text ends it). Characters this Qt does not know yet are
-// left out: the rule may know newer ones.
-TEST(TypedBlanks, EverySeparatorUnseenCharacterAndMarkAndNoOtherCharacterSplitsANumber) {
-  int spaces = 0, unseen = 0;
-  const std::u32string marks = U",;+-'`_/:\u00B4\u00B7\u02BC\u2018\u2019\u2032\u2044";
+// The version of this Qt's character table that the number rule's tables
+// were made from, or nothing when they are newer than any this Qt names.
+std::optional<QChar::UnicodeVersion> TablesVersionInQt() {
+  const auto [major, minor] = platform::CharClassUnicodeVersion();
+  const struct {
+    int major, minor;
+    QChar::UnicodeVersion qt;
+  } known[] = {{12, 0, QChar::Unicode_12_0}, {12, 1, QChar::Unicode_12_1}, {13, 0, QChar::Unicode_13_0},
+               {14, 0, QChar::Unicode_14_0}};
+  for (const auto& k : known)
+    if (k.major == major && k.minor == minor) return k.qt;
+  return std::nullopt;
+}
+
+// Whether the rule and this Qt both know what `c` is. Made from the same
+// Unicode version they agree on every code point, unassigned ones too;
+// otherwise a character only one side has assigned is left out.
+bool BothKnow(char32_t c) {
+  static const std::optional<QChar::UnicodeVersion> tables = TablesVersionInQt();
+  if (!tables) return QChar::category(c) != QChar::Other_NotAssigned;
+  return QChar::unicodeVersion(c) <= *tables;
+}
+
+// Every character of every plane between two digits: anything but a letter
+// or a mark (a unit begins with one) splits the number and is refused, a
+// space, a dash, a full-width comma or a digit of another script alike; a
+// point or a digit is part of the number. The modifier letters written as
+// a prime, a double prime or an apostrophe split it as those do.
+TEST(TypedBlanks, EveryCharacterButALetterOrAMarkBetweenDigitsSplitsANumber) {
+  int letters = 0, others = 0, spaces = 0, unseen = 0;
   for (char32_t c = 1; c <= 0x10FFFF; ++c) {
-    if (c >= 0xD800 && c <= 0xDFFF) continue;
-    const QChar::Category category = QChar::category(c);
-    if (category == QChar::Other_NotAssigned) continue;
-    const bool separator = category == QChar::Separator_Space || category == QChar::Separator_Line ||
-                           category == QChar::Separator_Paragraph;
-    const bool invisible = category == QChar::Other_Control || category == QChar::Other_Format;
-    const bool mark = marks.find(c) != std::u32string::npos;
-    if (category == QChar::Separator_Space) ++spaces;
-    if (category == QChar::Other_Format) ++unseen;
+    if ((c >= 0xD800 && c <= 0xDFFF) || !BothKnow(c)) continue;
+    if (QChar::category(c) == QChar::Separator_Space) ++spaces;
+    if (QChar::category(c) == QChar::Other_Format) ++unseen;
+    const bool apostrophe = c == 0x02B9 || c == 0x02BA || c == 0x02BC;
+    const bool letter = (QChar::isLetter(c) || QChar::isMark(c)) && !apostrophe;
+    const bool partOfNumber = (c >= '0' && c <= '9') || c == '.';
+    ++(letter ? letters : others);
     const std::string text = "1" + Utf8(c) + "5";
-    EXPECT_EQ(!platform::TypedNumberRefusal(text, "Span").empty(), separator || invisible || mark)
+    EXPECT_EQ(!platform::TypedNumberRefusal(text, "Span").empty(), !letter && !partOfNumber)
         << "U+" << std::hex << unsigned(c);
   }
-  EXPECT_EQ(spaces, 17);  // U+0020, U+00A0, U+1680, U+2000 to U+200A, U+202F, U+205F, U+3000
-  EXPECT_GE(unseen, 161);  // soft hyphen, zero-width space, word joiner, byte order mark, tags and the rest
+  EXPECT_GE(letters, 134161);  // Unicode 14.0's letters and marks
+  EXPECT_GE(others, 1800);     // numbers, punctuation, symbols, separators, controls and format characters
+  EXPECT_EQ(spaces, 17);       // U+0020, U+00A0, U+1680, U+2000 to U+200A, U+202F, U+205F, U+3000
+  EXPECT_GE(unseen, 161);      // soft hyphen, zero-width space, word joiner, byte order mark, tags and the rest
+}
+
+// A number followed straight away by a digit of any script (a full-width or
+// Arabic-Indic one, a superscript, a fraction, a Roman numeral) is refused;
+// any other character after it is trailing text.
+TEST(TypedBlanks, ANumberRightBeforeADigitOfAnyScriptIsRefused) {
+  int numbers = 0;
+  for (char32_t c = 1; c <= 0x10FFFF; ++c) {
+    if ((c >= 0xD800 && c <= 0xDFFF) || (c >= '0' && c <= '9') || !BothKnow(c)) continue;
+    const bool number = QChar::isNumber(c);
+    if (number) ++numbers;
+    const std::string text = "1" + Utf8(c);
+    EXPECT_EQ(!platform::TypedNumberRefusal(text, "Span").empty(), number) << "U+" << std::hex << unsigned(c);
+  }
+  EXPECT_GE(numbers, 1781);  // Unicode 14.0's numbers but the ASCII digits
 }
 
 // Typed with the keyboard or pasted, a blank reaches the rule as the box
