@@ -13,6 +13,8 @@
 #include <QTimer>
 #include <QWidget>
 #include <QWindow>
+#include <QGuiApplication>
+#include <QScreen>
 #include <functional>
 #include <memory>
 #include <ostream>
@@ -24,9 +26,20 @@ inline void PrintTo(const QStringList& list, std::ostream* out) {
   *out << '}';
 }
 
+// The screen the tests put their windows on: PURLEX_TEST_SCREEN numbers
+// it (0, the first, when not set), for the runs on a second screen.
+inline QScreen* TestScreen() {
+  const QList<QScreen*> screens = QGuiApplication::screens();
+  const int wanted = qEnvironmentVariableIntValue("PURLEX_TEST_SCREEN");
+  return wanted > 0 && wanted < screens.size() ? screens[wanted] : nullptr;
+}
+
 // Shows the window and makes it the active one, so focus and keyboard tests
 // behave as on a desktop.
 inline ::testing::AssertionResult ShowActive(QWidget& window) {
+  if (QScreen* screen = TestScreen(); screen && !window.isVisible() && window.isWindow()) {
+    window.move(screen->geometry().topLeft() + QPoint(40, 40));
+  }
   window.show();
   window.activateWindow();
   if (!QTest::qWaitForWindowActive(&window)) return ::testing::AssertionFailure() << "window did not become active";
