@@ -1,9 +1,11 @@
 #include "windengine/siteeditor.h"
 
 #include <cctype>
+#include <charconv>
 #include <cmath>
 #include <iterator>
 #include <limits>
+#include <string_view>
 
 #include "windengine/ngr.h"
 #include "windengine/topography.h"
@@ -32,12 +34,42 @@ BoxEntry Box(const std::string& text, float& target, SiteValue value, const char
   return {Refused(error), prefix + BoxText(format, target)};
 }
 
+// The number of a cell's entry, to the decimals the cell shows: a value
+// typed with more is taken rounded to them, halves away from zero, so that
+// the cell shows what is stored. Rounded on the digits as typed: 2.675 is
+// 2.68, though the double nearest it lies below the half.
+std::optional<double> CellNumber(const std::string& text, int decimals) {
+  const auto v = BoxNumber(text);
+  if (!v) return v;
+  std::string_view t(text);
+  while (!t.empty() && (t.front() == ' ' || t.front() == '\t')) t.remove_prefix(1);
+  while (!t.empty() && (t.back() == ' ' || t.back() == '\t')) t.remove_suffix(1);
+  const bool negative = !t.empty() && t.front() == '-';
+  if (!t.empty() && (t.front() == '-' || t.front() == '+')) t.remove_prefix(1);
+  const std::size_t point = t.find('.');
+  if (point == std::string_view::npos || t.size() - point - 1 <= std::size_t(decimals)) return v;
+  // The kept digits, the point left out; a leading 0 takes a carry out of
+  // the whole part (9.995 is 10.00).
+  std::string digits = "0" + std::string(t.substr(0, point)) + std::string(t.substr(point + 1, std::size_t(decimals)));
+  if (t[point + 1 + std::size_t(decimals)] >= '5') {
+    std::size_t i = digits.size();
+    while (i > 0 && digits[i - 1] == '9') digits[--i] = '0';
+    ++digits[i - 1];
+  }
+  digits.insert(digits.size() - std::size_t(decimals), 1, '.');
+  double rounded = 0;
+  std::from_chars(digits.data(), digits.data() + digits.size(), rounded, std::chars_format::fixed);
+  // No "-0.00" for a small negative value.
+  if (rounded == 0) return 0.0;
+  return negative ? -rounded : rounded;
+}
+
 // 0 is a distance: the sea starts at the site, or the site is not in town.
 const char* const kDistanceRange = " Distance must be in the range 0.00 to 200.00 km";
 
 // The distance of a grid cell, or the check that refused it.
 std::optional<double> DistanceValue(const std::string& text, EntryCheck& refusal) {
-  const auto v = BoxNumber(text);
+  const auto v = CellNumber(text, 2);
   if (!v) refusal = Refused(kDistanceFormat, StatusStyle::Hint);
   else if (!LimitsOf(SiteValue::Distance).Hold(*v)) refusal = Refused(kDistanceRange);
   else return v;
@@ -96,7 +128,7 @@ std::string ShownSiteId(const TSiteRecord& site) {
 }
 
 EntryCheck CheckObstruction(int row, int s, const std::string& text, TSiteRecord& site) {
-  const auto v = BoxNumber(text);
+  const auto v = CellNumber(text, row == 1 ? 2 : 1);
   const auto k = std::size_t(s);
   if (row == 1) {
     if (!v) return Refused(" Value of obstruction height is invalid");
@@ -138,7 +170,7 @@ std::string FetchCellText(const TSiteRecord& site, int s, int j) {
 
 EntryCheck CheckFetchCell(int s, int j, const std::string& text, TSiteRecord& site, TSectorDistances& dist) {
   const std::size_t n = text.size();
-  const auto value = n > 2 ? BoxNumber(text.substr(0, n - 2)) : std::nullopt;
+  const auto value = n > 2 ? CellNumber(text.substr(0, n - 2), 2) : std::nullopt;
   if (!value) return Refused(kFetchFormat, StatusStyle::Hint);
   if (!(text[n - 1] >= '0' && text[n - 1] <= '5' && text[n - 2] == '@')) return Refused(kCategoryRange);
   if (EntryCheck order = FetchOrder(*value, s, j, site); !order.valid) return order;
@@ -151,7 +183,7 @@ EntryCheck CheckFetchCell(int s, int j, const std::string& text, TSiteRecord& si
 }
 
 EntryCheck CheckFetchBox(int s, int j, const std::string& text, TSiteRecord& site, TSectorDistances& dist) {
-  const auto value = BoxNumber(text);
+  const auto value = CellNumber(text, 2);
   if (!value) return Refused(kFetchFormat, StatusStyle::Hint);
   if (EntryCheck order = FetchOrder(*value, s, j, site); !order.valid) return order;
   const auto k = std::size_t(s);
@@ -214,7 +246,7 @@ EntryCheck CheckTopography(int row, int s, const std::string& text, TSiteRecord&
                                          " Value of downwind slope length is invalid",
                                          " Value of base altitude is invalid"};
   if (row < 1 || row > 5) return Cleared();
-  const auto v = BoxNumber(text);
+  const auto v = CellNumber(text, 1);
   if (!v) return Refused(invalid[row]);
   const auto k = std::size_t(s);
   switch (row) {

@@ -74,6 +74,35 @@ class CornerTitle : public QObject {
   QString title_;
 };
 
+// A grid whose cells are typed in as a spreadsheet's. Tab from a cell's
+// editor moves on and opens the next cell's editor with its text selected,
+// for typing over. Until something is typed there, a click on that cell
+// chooses it as a click on any cell does (what is typed next replaces the
+// text; a double click opens it again) rather than putting the cursor into
+// the old text. An editor opened by F2 or a double click, or one already
+// typed in, takes a click as any text box does.
+class SiteGrid : public QTableWidget {
+ public:
+  using QTableWidget::QTableWidget;
+  using QTableWidget::edit;
+
+ protected:
+  bool edit(const QModelIndex& index, EditTrigger trigger, QEvent* event) override {
+    const bool opened = QTableWidget::edit(index, trigger, event);
+    // Only moving on from the cell before opens an editor on every trigger.
+    auto* editor = opened && trigger == AllEditTriggers ? qobject_cast<QLineEdit*>(indexWidget(index)) : nullptr;
+    if (editor) {
+      // Its clicks go to the cell under it until it is typed in: the focus
+      // coming to the grid closes it, nothing typed, and the grid takes the
+      // click as on any cell.
+      editor->setAttribute(Qt::WA_TransparentForMouseEvents);
+      connect(editor, &QLineEdit::textEdited, editor,
+              [editor] { editor->setAttribute(Qt::WA_TransparentForMouseEvents, false); });
+    }
+    return opened;
+  }
+};
+
 }  // namespace
 
 TArxEdit2F::TArxEdit2F(QWidget* parent) : QDialog(parent) {
@@ -158,7 +187,7 @@ TArxEdit2F::TArxEdit2F(QWidget* parent) : QDialog(parent) {
 
 QTableWidget* TArxEdit2F::Grid(const QString& name, const QString& title, int rows, const QStringList& rowTitles,
                                 const QString& hint) {
-  auto* grid = new QTableWidget(rows, kSectors);
+  auto* grid = new SiteGrid(rows, kSectors);
   grid->setObjectName(name);
   grid->setAccessibleName(title);
   new CornerTitle(grid, title);

@@ -158,6 +158,95 @@ TEST(BoxTexts, EveryEntryStoresTheSameInEveryLocale) {
   });
 }
 
+// A cell, and the fetch box, takes a value to the decimals it shows it with,
+// rounded halves away from zero on the digits as typed, before its checks:
+// the text it then shows reads back as the value stored. The doubles
+// nearest 12.345, 2.675, 0.355, 3.255, 1.005, 0.15 and 1000.05 lie below
+// their halves; 10.25 lies on its half.
+TEST(SiteEditorRules, CellsTakeTheDecimalsTheyShow) {
+  struct Road {
+    std::function<EntryCheck(const std::string&, Working&)> enter;
+    std::function<float(const Working&)> stored;
+    std::function<std::string(const Working&)> shown;
+  };
+  const auto obstruction = [](int row) {
+    return Road{[row](const std::string& t, Working& w) { return CheckObstruction(row, 3, t, w.site); },
+                [row](const Working& w) { return row == 1 ? w.site.ObsHt[3] : w.site.ObsSep[3]; },
+                [row](const Working& w) {
+                  return DirectionalCellText(3, row, 3, w.site, w.dist);  // the editor's formats too
+                }};
+  };
+  const Road toSea{[](const std::string& t, Working& w) { return CheckDistance(1, 3, t, w.dist); },
+                   [](const Working& w) { return w.dist.ToSea[3]; },
+                   [](const Working& w) { return BoxText("%6.2f", w.dist.ToSea[3]); }};
+  const Road directionalToSea{
+      [](const std::string& t, Working& w) { return StoreDirectionalValue(1, 1, 3, t, w.site, w.dist); },
+      [](const Working& w) { return w.dist.ToSea[3]; },
+      [](const Working& w) { return DirectionalCellText(1, 1, 3, w.site, w.dist); }};
+  const Road fetchCell{[](const std::string& t, Working& w) { return CheckFetchCell(3, 0, t + "@1", w.site, w.dist); },
+                       [](const Working& w) { return w.site.Fetches[3][0]; },
+                       [](const Working& w) { return FetchCellText(w.site, 3, 0); }};
+  const Road fetchBox{[](const std::string& t, Working& w) { return CheckFetchBox(3, 0, t, w.site, w.dist); },
+                      [](const Working& w) { return w.site.Fetches[3][0]; },
+                      [](const Working& w) { return FetchCellText(w.site, 3, 0); }};
+  const auto topography = [](int row) {
+    return Road{[row](const std::string& t, Working& w) { return CheckTopography(row, 3, t, w.site); },
+                [row](const Working& w) {
+                  const auto& f = row == 1 ? w.site.CrestHt : row == 3 ? w.site.UpwLen : w.site.BaseAlt;
+                  return f[3];
+                },
+                [row](const Working& w) { return TopographyCellText(w.site, row, 3); }};
+  };
+  const struct Case {
+    const char* name;
+    Road road;
+    const char* typed;
+    bool taken;
+    float value;        // stored: the typed value, or the one kept
+    const char* shown;  // the cell's text, blanks trimmed
+  } cases[] = {
+      {"height", obstruction(1), "0.003", true, 0.0f, "0.00"},
+      {"height", obstruction(1), "0.005", true, 0.01f, "0.01"},
+      {"height", obstruction(1), "12.345", true, 12.35f, "12.35"},
+      {"height", obstruction(1), "-0.004", true, 0.0f, "0.00"},
+      {"height", obstruction(1), "9.995", true, 10.0f, "10.00"},
+      {"height", obstruction(1), "999.994", true, 999.99f, "999.99"},
+      {"height", obstruction(1), "999.995", false, 0.0f, "0.00"},  // 1000.00
+      {"height", obstruction(1), "7.5", true, 7.5f, "7.50"},
+      {"spacing", obstruction(2), "10.25", true, 10.3f, "10.3"},
+      {"spacing", obstruction(2), "0.04", false, 100.0f, "100.0"},  // 0.0
+      {"to sea", toSea, "1.003", true, 1.0f, "1.00"},
+      {"to sea", toSea, "2.675", true, 2.68f, "2.68"},
+      {"to sea", toSea, "200.004", true, 200.0f, "200.00"},
+      {"directional to sea", directionalToSea, "0.355", true, 0.36f, "0.36"},
+      {"fetch cell", fetchCell, "3.255", true, 3.26f, "3.26@1"},
+      {"fetch cell", fetchCell, "0.004", false, 1.0f, "1.00@2"},  // 0.00
+      {"fetch box", fetchBox, "1.005", true, 1.01f, "1.01@2"},
+      {"crest height", topography(1), "0.15", true, 0.2f, "0.2"},
+      {"upwind length", topography(3), "1000.05", true, 1000.1f, "1000.1"},
+      {"upwind length", topography(3), "10003", true, 10003.0f, "10003.0"},
+      {"upwind length", topography(3), "0.95", true, 1.0f, "1.0"},
+      {"upwind length", topography(3), "0.94", false, 1000.0f, "1000.0"},
+      {"base altitude", topography(5), "-0.04", true, 0.0f, "0.0"},
+      {"base altitude", topography(5), "99999.95", false, 0.0f, "0.0"},  // 100000.0
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.name) + " " + c.typed);
+    Working w;
+    w.dist.ToSea[3] = 5;  // a sea for the distance to move
+    EXPECT_EQ(c.road.enter(c.typed, w).valid, c.taken);
+    EXPECT_EQ(c.road.stored(w), c.value);
+    std::string shown = c.road.shown(w);
+    shown.erase(0, shown.find_first_not_of(' '));
+    EXPECT_EQ(shown, c.shown);
+    EXPECT_FALSE(std::signbit(c.road.stored(w)));
+    // The text shown reads back as the single stored.
+    const std::string number = shown.substr(0, shown.find('@'));
+    ASSERT_TRUE(BoxNumber(number));
+    EXPECT_EQ(float(*BoxNumber(number)), c.road.stored(w));
+  }
+}
+
 TEST(SiteEditorRules, NumbersAndBoxes) {
   float v = 7;
   BoxEntry e = EditBaseV("23.25", v);

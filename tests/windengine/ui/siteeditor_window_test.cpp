@@ -23,6 +23,8 @@
 #include "tests/support/typed_entry.h"
 #include "windengine/engine.h"
 #include "windengine/errorsink.h"
+#include "windengine/numbers.h"
+#include "windengine/siteeditor.h"
 #include "windengine/siteops.h"
 #include "windengine/topography.h"
 #include "windengine/ui/TArxEdit2F.h"
@@ -980,6 +982,46 @@ TEST_F(EditorEntryTest, ReturnHeldDownIsOnePress) {
   }
 }
 
+// A click or double click at a point of a widget as the desktop delivers
+// it: to whichever widget is under the pointer, an open cell editor too.
+void DesktopClickAt(QWidget* widget, QPoint at, bool twice = false) {
+  QWidget* window = widget->window();
+  ASSERT_NE(window->windowHandle(), nullptr);
+  const QPoint p = widget->mapTo(window, at);
+  if (twice)
+    QTest::mouseDClick(window->windowHandle(), Qt::LeftButton, Qt::NoModifier, p);
+  else
+    QTest::mouseClick(window->windowHandle(), Qt::LeftButton, Qt::NoModifier, p);
+}
+
+// Every filled cell of the four grids shows the value stored for it: its
+// text reads back as that single.
+void ExpectEveryCellShowsItsValue(const TArxEdit2F& w) {
+  const EngineState& e = Engine();
+  const auto expect = [](const QTableWidget* grid, int row, int s, float value) {
+    const QString text = grid->item(row, s)->text();
+    const auto number = BoxNumber(text.section('@', 0, 0).toStdString());
+    EXPECT_TRUE(number && float(*number) == value)
+        << grid->objectName().toStdString() << " row " << row << " sector " << s << " shows \""
+        << text.toStdString() << "\" for " << value;
+  };
+  for (int s = 0; s < kSectors; ++s) {
+    const auto k = std::size_t(s);
+    expect(w.Obst, 0, s, e.EditorSite.ObsHt[k]);
+    expect(w.Obst, 1, s, e.EditorSite.ObsSep[k]);
+    expect(w.BSDist, 0, s, e.EditorDistances.ToSea[k]);
+    expect(w.BSDist, 1, s, e.EditorDistances.InTown[k]);
+    for (int j = 0; j < kSteps - 1; ++j) {
+      if (FetchCellEmpty(e.EditorSite, s, j)) continue;
+      expect(w.Fetches, j, s, e.EditorSite.Fetches[k][std::size_t(j)]);
+      EXPECT_EQ(w.Fetches->item(j, s)->text().section('@', 1), QString::number(e.EditorSite.Categories[k][std::size_t(j)]));
+    }
+    const PerSector<float>* rows[] = {&e.EditorSite.CrestHt, &e.EditorSite.CrestX, &e.EditorSite.UpwLen,
+                                      &e.EditorSite.DnwLen, &e.EditorSite.BaseAlt};
+    for (int row = 0; row < 5; ++row) expect(w.Topog, row, s, (*rows[row])[k]);
+  }
+}
+
 // A cell chosen with the mouse or the arrow keys and typed into takes what
 // is typed in place of its text, as a spreadsheet's cell does, in all four
 // grids; the grid's own check then judges the typed text alone. Each cell
@@ -1029,6 +1071,16 @@ TEST_F(SiteEditorWindowTest, TypingIntoAChosenCellReplacesItsText) {
        "15.50@4", [&e] { return e.EditorSite.Fetches[4][0] + 1000 * e.EditorSite.Categories[4][0]; }, 4015.5f},
       {"upwind length", &TArxEdit2F::Topog, 2, 3, "1000.0", "350", " Enter length of upwind slope", StatusStyle::Hint,
        "350.0", [&e] { return e.EditorSite.UpwLen[3]; }, 350.0f},
+      // More decimals than the cell shows: taken to those it shows, halves
+      // away from zero on the digits typed.
+      {"obstruction height, to its decimals", &TArxEdit2F::Obst, 0, 2, "0.00", "0.003", "", StatusStyle::Plain, "0.00",
+       [&e] { return e.EditorSite.ObsHt[2]; }, 0.0f},
+      {"distance to sea, to its decimals", &TArxEdit2F::BSDist, 0, 2, "5.00", "12.345", "", StatusStyle::Plain, "12.35",
+       [&e] { return e.EditorDistances.ToSea[2]; }, 12.35f},
+      {"fetch, to its decimals", &TArxEdit2F::Fetches, 0, 4, "15.50@4", "3.255@3", fetchFormat, StatusStyle::Hint,
+       "3.26@3", [&e] { return e.EditorSite.Fetches[4][0] + 1000 * e.EditorSite.Categories[4][0]; }, 3003.26f},
+      {"upwind length, to its decimals", &TArxEdit2F::Topog, 2, 3, "1000.0", "1000.05", " Enter length of upwind slope",
+       StatusStyle::Hint, "1000.1", [&e] { return e.EditorSite.UpwLen[3]; }, 1000.1f},
   };
   enum class Road { Mouse, Keys };
   for (const Road road : {Road::Mouse, Road::Keys}) {
@@ -1061,6 +1113,136 @@ TEST_F(SiteEditorWindowTest, TypingIntoAChosenCellReplacesItsText) {
       EXPECT_EQ(w.StatusStyleShown(), c.style);
       EXPECT_FLOAT_EQ(c.stored(), c.value);
       EXPECT_EQ(grid->item(c.row, c.column)->text().trimmed(), c.shownAfter);
+      ExpectEveryCellShowsItsValue(w);
+    }
+  }
+}
+
+// Typed into a cell and Tab: the next cell's editor opens with its text
+// selected. A click on that cell, with nothing typed there yet, chooses it
+// as a click on any cell does: what is typed next replaces its text, in
+// all four grids, on the default site's values that the typed "3" would
+// lengthen. So do Shift+Tab and a double click, and the cell reached with
+// Return and an arrow key (which end the entry and open no editor). A
+// second click into the editor, now typed in, puts the cursor where it
+// falls, as in any text box: "1" at its start makes 13. An editor opened
+// by F2 is a text box from the start: "3" at its end lengthens the value,
+// which the cell takes to the decimals it shows (or refuses). Each grid
+// then shows only values as they are stored.
+TEST_F(SiteEditorWindowTest, AClickOnTheCellTabOpenedChoosesIt) {
+  Engine().DGmode = true;
+  const EngineState& e = Engine();
+  const struct Case {
+    const char* name;
+    QTableWidget* TArxEdit2F::*grid;
+    int row;
+    const char* first;  // typed into the cell before
+    const char* shown;  // the next cell, before
+    const char* typed;  // then typed into it
+    const char* shownAfterSecondClick;  // "1" typed at its start
+    float storedAfterSecondClick;
+    std::function<float()> stored;
+    const char* shownAfterF2;  // "3" typed at the end of its text
+    float storedAfterF2;
+  } cases[] = {
+      {"obstruction height", &TArxEdit2F::Obst, 0, "7.5", "0.00", "3", "13.00", 13.0f,
+       [&e] { return e.EditorSite.ObsHt[2]; }, "0.00", 0.0f},
+      {"distance to sea", &TArxEdit2F::BSDist, 0, "12", "1.00", "3", "13.00", 13.0f,
+       [&e] { return e.EditorDistances.ToSea[2]; }, "1.00", 1.0f},
+      // "1.00@23" names no category: refused, the step kept.
+      {"fetch", &TArxEdit2F::Fetches, 0, "2@2", "1.00@2", "3@1", "13.00@1", 1013.0f,
+       [&e] { return e.EditorSite.Fetches[2][0] + 1000 * e.EditorSite.Categories[2][0]; }, "1.00@2", 2001.0f},
+      {"upwind length", &TArxEdit2F::Topog, 2, "400", "1000.0", "3", "13.0", 13.0f,
+       [&e] { return e.EditorSite.UpwLen[2]; }, "1000.0", 1000.0f},
+  };
+  enum class Road { Tab, ShiftTab, TabDoubleClick, ReturnRight, F2 };
+  const std::pair<Road, const char*> roads[] = {{Road::Tab, "Tab, click"},
+                                                {Road::ShiftTab, "Shift+Tab, click"},
+                                                {Road::TabDoubleClick, "Tab, double click"},
+                                                {Road::ReturnRight, "Return, Right, click"},
+                                                {Road::F2, "Return, Right, F2, click at the end"}};
+  for (const auto& [road, roadName] : roads) {
+    for (const Case& c : cases) {
+      SCOPED_TRACE(std::string(c.name) + ", " + roadName);
+      Engine().EditorSite = DefaultSite();
+      for (int s = 0; s < kSectors; ++s) SectorDistances(Engine().EditorDistances, Engine().EditorSite, s);
+      TArxEdit2F w;
+      ASSERT_TRUE(ShowActive(w));
+      QTableWidget* grid = w.*c.grid;
+      ShowPageOf(w, grid);
+      ASSERT_EQ(grid->item(c.row, 2)->text().trimmed(), c.shown);
+      // The cell before (after, for Shift+Tab) chosen by a click and typed in.
+      const int from = road == Road::ShiftTab ? 3 : 1;
+      const auto cellCentre = [grid, &c](int column) {
+        return grid->visualRect(grid->model()->index(c.row, column)).center();
+      };
+      DesktopClickAt(grid->viewport(), cellCentre(from));
+      ASSERT_EQ(QApplication::focusWidget(), grid);
+      QTest::keyClicks(grid, c.first);
+      ASSERT_NE(qobject_cast<QLineEdit*>(QApplication::focusWidget()), nullptr);
+      switch (road) {
+        case Road::Tab:
+        case Road::TabDoubleClick: QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab); break;
+        case Road::ShiftTab: QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab, Qt::ShiftModifier); break;
+        case Road::ReturnRight:
+        case Road::F2:
+          QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+          QApplication::processEvents();
+          ASSERT_EQ(QApplication::focusWidget(), grid);
+          QTest::keyClick(grid, Qt::Key_Right);
+          if (road == Road::F2) QTest::keyClick(grid, Qt::Key_F2);
+          break;
+      }
+      QApplication::processEvents();
+      ASSERT_EQ(grid->currentRow(), c.row);
+      ASSERT_EQ(grid->currentColumn(), 2);
+      auto* opened = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+      if (road == Road::ReturnRight) {
+        EXPECT_EQ(opened, nullptr);
+      } else {
+        ASSERT_NE(opened, nullptr);
+        EXPECT_EQ(opened->selectedText().trimmed(), c.shown);
+      }
+
+      if (road == Road::F2) {
+        // A click at the end of the text puts the cursor there.
+        const QRect r = opened->rect();
+        DesktopClickAt(opened, QPoint(r.right() - 2, r.center().y()));
+        ASSERT_EQ(QApplication::focusWidget(), opened);
+        EXPECT_EQ(opened->selectedText(), "");
+        EXPECT_EQ(opened->cursorPosition(), opened->text().size());
+        QTest::keyClicks(opened, "3");
+        QTest::keyClick(opened, Qt::Key_Tab);
+        QApplication::processEvents();
+        EXPECT_EQ(grid->item(c.row, 2)->text().trimmed(), c.shownAfterF2);
+        EXPECT_FLOAT_EQ(c.stored(), c.storedAfterF2);
+        ExpectEveryCellShowsItsValue(w);
+        continue;
+      }
+
+      DesktopClickAt(grid->viewport(), cellCentre(2), road == Road::TabDoubleClick);
+      ASSERT_EQ(grid->currentColumn(), 2);
+      // Each key to the widget that has the focus, as the keyboard sends it.
+      for (const QChar ch : QString(c.typed)) QTest::keyClicks(QApplication::focusWidget(), QString(ch));
+      auto* editor = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+      ASSERT_NE(editor, nullptr);
+      EXPECT_EQ(editor->text(), QString(c.typed));
+      if (road == Road::Tab) testenv::Grab(&w, "site_editor_click_after_tab_" + grid->objectName().toStdString());
+
+      // A second click, at the start of the text typed, puts the cursor there.
+      const QRect r = editor->rect();
+      DesktopClickAt(editor, QPoint(r.left() + 1, r.center().y()));
+      ASSERT_EQ(QApplication::focusWidget(), editor);
+      EXPECT_EQ(editor->text(), QString(c.typed));
+      EXPECT_EQ(editor->selectedText(), "");
+      EXPECT_EQ(editor->cursorPosition(), 0);
+      QTest::keyClicks(editor, "1");
+      EXPECT_EQ(editor->text(), "1" + QString(c.typed));
+      QTest::keyClick(editor, Qt::Key_Tab);
+      QApplication::processEvents();  // the cell's delegate commits on the next pass
+      EXPECT_EQ(grid->item(c.row, 2)->text().trimmed(), c.shownAfterSecondClick);
+      EXPECT_FLOAT_EQ(c.stored(), c.storedAfterSecondClick);
+      ExpectEveryCellShowsItsValue(w);
     }
   }
 }
