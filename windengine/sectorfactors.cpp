@@ -15,6 +15,7 @@
 #include "windengine/errorsink.h"
 #include "windengine/inifile.h"
 #include "windengine/numbers.h"
+#include "windengine/sitefiles.h"
 #include "windengine/sitelimits.h"
 
 namespace windengine {
@@ -320,7 +321,12 @@ bool BuildFullParams(const CalcContext& c, Height H) {
     return false;
   }
   try {
-    if (!ValidateSite(site)) throw std::invalid_argument("terrain");
+    // A terrain the file or a put could not have given (a site set some
+    // other way) is refused naming its list and value.
+    if (const std::string bad = TerrainRefusal(site); !bad.empty()) {
+      ReportError("BuildFullParams : Exception " + bad);
+      return false;
+    }
     f.Sp = ProbabilityFactor(site.Risk);
     f.Ss = SeasonFactor(c.Options);
     for (int s = 0; s < kSectors; ++s) {

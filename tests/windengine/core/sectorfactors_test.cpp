@@ -187,18 +187,27 @@ TEST_F(SectorFactors, BrokenFetchStepsFailTheParameters) {
   struct Case {
     const char* what;
     void (*edit)(TSiteRecord&);
+    std::string named;
+  };
+  // Named as the site file names the list and the value.
+  const auto list = [](std::string head, const char* rest, int n) {
+    for (int k = 0; k < n; ++k) head += rest;
+    return head;
   };
   const Case cases[] = {
-      {"no far field", [](TSiteRecord& r) { std::fill(r.Fetches[3].begin() + 1, r.Fetches[3].end(), 150.0f); }},
-      {"a category with no roughness", [](TSiteRecord& r) { r.Categories[3][0] = 9; }},
-      {"a far field of no roughness", [](TSiteRecord& r) { r.Categories[3][1] = 6; }},
+      {"no far field", [](TSiteRecord& r) { std::fill(r.Fetches[3].begin() + 1, r.Fetches[3].end(), 150.0f); },
+       "[Fetches] 3=\"" + list("1", ",150", 19) + "\" does not reach the far field of 200 km"},
+      {"a category with no roughness", [](TSiteRecord& r) { r.Categories[3][0] = 9; },
+       "[Categories] 3=\"" + list("9", ",0", 19) + "\": \"9\" is out of range"},
+      {"a far field of no roughness", [](TSiteRecord& r) { r.Categories[3][1] = 6; },
+       "[Categories] 3=\"" + list("2,6", ",0", 18) + "\": \"6\" is out of range"},
   };
   for (const Case& c : cases) {
     site = DefaultSite();
     c.edit(site);
     BuiltInErrorLog().lines.clear();
     EXPECT_FALSE(Build(10)) << c.what;
-    EXPECT_EQ(Logged(), std::vector<std::string>{"BuildFullParams : Exception (101)"}) << c.what;
+    EXPECT_EQ(Logged(), std::vector<std::string>{"BuildFullParams : Exception " + c.named + " (101)"}) << c.what;
   }
 }
 
