@@ -39,11 +39,11 @@ constexpr const char* kDefaultFetches =
 // saying where it stands and what it holds.
 class BadValue : public std::runtime_error {
  public:
-  BadValue(const std::string& section, const std::string& key, const std::string& text, const char* why)
+  BadValue(const std::string& section, const std::string& key, const std::string& text, const std::string& why)
       : std::runtime_error("[" + section + "] " + key + "=\"" + text + "\" " + why) {}
   // One field of a comma list.
   BadValue(const std::string& section, const std::string& key, const std::string& list, const std::string& field,
-           const char* why)
+           const std::string& why)
       : std::runtime_error("[" + section + "] " + key + "=\"" + list + "\": \"" + field + "\" " + why) {}
 };
 
@@ -169,9 +169,7 @@ std::string Real(float v) { return FormatReal(double(v)); }
 std::string SectorTerrainRefusal(const TSiteRecord& site, int s) {
   const TerrainFault fault = SectorTerrainFault(site, s);
   const std::string key = std::to_string(s);
-  const auto fetch = [&](const char* why) {
-    return BadValue(kFetches, key, FormatFetchList(site.Fetches, s), Real(site.Fetches[s][fault.step]), why).what();
-  };
+  const auto fetch = [&](const char* why) { return FetchRefusal(site, s, fault.step, why); };
   switch (fault.kind) {
     case TerrainFault::None: return "";
     case TerrainFault::Category:
@@ -229,6 +227,10 @@ bool HoldsEngineSettings(const IniFile& ini) {
 }
 
 }  // namespace
+
+std::string FetchRefusal(const TSiteRecord& site, int s, int k, const std::string& why) {
+  return BadValue(kFetches, std::to_string(s), FormatFetchList(site.Fetches, s), Real(site.Fetches[s][k]), why).what();
+}
 
 std::string TerrainRefusal(const TSiteRecord& site) {
   for (int s = 0; s < kSectors; ++s)

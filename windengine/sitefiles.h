@@ -31,6 +31,8 @@ std::string GetDataPath();
 // ("[Fetches] 3=\"-1,200,...\": \"-1\" is below 0"); "" when every
 // sector's terrain is sound.
 std::string TerrainRefusal(const TSiteRecord& site);
+// Fetch k of sector s named the same way, with why it is refused.
+std::string FetchRefusal(const TSiteRecord& site, int s, int k, const std::string& why);
 
 // The texts of one fetch-step list ("2,0,0", "0.1,200,200").
 std::string FormatCategoryList(const PerStep<std::uint8_t>& categories, int s);

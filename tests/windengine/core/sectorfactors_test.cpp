@@ -13,6 +13,7 @@
 #include "fixtures.h"
 #include "windengine/bsfactors.h"
 #include "windengine/entables.h"
+#include "windengine/inifile.h"
 #include "windengine/numbers.h"
 
 namespace {
@@ -201,6 +202,16 @@ TEST_F(SectorFactors, BrokenFetchStepsFailTheParameters) {
        "[Categories] 3=\"" + list("9", ",0", 19) + "\": \"9\" is out of range"},
       {"a far field of no roughness", [](TSiteRecord& r) { r.Categories[3][1] = 6; },
        "[Categories] 3=\"" + list("2,6", ",0", 18) + "\": \"6\" is out of range"},
+      // No fetch factor so near the site: country needs more than 0.1 m,
+      // a city more than 20 m.
+      {"a first step of no width", [](TSiteRecord& r) { r.Fetches[3][0] = 0; },
+       "[Fetches] 3=\"" + list("0", ",200", 19) + "\": \"0\" is too short a fetch for category 2"},
+      {"country to 0.1 m", [](TSiteRecord& r) { r.Fetches[3][0] = 0.0001f; },
+       "[Fetches] 3=\"" + list(FormatReal(double(0.0001f)), ",200", 19) + "\": \"" + FormatReal(double(0.0001f)) +
+           "\" is too short a fetch for category 2"},
+      {"city to 20 m", [](TSiteRecord& r) { r.Fetches[3][0] = 0.02f, r.Categories[3][0] = 5; },
+       "[Fetches] 3=\"" + list(FormatReal(double(0.02f)), ",200", 19) + "\": \"" + FormatReal(double(0.02f)) +
+           "\" is too short a fetch for category 5"},
   };
   for (const Case& c : cases) {
     site = DefaultSite();
@@ -209,6 +220,12 @@ TEST_F(SectorFactors, BrokenFetchStepsFailTheParameters) {
     EXPECT_FALSE(Build(10)) << c.what;
     EXPECT_EQ(Logged(), std::vector<std::string>{"BuildFullParams : Exception " + c.named + " (101)"}) << c.what;
   }
+  // A city step out to 50 m, and country to 1 m, have theirs.
+  site = DefaultSite();
+  site.Fetches[3][0] = 0.05f;
+  site.Categories[3][0] = 5;
+  site.Fetches[4][0] = 0.001f;
+  EXPECT_TRUE(Build(10));
 }
 
 TEST_F(SectorFactors, TopographicIncrementOfTheSiteHills) {

@@ -504,6 +504,20 @@ TEST_F(ControlTest, PutsRefuseWhatTheSiteFileCannotHold) {
                                       "ArxCalculate: Failed to build full parameters (101)",
                                       "Calculate: Failed (101)"}));
   EXPECT_TRUE(Engine().Results == results);
+
+  // A fetch of 0 is taken (a short list leaves it past the far field);
+  // before the far field no fetch factor can be worked out that near the
+  // site, and the calculation says which fetch.
+  Engine().CurrentSite = set;
+  ASSERT_EQ(Call("setFetch", {3, 0, 0.0f}).hr, S_OK);
+  BuiltInErrorLog().lines.clear();
+  EXPECT_EQ(Call("Calculate").value.toInt(), 0);
+  ASSERT_EQ(BuiltInErrorLog().lines.size(), 3u);
+  EXPECT_TRUE(BuiltInErrorLog().lines[0].starts_with("BuildFullParams : Exception [Fetches] 3=\"0,"))
+      << BuiltInErrorLog().lines[0];
+  EXPECT_TRUE(BuiltInErrorLog().lines[0].ends_with("\": \"0\" is too short a fetch for category 4 (101)"))
+      << BuiltInErrorLog().lines[0];
+  EXPECT_TRUE(Engine().Results == results);
   BuiltInErrorLog().lines.clear();
 }
 

@@ -1147,6 +1147,20 @@ TEST_F(Aerix30Test, SettersRefuseWhatTheSiteFileCannotHold) {
     EXPECT_EQ(A30_WriteKwo(W(path)), 0);
     EXPECT_EQ(Said(), std::vector<std::string>{"WriteArx : Exception " + h.named + " (0)"});
   }
+
+  // A fetch of 0 is taken (a short list leaves it past the far field) and
+  // saved; before the far field no fetch factor can be worked out that near
+  // the site, and the calculation says which fetch.
+  Engine().CurrentSite = set;
+  A30_setFetch(3, 0, 0);
+  ui.shown.clear();
+  EXPECT_EQ(A30_WriteKwo(W(path)), 1);
+  EXPECT_EQ(A30_Calculate(10, 5), 0);
+  fetches.replace(0, 2, "0");
+  EXPECT_EQ(Said(), (std::vector<std::string>{"BuildFullParams : Exception [Fetches] 3=\"" + fetches +
+                                                  "\": \"0\" is too short a fetch for category 4 (101)",
+                                              "ArxCalculate: Failed to build full parameters (101)"}));
+  EXPECT_TRUE(Engine().Results == results);
 }
 
 // A sector's fetches set one at a time may pass through an order of their
