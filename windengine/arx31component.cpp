@@ -551,12 +551,15 @@ int Arx31Component::getCat(int i, int j) const {
   return Engine().CurrentSite.Categories[std::size_t(i)][std::size_t(j)];
 }
 
-// Stored as given: a category above 5 or a sector without its far field is
-// refused by the next calculation, with a report.
+// A category or fetch no site file holds is refused; the order of a
+// sector's fetches is not judged here: a host setting them one by one
+// passes through orders of its own, and the save and the calculation name
+// a sector left out of order.
 void Arx31Component::setCat(int i, int j, int v) {
   CheckSector(i);
   CheckStep(j);
   CheckByte(v);
+  CheckValue(float(v), SiteValue::Category);
   Engine().CurrentSite.Categories[std::size_t(i)][std::size_t(j)] = std::uint8_t(v);
 }
 
@@ -569,7 +572,7 @@ float Arx31Component::getFetch(int i, int j) const {
 void Arx31Component::setFetch(int i, int j, float v) {
   CheckSector(i);
   CheckStep(j);
-  CheckFinite(v);
+  CheckValue(v, SiteValue::FetchEdge);
   Engine().CurrentSite.Fetches[std::size_t(i)][std::size_t(j)] = v;
 }
 

@@ -1,5 +1,6 @@
 #include "windengine/records.h"
 
+#include <cmath>
 #include <stdexcept>
 
 #include "platform/ui_services.h"
@@ -47,22 +48,27 @@ void PutSiteReference(TSiteRecord& site, std::string_view ref) {
   site.SiteID = next;
 }
 
-bool ValidateSite(const TSiteRecord& site) {
-  for (int s = 0; s < kSectors; ++s) {
-    for (std::uint8_t c : site.Categories[s])
-      if (c > 5) return false;
-    float previous = 0;
-    bool far = false;
-    for (float edge : site.Fetches[s]) {
-      if (!(edge >= previous)) return false;  // also NaN
-      if (IsFarField(edge)) {
-        far = true;
-        break;
-      }
-      previous = edge;
-    }
-    if (!far) return false;
+TerrainFault SectorTerrainFault(const TSiteRecord& site, int s) {
+  const auto& categories = site.Categories[std::size_t(s)];
+  const auto& fetches = site.Fetches[std::size_t(s)];
+  for (int k = 0; k < kSteps; ++k)
+    if (!IsCategory(categories[std::size_t(k)])) return {TerrainFault::Category, k};
+  // The reader takes every fetch of the list as a number, also past the far field.
+  for (int k = 0; k < kSteps; ++k)
+    if (!std::isfinite(fetches[std::size_t(k)])) return {TerrainFault::NotANumber, k};
+  float previous = 0;  // the site itself
+  for (int k = 0; k < kSteps; ++k) {
+    const float edge = fetches[std::size_t(k)];
+    if (edge < previous) return {k == 0 ? TerrainFault::BelowZero : TerrainFault::BelowPrevious, k};
+    if (IsFarField(edge)) return {};
+    previous = edge;
   }
+  return {TerrainFault::NoFarField, kSteps - 1};
+}
+
+bool ValidateSite(const TSiteRecord& site) {
+  for (int s = 0; s < kSectors; ++s)
+    if (SectorTerrainFault(site, s)) return false;
   return true;
 }
 

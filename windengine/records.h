@@ -95,9 +95,24 @@ const TSiteRecord& DefaultSite();
 inline constexpr float kFarField = 199.9f;
 constexpr bool IsFarField(float km) { return km >= kFarField; }
 
-// The terrain every site must keep to be read, calculated or written:
-// categories 0..5 in every step, and in every sector fetch edges that
-// ascend from 0 up to a far-field step.
+// Roughness categories run from 0 (sea) to 5 (city): no table holds more.
+inline constexpr int kHighestCategory = 5;
+constexpr bool IsCategory(int c) { return c >= 0 && c <= kHighestCategory; }
+
+// What keeps one sector's terrain from being read, calculated or written:
+// the first step whose category is above 5; else the first fetch that is
+// no number; else, walking out to the far field, the first fetch below 0
+// or below the one before it; else no fetch reaching the far field.
+struct TerrainFault {
+  enum Kind { None, Category, NotANumber, BelowZero, BelowPrevious, NoFarField };
+  Kind kind = None;
+  int step = -1;
+  explicit operator bool() const { return kind != None; }
+};
+TerrainFault SectorTerrainFault(const TSiteRecord& site, int s);
+
+// The terrain every site must keep to be read, calculated or written: no
+// sector with a fault above.
 bool ValidateSite(const TSiteRecord& site);
 
 struct TCalcOptions {

@@ -15,6 +15,7 @@
 #include "windengine/errorsink.h"
 #include "windengine/inifile.h"
 #include "windengine/numbers.h"
+#include "windengine/sitefiles.h"
 #include "windengine/sitelimits.h"
 
 namespace windengine {
@@ -238,15 +239,30 @@ bool ShFromFile(const CalcContext& c) {
 
 // Product of the roughness-change factors from each step out to the far
 // field; both terrains of a change take the far field's boundary layer.
+// A value of the site the calculation cannot use, named as the site file
+// names it.
+class SiteValueRefused : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+
 void FillDGTable(const CalcContext& c, int s) {
   TCalcFactors& f = c.Factors;
   auto& row = f.DGTable[s];
   const int far = f.FarStep[s];
   const float zg = f.Zg[s];
   row.fill(1.0);
-  for (int k = 0; k < far; ++k)
-    row[k] = FetchChangeFactor(zg, Z0(c.Site.Categories[s][k + 1]), zg, Z0(c.Site.Categories[s][k]),
-                               c.Site.Fetches[s][k] * 1000);
+  for (int k = 0; k < far; ++k) {
+    const std::uint8_t category = c.Site.Categories[s][k];
+    try {
+      row[k] = FetchChangeFactor(zg, Z0(c.Site.Categories[s][k + 1]), zg, Z0(category), c.Site.Fetches[s][k] * 1000);
+    } catch (const FloatingPointError&) {
+      // The change of terrain has no fetch factor this near the site: the
+      // boundary layer of a rough step needs a few tens of metres to grow.
+      throw SiteValueRefused(
+          FetchRefusal(c.Site, s, k, "is too short a fetch for category " + std::to_string(int(category))));
+    }
+  }
   for (int k = kSteps - 2; k >= 0; --k) row[k] *= row[k + 1];
 }
 
@@ -320,7 +336,12 @@ bool BuildFullParams(const CalcContext& c, Height H) {
     return false;
   }
   try {
-    if (!ValidateSite(site)) throw std::invalid_argument("terrain");
+    // A terrain the file or a put could not have given (a site set some
+    // other way) is refused naming its list and value.
+    if (const std::string bad = TerrainRefusal(site); !bad.empty()) {
+      ReportError("BuildFullParams : Exception " + bad);
+      return false;
+    }
     f.Sp = ProbabilityFactor(site.Risk);
     f.Ss = SeasonFactor(c.Options);
     for (int s = 0; s < kSectors; ++s) {
@@ -349,6 +370,9 @@ bool BuildFullParams(const CalcContext& c, Height H) {
     for (int s = 0; s < kSectors; ++s)
       f.Calt[s] = H.m <= 10 ? f.Sa[s] : float(1 + (double(f.Sa[s]) - 1) * std::pow(10.0 / double(H.m), 0.2));
     return true;
+  } catch (const SiteValueRefused& e) {
+    ReportError(std::string("BuildFullParams : Exception ") + e.what());
+    return false;
   } catch (...) {
     ReportError("BuildFullParams : Exception");
     return false;

@@ -39,11 +39,11 @@ constexpr const char* kDefaultFetches =
 // saying where it stands and what it holds.
 class BadValue : public std::runtime_error {
  public:
-  BadValue(const std::string& section, const std::string& key, const std::string& text, const char* why)
+  BadValue(const std::string& section, const std::string& key, const std::string& text, const std::string& why)
       : std::runtime_error("[" + section + "] " + key + "=\"" + text + "\" " + why) {}
   // One field of a comma list.
   BadValue(const std::string& section, const std::string& key, const std::string& list, const std::string& field,
-           const char* why)
+           const std::string& why)
       : std::runtime_error("[" + section + "] " + key + "=\"" + list + "\": \"" + field + "\" " + why) {}
 };
 
@@ -141,7 +141,7 @@ void ReadSector(const IniFile& ini, TSiteRecord& site, int s) {
     const std::string& field = categories[std::size_t(k)];
     const auto v = ParseInteger(field);
     if (!v) throw BadValue(kCategories, key, categoryText, field, IntegerFault(field));
-    if (*v < 0 || *v > 5) throw BadValue(kCategories, key, categoryText, field, kOutOfRange);
+    if (!IsCategory(int(*v))) throw BadValue(kCategories, key, categoryText, field, kOutOfRange);
     site.Categories[s][k] = std::uint8_t(*v);
   }
   const std::string fetchText = ini.ReadString(kFetches, key, kDefaultFetches);
@@ -164,6 +164,27 @@ void ReadSector(const IniFile& ini, TSiteRecord& site, int s) {
 
 std::string Real(float v) { return FormatReal(double(v)); }
 
+// The terrain of sector s as SectorTerrainFault judges it, named as the
+// reader names a value of the file; "" when it is sound.
+std::string SectorTerrainRefusal(const TSiteRecord& site, int s) {
+  const TerrainFault fault = SectorTerrainFault(site, s);
+  const std::string key = std::to_string(s);
+  const auto fetch = [&](const char* why) { return FetchRefusal(site, s, fault.step, why); };
+  switch (fault.kind) {
+    case TerrainFault::None: return "";
+    case TerrainFault::Category:
+      return BadValue(kCategories, key, FormatCategoryList(site.Categories, s),
+                      std::to_string(int(site.Categories[s][fault.step])), kOutOfRange)
+          .what();
+    case TerrainFault::NotANumber: return fetch(kNotANumber);
+    case TerrainFault::BelowZero: return fetch("is below 0");
+    case TerrainFault::BelowPrevious: return fetch("is below the fetch before it");
+    case TerrainFault::NoFarField:
+      return BadValue(kFetches, key, FormatFetchList(site.Fetches, s), "does not reach the far field of 200 km").what();
+  }
+  return "";
+}
+
 // The first value of a site that its file would hold and the reader refuse,
 // named as the reader names it, in the order the file is written; "" when
 // the site loads again as it is.
@@ -177,31 +198,14 @@ std::string UnreadableValue(const TSiteRecord& site) {
                                {"Risk", site.Risk},
                                {"SiteAlt", site.SiteAlt}})
     if (bad.empty()) bad = real(kParameters, key, v);
+  // In the order the file is written: a sector's values, its terrain, its hill.
   for (int s = 0; s < kSectors && bad.empty(); ++s) {
     const std::string key = std::to_string(s);
     for (const auto& [section, values] : {std::pair<const char*, const PerSector<float>*>{kBaseAlt, &site.BaseAlt},
                                           {kObsHt, &site.ObsHt},
                                           {kObsSep, &site.ObsSep}})
       if (bad.empty()) bad = real(section, key, (*values)[s]);
-    if (!bad.empty()) break;
-    const std::string categories = FormatCategoryList(site.Categories, s);
-    for (std::uint8_t c : site.Categories[s])
-      if (c > 5) return BadValue(kCategories, key, categories, std::to_string(int(c)), kOutOfRange).what();
-    // The terrain the reader takes: fetches that ascend from 0 to the far field.
-    const std::string fetches = FormatFetchList(site.Fetches, s);
-    for (float edge : site.Fetches[s])
-      if (!std::isfinite(edge)) return BadValue(kFetches, key, fetches, Real(edge), kNotANumber).what();
-    float previous = 0;
-    bool far = false;
-    for (int k = 0; k < kSteps && !far; ++k) {
-      const float edge = site.Fetches[s][k];
-      if (edge < previous)
-        return BadValue(kFetches, key, fetches, Real(edge), k == 0 ? "is below 0" : "is below the fetch before it")
-            .what();
-      far = IsFarField(edge);
-      previous = edge;
-    }
-    if (!far) return BadValue(kFetches, key, fetches, "does not reach the far field of 200 km").what();
+    if (bad.empty()) bad = SectorTerrainRefusal(site, s);
     for (const auto& [section, values] : {std::pair<const char*, const PerSector<float>*>{kCrestHt, &site.CrestHt},
                                           {kCrestX, &site.CrestX},
                                           {kUpwLen, &site.UpwLen},
@@ -210,7 +214,6 @@ std::string UnreadableValue(const TSiteRecord& site) {
   }
   return bad;
 }
-
 
 // Whether the file holds any of the settings read from it: random bytes or
 // another file in its place read as no standard obstructions at all.
@@ -224,6 +227,16 @@ bool HoldsEngineSettings(const IniFile& ini) {
 }
 
 }  // namespace
+
+std::string FetchRefusal(const TSiteRecord& site, int s, int k, const std::string& why) {
+  return BadValue(kFetches, std::to_string(s), FormatFetchList(site.Fetches, s), Real(site.Fetches[s][k]), why).what();
+}
+
+std::string TerrainRefusal(const TSiteRecord& site) {
+  for (int s = 0; s < kSectors; ++s)
+    if (std::string bad = SectorTerrainRefusal(site, s); !bad.empty()) return bad;
+  return "";
+}
 
 std::string FormatCategoryList(const PerStep<std::uint8_t>& categories, int s) {
   std::string out;

@@ -25,6 +25,15 @@ bool LoadDefaults(bool* holdsSettings = nullptr);
 // topography cache's folder.
 std::string GetDataPath();
 
+// The first category or fetch that keeps the site's terrain from being
+// read, written or calculated (SectorTerrainFault), named as the reader
+// names a value of the file and as a failed write says it
+// ("[Fetches] 3=\"-1,200,...\": \"-1\" is below 0"); "" when every
+// sector's terrain is sound.
+std::string TerrainRefusal(const TSiteRecord& site);
+// Fetch k of sector s named the same way, with why it is refused.
+std::string FetchRefusal(const TSiteRecord& site, int s, int k, const std::string& why);
+
 // The texts of one fetch-step list ("2,0,0", "0.1,200,200").
 std::string FormatCategoryList(const PerStep<std::uint8_t>& categories, int s);
 std::string FormatFetchList(const PerStep<float>& fetches, int s);

@@ -62,8 +62,10 @@ const ValueLimits& LimitsOf(SiteValue value) {
       {0, kFinite, false, false, "at least 0 m", "m"},                       // CrestHeight
       {0, kFinite, true, false, "above 0 m", "m"},                           // UpwindLength
       {0, kFinite, false, false, "at least 0 m", "m"},                       // DownwindLength
+      {0, kHighestCategory, false, false, "0 to 5", ""},                     // Category
+      {0, 200, false, false, "0 to 200 km", "km"},                           // FetchEdge
   };
-  static_assert(std::size(table) == std::size_t(SiteValue::DownwindLength) + 1, "one row for each value");
+  static_assert(std::size(table) == std::size_t(SiteValue::FetchEdge) + 1, "one row for each value");
   return table[std::size_t(value)];
 }
 
@@ -71,6 +73,9 @@ const ValueLimits* LimitsOf(PerSector<float> TSiteRecord::*field) {
   if (field == &TSiteRecord::ObsHt) return &LimitsOf(SiteValue::ObstructionHeight);
   if (field == &TSiteRecord::ObsSep) return &LimitsOf(SiteValue::ObstructionSpacing);
   if (field == &TSiteRecord::BaseAlt) return &LimitsOf(SiteValue::BaseAltitude);
+  if (field == &TSiteRecord::CrestHt) return &LimitsOf(SiteValue::CrestHeight);
+  if (field == &TSiteRecord::UpwLen) return &LimitsOf(SiteValue::UpwindLength);
+  if (field == &TSiteRecord::DnwLen) return &LimitsOf(SiteValue::DownwindLength);
   return nullptr;
 }
 

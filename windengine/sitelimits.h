@@ -47,11 +47,18 @@ enum class SiteValue {
   CrestHeight,
   UpwindLength,
   DownwindLength,
+  // A step's roughness category, as the file and the tables hold it.
+  Category,
+  // The fetch of any step, put on its own: out to the editor's 200 km, and
+  // from 0, which a short list leaves in the steps past the far field.
+  // Their order is the sector's, judged when it is written or calculated.
+  FetchEdge,
 };
 const ValueLimits& LimitsOf(SiteValue value);
 // The limits a put of a per-sector field of the site keeps: the
-// obstructions' and the base altitude's. The hill's own dimensions take any
-// finite number: the terrain analysis gives slopes of any length.
+// obstructions', the base altitude's and the hill's as the calculation takes
+// it (the terrain analysis gives slopes of any length, also below the
+// editor's 1 m). The site position takes any finite number.
 const ValueLimits* LimitsOf(PerSector<float> TSiteRecord::*field);
 
 // The first value of the site that the calculation reads and that lies

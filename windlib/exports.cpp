@@ -332,9 +332,14 @@ A30_SITE_SECTOR(UpwLen)
 A30_SITE_SECTOR(DnwLen)
 #undef A30_SITE_SECTOR
 
+// A category or fetch no site file holds is refused; the order of a
+// sector's fetches is not judged here: a caller setting them one by one
+// passes through orders of its own, and the write and the calculation name
+// a sector left out of order.
 A30_EXPORT void A30_setCat(int32_t i, int32_t j, A30_BYTE cat) {
   TSiteRecord& site = E().CurrentSite;
-  if (SectorStep("A30_setCat", i, j)) site.Categories[std::size_t(i)][std::size_t(j)] = cat;
+  if (SectorStep("A30_setCat", i, j) && Within("A30_setCat", cat, SiteValue::Category, "category"))
+    site.Categories[std::size_t(i)][std::size_t(j)] = cat;
 }
 A30_EXPORT int32_t A30_getCat(int32_t i, int32_t j) {
   const TSiteRecord& site = E().CurrentSite;
@@ -342,7 +347,7 @@ A30_EXPORT int32_t A30_getCat(int32_t i, int32_t j) {
 }
 A30_EXPORT void A30_setFetch(int32_t i, int32_t j, float km) {
   TSiteRecord& site = E().CurrentSite;
-  if (SectorStep("A30_setFetch", i, j) && Finite("A30_setFetch", km, "fetch"))
+  if (SectorStep("A30_setFetch", i, j) && Within("A30_setFetch", km, SiteValue::FetchEdge, "fetch"))
     site.Fetches[std::size_t(i)][std::size_t(j)] = km;
 }
 A30_EXPORT float A30_getFetch(int32_t i, int32_t j) {

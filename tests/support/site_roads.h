@@ -8,6 +8,7 @@
 
 #include <cmath>
 #include <functional>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -48,6 +49,75 @@ inline std::string NonFinite(const windengine::TSiteRecord& site) {
     if (!found.empty()) found += " of sector " + std::to_string(s);
   }
   return found;
+}
+
+// A value tried through a setter of the site, and whether it is taken.
+struct Try {
+  double value;
+  bool taken;
+};
+
+// The kinds of site value a setter keeps in limits.
+enum class Kind {
+  Speed,
+  Risk,
+  SiteAltitude,
+  ObstructionHeight,
+  ObstructionSpacing,
+  Distance,      // from 0 up to where the sector's terrain ends
+  BaseAltitude,  // down to the lowest ground the terrain data hold
+  Fetch,         // of step 1 of the default site, after 1 km
+  NotNegative,   // crest height, downwind slope
+  Upwind,
+  Position,      // any finite number
+};
+
+// The values the library's setters and the control's puts of a kind are
+// tried with on the default site: 3.4e38, an absurd 1e30, -1, each limit
+// and one step of its last shown decimal beyond it, the largest single and
+// 1e38 (past every limit above). Past the largest single every setter
+// refuses; those are the tests' own.
+inline std::vector<Try> Tries(Kind kind) {
+  const double big = 3.4e38f, absurd = 1e30f, largest = std::numeric_limits<float>::max();
+  const auto upTo = [&](std::vector<Try> tries) {
+    tries.insert(tries.end(), {{largest, false}, {1e38, false}});
+    return tries;
+  };
+  switch (kind) {
+    case Kind::Speed:
+      return upTo({{big, false}, {absurd, false}, {-1, false}, {-0.1f, false}, {0, true}, {999.9f, true},
+                   {1000.0f, false}});
+    case Kind::Risk:
+      return upTo({{big, false}, {absurd, false}, {-1, false}, {0, false}, {0.00001f, true}, {0.99999f, true},
+                   {1, false}});
+    case Kind::SiteAltitude:
+      return upTo({{big, false}, {absurd, false}, {-1, false}, {-0.1f, false}, {0, true}, {99999.9f, true},
+                   {100000.0f, false}});
+    case Kind::ObstructionHeight:
+      return upTo({{big, false}, {absurd, false}, {-1, false}, {-0.01f, false}, {0, true}, {999.99f, true},
+                   {1000.0f, false}});
+    case Kind::ObstructionSpacing:
+      return upTo({{big, false}, {absurd, false}, {-1, false}, {0, false}, {0.1f, true}, {9999.9f, true},
+                   {10000.0f, false}});
+    case Kind::Distance:
+      return upTo({{big, false}, {absurd, false}, {-1, false}, {-0.01f, false}, {0, true}, {200.01f, false}});
+    case Kind::BaseAltitude:
+      return upTo({{big, false}, {absurd, false}, {-1, true}, {-1000, true}, {-1000.1f, false}, {99999.9f, true},
+                   {100000.0f, false}});
+    case Kind::Fetch:
+      // 0 and 0.5 km after 1 km are a sector out of order: its write fails.
+      return upTo({{big, false}, {absurd, false}, {-1, false}, {-250, false}, {-1e38, false}, {-0.01f, false},
+                   {0, true}, {0.5f, true}, {1, true}, {200, true}, {200.01f, false}, {250, false}});
+    case Kind::NotNegative:
+      return {{big, true}, {absurd, true}, {largest, true}, {1e38, true}, {-1, false},
+              {-0.1f, false}, {-1e-30f, false}, {-largest, false}, {0, true}, {0.5f, true}};
+    case Kind::Upwind:
+      return {{big, true}, {absurd, true}, {largest, true}, {1e38, true}, {-1, false},
+              {0, false}, {-largest, false}, {1e-30f, true}, {0.78f, true}};
+    case Kind::Position:
+      return {{big, true}, {absurd, true}, {-1, true}, {0, true}, {largest, true}, {-largest, true}, {1e38, true}};
+  }
+  return {};
 }
 
 // One calculation of the current site for 10 m and a 5-m diagonal from

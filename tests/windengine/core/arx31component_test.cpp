@@ -205,11 +205,18 @@ TEST_F(ComponentTest, BuildCalculateAndReport) {
   control->RTFFile(folder + "plain");
   EXPECT_TRUE(std::filesystem::exists(folder + "plain.RTF"));
 
-  // A category the calculation cannot use is stored, then refused.
-  control->setCat(0, 0, 9);
-  EXPECT_EQ(control->getCat(0, 0), 9);
+  // A category the calculation cannot use is refused by the put; held by a
+  // site set some other way, it fails the calculation named.
+  const int first = control->getCat(0, 0);
+  EXPECT_THROW(control->setCat(0, 0, 9), ControlError);
+  EXPECT_EQ(control->getCat(0, 0), first);
+  Engine().CurrentSite.Categories[0][0] = 9;
+  BuiltInErrorLog().lines.clear();
   EXPECT_FALSE(control->Calculate());
-  EXPECT_TRUE(Logged().back().starts_with("Calculate: Failed (")) << Logged().back();
+  ASSERT_EQ(Logged().size(), 3u);
+  EXPECT_TRUE(Logged()[0].starts_with("BuildFullParams : Exception [Categories] 0=\"9,")) << Logged()[0];
+  EXPECT_TRUE(Logged()[0].ends_with("\": \"9\" is out of range (101)")) << Logged()[0];
+  EXPECT_EQ(Logged().back(), "Calculate: Failed (101)");
   BuiltInErrorLog().lines.clear();
 }
 
@@ -254,20 +261,49 @@ TEST_F(ComponentTest, EditedSiteFilesLoadAndTheirCalculationFailsNamed) {
   BuiltInErrorLog().lines.clear();
 }
 
-// A hill no ground has, through the control's per-sector puts: the
-// calculation fails named, the last results kept.
-TEST_F(ComponentTest, HillsNoGroundHasFailNamed) {
+// A hill no ground has, through the control's per-sector puts: each value
+// the calculation would refuse is refused by its put, the rest taken. Held
+// by a site set some other way, the hill fails the calculation named, the
+// last results kept.
+TEST_F(ComponentTest, HillsNoGroundHasAreRefusedByThePuts) {
   ASSERT_TRUE(control->setDefaultSite());
   ASSERT_TRUE(control->Calculate());
   const TWindResults results = Engine().Results;
+  const TSiteRecord start = Engine().CurrentSite;
   for (const editedsites::BadHill& hill : editedsites::BadHills()) {
     SCOPED_TRACE(hill.said);
+    Engine().CurrentSite = start;
+    TSiteRecord kept = start;
+    std::vector<std::string> refused;
+    const auto put = [&](PerSector<float> TSiteRecord::*field, int i, float v) {
+      try {
+        control->SetSiteValue(field, i, v);
+        (kept.*field)[i] = v;
+      } catch (const ControlError& e) {
+        refused.push_back(e.what());
+      }
+    };
     for (int i = 0; i < kSectors; ++i) {
-      control->SetSiteValue(&TSiteRecord::CrestHt, i, hill.crest);
-      control->SetSiteValue(&TSiteRecord::CrestX, i, hill.position);
-      control->SetSiteValue(&TSiteRecord::UpwLen, i, hill.upwind);
-      control->SetSiteValue(&TSiteRecord::DnwLen, i, hill.downwind);
+      put(&TSiteRecord::CrestHt, i, hill.crest);
+      put(&TSiteRecord::CrestX, i, hill.position);
+      put(&TSiteRecord::UpwLen, i, hill.upwind);
+      put(&TSiteRecord::DnwLen, i, hill.downwind);
     }
+    std::vector<std::string> expected;
+    for (int i = 0; i < kSectors; ++i) {
+      if (hill.crest < 0) expected.push_back("Value must be at least 0 m");
+      if (!(hill.upwind > 0)) expected.push_back("Value must be above 0 m");
+      if (hill.downwind < 0) expected.push_back("Value must be at least 0 m");
+    }
+    EXPECT_FALSE(expected.empty());
+    EXPECT_EQ(refused, expected);
+    EXPECT_EQ(Engine().CurrentSite, kept);
+
+    TSiteRecord& site = Engine().CurrentSite;
+    site.CrestHt.fill(hill.crest);
+    site.CrestX.fill(hill.position);
+    site.UpwLen.fill(hill.upwind);
+    site.DnwLen.fill(hill.downwind);
     BuiltInErrorLog().lines.clear();
     EXPECT_FALSE(control->Calculate());
     EXPECT_EQ(Logged(), (std::vector<std::string>{hill.said, "Calculate: Failed (34)"}));

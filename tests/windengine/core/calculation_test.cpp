@@ -219,6 +219,11 @@ TEST_F(Calculation, FailuresLeaveTheLastResults) {
     std::vector<std::string> messages;
   };
   const Edit none = [](TSiteRecord&, TCalcOptions&) {};
+  const auto Repeat = [](const std::string& text, int n) {
+    std::string out;
+    for (int k = 0; k < n; ++k) out += text;
+    return out;
+  };
   const Edit noBaseV = [](TSiteRecord& s, TCalcOptions&) { s.BaseV = -99; };
   const Edit descending = [](TSiteRecord& s, TCalcOptions&) {
     s.Fetches[4][0] = 5;
@@ -257,8 +262,13 @@ TEST_F(Calculation, FailuresLeaveTheLastResults) {
       {"zero diagonal", none, 0, 10, {"ArxCalculate: Diagonal dimension zero or negative (32)"}},
       {"negative diagonal", none, -3, 10, {"ArxCalculate: Diagonal dimension zero or negative (32)"}},
       {"BS speed of a site file without it", noBaseV, 5, 10, {"ArxCalculate: Basic wind speed zero or negative (33)"}},
-      {"fetch edges not ascending", descending, 5, 10, {"BuildFullParams : Exception (101)", notBuilt}},
-      {"category past the tables", category9, 5, 10, {"BuildFullParams : Exception (101)", notBuilt}},
+      {"fetch edges not ascending", descending, 5, 10,
+       {"BuildFullParams : Exception [Fetches] 4=\"5,3" + Repeat(",200", 18) +
+            "\": \"3\" is below the fetch before it (101)",
+        notBuilt}},
+      {"category past the tables", category9, 5, 10,
+       {"BuildFullParams : Exception [Categories] 7=\"9" + Repeat(",0", 19) + "\": \"9\" is out of range (101)",
+        notBuilt}},
       {"season", season, 5, 10, {"BuildFullParams : Season out of range (101)", notBuilt}},
       {"start month", month, 5, 10, {"BuildFullParams : Start month out of range (101)", notBuilt}},
       {"hill without an upwind slope", cliff, 5, 10,

@@ -124,29 +124,38 @@ TEST(SectorDistances, SectorWithoutFarFieldEndsAtItsLastStep) {
 
 TEST(ValidateSite, TerrainRules) {
   EXPECT_TRUE(ValidateSite(DefaultSite()));
+  using F = TerrainFault;
+  const float nan = std::numeric_limits<float>::quiet_NaN();
   struct Case {
     const char* what;
     std::vector<int> categories;
     std::vector<float> fetches;
-    bool valid;
+    F::Kind fault;
+    int step;  // of the fault
   };
   const Case cases[] = {
-      {"far field reached", {2, 4, 0}, {1, 3, 200}, true},
-      {"far field at exactly 199.9", {2, 0}, {1, 199.9f}, true},
-      {"steps after the far field are free", {2, 0, 0}, {1, 200, 5}, true},
-      {"a step of no width", {2, 4, 0}, {1, 1, 200}, true},
-      {"no far field", {2, 0}, std::vector<float>(kSteps, 199.8f), false},
-      {"edges descend", {2, 4, 0}, {3, 1, 200}, false},
-      {"negative first edge", {2, 0}, {-1, 200}, false},
-      {"edge not a number", {2, 4, 0}, {1, std::numeric_limits<float>::quiet_NaN(), 200}, false},
-      {"category past the tables", {6, 0}, {1, 200}, false},
+      {"far field reached", {2, 4, 0}, {1, 3, 200}, F::None, -1},
+      {"far field at exactly 199.9", {2, 0}, {1, 199.9f}, F::None, -1},
+      {"steps after the far field are free", {2, 0, 0}, {1, 200, 5}, F::None, -1},
+      {"a step of no width", {2, 4, 0}, {1, 1, 200}, F::None, -1},
+      {"a first step of no width", {2, 0}, {0, 200}, F::None, -1},
+      {"no far field", {2, 0}, std::vector<float>(kSteps, 199.8f), F::NoFarField, kSteps - 1},
+      {"edges descend", {2, 4, 0}, {3, 1, 200}, F::BelowPrevious, 1},
+      {"negative first edge", {2, 0}, {-1, 200}, F::BelowZero, 0},
+      {"edge not a number", {2, 4, 0}, {1, nan, 200}, F::NotANumber, 1},
+      // The reader takes every edge of the list as a number.
+      {"edge past the far field not a number", {2, 0, 0}, {1, 200, nan}, F::NotANumber, 2},
+      {"category past the tables", {6, 0}, {1, 200}, F::Category, 0},
   };
   for (const auto& c : cases) {
     TSiteRecord site = DefaultSite();
     const TSiteRecord sector = SiteWith(c.categories, c.fetches);
     site.Categories[7] = sector.Categories[0];
     site.Fetches[7] = sector.Fetches[0];
-    EXPECT_EQ(ValidateSite(site), c.valid) << c.what;
+    EXPECT_EQ(ValidateSite(site), c.fault == F::None) << c.what;
+    const TerrainFault fault = SectorTerrainFault(site, 7);
+    EXPECT_EQ(fault.kind, c.fault) << c.what;
+    EXPECT_EQ(fault.step, c.step) << c.what;
   }
   // A category past the tables beyond the far field is refused as well.
   TSiteRecord site = DefaultSite();

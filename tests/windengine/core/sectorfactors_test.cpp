@@ -13,6 +13,7 @@
 #include "fixtures.h"
 #include "windengine/bsfactors.h"
 #include "windengine/entables.h"
+#include "windengine/inifile.h"
 #include "windengine/numbers.h"
 
 namespace {
@@ -187,19 +188,44 @@ TEST_F(SectorFactors, BrokenFetchStepsFailTheParameters) {
   struct Case {
     const char* what;
     void (*edit)(TSiteRecord&);
+    std::string named;
+  };
+  // Named as the site file names the list and the value.
+  const auto list = [](std::string head, const char* rest, int n) {
+    for (int k = 0; k < n; ++k) head += rest;
+    return head;
   };
   const Case cases[] = {
-      {"no far field", [](TSiteRecord& r) { std::fill(r.Fetches[3].begin() + 1, r.Fetches[3].end(), 150.0f); }},
-      {"a category with no roughness", [](TSiteRecord& r) { r.Categories[3][0] = 9; }},
-      {"a far field of no roughness", [](TSiteRecord& r) { r.Categories[3][1] = 6; }},
+      {"no far field", [](TSiteRecord& r) { std::fill(r.Fetches[3].begin() + 1, r.Fetches[3].end(), 150.0f); },
+       "[Fetches] 3=\"" + list("1", ",150", 19) + "\" does not reach the far field of 200 km"},
+      {"a category with no roughness", [](TSiteRecord& r) { r.Categories[3][0] = 9; },
+       "[Categories] 3=\"" + list("9", ",0", 19) + "\": \"9\" is out of range"},
+      {"a far field of no roughness", [](TSiteRecord& r) { r.Categories[3][1] = 6; },
+       "[Categories] 3=\"" + list("2,6", ",0", 18) + "\": \"6\" is out of range"},
+      // No fetch factor so near the site: country needs more than 0.1 m,
+      // a city more than 20 m.
+      {"a first step of no width", [](TSiteRecord& r) { r.Fetches[3][0] = 0; },
+       "[Fetches] 3=\"" + list("0", ",200", 19) + "\": \"0\" is too short a fetch for category 2"},
+      {"country to 0.1 m", [](TSiteRecord& r) { r.Fetches[3][0] = 0.0001f; },
+       "[Fetches] 3=\"" + list(FormatReal(double(0.0001f)), ",200", 19) + "\": \"" + FormatReal(double(0.0001f)) +
+           "\" is too short a fetch for category 2"},
+      {"city to 20 m", [](TSiteRecord& r) { r.Fetches[3][0] = 0.02f, r.Categories[3][0] = 5; },
+       "[Fetches] 3=\"" + list(FormatReal(double(0.02f)), ",200", 19) + "\": \"" + FormatReal(double(0.02f)) +
+           "\" is too short a fetch for category 5"},
   };
   for (const Case& c : cases) {
     site = DefaultSite();
     c.edit(site);
     BuiltInErrorLog().lines.clear();
     EXPECT_FALSE(Build(10)) << c.what;
-    EXPECT_EQ(Logged(), std::vector<std::string>{"BuildFullParams : Exception (101)"}) << c.what;
+    EXPECT_EQ(Logged(), std::vector<std::string>{"BuildFullParams : Exception " + c.named + " (101)"}) << c.what;
   }
+  // A city step out to 50 m, and country to 1 m, have theirs.
+  site = DefaultSite();
+  site.Fetches[3][0] = 0.05f;
+  site.Categories[3][0] = 5;
+  site.Fetches[4][0] = 0.001f;
+  EXPECT_TRUE(Build(10));
 }
 
 TEST_F(SectorFactors, TopographicIncrementOfTheSiteHills) {

@@ -380,13 +380,21 @@ TEST(SiteValueLimits, OneTableForEveryValue) {
 
   EXPECT_STREQ(LimitsOf(SiteValue::BaseAltitude).range, "-1000 to 99999.9 m");
 
-  // The per-sector fields a put keeps in range: the obstructions' and the
-  // base altitude's.
+  // The per-sector fields a put keeps in range: the obstructions', the
+  // base altitude's and the hill's as the calculation takes it; the site
+  // position takes any finite number.
   EXPECT_EQ(LimitsOf(&TSiteRecord::ObsHt), &LimitsOf(SiteValue::ObstructionHeight));
   EXPECT_EQ(LimitsOf(&TSiteRecord::ObsSep), &LimitsOf(SiteValue::ObstructionSpacing));
   EXPECT_EQ(LimitsOf(&TSiteRecord::BaseAlt), &LimitsOf(SiteValue::BaseAltitude));
-  for (auto field : {&TSiteRecord::CrestHt, &TSiteRecord::CrestX, &TSiteRecord::UpwLen, &TSiteRecord::DnwLen})
-    EXPECT_EQ(LimitsOf(field), nullptr);
+  EXPECT_EQ(LimitsOf(&TSiteRecord::CrestHt), &LimitsOf(SiteValue::CrestHeight));
+  EXPECT_EQ(LimitsOf(&TSiteRecord::UpwLen), &LimitsOf(SiteValue::UpwindLength));
+  EXPECT_EQ(LimitsOf(&TSiteRecord::DnwLen), &LimitsOf(SiteValue::DownwindLength));
+  EXPECT_EQ(LimitsOf(&TSiteRecord::CrestX), nullptr);
+  // A step's category and fetch put on their own: what a site file holds.
+  for (double c : {0.0, 5.0}) EXPECT_TRUE(LimitsOf(SiteValue::Category).Hold(c)) << c;
+  for (double c : {-1.0, 6.0, 9.0, 255.0}) EXPECT_FALSE(LimitsOf(SiteValue::Category).Hold(c)) << c;
+  for (double km : {0.0, 0.01, 200.0}) EXPECT_TRUE(LimitsOf(SiteValue::FetchEdge).Hold(km)) << km;
+  for (double km : {-0.01, -250.0, 200.01, 250.0}) EXPECT_FALSE(LimitsOf(SiteValue::FetchEdge).Hold(km)) << km;
 
   // The editor's entries keep the same limits, topography's too.
   TSiteRecord site = DefaultSite();

@@ -310,20 +310,19 @@ TEST_F(ControlTest, ValuesRefusedByDispidWithWhatReadsBack) {
   EXPECT_EQ(heightChanged.count(), 0);
 }
 
-// Every put and writer of a site value against the site editor's limits,
-// by DISPID: the largest single and just past it (3.5e38 as a double, and
-// infinity), 1e38, an absurd speed, -1, and each limit and one step of its
-// last shown decimal beyond it. A refused value fails the call with the
-// range as the error information and leaves the site as it was; a taken
-// one reads back as given, and the site saves, loads back and calculates
-// as it was, or, where it would not load again (a fetch below the one
-// before it), its write fails.
+// Every put and writer of a site value against the limits of the site
+// editor, the site file and the calculation, by DISPID: the largest single
+// and just past it (3.5e38 as a double, and infinity), 1e38, an absurd
+// value, -1, and each limit and one step of its last shown decimal beyond
+// it. A refused value fails the call with the range as the error
+// information and leaves the site as it was, which the control still saves
+// and loads back; a taken one reads back as given, and the site saves,
+// loads back and calculates as it was, or, where it would not load again
+// (a fetch below the one before it), its write fails.
 TEST_F(ControlTest, SiteValuesRefusedOutsideTheSiteEditorsLimits) {
-  struct Try {
-    double value;
-    bool taken;
-    const char* said = nullptr;  // the refusal, when not the member's range
-  };
+  using siteroads::Kind;
+  using siteroads::Tries;
+  using siteroads::Try;
   struct Member {
     const char* name;
     int dispid;     // a put when it reads back through itself
@@ -332,51 +331,40 @@ TEST_F(ControlTest, SiteValuesRefusedOutsideTheSiteEditorsLimits) {
     const char* message;
     std::vector<Try> tries;
   };
-  const float big = 3.4e38f, absurd = 1e30f;
+  const double largest = std::numeric_limits<float>::max(), inf = std::numeric_limits<double>::infinity();
   const char* const speed = "Value must be 0 to 999.9 m/s";
-  const char* const distance = "Value must be 0 to 200 km";
-  const std::vector<Try> speeds = {{big, false}, {absurd, false}, {-1, false},     {-0.1f, false},
-                                   {0, true},    {999.9f, true},  {1000.0f, false}};
-  const std::vector<Try> distances = {{big, false}, {absurd, false}, {-1, false},     {-0.01f, false},
-                                      {0, true},    {200, true},     {200.01f, false}};
-  // The hill's dimensions and the fetches take any number; the
-  // calculation refuses what it cannot use.
-  const std::vector<Try> free = {{big, true}, {absurd, true}, {-1, true}, {0, true}};
+  const char* const infinite = "Value not a finite number";
+  // The control's distances are the ones a host writes: up to the editor's 200 km.
+  std::vector<Try> distances = Tries(Kind::Distance);
+  distances.push_back({200, true});
   const Member members[] = {
-      {"BSBaseV", 111, 111, {}, speed, speeds},
-      {"ENBaseV", 112, 112, {}, speed, speeds},
-      {"Risk", 115, 115, {}, "Value must be above 0 and below 1",
-       {{big, false}, {absurd, false}, {-1, false}, {0, false}, {0.00001f, true}, {0.99999f, true}, {1, false}}},
-      {"SiteAltitude", 116, 116, {}, "Value must be 0 to 99999.9 m",
-       {{big, false}, {absurd, false}, {-1, false}, {-0.1f, false}, {0, true}, {99999.9f, true}, {100000.0f, false}}},
-      {"setObsHt", 101, 89, {3}, "Value must be 0 to 999.99 m",
-       {{big, false}, {absurd, false}, {-1, false}, {-0.01f, false}, {0, true}, {999.99f, true}, {1000.0f, false}}},
-      {"setObsSep", 102, 90, {3}, "Value must be above 0 and at most 9999.9 m",
-       {{big, false}, {absurd, false}, {-1, false}, {0, false}, {0.1f, true}, {9999.9f, true}, {10000.0f, false}}},
-      {"setToSea", 109, 97, {5}, distance, distances},
-      {"setInTown", 110, 98, {6}, distance, distances},
-      {"setFetch", 104, 96, {2, 1}, "", free},
-      {"setUpwLen", 107, 93, {4}, "", free},
-      {"setDnwLen", 108, 94, {4}, "", free},
+      {"BSBaseV", 111, 111, {}, speed, Tries(Kind::Speed)},
+      {"ENBaseV", 112, 112, {}, speed, Tries(Kind::Speed)},
+      {"Risk", 115, 115, {}, "Value must be above 0 and below 1", Tries(Kind::Risk)},
+      {"SiteAltitude", 116, 116, {}, "Value must be 0 to 99999.9 m", Tries(Kind::SiteAltitude)},
+      {"setObsHt", 101, 89, {3}, "Value must be 0 to 999.99 m", Tries(Kind::ObstructionHeight)},
+      {"setObsSep", 102, 90, {3}, "Value must be above 0 and at most 9999.9 m", Tries(Kind::ObstructionSpacing)},
+      {"setToSea", 109, 97, {5}, "Value must be 0 to 200 km", distances},
+      {"setInTown", 110, 98, {6}, "Value must be 0 to 200 km", distances},
+      // A fetch from 0 (what a short list leaves past the far field) to the
+      // editor's 200 km, whatever the order of the sector.
+      {"setFetch", 104, 96, {2, 1}, "Value must be 0 to 200 km", Tries(Kind::Fetch)},
+      // The hill as the terrain analysis gives it and the calculation takes
+      // it: no negative crest or downwind slope, an upwind slope above 0,
+      // each as long as a single holds; the site position anywhere.
+      {"setUpwLen", 107, 93, {4}, "Value must be above 0 m", Tries(Kind::Upwind)},
+      {"setDnwLen", 108, 94, {4}, "Value must be at least 0 m", Tries(Kind::NotNegative)},
       // A base below the sea down to the lowest ground the terrain data
       // hold is a real site's.
-      {"setBaseAlt", 100, 88, {4}, "Value must be -1000 to 99999.9 m",
-       {{big, false}, {absurd, false}, {-1, true}, {-1000, true}, {-1000.1f, false}, {99999.9f, true},
-        {100000.0f, false}}},
-      {"setCrestHt", 105, 91, {4}, "", free},
-      {"setCrestX", 106, 92, {4}, "", free},
+      {"setBaseAlt", 100, 88, {4}, "Value must be -1000 to 99999.9 m", Tries(Kind::BaseAltitude)},
+      {"setCrestHt", 105, 91, {4}, "Value must be at least 0 m", Tries(Kind::NotNegative)},
+      {"setCrestX", 106, 92, {4}, "", Tries(Kind::Position)},
   };
   const int put = DISPATCH_PROPERTYPUT, call = DISPATCH_METHOD, get = DISPATCH_PROPERTYGET;
-  const double largest = std::numeric_limits<float>::max(), inf = std::numeric_limits<double>::infinity();
-  const char* const infinite = "Value not a finite number";
   for (const Member& m : members) {
     std::vector<Try> tries = m.tries;
-    if (*m.message)
-      tries.insert(tries.end(), {{largest, false}, {1e38, false}, {3.5e38, false, infinite}, {inf, false, infinite},
-                                 {-inf, false, infinite}});
-    else
-      tries.insert(tries.end(), {{largest, true}, {-largest, true}, {1e38, true}, {3.5e38, false, infinite},
-                                 {-3.5e38, false, infinite}, {inf, false, infinite}});
+    // Past the largest single every member refuses.
+    tries.insert(tries.end(), {{3.5e38, false}, {-3.5e38, false}, {inf, false}, {-inf, false}});
     const bool property = m.dispid == m.readDispid;
     const auto read = [&] {
       QVariantList args = m.index;
@@ -397,9 +385,17 @@ TEST_F(ControlTest, SiteValuesRefusedOutsideTheSiteEditorsLimits) {
       EXPECT_EQ(siteroads::NonFinite(Engine().CurrentSite), "");
       if (!t.taken) {
         EXPECT_EQ(r.hr, E_UNEXPECTED);
-        EXPECT_EQ(r.error.description, t.said ? t.said : m.message);
+        EXPECT_EQ(r.error.description, std::fabs(t.value) > largest ? infinite : m.message);
         EXPECT_EQ(read(), before);
         EXPECT_EQ(Engine().CurrentSite, site);
+        // The site refused a value is still one the control saves and loads.
+        const QString path = QString::fromStdString(folder + "kept.Kwo");
+        EXPECT_EQ(Call("SaveSite", {path}).value.toInt(), -1);
+        EXPECT_EQ(Call("LoadSite", {path}).value.toInt(), -1);
+        TSiteRecord loaded = Engine().CurrentSite;
+        loaded.TopoSource = site.TopoSource;
+        loaded.PriorSiteID = site.PriorSiteID;
+        EXPECT_EQ(loaded, site);
         continue;
       }
       EXPECT_EQ(r.hr, S_OK);
@@ -413,6 +409,116 @@ TEST_F(ControlTest, SiteValuesRefusedOutsideTheSiteEditorsLimits) {
       siteroads::ExpectSavedLoadedAndCalculatedAlike(folder + "put.Kwo", [] { return BuiltInErrorLog().lines; });
     }
   }
+}
+
+// Through the control's dispatch, as a host calls it, on one sector: a
+// category above 5, a fetch below 0 or past 200 km, a crest below its
+// base, an upwind slope of none and a downwind slope below 0 each fail the
+// call with the range as the error information, the site kept and still
+// saved; the sound values around them are stored as before, and the site
+// they make saves, loads back as it was set and calculates. A category the
+// calculation cannot use, held by a site set some other way, fails the
+// calculation named.
+TEST_F(ControlTest, PutsRefuseWhatTheSiteFileCannotHold) {
+  ASSERT_EQ(Call("setDefaultSite").hr, S_OK);
+  const char* const category = "Value must be 0 to 5";
+  const char* const fetch = "Value must be 0 to 200 km";
+  struct Case {
+    const char* what;
+    const char* member;
+    QVariantList args;
+    const char* said;  // nullptr when taken
+  };
+  const Case cases[] = {
+      {"category 6", "setCat", {3, 0, 6}, category},
+      {"category 9", "setCat", {3, 0, 9}, category},
+      {"category 255", "setCat", {3, 0, 255}, category},
+      {"category 256", "setCat", {3, 0, 256}, "Range check error"},
+      {"category -1", "setCat", {3, 0, -1}, "Range check error"},
+      {"town in the first step", "setCat", {3, 0, 4}, nullptr},
+      {"city in the last step", "setCat", {3, 19, 5}, nullptr},
+      {"rough country in the second step", "setCat", {3, 1, 3}, nullptr},
+      {"fetch -1", "setFetch", {3, 0, -1.0f}, fetch},
+      {"fetch -250", "setFetch", {3, 0, -250.0f}, fetch},
+      {"fetch -1e38", "setFetch", {3, 0, -1e38f}, fetch},
+      {"fetch 250", "setFetch", {3, 1, 250.0f}, fetch},
+      {"fetch 0.5 km", "setFetch", {3, 0, 0.5f}, nullptr},
+      {"fetch 199.9 km, the far field", "setFetch", {3, 1, 199.9f}, nullptr},
+      {"fetch 0 past the far field", "setFetch", {3, 2, 0.0f}, nullptr},
+      {"crest -1", "setCrestHt", {3, -1.0f}, "Value must be at least 0 m"},
+      {"upwind slope 0", "setUpwLen", {3, 0.0f}, "Value must be above 0 m"},
+      {"upwind slope -1", "setUpwLen", {3, -1.0f}, "Value must be above 0 m"},
+      {"downwind slope -1", "setDnwLen", {3, -1.0f}, "Value must be at least 0 m"},
+      {"crest 12", "setCrestHt", {3, 12.0f}, nullptr},
+      {"upwind slope 0.78", "setUpwLen", {3, 0.78f}, nullptr},
+      {"no downwind slope", "setDnwLen", {3, 0.0f}, nullptr},
+  };
+  const QString path = QString::fromStdString(folder + "cannot.Kwo");
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const TSiteRecord before = Engine().CurrentSite;
+    const InvokeResult r = Call(c.member, c.args);
+    if (!c.said) {
+      EXPECT_EQ(r.hr, S_OK);
+      EXPECT_NE(Engine().CurrentSite, before);
+      continue;
+    }
+    EXPECT_EQ(r.hr, E_UNEXPECTED);
+    EXPECT_EQ(r.error.description, c.said);
+    EXPECT_EQ(Engine().CurrentSite, before);
+    EXPECT_EQ(Call("SaveSite", {path}).value.toInt(), -1);
+  }
+  EXPECT_EQ(Call("getCat", {3, 0}).value.toInt(), 4);
+  EXPECT_EQ(Call("getCat", {3, 19}).value.toInt(), 5);
+  EXPECT_EQ(Call("getFetch", {3, 0}).value.toFloat(), 0.5f);
+  EXPECT_EQ(Call("getCat", {3, 1}).value.toInt(), 3);
+  EXPECT_EQ(Call("getFetch", {3, 1}).value.toFloat(), 199.9f);
+  EXPECT_EQ(Call("getFetch", {3, 2}).value.toFloat(), 0.0f);
+  EXPECT_EQ(Call("getCrestHt", {3}).value.toFloat(), 12.0f);
+  EXPECT_EQ(Call("getUpwLen", {3}).value.toFloat(), 0.78f);
+  EXPECT_EQ(Call("getDnwLen", {3}).value.toFloat(), 0.0f);
+  EXPECT_TRUE(BuiltInErrorLog().lines.empty());
+  // Saved, read back over the default site and calculated alike.
+  ASSERT_EQ(Call("Calculate").value.toInt(), -1);
+  const TWindResults results = Engine().Results;
+  const TSiteRecord set = Engine().CurrentSite;
+  ASSERT_EQ(Call("SaveSite", {path}).value.toInt(), -1);
+  ASSERT_EQ(Call("setDefaultSite").hr, S_OK);
+  ASSERT_EQ(Call("LoadSite", {path}).value.toInt(), -1);
+  TSiteRecord read = Engine().CurrentSite;
+  read.TopoSource = set.TopoSource;
+  read.PriorSiteID = set.PriorSiteID;
+  EXPECT_EQ(read, set);
+  ASSERT_EQ(Call("Calculate").value.toInt(), -1);
+  EXPECT_TRUE(Engine().Results == results);
+  EXPECT_TRUE(BuiltInErrorLog().lines.empty());
+
+  Engine().CurrentSite.Categories[3][0] = 9;
+  std::string categories = "9,3";
+  for (int k = 2; k < 19; ++k) categories += ",0";
+  categories += ",5";
+  EXPECT_EQ(Call("Calculate").value.toInt(), 0);
+  EXPECT_EQ(BuiltInErrorLog().lines,
+            (std::vector<std::string>{"BuildFullParams : Exception [Categories] 3=\"" + categories +
+                                          "\": \"9\" is out of range (101)",
+                                      "ArxCalculate: Failed to build full parameters (101)",
+                                      "Calculate: Failed (101)"}));
+  EXPECT_TRUE(Engine().Results == results);
+
+  // A fetch of 0 is taken (a short list leaves it past the far field);
+  // before the far field no fetch factor can be worked out that near the
+  // site, and the calculation says which fetch.
+  Engine().CurrentSite = set;
+  ASSERT_EQ(Call("setFetch", {3, 0, 0.0f}).hr, S_OK);
+  BuiltInErrorLog().lines.clear();
+  EXPECT_EQ(Call("Calculate").value.toInt(), 0);
+  ASSERT_EQ(BuiltInErrorLog().lines.size(), 3u);
+  EXPECT_TRUE(BuiltInErrorLog().lines[0].starts_with("BuildFullParams : Exception [Fetches] 3=\"0,"))
+      << BuiltInErrorLog().lines[0];
+  EXPECT_TRUE(BuiltInErrorLog().lines[0].ends_with("\": \"0\" is too short a fetch for category 4 (101)"))
+      << BuiltInErrorLog().lines[0];
+  EXPECT_TRUE(Engine().Results == results);
+  BuiltInErrorLog().lines.clear();
 }
 
 // A topography file's altitude factors of 3.4e35, which would carry the

@@ -259,83 +259,78 @@ TEST_F(Aerix30Test, ValuesRefusedWithTheirMessageAndWhatReadsBack) {
   EXPECT_NEAR(A30_getToSea(7), 199, 1e-4);
 }
 
-// Every setter of a site value against the site editor's limits: the
-// largest single and just past it (infinity), 1e38, an absurd speed, -1,
-// and each limit and one step of its last shown decimal beyond it. A
-// refused value is said with the range and code 902 and leaves the site as
-// it was; a taken one reads back as given, and the site saves, loads back
-// and calculates as it was, or, where it would not load again (fetches out
-// of order), its write fails named.
+// Every setter of a site value against the limits of the site editor, the
+// site file and the calculation: the largest single and just past it
+// (infinity), 1e38, an absurd value, -1, and each limit and one step of
+// its last shown decimal beyond it. A refused value is said with the range
+// and code 902 and leaves the site as it was, which still saves, loads back
+// and calculates as it did; a taken one reads back as given, and the site
+// saves, loads back and calculates as it was, or, where it would not load
+// again (fetches out of order), its write fails named.
 TEST_F(Aerix30Test, SettersRefuseWhatTheSiteEditorRefuses) {
   Boxes();
-  struct Try {
-    float value;
-    bool taken;
-    const char* said = nullptr;  // the refusal, when not the setter's range
-  };
+  using siteroads::Kind;
+  using siteroads::Tries;
+  using siteroads::Try;
   struct Setter {
     const char* name;
     std::function<void(float)> set;
     std::function<float()> get;
-    const char* refusal;  // the message after the name
+    const char* refusal;  // the message after the name; "" for none
     std::vector<Try> tries;
   };
-  const float big = 3.4e38f, absurd = 1e30f, largest = std::numeric_limits<float>::max();
-  const float past = std::numeric_limits<float>::infinity();  // a single just past the largest
+  const auto with = [](Kind kind, std::vector<Try> more) {
+    std::vector<Try> tries = Tries(kind);
+    tries.insert(tries.end(), more.begin(), more.end());
+    return tries;
+  };
   const char* const speed = "value must be 0 to 999.9 m/s";
   const char* const distance = "distance must be 0 to 200 km";
-  const char* const infinite = "value not a finite number";
-  const std::vector<Try> free = {{big, true},   {absurd, true},          {-1, true},
-                                 {0, true},     {largest, true},         {-largest, true},
-                                 {1e38f, true}, {past, false, infinite}, {-past, false, infinite}};
-  std::vector<Try> fetches = free;
-  for (Try& t : fetches)
-    if (t.said) t.said = "fetch not a finite number";
   // The default site: sea from 1 km out in every sector, no town, the
-  // terrain ending 200 km out.
+  // terrain ending 200 km out, no hill.
   const Setter setters[] = {
-      {"A30_setBaseV", A30_setBaseV, A30_getBaseV, speed,
-       {{big, false}, {absurd, false}, {-1, false}, {-0.1f, false}, {0, true}, {999.9f, true}, {1000.0f, false}}},
-      {"A30_setENukV", A30_setENukV, A30_getENukV, speed,
-       {{big, false}, {absurd, false}, {-1, false}, {-0.1f, false}, {0, true}, {999.9f, true}, {1000.0f, false}}},
-      {"A30_setRisk", A30_setRisk, A30_getRisk, "value must be above 0 and below 1",
-       {{big, false}, {absurd, false}, {-1, false}, {0, false}, {0.00001f, true}, {0.99999f, true}, {1, false}}},
+      {"A30_setBaseV", A30_setBaseV, A30_getBaseV, speed, Tries(Kind::Speed)},
+      {"A30_setENukV", A30_setENukV, A30_getENukV, speed, Tries(Kind::Speed)},
+      {"A30_setRisk", A30_setRisk, A30_getRisk, "value must be above 0 and below 1", Tries(Kind::Risk)},
       {"A30_SetSiteAlt", [](float v) { A30_SetSiteAlt(v); }, A30_getSiteAlt, "altitude must be 0 to 99999.9 m",
-       {{big, false}, {absurd, false}, {-1, false}, {-0.1f, false}, {0, true}, {99999.9f, true}, {100000.0f, false}}},
+       Tries(Kind::SiteAltitude)},
       {"A30_setObsHt", [](float v) { A30_setObsHt(3, v); }, [] { return A30_getObsHt(3); }, "value must be 0 to 999.99 m",
-       {{big, false}, {absurd, false}, {-1, false}, {-0.01f, false}, {0, true}, {999.99f, true}, {1000.0f, false}}},
+       Tries(Kind::ObstructionHeight)},
       {"A30_setObsSep", [](float v) { A30_setObsSep(3, v); }, [] { return A30_getObsSep(3); },
-       "value must be above 0 and at most 9999.9 m",
-       {{big, false}, {absurd, false}, {-1, false}, {0, false}, {0.1f, true}, {9999.9f, true}, {10000.0f, false}}},
+       "value must be above 0 and at most 9999.9 m", Tries(Kind::ObstructionSpacing)},
       {"A30_setToSea", [](float v) { A30_setToSea(5, v); }, [] { return A30_getToSea(5); }, distance,
-       {{big, false}, {absurd, false}, {-1, false}, {-0.01f, false}, {0, true}, {199.99f, true}, {200.01f, false}}},
+       with(Kind::Distance, {{199.99f, true}})},
       {"A30_setInTown", [](float v) { A30_setInTown(6, v); }, [] { return A30_getInTown(6); }, distance,
-       {{big, false}, {absurd, false}, {-1, false}, {-0.01f, false}, {0, true}, {0.5f, true}, {200.01f, false}}},
+       with(Kind::Distance, {{0.5f, true}})},
       // A base altitude up to the site altitude's limit, and below the sea
       // down to the lowest ground the terrain data hold (a real site).
       {"A30_setBaseAlt", [](float v) { A30_setBaseAlt(4, v); }, [] { return A30_getBaseAlt(4); },
-       "value must be -1000 to 99999.9 m",
-       {{big, false}, {absurd, false}, {-1, true}, {-1000, true}, {-1000.1f, false}, {99999.9f, true},
-        {100000.0f, false}}},
-      // The hill's dimensions and the fetches take any number; the
-      // calculation refuses what it cannot use.
-      {"A30_setFetch", [](float v) { A30_setFetch(2, 1, v); }, [] { return A30_getFetch(2, 1); }, "", fetches},
-      {"A30_setUpwLen", [](float v) { A30_setUpwLen(4, v); }, [] { return A30_getUpwLen(4); }, "", free},
-      {"A30_setDnwLen", [](float v) { A30_setDnwLen(4, v); }, [] { return A30_getDnwLen(4); }, "", free},
-      {"A30_setCrestHt", [](float v) { A30_setCrestHt(4, v); }, [] { return A30_getCrestHt(4); }, "", free},
-      {"A30_setCrestX", [](float v) { A30_setCrestX(4, v); }, [] { return A30_getCrestX(4); }, "", free},
+       "value must be -1000 to 99999.9 m", Tries(Kind::BaseAltitude)},
+      // A fetch from 0 (what a short list leaves past the far field) to the
+      // editor's 200 km, whatever the order of the sector.
+      {"A30_setFetch", [](float v) { A30_setFetch(2, 1, v); }, [] { return A30_getFetch(2, 1); },
+       "fetch must be 0 to 200 km", Tries(Kind::Fetch)},
+      // The hill as the terrain analysis gives it and the calculation takes
+      // it: no negative crest or downwind slope, an upwind slope above 0,
+      // each as long as a single holds; the site position anywhere.
+      {"A30_setCrestHt", [](float v) { A30_setCrestHt(4, v); }, [] { return A30_getCrestHt(4); },
+       "value must be at least 0 m", Tries(Kind::NotNegative)},
+      {"A30_setUpwLen", [](float v) { A30_setUpwLen(4, v); }, [] { return A30_getUpwLen(4); },
+       "value must be above 0 m", Tries(Kind::Upwind)},
+      {"A30_setDnwLen", [](float v) { A30_setDnwLen(4, v); }, [] { return A30_getDnwLen(4); },
+       "value must be at least 0 m", Tries(Kind::NotNegative)},
+      {"A30_setCrestX", [](float v) { A30_setCrestX(4, v); }, [] { return A30_getCrestX(4); }, "",
+       Tries(Kind::Position)},
   };
   const std::string path = folder + "setter.Kwo";
+  const float past = std::numeric_limits<float>::infinity();  // a single just past the largest
   for (const Setter& setter : setters) {
     std::vector<Try> tries = setter.tries;
-    // Past the largest single every setter refuses; the limited ones refuse
-    // the largest too.
-    if (setter.refusal[0]) {
-      const char* what = std::string(setter.refusal).substr(0, 8) == "altitude" ? "altitude not a finite number"
-                         : std::string(setter.refusal).substr(0, 8) == "distance" ? "distance not a finite number"
-                                                                                   : infinite;
-      tries.insert(tries.end(), {{largest, false}, {1e38f, false}, {past, false, what}, {-past, false, what}});
-    }
+    tries.insert(tries.end(), {{past, false}, {-past, false}});
+    // Past the largest single every setter refuses, naming the value.
+    const std::string refusal = setter.refusal;
+    const std::string infinite = (refusal.empty() ? "value" : refusal.substr(0, refusal.find(" must"))) +
+                                 " not a finite number";
     for (const Try& t : tries) {
       SCOPED_TRACE(std::string(setter.name) + "(" + std::to_string(t.value) + ")");
       A30_DefaultSite();
@@ -343,13 +338,15 @@ TEST_F(Aerix30Test, SettersRefuseWhatTheSiteEditorRefuses) {
       const float before = setter.get();
       const TSiteRecord site = Engine().CurrentSite;
       ui.shown.clear();
-      setter.set(t.value);
+      setter.set(float(t.value));
       EXPECT_EQ(siteroads::NonFinite(Engine().CurrentSite), "");
       if (!t.taken) {
-        EXPECT_EQ(Said(), std::vector<std::string>{std::string(setter.name) + ": " + (t.said ? t.said : setter.refusal) +
-                                                   " (902)"});
+        EXPECT_EQ(Said(), std::vector<std::string>{std::string(setter.name) + ": " +
+                                                   (std::isinf(t.value) ? infinite : refusal) + " (902)"});
         EXPECT_EQ(setter.get(), before);
         EXPECT_EQ(Engine().CurrentSite, site);
+        // The site refused a value is still one to save.
+        siteroads::ExpectSavedLoadedAndCalculatedAlike(path, [this] { return Said(); });
         continue;
       }
       EXPECT_TRUE(Said().empty());
@@ -421,10 +418,12 @@ TEST_F(Aerix30Test, CalculationAtTheEdgeOfTheLimits) {
   EXPECT_NE(edge, gust);
 }
 
-// A hill no ground has, put through the setters on a built site, fails the
-// calculation named; the last results stay. A hill as the terrain analysis
-// gives it (an upwind slope under a metre, no downwind slope) calculates.
-TEST_F(Aerix30Test, HillsNoGroundHasFailNamedThroughTheSetters) {
+// A hill no ground has, put through the setters on a built site: each of
+// its values the calculation would refuse is refused and said, the rest
+// taken. Held by a site set some other way, it fails the calculation
+// named; the last results stay. A hill as the terrain analysis gives it (an
+// upwind slope under a metre, no downwind slope) is taken and calculates.
+TEST_F(Aerix30Test, HillsNoGroundHasAreRefusedByTheSetters) {
   BuiltSiteFile();
   ASSERT_EQ(A30_Calculate(10, 5), 1);
   const TWindResults results = Engine().Results;
@@ -437,10 +436,36 @@ TEST_F(Aerix30Test, HillsNoGroundHasFailNamedThroughTheSetters) {
       A30_setDnwLen(i, downwind);
     }
   };
+  // The same hill in every sector, as a site set some other way holds it.
+  const auto place = [](float crest, float position, float upwind, float downwind) {
+    TSiteRecord& site = Engine().CurrentSite;
+    site.CrestHt.fill(crest);
+    site.CrestX.fill(position);
+    site.UpwLen.fill(upwind);
+    site.DnwLen.fill(downwind);
+  };
   for (const editedsites::BadHill& hill : editedsites::BadHills()) {
     SCOPED_TRACE(hill.said);
     Engine().CurrentSite = built;
+    ui.shown.clear();
     put(hill.crest, hill.position, hill.upwind, hill.downwind);
+    TSiteRecord kept = built;
+    std::vector<std::string> said;
+    for (int i = 0; i < 12; ++i) {
+      if (hill.crest >= 0) kept.CrestHt[i] = hill.crest;
+      else said.push_back("A30_setCrestHt: value must be at least 0 m (902)");
+      kept.CrestX[i] = hill.position;
+      if (hill.upwind > 0) kept.UpwLen[i] = hill.upwind;
+      else said.push_back("A30_setUpwLen: value must be above 0 m (902)");
+      if (hill.downwind >= 0) kept.DnwLen[i] = hill.downwind;
+      else said.push_back("A30_setDnwLen: value must be at least 0 m (902)");
+    }
+    EXPECT_FALSE(said.empty());
+    EXPECT_EQ(Said(), said);
+    EXPECT_EQ(Engine().CurrentSite, kept);
+
+    Engine().CurrentSite = built;
+    place(hill.crest, hill.position, hill.upwind, hill.downwind);
     ui.shown.clear();
     EXPECT_EQ(A30_Calculate(10, 5), 0);
     EXPECT_EQ(Said(), std::vector<std::string>{hill.said});
@@ -453,9 +478,10 @@ TEST_F(Aerix30Test, HillsNoGroundHasFailNamedThroughTheSetters) {
   EXPECT_EQ(A30_Calculate(10, 5), 1);
   EXPECT_TRUE(Said().empty());
 
-  // Hill values nothing reads stop nothing: with topography off the same
-  // hills calculate the gusts of the site without them, and so do slopes of
-  // 0 and -1 under a crest of 0 (no hill) in the internal mode.
+  // Hill values nothing reads, held by a site set some other way, stop
+  // nothing: with topography off the same hills calculate the gusts of the
+  // site without them, and so do slopes of 0 and -1 under a crest of 0 (no
+  // hill) in the internal mode.
   const auto gusts = [] {
     std::vector<float> g;
     for (int i = 0; i < 12; ++i) g.push_back(A30_BSGust(i)), g.push_back(A30_ENGust(i));
@@ -472,7 +498,7 @@ TEST_F(Aerix30Test, HillsNoGroundHasFailNamedThroughTheSetters) {
     put(0, 0, 1000, 1000);
     ASSERT_EQ(A30_Calculate(10, 5), 1);
     const std::vector<float> sound = gusts();
-    put(hill[0], hill[1], hill[2], hill[3]);
+    place(hill[0], hill[1], hill[2], hill[3]);
     ui.shown.clear();
     EXPECT_EQ(A30_Calculate(10, 5), 1);
     EXPECT_TRUE(Said().empty()) << Said().front();
@@ -1009,6 +1035,161 @@ TEST_F(Aerix30Test, WriteOfFetchesOutOfOrderSaysWhyAndKeepsTheFile) {
   ASSERT_EQ(A30_ReadKwo(W(path)), 1);
   EXPECT_EQ(A30_getFetch(4, 1), 7.0f);
   EXPECT_TRUE(Said().empty());
+}
+
+// Through the setters of one sector, the values no site file holds or no
+// calculation takes: a category above 5, a fetch below 0 or past 200 km, a
+// crest below its base, an upwind slope of none and a downwind slope below
+// 0. Each is refused and said, the site kept and still written; the sound
+// values around them are stored as before, and the site they make saves,
+// loads back as it was set and calculates.
+TEST_F(Aerix30Test, SettersRefuseWhatTheSiteFileCannotHold) {
+  Boxes();
+  const std::string category = "A30_setCat: category must be 0 to 5 (902)";
+  const std::string fetch = "A30_setFetch: fetch must be 0 to 200 km (902)";
+  struct Case {
+    const char* what;
+    std::function<void()> set;
+    std::string said;  // "" when taken
+  };
+  const Case cases[] = {
+      {"category 6", [] { A30_setCat(3, 0, 6); }, category},
+      {"category 9", [] { A30_setCat(3, 0, 9); }, category},
+      {"category 255", [] { A30_setCat(3, 0, 255); }, category},
+      {"town in the first step", [] { A30_setCat(3, 0, 4); }, ""},
+      {"city in the last step", [] { A30_setCat(3, 19, 5); }, ""},
+      {"rough country in the second step", [] { A30_setCat(3, 1, 3); }, ""},
+      {"fetch -1", [] { A30_setFetch(3, 0, -1); }, fetch},
+      {"fetch -250", [] { A30_setFetch(3, 0, -250); }, fetch},
+      {"fetch -1e38", [] { A30_setFetch(3, 0, -1e38f); }, fetch},
+      {"fetch 250", [] { A30_setFetch(3, 1, 250); }, fetch},
+      {"fetch 0.5 km", [] { A30_setFetch(3, 0, 0.5f); }, ""},
+      {"fetch 199.9 km, the far field", [] { A30_setFetch(3, 1, 199.9f); }, ""},
+      {"fetch 0 past the far field", [] { A30_setFetch(3, 2, 0); }, ""},
+      {"crest -1", [] { A30_setCrestHt(3, -1); }, "A30_setCrestHt: value must be at least 0 m (902)"},
+      {"upwind slope 0", [] { A30_setUpwLen(3, 0); }, "A30_setUpwLen: value must be above 0 m (902)"},
+      {"upwind slope -1", [] { A30_setUpwLen(3, -1); }, "A30_setUpwLen: value must be above 0 m (902)"},
+      {"downwind slope -1", [] { A30_setDnwLen(3, -1); }, "A30_setDnwLen: value must be at least 0 m (902)"},
+      {"crest 12", [] { A30_setCrestHt(3, 12); }, ""},
+      {"upwind slope 0.78", [] { A30_setUpwLen(3, 0.78f); }, ""},
+      {"no downwind slope", [] { A30_setDnwLen(3, 0); }, ""},
+  };
+  const std::string path = folder + "cannot.Kwo";
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const TSiteRecord before = Engine().CurrentSite;
+    ui.shown.clear();
+    c.set();
+    if (c.said.empty()) {
+      EXPECT_TRUE(Said().empty());
+      EXPECT_NE(Engine().CurrentSite, before);
+      continue;
+    }
+    EXPECT_EQ(Said(), std::vector<std::string>{c.said});
+    EXPECT_EQ(Engine().CurrentSite, before);
+    ui.shown.clear();
+    EXPECT_EQ(A30_WriteKwo(W(path)), 1);
+    EXPECT_TRUE(Said().empty());
+  }
+  EXPECT_EQ(A30_getCat(3, 0), 4);
+  EXPECT_EQ(A30_getCat(3, 1), 3);
+  EXPECT_EQ(A30_getCat(3, 19), 5);
+  EXPECT_EQ(A30_getFetch(3, 0), 0.5f);
+  EXPECT_EQ(A30_getFetch(3, 1), 199.9f);
+  EXPECT_EQ(A30_getFetch(3, 2), 0.0f);
+  EXPECT_EQ(A30_getCrestHt(3), 12.0f);
+  EXPECT_EQ(A30_getUpwLen(3), 0.78f);
+  EXPECT_EQ(A30_getDnwLen(3), 0.0f);
+  // Saved, read back over the default site and calculated alike.
+  ASSERT_EQ(A30_Calculate(10, 5), 1);
+  const TWindResults results = Engine().Results;
+  const TSiteRecord set = Engine().CurrentSite;
+  ASSERT_EQ(A30_WriteKwo(W(path)), 1);
+  A30_DefaultSite();
+  ASSERT_EQ(A30_ReadKwo(W(path)), 1);
+  TSiteRecord read = Engine().CurrentSite;
+  read.TopoSource = set.TopoSource;
+  read.PriorSiteID = set.PriorSiteID;
+  EXPECT_EQ(read, set);
+  ASSERT_EQ(A30_Calculate(10, 5), 1);
+  EXPECT_TRUE(Engine().Results == results);
+  EXPECT_TRUE(Said().empty());
+
+  // Such a value held by a site set some other way than by its setters
+  // fails the calculation naming its list and value, as the write does;
+  // the last results stay.
+  std::string fetches = "-1," + FormatReal(double(199.9f)) + ",0";
+  for (int k = 3; k < 20; ++k) fetches += ",200";
+  std::string categories = "9,3";
+  for (int k = 2; k < 19; ++k) categories += ",0";
+  categories += ",5";
+  const struct {
+    const char* what;
+    std::function<void(TSiteRecord&)> edit;
+    std::string named;
+  } held[] = {
+      {"fetch -1", [](TSiteRecord& s) { s.Fetches[3][0] = -1; },
+       "[Fetches] 3=\"" + fetches + "\": \"-1\" is below 0"},
+      {"category 9", [](TSiteRecord& s) { s.Categories[3][0] = 9; },
+       "[Categories] 3=\"" + categories + "\": \"9\" is out of range"},
+  };
+  for (const auto& h : held) {
+    SCOPED_TRACE(h.what);
+    Engine().CurrentSite = set;
+    h.edit(Engine().CurrentSite);
+    ui.shown.clear();
+    EXPECT_EQ(A30_Calculate(10, 5), 0);
+    EXPECT_EQ(Said(), (std::vector<std::string>{"BuildFullParams : Exception " + h.named + " (101)",
+                                                "ArxCalculate: Failed to build full parameters (101)"}));
+    EXPECT_TRUE(Engine().Results == results);
+    ui.shown.clear();
+    Engine().ErrorCode = 0;
+    EXPECT_EQ(A30_WriteKwo(W(path)), 0);
+    EXPECT_EQ(Said(), std::vector<std::string>{"WriteArx : Exception " + h.named + " (0)"});
+  }
+
+  // A fetch of 0 is taken (a short list leaves it past the far field) and
+  // saved; before the far field no fetch factor can be worked out that near
+  // the site, and the calculation says which fetch.
+  Engine().CurrentSite = set;
+  A30_setFetch(3, 0, 0);
+  ui.shown.clear();
+  EXPECT_EQ(A30_WriteKwo(W(path)), 1);
+  EXPECT_EQ(A30_Calculate(10, 5), 0);
+  fetches.replace(0, 2, "0");
+  EXPECT_EQ(Said(), (std::vector<std::string>{"BuildFullParams : Exception [Fetches] 3=\"" + fetches +
+                                                  "\": \"0\" is too short a fetch for category 4 (101)",
+                                              "ArxCalculate: Failed to build full parameters (101)"}));
+  EXPECT_TRUE(Engine().Results == results);
+}
+
+// A sector's fetches set one at a time may pass through an order of their
+// own, which the setters take: 5, 10 km put out to 20, 50 km is 20, 10 km
+// after the first call. The write names that sector until the second call
+// puts it in order; the site then saves and loads as it was set.
+TEST_F(Aerix30Test, FetchesSetOneByOneMayPassOutOfOrder) {
+  Boxes();
+  const std::string path = folder + "passing.Kwo";
+  A30_setFetch(7, 0, 5);
+  A30_setFetch(7, 1, 10);
+  A30_setCat(7, 1, 3);
+  ASSERT_EQ(A30_WriteKwo(W(path)), 1);
+  A30_setFetch(7, 0, 20);
+  EXPECT_TRUE(Said().empty());
+  EXPECT_EQ(A30_getFetch(7, 0), 20.0f);
+  std::string list = "20,10";
+  for (int k = 2; k < 20; ++k) list += ",200";
+  Engine().ErrorCode = 0;
+  EXPECT_EQ(A30_WriteKwo(W(path)), 0);
+  EXPECT_EQ(Said(), std::vector<std::string>{"WriteArx : Exception [Fetches] 7=\"" + list +
+                                             "\": \"10\" is below the fetch before it (0)"});
+  ui.shown.clear();
+  A30_setFetch(7, 1, 50);
+  EXPECT_TRUE(Said().empty());
+  siteroads::ExpectSavedLoadedAndCalculatedAlike(path, [this] { return Said(); });
+  EXPECT_EQ(A30_getFetch(7, 0), 20.0f);
+  EXPECT_EQ(A30_getFetch(7, 1), 50.0f);
+  EXPECT_EQ(A30_getCat(7, 1), 3);
 }
 
 TEST_F(Aerix30Test, SizeEffectFactorsAndDistances) {
