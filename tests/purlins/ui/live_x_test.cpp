@@ -1,0 +1,322 @@
+// Clicks and keys through a live X server, as a user's come: xdotool moves
+// the server's own mouse and presses its keys, and the program reads them
+// from X as it does on a desktop. Run by hand on an X display, at the scale
+// factors a user may have:
+//
+//   Xvfb :99 -screen 0 2560x2048x24 &
+//   PURLEX_LIVE_X=1 DISPLAY=:99 QT_QPA_PLATFORM=xcb QT_SCALE_FACTOR=2 \
+//     build/tests/purlex_purlins_ui_tests --gtest_filter='LiveX*'
+//
+// Skipped unless PURLEX_LIVE_X is set, the platform is X and xdotool is
+// installed.
+#include <QApplication>
+#include <QDialog>
+#include <QMessageBox>
+#include <QTimer>
+#include <QVBoxLayout>
+#include <QProcess>
+#include <QScreen>
+#include <QStandardPaths>
+#include <QThread>
+#include <cstdlib>
+
+#include "purlins/ui/frmPurlin.h"
+#include "purlins/ui/frmUDL.h"
+#include "purlins/ui/registerudl.h"
+#include "tests/purlins/ui/window_test_util.h"
+
+namespace {
+
+using namespace modMain;
+using namespace purlintest;
+using purlins::frmPurlin;
+
+// xdotool with `arguments`, the program's events delivered meanwhile.
+bool Xdo(const QStringList& arguments) {
+  QProcess xdo;
+  xdo.start(QStringLiteral("xdotool"), arguments);
+  if (!QTest::qWaitFor([&] { return xdo.state() == QProcess::NotRunning; }, 5000)) {
+    xdo.kill();
+    xdo.waitForFinished(1000);
+    return false;
+  }
+  return xdo.exitStatus() == QProcess::NormalExit && xdo.exitCode() == 0;
+}
+
+// Where X has the middle of `widget` (or the point `at` of it): the
+// screen's own pixels, not Qt's scaled ones.
+QStringList NativeAt(QWidget* widget, std::optional<QPoint> at = {}) {
+  const QPoint global = widget->mapToGlobal(at.value_or(widget->rect().center()));
+  const QScreen* screen = widget->screen();
+  const QPointF origin = screen->geometry().topLeft();
+  const QPointF native = origin + (QPointF(global) - origin) * screen->devicePixelRatio();
+  return {QString::number(qRound(native.x())), QString::number(qRound(native.y()))};
+}
+
+// Lets X and the program settle: the events in flight are delivered.
+void Settle(int ms = 150) { QTest::qWait(ms); }
+
+class LiveX : public WindowTest {
+ protected:
+  void SetUp() override {
+    if (!std::getenv("PURLEX_LIVE_X") || QGuiApplication::platformName() != QLatin1String("xcb") ||
+        QStandardPaths::findExecutable(QStringLiteral("xdotool")).isEmpty())
+      GTEST_SKIP() << "needs PURLEX_LIVE_X, an X display and xdotool";
+    WindowTest::SetUp();
+    platform::SetUi(&desktop);
+  }
+
+  // The window the user works in, shown and given the keys by X.
+  std::unique_ptr<frmPurlin> Open() {
+    auto w = std::make_unique<frmPurlin>();
+    w->show();
+    EXPECT_TRUE(QTest::qWaitForWindowExposed(w.get()));
+    Xdo({"windowactivate", "--sync", QString::number(w->winId())});
+    w->activateWindow();
+    EXPECT_TRUE(QTest::qWaitForWindowActive(w.get()));
+    return w;
+  }
+
+  platform::QtUiServices desktop;
+};
+
+// One click on a command with 20 pending in Purlin Span: the message that
+// holds the span to 9.500 comes when the mouse is let go, and once it is
+// answered (Return, or a click on its OK) the command is carried out,
+// exactly when the mouse was let go over the button; no button is left
+// pressed in.
+TEST_F(LiveX, OneClickWithAHeldSpanIsCarriedOutWhenLetGoOverTheButton) {
+  purlins::RegisterUdlCalculator();
+  int drift = 0, printed = 0, calculators = 0;
+  purlins::SetSnowDriftOpener([&](QWidget*) { ++drift; });
+  frmMain::RegisterPreview([&](QWidget*) { ++printed; });
+  struct Command {
+    const char* name;
+    std::function<platform::SSCommand*(frmPurlin&)> button;
+    std::function<int()> done;
+  };
+  const Command commands[] = {
+      {"Wind UDL Calculator", [](frmPurlin& w) { return w.sscmdUDL; }, [&] { return calculators; }},
+      {"Print", [](frmPurlin& w) { return w.SSCommand1[0]; }, [&] { return printed; }},
+      {"OK", [](frmPurlin& w) { return w.SSCommand1[1]; }, [] { return SectionCount(); }},
+      {"Snow Drift Load", [](frmPurlin& w) { return w.SSCommand1[5]; }, [&] { return drift; }},
+  };
+  for (const Command& command : commands) {
+    for (bool byMouse : {false, true}) {
+      for (bool over : {true, false}) {
+        SCOPED_TRACE(std::string(command.name) + (byMouse ? ", answered by a click on OK" : ", answered by Return") +
+                     (over ? ", let go over the button" : ", let go off it") + ", scale " +
+                     std::to_string(qApp->devicePixelRatio()));
+        auto w = Open();
+        w->Text2[0]->setText("S1");
+        Xdo(QStringList{"mousemove"} + NativeAt(w->Text1[0]));
+        Xdo({"click", "1"});
+        Xdo({"key", "ctrl+a"});
+        Xdo({"type", "20"});
+        Settle();
+        ASSERT_EQ(w->Text1[0]->text(), "20");
+        QString said;
+        int seen = 0;
+        // The calculator and the message, answered as they come up.
+        testenv::ModalDriver driver([&](QWidget* modal) {
+          if (auto* calculator = qobject_cast<purlins::frmUDL*>(modal)) {
+            ++calculators;
+            calculator->reject();
+            return true;
+          }
+          auto* box = qobject_cast<QMessageBox*>(modal);
+          if (!box) return false;
+          ++seen;
+          said = box->text();
+          Settle(100);
+          if (byMouse) {
+            Xdo(QStringList{"mousemove"} + NativeAt(box->defaultButton()));
+            Xdo({"click", "1"});
+          } else {
+            Xdo({"key", "Return"});
+          }
+          return true;
+        });
+        platform::SSCommand* button = command.button(*w);
+        const int before = command.done();
+        Xdo(QStringList{"mousemove"} + NativeAt(button));
+        Xdo({"mousedown", "1"});
+        Settle();
+        EXPECT_EQ(seen, 0) << "a message came while the mouse was down";
+        EXPECT_TRUE(button->isDown());
+        if (!over) Xdo(QStringList{"mousemove"} + NativeAt(w->Text1[1]));
+        Xdo({"mouseup", "1"});
+        ASSERT_TRUE(QTest::qWaitFor(
+            [&] { return seen == 1 && (QApplication::activeModalWidget() == w.get() || !w->isVisible()); }, 5000))
+            << "seen " << seen << ", modal "
+            << (QApplication::activeModalWidget() ? QApplication::activeModalWidget()->metaObject()->className() : "none")
+            << ", active " << (QApplication::activeWindow() ? QApplication::activeWindow()->metaObject()->className() : "none");
+        Settle(300);
+        EXPECT_TRUE(said.contains("Purlin Span was held to 9.500")) << said.toStdString();
+        EXPECT_EQ(w->Text1[0]->text(), "9.500");
+        EXPECT_EQ(command.done(), before + (over ? 1 : 0));
+        EXPECT_FALSE(button->isDown());
+        modMain::ProjectDirty = 0;
+      }
+    }
+  }
+}
+
+// Return held 2 s on Load Factors, then on Wind UDL Calculator, with X's
+// own repeats: the window the press opens stays up, nothing in it pressed;
+// a new Return then acts there.
+// Counts the presses of Return the program gets: X's repeats among them.
+class ReturnPresses : public QObject {
+ public:
+  int count = 0;
+  bool eventFilter(QObject* receiver, QEvent* event) override {
+    if (event->type() == QEvent::KeyPress && receiver->isWindowType() &&
+        static_cast<QKeyEvent*>(event)->key() == Qt::Key_Return)
+      ++count;
+    return false;
+  }
+};
+
+TEST_F(LiveX, AHeldReturnOpensAWindowAndPressesNothingInIt) {
+  purlins::RegisterUdlCalculator();
+  ReturnPresses presses;
+  qApp->installEventFilter(&presses);
+  auto w = Open();
+  for (bool calculator : {false, true}) {
+    SCOPED_TRACE(calculator ? "Wind UDL Calculator" : "Load Factors");
+    platform::SSCommand* button = calculator ? w->sscmdUDL : w->SSCommand1[4];
+    button->setFocus(Qt::TabFocusReason);
+    QString up;
+    bool stayed = false, closedByNewPress = false;
+    testenv::ModalDriver driver([&](QWidget* modal) {
+      if (modal == w.get()) return false;
+      up = modal->objectName();
+      // The key is still down: its repeats come to this window.
+      Settle(2000);
+      Xdo({"keyup", "Return"});
+      Settle();
+      stayed = modal->isVisible();
+      if (calculator) {
+        Xdo({"key", "Escape"});
+      } else {
+        Xdo({"key", "Return"});
+      }
+      Settle();
+      closedByNewPress = !modal->isVisible();
+      if (modal->isVisible()) modal->close();
+      return true;
+    });
+    presses.count = 0;
+    Xdo({"keydown", "Return"});
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !up.isEmpty() && QApplication::activeModalWidget() == w.get(); }, 10000));
+    EXPECT_EQ(up, calculator ? "frmUDL" : "frmLoadFactors");
+    // X repeated the held key (every 25 to 40 ms after a delay).
+    EXPECT_GT(presses.count, 10);
+    EXPECT_TRUE(stayed);
+    EXPECT_TRUE(closedByNewPress);
+    // The new Return pressed Configure's OK: the factors were written once.
+    if (!calculator) EXPECT_EQ(modMain::LoadFactorsModified, -1);
+    w->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(w.get()));
+  }
+}
+
+}  // namespace
+
+namespace {
+
+// A window with a button focused whose click opens a dialog with a focused
+// button of its own (as Wind Code Calc. opens the wizard), or runs `act`.
+class ButtonWindow : public LiveX {
+ protected:
+  void Build(std::function<void()> act) {
+    window_ = std::make_unique<QDialog>();
+    auto* layout = new QVBoxLayout(window_.get());
+    button_ = new platform::SSCommand("Wind Code Calc.", window_.get());
+    layout->addWidget(button_);
+    QObject::connect(button_, &platform::SSCommand::Click, [this, act] {
+      ++clicks_;
+      act();
+    });
+    window_->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window_.get()));
+    Xdo({"windowfocus", "--sync", QString::number(window_->winId())});
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window_.get()));
+    button_->setFocus(Qt::TabFocusReason);
+  }
+  std::unique_ptr<QDialog> window_;
+  platform::SSCommand* button_ = nullptr;
+  int clicks_ = 0;
+};
+
+// The first Return of a run, pressed while the program is busy: X has
+// reported its release before Qt delivers the press, which opens a window.
+// The next Return, 0.6 s later, presses the new window's button.
+TEST_F(ButtonWindow, TheFirstReturnOfARunWhileBusyLetsTheNextReturnPress) {
+  int inner = 0;
+  Build([&] {
+    QDialog dialog(window_.get());
+    auto* layout = new QVBoxLayout(&dialog);
+    auto* enter = new platform::SSCommand("Enter Grid Ref", &dialog);
+    layout->addWidget(enter);
+    QObject::connect(enter, &platform::SSCommand::Click, [&] {
+      ++inner;
+      dialog.accept();
+    });
+    QTimer::singleShot(0, &dialog, [enter] { enter->setFocus(Qt::TabFocusReason); });
+    QTimer::singleShot(5000, &dialog, [&dialog] { dialog.reject(); });
+    dialog.exec();
+  });
+  testenv::NewKeyboardSession();
+  QProcess keys;
+  keys.start(QStringLiteral("xdotool"), {"key", "Return", "sleep", "0.6", "key", "Return"});
+  ASSERT_TRUE(keys.waitForStarted(2000));
+  // Busy: the first press and its release are both in X's queue before
+  // the program reads them.
+  QThread::msleep(300);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return keys.state() == QProcess::NotRunning && clicks_ == 1 &&
+                                            !QApplication::activeModalWidget(); },
+                              8000));
+  EXPECT_EQ(clicks_, 1);
+  EXPECT_EQ(inner, 1);
+}
+
+// Enter on a button that opens another program's window: the key comes up
+// there. Back in this program, Enter on the focused button half a second
+// later presses it.
+TEST_F(ButtonWindow, AKeyLetGoInAnotherProgramIsUpWhenTheKeysComeBack) {
+  if (QStandardPaths::findExecutable(QStringLiteral("xclock")).isEmpty()) GTEST_SKIP() << "needs xclock";
+  QProcess other;
+  Build([&] {
+    other.start(QStringLiteral("xclock"), {"-name", "purlex-other"});
+    other.waitForStarted(2000);
+  });
+  Xdo({"keydown", "Return"});
+  ASSERT_TRUE(QTest::qWaitFor([&] { return clicks_ == 1; }, 5000));
+  // The other program's window comes up and takes the keys.
+  QString id;
+  ASSERT_TRUE(QTest::qWaitFor(
+      [&] {
+        QProcess search;
+        search.start(QStringLiteral("xdotool"), {"search", "--sync", "--limit", "1", "--classname", "purlex-other"});
+        search.waitForFinished(3000);
+        id = QString::fromUtf8(search.readAllStandardOutput()).trimmed();
+        return !id.isEmpty();
+      },
+      5000));
+  Xdo({"windowfocus", "--sync", id});
+  Settle(600);
+  EXPECT_EQ(QApplication::activeWindow(), nullptr);
+  Xdo({"keyup", "Return"});
+  Settle(200);
+  Xdo({"windowfocus", "--sync", QString::number(window_->winId())});
+  ASSERT_TRUE(QTest::qWaitForWindowActive(window_.get()));
+  Settle(500);
+  Xdo({"key", "Return"});
+  Settle(300);
+  EXPECT_EQ(clicks_, 2);
+  other.kill();
+  other.waitForFinished(2000);
+}
+
+}  // namespace
