@@ -6,7 +6,9 @@
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QPlainTextEdit>
 #include <QPointer>
+#include <QTextEdit>
 #include <QWidget>
 #include <QtGui/qguiapplication_platform.h>
 #include <algorithm>
@@ -29,6 +31,13 @@ constexpr qint64 kSameStrokeMs = 20;
 // A press while the key is down, within this time of its last press, is a
 // repeat; longer than any repeat delay a desktop offers.
 constexpr qint64 kRepeatWithinMs = 2500;
+
+// An editable text of several lines: Enter there types a line.
+bool TypesLines(const QWidget* widget) {
+  if (const auto* plain = qobject_cast<const QPlainTextEdit*>(widget)) return !plain->isReadOnly();
+  if (const auto* rich = qobject_cast<const QTextEdit*>(widget)) return !rich->isReadOnly();
+  return false;
+}
 
 bool IsButtonKey(int key) { return key == Qt::Key_Return || key == Qt::Key_Enter || key == Qt::Key_Space; }
 
@@ -218,8 +227,9 @@ class PressWatch : public QObject, public QAbstractNativeEventFilter {
     const KeyState& key = keys_[event->key()];
     const bool ownWindow = key.window && receiver->window() == key.window;
     // In its own window a box of the program's takes a held key (Enter
-    // moves on); Qt's default buttons and the program's buttons do not.
-    if (ownWindow && qobject_cast<TextBox*>(receiver)) return false;
+    // moves on), as a text one types lines; Qt's default buttons and the
+    // program's buttons do not.
+    if (ownWindow && (qobject_cast<TextBox*>(receiver) || TypesLines(receiver))) return false;
     if (ownWindow && event->key() == Qt::Key_Space && !qobject_cast<QAbstractButton*>(receiver)) return false;
     event->accept();
     return true;

@@ -8,6 +8,7 @@
 #include <QRegularExpression>
 #include <QSignalSpy>
 #include <QTest>
+#include <QWindow>
 #include <functional>
 #include <memory>
 #include <utility>
@@ -117,6 +118,39 @@ TEST_F(MemberNumberBoxTest, ADecimalCommaIsRefusedOnTabAndAPointTaken) {
     TypeAndTab(box, c.point);
     EXPECT_TRUE(ui.shown.empty()) << row;
     EXPECT_EQ(edit->text(), c.taken) << row;
+  }
+}
+
+// A ratio typed in the list, then one click on OK: the ratio's entry ends
+// when the mouse is let go, before OK hears of it. A refused ratio is said
+// and stops the click; a taken one is stored with the section.
+TEST_F(MemberNumberBoxTest, OneClickOnOkEndsTheRatioEntryFirst) {
+  testenv::LiveDesktop desktop;
+  testenv::UseDesktop use(desktop);
+  for (const char* typed : {"abc", "250"}) {
+    for (bool over : {true, false}) {
+      SCOPED_TRACE(std::string(typed) + (over ? ", let go over OK" : ", let go off it"));
+      modMain::ProjectSections.assign(1, modMain::SectionRecord{});
+      members::frmSideRail w;
+      ASSERT_TRUE(ShowActive(w));
+      w.Text2[0]->setText("S1");
+      const QString before = w.cboDeflection->currentText();
+      ASSERT_NE(testenv::TypeOver(w.cboDeflection, typed), nullptr);
+      desktop.Clear();
+      QWindow* handle = w.windowHandle();
+      QTest::mousePress(handle, Qt::LeftButton, Qt::NoModifier, testenv::PointOf(w.SSCommand1[1]));
+      EXPECT_TRUE(desktop.shown.empty());
+      const QPoint let = over ? testenv::PointOf(w.SSCommand1[1]) : testenv::PointOf(w.Text1[0]);
+      QTest::mouseMove(handle, let);
+      QTest::mouseRelease(handle, Qt::LeftButton, Qt::NoModifier, let);
+      QApplication::processEvents();
+      const bool taken = std::string(typed) == "250";
+      EXPECT_EQ(desktop.shown.size(), taken ? 0u : 1u);
+      EXPECT_EQ(w.cboDeflection->currentText(), taken ? QString("250") : before);
+      EXPECT_EQ(modMain::SectionCount(), taken && over ? 1 : 0);
+      EXPECT_FALSE(w.SSCommand1[1]->isDown());
+      modMain::ProjectDirty = 0;
+    }
   }
 }
 

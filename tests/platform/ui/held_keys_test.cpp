@@ -11,6 +11,7 @@
 #include <QFileDialog>
 #include <QLineEdit>
 #include <QMessageBox>
+#include <QPlainTextEdit>
 #include <QPointer>
 #include <QPushButton>
 #include <QTest>
@@ -226,6 +227,25 @@ TEST(HeldKeys, AKeyHeldOnAButtonAnswersNothingInTheWindowItsPressOpened) {
       }
     }
   }
+}
+
+// In its own window a held key still types: Return held in an editable
+// text of several lines types a line for each repeat, Space held in a box
+// a blank for each.
+TEST(HeldKeys, AHeldKeyStillTypesWhereItWentDown) {
+  QWidget window;
+  auto* layout = new QVBoxLayout(&window);
+  auto* memo = new QPlainTextEdit(&window);
+  auto* box = new QLineEdit(&window);
+  layout->addWidget(memo);
+  layout->addWidget(box);
+  ASSERT_TRUE(ShowActive(window));
+  memo->setFocus(Qt::TabFocusReason);
+  testenv::HoldKey(Qt::Key_Return, 1000, Repeats::Marked);
+  EXPECT_GT(memo->blockCount(), 10);
+  box->setFocus(Qt::TabFocusReason);
+  testenv::HoldKey(Qt::Key_Space, 1000, Repeats::Marked);
+  EXPECT_GT(box->text().size(), 10);
 }
 
 }  // namespace

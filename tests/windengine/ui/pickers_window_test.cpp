@@ -7,6 +7,7 @@
 #include <QTabBar>
 #include <QTest>
 #include <QVBoxLayout>
+#include <QWindow>
 #include <string>
 #include <vector>
 
@@ -305,6 +306,56 @@ TEST_F(PickerWindowTest, AHeldEnterOnARefusedWholeNumberIsOnePress) {
     EXPECT_TRUE(w.isVisible());
     testenv::TapKey(Qt::Key_Return);  // a new press: the value shown, OK
     EXPECT_EQ(clicks, 1);
+  }
+}
+
+// A click on a button after a whole number was typed: while the mouse is
+// down nothing is said; when it is let go the entry ends first, and a
+// refused text stops the click (the program's buttons and Qt's alike); a
+// taken one lets it through, over the button only.
+TEST_F(PickerWindowTest, AClickOnAButtonEndsTheWholeNumberEntryWhenLetGo) {
+  testenv::LiveDesktop desktop;
+  testenv::UseDesktop use(desktop);
+  for (bool qtButton : {false, true}) {
+    for (const char* typed : {"500", "50"}) {
+      for (bool over : {true, false}) {
+        SCOPED_TRACE(std::string(qtButton ? "Qt's button, " : "the program's button, ") + typed +
+                     (over ? ", let go over it" : ", let go off it"));
+        QDialog w;
+        auto* layout = new QVBoxLayout(&w);
+        auto* box = new WholeNumberBox(&w);
+        box->setAccessibleName("Height");
+        box->setRange(1, 200);
+        box->setValue(10);
+        layout->addWidget(box);
+        QPushButton* ok = qtButton ? new QPushButton("OK", &w) : new platform::SSCommand("OK", &w);
+        layout->addWidget(ok);
+        int clicks = 0, valueAtClick = 0;
+        QObject::connect(ok, &QPushButton::clicked, [&] {
+          ++clicks;
+          valueAtClick = box->value();
+        });
+        ASSERT_TRUE(ShowActive(w));
+        box->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(box, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClicks(box, typed);
+        desktop.Clear();
+        QWindow* handle = w.windowHandle();
+        QTest::mousePress(handle, Qt::LeftButton, Qt::NoModifier, testenv::PointOf(ok));
+        EXPECT_TRUE(desktop.shown.empty());
+        EXPECT_TRUE(ok->isDown());
+        const QPoint let = over ? testenv::PointOf(ok) : testenv::PointOf(box);
+        QTest::mouseMove(handle, let);
+        QTest::mouseRelease(handle, Qt::LeftButton, Qt::NoModifier, let);
+        QApplication::processEvents();
+        const bool taken = std::string(typed) == "50";
+        EXPECT_EQ(desktop.shown.size(), taken ? 0u : 1u);
+        EXPECT_EQ(box->value(), taken ? 50 : 10);
+        EXPECT_EQ(clicks, taken && over ? 1 : 0);
+        if (clicks) EXPECT_EQ(valueAtClick, 50);
+        EXPECT_FALSE(ok->isDown());
+      }
+    }
   }
 }
 
