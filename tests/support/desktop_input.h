@@ -1,6 +1,7 @@
 // Keys and clicks as a desktop delivers them: a key held down with its
-// repeats, marked as repeats or not, stamped with the desktop's time; a
-// mouse click whose release comes while a message is up; and a desktop
+// repeats, marked as repeats or not, stamped with the desktop's 32-bit
+// time, and the keyboard's state as the desktop would tell it; another
+// program taking the keys; a mouse click; and a desktop
 // whose message boxes are real windows, answered once up, and whose Tab
 // (Enter in a box) really moves the focus.
 #pragma once
@@ -416,13 +417,14 @@ class UseDesktop {
   platform::UiServices* before_;
 };
 
-// A left click on `widget` through the window it is on, whose release
-// comes while the message the press brings up is on the screen: Qt then
-// gives the release to no widget, the window being blocked; X has reported
-// it to the program's native filters first (unless `xReports` is false, as
-// on other desktops). With no message up, the release follows the press.
-// `releaseAt` (in the window) is where the mouse is let go, the widget's
-// middle when not given.
+// A left click on `widget` through the window it is on, let go at
+// `releaseAt` (in the window; the widget's middle when not given). Should
+// the press itself bring up a message, the release comes while it is on
+// the screen, as a quick click's would: Qt then gives the release to no
+// widget, the window being blocked, and X reports it to the program's
+// native filters first (unless `xReports` is false, as on other desktops).
+// Else the release follows the press, and a message the release brings up
+// is answered as `desktop` answers.
 inline void ClickReleasedUnderMessage(QWidget* widget, LiveDesktop& desktop, std::optional<QPoint> releaseAt = {},
                                       bool xReports = true) {
   QWindow* handle = widget->window()->windowHandle();
@@ -442,9 +444,9 @@ inline void ClickReleasedUnderMessage(QWidget* widget, LiveDesktop& desktop, std
   QApplication::processEvents();
 }
 
-// A left press on `widget` held down while the message it brings up is
-// answered (as `desktop` answers), the mouse then let go at `releaseAt`
-// (in the window; the widget's middle when not given).
+// A left press on `widget` held down, moved and let go at `releaseAt` (in
+// the window; the widget's middle when not given); a message comes as the
+// program brings it up and is answered as `desktop` answers.
 inline void PressHeldThroughMessage(QWidget* widget, LiveDesktop& desktop, std::optional<QPoint> releaseAt = {}) {
   QWindow* handle = widget->window()->windowHandle();
   if (!handle) return;
