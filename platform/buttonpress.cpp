@@ -148,7 +148,10 @@ class PressWatch : public QObject, public QAbstractNativeEventFilter {
         break;
       case QEvent::WindowDeactivate:
         EndWaiting();
-        if (receiver->isWidgetType()) QMetaObject::invokeMethod(this, [this] { NoteKeysGone(); }, Qt::QueuedConnection);
+        if (receiver->isWidgetType() && static_cast<QWidget*>(receiver)->isWindow()) {
+          receiver->setProperty(kWasActive, true);
+          QMetaObject::invokeMethod(this, [this] { NoteKeysGone(); }, Qt::QueuedConnection);
+        }
         break;
       case QEvent::WindowActivate:
         if (receiver->isWidgetType()) KeysBack();

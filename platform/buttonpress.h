@@ -65,6 +65,10 @@ bool EndWaitingEntry(const QWidget* control);
 // tests run on), `source` tells, by the desktop's code for the key.
 void SetKeyboardSource(std::function<std::optional<bool>(quint32 code)> source);
 
+// The property of a window that has been active and is no longer (set
+// while the watch runs).
+inline constexpr char kWasActive[] = "purlexWasActive";
+
 // A box refused its entry and showed its last value again.
 void NoteRefusedEntry();
 

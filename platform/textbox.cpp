@@ -188,8 +188,10 @@ void TextBox::focusInEvent(QFocusEvent* event) {
   QLineEdit::focusInEvent(event);
   WatchWindowFocus();
   // The window coming back gives the focus to the box it moved to while
-  // the window was not active: for that box it is a new visit.
-  const bool visit = IsVisit(event->reason()) || (event->reason() == Qt::ActiveWindowFocusReason && !visiting_);
+  // the window was not active: for that box it is a new visit (the first
+  // time a window comes up is none).
+  const bool visit = IsVisit(event->reason()) || (event->reason() == Qt::ActiveWindowFocusReason && !visiting_ &&
+                                                  window()->property(kWasActive).toBool());
   visiting_ = true;
   if (!visit) return;
   selectAll();

@@ -14,6 +14,7 @@
 #include <tuple>
 
 #include "platform/textbox.h"
+#include "tests/support/desktop_input.h"
 #include "tests/support/qt_test_util.h"
 
 using namespace platform;
@@ -383,6 +384,48 @@ TEST_F(TextBoxFocus, TheValueHeldDoesNotFollowTheFocus) {
   EXPECT_EQ(box_->HeldText(), "12.5");
   box_->GiveBack();
   EXPECT_EQ(box_->text(), "12.5");
+}
+
+}  // namespace
+
+namespace {
+
+// Qt moves the focus of a window that is not active without telling the
+// box it leaves: the box's entry ends all the same, once, and the box the
+// focus moved to is visited when the window comes back. A window's first
+// showing visits nothing, as before.
+TEST(TextBoxInactive, TheFocusMovedWhileTheWindowIsNotActiveEndsTheEntry) {
+  QWidget window;
+  auto* layout = new QVBoxLayout(&window);
+  auto* altitude = new TextBox(&window);
+  auto* date = new TextBox(&window);
+  layout->addWidget(altitude);
+  layout->addWidget(date);
+  altitude->setText("100");
+  date->setText("01/12/2026");
+  QSignalSpy left(altitude, &TextBox::LostFocus);
+  QSignalSpy visited(date, &TextBox::GotFocus);
+  QSignalSpy firstVisit(altitude, &TextBox::GotFocus);
+  altitude->setFocus();
+  ASSERT_TRUE(ShowActive(window));
+  EXPECT_EQ(firstVisit.count(), 0);
+  altitude->setFocus(Qt::TabFocusReason);
+  QTest::keyClick(altitude, Qt::Key_A, Qt::ControlModifier);
+  QTest::keyClicks(altitude, "15/12/2026");
+  testenv::OtherProgram other;
+  ASSERT_TRUE(other.TakeKeys());
+  EXPECT_EQ(left.count(), 0);  // the window going is no leave
+  // A click on the other box, the window not active.
+  QTest::mouseClick(window.windowHandle(), Qt::LeftButton, Qt::NoModifier, testenv::PointOf(date));
+  EXPECT_EQ(left.count(), 1);
+  ASSERT_TRUE(other.GiveKeysBack(&window));
+  EXPECT_EQ(QApplication::focusWidget(), date);
+  EXPECT_EQ(visited.count(), 1);
+  EXPECT_EQ(date->selectedText(), "01/12/2026");
+  EXPECT_EQ(left.count(), 1);
+  // Its entry ended: a command finds nothing more to end there.
+  EXPECT_TRUE(TextBox::EndEntryIn(&window));
+  EXPECT_EQ(left.count(), 1);
 }
 
 }  // namespace
