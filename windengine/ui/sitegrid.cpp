@@ -6,8 +6,9 @@ namespace windengine {
 
 bool SiteGrid::edit(const QModelIndex& index, EditTrigger trigger, QEvent* event) {
   const bool opened = QTableWidget::edit(index, trigger, event);
-  // Only moving on from the cell before opens an editor on every trigger.
-  const bool movedOn = trigger == AllEditTriggers;
+  // Moving on from the cell before opens an editor on every trigger; a grid
+  // that edits its current cell opens one as a cell becomes current.
+  const bool movedOn = trigger == AllEditTriggers || trigger == CurrentChanged;
   auto* editor = opened && movedOn ? qobject_cast<QLineEdit*>(indexWidget(index)) : nullptr;
   if (editor) {
     // Its clicks go to the cell under it until it is typed in: the focus
