@@ -25,6 +25,7 @@
 #include "windengine/helpkey.h"
 #include "windengine/topography.h"
 #include "windengine/ui/TTopogF.h"
+#include "windengine/ui/sitegrid.h"
 
 namespace windengine {
 
@@ -72,35 +73,6 @@ class CornerTitle : public QObject {
 
  private:
   QString title_;
-};
-
-// A grid whose cells are typed in as a spreadsheet's. Tab from a cell's
-// editor moves on and opens the next cell's editor with its text selected,
-// for typing over. Until something is typed there, a click on that cell
-// chooses it as a click on any cell does (what is typed next replaces the
-// text; a double click opens it again) rather than putting the cursor into
-// the old text. An editor opened by F2 or a double click, or one already
-// typed in, takes a click as any text box does.
-class SiteGrid : public QTableWidget {
- public:
-  using QTableWidget::QTableWidget;
-  using QTableWidget::edit;
-
- protected:
-  bool edit(const QModelIndex& index, EditTrigger trigger, QEvent* event) override {
-    const bool opened = QTableWidget::edit(index, trigger, event);
-    // Only moving on from the cell before opens an editor on every trigger.
-    auto* editor = opened && trigger == AllEditTriggers ? qobject_cast<QLineEdit*>(indexWidget(index)) : nullptr;
-    if (editor) {
-      // Its clicks go to the cell under it until it is typed in: the focus
-      // coming to the grid closes it, nothing typed, and the grid takes the
-      // click as on any cell.
-      editor->setAttribute(Qt::WA_TransparentForMouseEvents);
-      connect(editor, &QLineEdit::textEdited, editor,
-              [editor] { editor->setAttribute(Qt::WA_TransparentForMouseEvents, false); });
-    }
-    return opened;
-  }
 };
 
 }  // namespace

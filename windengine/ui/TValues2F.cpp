@@ -11,6 +11,7 @@
 #include "windengine/help.h"
 #include "windengine/helpkey.h"
 #include "windengine/siteeditor.h"
+#include "windengine/ui/sitegrid.h"
 
 namespace windengine {
 
@@ -38,7 +39,7 @@ TValues2F::TValues2F(int mode, QWidget* parent) : QDialog(parent), mode_(mode) {
   bold.setBold(true);
   Label1->setFont(bold);
 
-  SG1 = new QTableWidget(mode == 3 ? 2 : 1, kSectors, this);
+  SG1 = new SiteGrid(mode == 3 ? 2 : 1, kSectors, this);
   SG1->setObjectName("SG1");
   SG1->setAccessibleName(Label1->text());
   QStringList sectors;

@@ -994,6 +994,23 @@ void DesktopClickAt(QWidget* widget, QPoint at, bool twice = false) {
     QTest::mouseClick(window->windowHandle(), Qt::LeftButton, Qt::NoModifier, p);
 }
 
+// A click into a cell's editor that takes clicks as a text box puts the
+// cursor where it falls: at the start of its text or at its end. `typed`
+// goes in there and Tab leaves the cell.
+void ClickIntoEditorAndType(QLineEdit* editor, bool atStart, const QString& typed) {
+  const QString before = editor->text();
+  const QRect r = editor->rect();
+  DesktopClickAt(editor, QPoint(atStart ? r.left() + 1 : r.right() - 2, r.center().y()));
+  ASSERT_EQ(QApplication::focusWidget(), editor);
+  EXPECT_EQ(editor->text(), before);
+  EXPECT_EQ(editor->selectedText(), "");
+  EXPECT_EQ(editor->cursorPosition(), atStart ? 0 : before.size());
+  QTest::keyClicks(editor, typed);
+  EXPECT_EQ(editor->text(), atStart ? typed + before : before + typed);
+  QTest::keyClick(editor, Qt::Key_Tab);
+  QApplication::processEvents();  // the cell's delegate commits on the next pass
+}
+
 // Every filled cell of the four grids shows the value stored for it: its
 // text reads back as that single.
 void ExpectEveryCellShowsItsValue(const TArxEdit2F& w) {
@@ -1206,14 +1223,7 @@ TEST_F(SiteEditorWindowTest, AClickOnTheCellTabOpenedChoosesIt) {
 
       if (road == Road::F2) {
         // A click at the end of the text puts the cursor there.
-        const QRect r = opened->rect();
-        DesktopClickAt(opened, QPoint(r.right() - 2, r.center().y()));
-        ASSERT_EQ(QApplication::focusWidget(), opened);
-        EXPECT_EQ(opened->selectedText(), "");
-        EXPECT_EQ(opened->cursorPosition(), opened->text().size());
-        QTest::keyClicks(opened, "3");
-        QTest::keyClick(opened, Qt::Key_Tab);
-        QApplication::processEvents();
+        ASSERT_NO_FATAL_FAILURE(ClickIntoEditorAndType(opened, false, "3"));
         EXPECT_EQ(grid->item(c.row, 2)->text().trimmed(), c.shownAfterF2);
         EXPECT_FLOAT_EQ(c.stored(), c.storedAfterF2);
         ExpectEveryCellShowsItsValue(w);
@@ -1230,19 +1240,154 @@ TEST_F(SiteEditorWindowTest, AClickOnTheCellTabOpenedChoosesIt) {
       if (road == Road::Tab) testenv::Grab(&w, "site_editor_click_after_tab_" + grid->objectName().toStdString());
 
       // A second click, at the start of the text typed, puts the cursor there.
-      const QRect r = editor->rect();
-      DesktopClickAt(editor, QPoint(r.left() + 1, r.center().y()));
-      ASSERT_EQ(QApplication::focusWidget(), editor);
-      EXPECT_EQ(editor->text(), QString(c.typed));
-      EXPECT_EQ(editor->selectedText(), "");
-      EXPECT_EQ(editor->cursorPosition(), 0);
-      QTest::keyClicks(editor, "1");
-      EXPECT_EQ(editor->text(), "1" + QString(c.typed));
-      QTest::keyClick(editor, Qt::Key_Tab);
-      QApplication::processEvents();  // the cell's delegate commits on the next pass
+      ASSERT_NO_FATAL_FAILURE(ClickIntoEditorAndType(editor, true, "1"));
       EXPECT_EQ(grid->item(c.row, 2)->text().trimmed(), c.shownAfterSecondClick);
       EXPECT_FLOAT_EQ(c.stored(), c.storedAfterSecondClick);
       ExpectEveryCellShowsItsValue(w);
+    }
+  }
+}
+
+// Every cell of the directional form shows the value stored for it: its
+// text reads back as that single.
+void ExpectEveryCellShowsItsValue(const TValues2F& w, int mode) {
+  const EngineState& e = Engine();
+  for (int row = 0; row < w.SG1->rowCount(); ++row)
+    for (int s = 0; s < kSectors; ++s) {
+      const auto k = std::size_t(s);
+      const float value = mode == 1   ? e.WizardDistances.ToSea[k]
+                          : mode == 2 ? e.WizardDistances.InTown[k]
+                          : row == 0  ? e.WizardSite.ObsHt[k]
+                                      : e.WizardSite.ObsSep[k];
+      const QString text = w.SG1->item(row, s)->text();
+      const auto number = BoxNumber(text.toStdString());
+      EXPECT_TRUE(number && float(*number) == value)
+          << "row " << row << " sector " << s << " shows \"" << text.toStdString() << "\" for " << value;
+    }
+}
+
+// The directional form's cells are always open for typing: Tab or
+// Shift+Tab from a cell's editor, an arrow key or a click opens the cell
+// reached with its text selected. A click on that cell, nothing typed there
+// yet, chooses it as a click on any cell does: the "3" typed next replaces
+// its text, in every mode, on values the typed "3" would lengthen; so does a
+// double click. A second click into the editor, now typed in, puts the
+// cursor where it falls, as in any text box: "1" at its start makes 13. An
+// editor opened by F2 is a text box from the start: "3" at the end of its
+// text lengthens the value, which the cell takes to the decimals it shows.
+// The form then shows only values as they are stored.
+TEST_F(SiteEditorWindowTest, DirectionalEntryClickOnTheCellMovedToChoosesIt) {
+  // Country to 40 km, then the sea, in every sector: to sea 40.00, in town
+  // 0.00.
+  const auto seaAt40 = [] {
+    TSiteRecord site = CountrySite();
+    for (auto& edges : site.Fetches) edges[0] = 40;
+    return site;
+  };
+  const EngineState& e = Engine();
+  const struct Case {
+    const char* name;
+    int mode, row;
+    const char* first;  // typed into the cell before
+    const char* firstShown;  // then shown there
+    const char* shown;  // the next cell, before
+    const char* shownAfterSecondClick;  // "3" typed, then "1" at its start
+    std::function<float()> stored;
+    float storedAfterSecondClick;
+    const char* shownAfterF2;  // "3" typed at the end of its text
+    float storedAfterF2;
+  } cases[] = {
+      {"distance to sea", 1, 0, "12", "12.00", "40.00", "13.00", [&e] { return e.WizardDistances.ToSea[2]; }, 13.0f,
+       "40.00", 40.0f},
+      {"distance in town", 2, 0, "2", "2.00", "0.00", "13.00", [&e] { return e.WizardDistances.InTown[2]; }, 13.0f,
+       "0.00", 0.0f},
+      {"obstruction height", 3, 0, "7.5", "7.50", "0.00", "13.00", [&e] { return e.WizardSite.ObsHt[2]; }, 13.0f,
+       "0.00", 0.0f},
+      {"obstruction spacing", 3, 1, "25", "25.0", "100.0", "13.0", [&e] { return e.WizardSite.ObsSep[2]; }, 13.0f,
+       "100.0", 100.0f},
+  };
+  enum class Road { Tab, ShiftTab, TabDoubleClick, ReturnRight, Click, F2 };
+  const std::pair<Road, const char*> roads[] = {{Road::Tab, "Tab, click"},
+                                                {Road::ShiftTab, "Shift+Tab, click"},
+                                                {Road::TabDoubleClick, "Tab, double click"},
+                                                {Road::ReturnRight, "Return, Right, click"},
+                                                {Road::Click, "Return, click, click"},
+                                                {Road::F2, "Tab, Escape, F2, click at the end"}};
+  for (const auto& [road, roadName] : roads) {
+    for (const Case& c : cases) {
+      SCOPED_TRACE(std::string(c.name) + ", " + roadName);
+      ui.shown.clear();
+      Engine().WizardSite = seaAt40();
+      for (int s = 0; s < kSectors; ++s) SectorDistances(Engine().WizardDistances, Engine().WizardSite, s);
+      TValues2F w(c.mode);
+      ASSERT_TRUE(ShowActive(w));
+      QTableWidget* grid = w.SG1;
+      ASSERT_EQ(grid->item(c.row, 2)->text().trimmed(), c.shown);
+      // The cell before (after, for Shift+Tab) chosen by a click and typed in.
+      const int from = road == Road::ShiftTab ? 3 : 1;
+      const auto cellCentre = [grid, &c](int column) {
+        return grid->visualRect(grid->model()->index(c.row, column)).center();
+      };
+      DesktopClickAt(grid->viewport(), cellCentre(from));
+      ASSERT_EQ(grid->currentColumn(), from);
+      QTest::keyClicks(QApplication::focusWidget(), c.first);
+      ASSERT_NE(qobject_cast<QLineEdit*>(QApplication::focusWidget()), nullptr);
+      switch (road) {
+        case Road::Tab:
+        case Road::TabDoubleClick:
+        case Road::F2: QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab); break;
+        case Road::ShiftTab: QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab, Qt::ShiftModifier); break;
+        case Road::ReturnRight:
+        case Road::Click:
+          QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+          QApplication::processEvents();
+          ASSERT_EQ(QApplication::focusWidget(), grid);
+          if (road == Road::ReturnRight)
+            QTest::keyClick(grid, Qt::Key_Right);
+          else
+            DesktopClickAt(grid->viewport(), cellCentre(2));
+          break;
+      }
+      QApplication::processEvents();
+      EXPECT_EQ(grid->item(c.row, from)->text().trimmed(), c.firstShown);
+      ASSERT_EQ(grid->currentRow(), c.row);
+      ASSERT_EQ(grid->currentColumn(), 2);
+      auto* opened = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+      ASSERT_NE(opened, nullptr);
+      EXPECT_EQ(opened->selectedText().trimmed(), c.shown);
+
+      if (road == Road::F2) {
+        QTest::keyClick(opened, Qt::Key_Escape);
+        QApplication::processEvents();
+        ASSERT_EQ(QApplication::focusWidget(), grid);
+        QTest::keyClick(grid, Qt::Key_F2);
+        opened = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+        ASSERT_NE(opened, nullptr);
+        // A click at the end of the text puts the cursor there.
+        ASSERT_NO_FATAL_FAILURE(ClickIntoEditorAndType(opened, false, "3"));
+        EXPECT_EQ(grid->item(c.row, 2)->text().trimmed(), c.shownAfterF2);
+        EXPECT_FLOAT_EQ(c.stored(), c.storedAfterF2);
+        ExpectEveryCellShowsItsValue(w, c.mode);
+        EXPECT_TRUE(ui.shown.empty());
+        continue;
+      }
+
+      DesktopClickAt(grid->viewport(), cellCentre(2), road == Road::TabDoubleClick);
+      ASSERT_EQ(grid->currentColumn(), 2);
+      // Each key to the widget that has the focus, as the keyboard sends it.
+      QTest::keyClicks(QApplication::focusWidget(), "3");
+      auto* editor = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+      ASSERT_NE(editor, nullptr);
+      EXPECT_EQ(editor->text(), "3");
+      if (road == Road::Tab)
+        testenv::Grab(&w, "directional_entry_click_after_tab_" + std::to_string(c.mode) + std::to_string(c.row));
+
+      // A second click, at the start of the text typed, puts the cursor there.
+      ASSERT_NO_FATAL_FAILURE(ClickIntoEditorAndType(editor, true, "1"));
+      EXPECT_EQ(grid->item(c.row, 2)->text().trimmed(), c.shownAfterSecondClick);
+      EXPECT_FLOAT_EQ(c.stored(), c.storedAfterSecondClick);
+      ExpectEveryCellShowsItsValue(w, c.mode);
+      EXPECT_TRUE(ui.shown.empty());
     }
   }
 }

@@ -1,0 +1,26 @@
+// A grid of numbers typed in as a spreadsheet's cells are, for the site
+// editor and the directional entry form.
+#pragma once
+
+#include <QTableWidget>
+
+namespace windengine {
+
+// The grid opens a cell's editor itself, its text selected for typing
+// over: on Tab from the editor before and, in a grid that edits a cell as
+// soon as it becomes current, on an arrow key or a click. Until something
+// is typed there, a click on that cell chooses it as a click on any cell
+// does (what is typed next replaces the text; a double click opens it
+// again) rather than putting the cursor into the old text. An editor opened
+// by F2 or a double click, or one already typed in, takes a click as any
+// text box does.
+class SiteGrid : public QTableWidget {
+ public:
+  using QTableWidget::QTableWidget;
+  using QTableWidget::edit;
+
+ protected:
+  bool edit(const QModelIndex& index, EditTrigger trigger, QEvent* event) override;
+};
+
+}  // namespace windengine
