@@ -69,7 +69,7 @@ T At(const void* event, size_t offset) {
 // Whether the key of X's code `code` is down now, asked of the X server
 // through the library Qt's X platform has loaded (rather than linking it
 // into every program); nothing where there is no X to ask.
-std::optional<bool> KeyDownNow(quint32 code) {
+std::optional<bool> AskKeyDown(quint32 code) {
 #if QT_CONFIG(xcb)
   auto* x11 = qGuiApp ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
   xcb_connection_t* connection = x11 ? x11->connection() : nullptr;
@@ -107,7 +107,7 @@ std::function<std::optional<bool>(quint32)>& KeyboardSource() {
 }
 
 std::optional<bool> KeyDownNow(quint32 code) {
-  if (const std::optional<bool> down = xevent::KeyDownNow(code)) return down;
+  if (const std::optional<bool> down = xevent::AskKeyDown(code)) return down;
   if (KeyboardSource()) return KeyboardSource()(code);
   return std::nullopt;
 }
@@ -154,7 +154,7 @@ class PressWatch : public QObject, public QAbstractNativeEventFilter {
         }
         break;
       case QEvent::WindowActivate:
-        if (receiver->isWidgetType()) KeysBack();
+        if (receiver->isWidgetType() && static_cast<QWidget*>(receiver)->isWindow()) KeysBack();
         break;
       default:
         break;

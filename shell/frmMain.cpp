@@ -247,12 +247,12 @@ void frmMain::BuildHeaderBand(QWidget* host) {
     int left, top, width;
   };
   const Field fields[10] = {
-      {"File", SSPanel2, 1470, 60, 3915},
-      {"Job No.", SSPanel2, 1470, 420, 2025},
-      {"Date", SSPanel2, 4200, 420, 1185},
-      {"Customer", SSPanel2, 1470, 750, 3915},
-      {"Project/Site", SSPanel2, 1470, 1080, 3915},
-      {"Designer", SSPanel2, 1470, 1410, 3915},
+      {kHeaderTextCaptions[0], SSPanel2, 1470, 60, 3915},
+      {kHeaderTextCaptions[1], SSPanel2, 1470, 420, 2025},
+      {kHeaderTextCaptions[2], SSPanel2, 4200, 420, 1185},
+      {kHeaderTextCaptions[3], SSPanel2, 1470, 750, 3915},
+      {kHeaderTextCaptions[4], SSPanel2, 1470, 1080, 3915},
+      {kHeaderTextCaptions[5], SSPanel2, 1470, 1410, 3915},
       {"Altitude (m.)", SSPanel5, 1920, 180, 705},
       {"Basic snow load (kN/m \xC2\xB2)", SSPanel5, 1920, 510, 705},
       {"Site snow load (kN/m \xC2\xB2)", SSPanel5, 1920, 840, 705},
@@ -703,11 +703,11 @@ bool frmMain::WriteProject(const std::string& path) {
   header.Altitude = AltitudeOf(platform::LeadingNumber(S(Text1[6]->text())));
   header.BasicSnowLoad = platform::ToSingle(platform::LeadingNumber(S(Text1[7]->text())));
   header.BasicWindSpeed = platform::ToSingle(platform::LeadingNumber(S(Text1[9]->text())));
-  if (!ConfirmStoredText({{"Job No.", header.JobNo},
-                          {"Date", header.JobDate},
-                          {"Customer", header.Customer},
-                          {"Project/Site", header.ProjectSite},
-                          {"Designer", header.Designer}},
+  if (!ConfirmStoredText({{kHeaderTextCaptions[1], header.JobNo},
+                          {kHeaderTextCaptions[2], header.JobDate},
+                          {kHeaderTextCaptions[3], header.Customer},
+                          {kHeaderTextCaptions[4], header.ProjectSite},
+                          {kHeaderTextCaptions[5], header.Designer}},
                          "Save Project"))
     return false;
   try {

@@ -349,10 +349,9 @@ std::string HeaderRefusal(int box, const std::string& text) {
   if (t.empty()) return "";
   // The file's fixed fields hold Windows-1252 only: a character outside it
   // would come back as "?".
-  static const char* const kTextBoxes[] = {nullptr, "Job No.", "Date", "Customer", "Project/Site", "Designer"};
   if (box >= 1 && box <= 5) {
     if (const std::string misfits = platform::Cp1252Misfits(t); !misfits.empty())
-      return std::string(kTextBoxes[box]) + " cannot hold " + misfits +
+      return std::string(kHeaderTextCaptions[box]) + " cannot hold " + misfits +
              ": a project file keeps Western European characters only.";
   }
   const char* name = box == 6   ? "the altitude"

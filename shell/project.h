@@ -173,6 +173,10 @@ bool IsDateText(const std::string& text);
 inline constexpr double kMinAltitude = -5, kMaxAltitude = 1345;
 inline constexpr double kMaxBasicSnowLoad = 1.5;
 inline constexpr double kMinBasicWindSpeed = 20, kMaxBasicWindSpeed = 32;
+// The captions of the header's text boxes, Text1(0) to Text1(5).
+inline constexpr const char* kHeaderTextCaptions[6] = {"File", "Job No.", "Date", "Customer", "Project/Site",
+                                                       "Designer"};
+
 // The message for a header box's text (6 altitude, 7 basic snow load, 9
 // basic wind speed, 2 date; 1 to 5, a character the project file cannot
 // keep) that the box refuses; empty when it takes it.

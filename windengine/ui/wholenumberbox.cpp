@@ -73,11 +73,14 @@ bool WholeNumberBox::Commit() {
     // The window may refuse the value it was told of (a height its
     // calculation will not take) and put its own back: then the entry was
     // refused, and no default button acts on it.
-    return value() == *v;
+    if (value() == *v) return true;
+    platform::NoteRefusedEntry();
+    return false;
   }
   // Shown again before the message, so a second look finds nothing to
   // refuse.
   setValue(value());
+  platform::NoteRefusedEntry();
   platform::MsgBox(Refusal(typed), platform::OKOnly | platform::Exclamation, window()->windowTitle().toStdString());
   return false;
 }
@@ -146,7 +149,6 @@ void WholeNumberBox::focusOutEvent(QFocusEvent* event) {
   platform::EndEntryWhenLeft(this, reason, [box, reason] {
     if (!box) return;
     const bool taken = box->Commit();
-    if (!taken) platform::NoteRefusedEntry();
     // A refused entry does not end as a taken one does.
     const QSignalBlocker quiet(taken ? nullptr : box.data());
     QFocusEvent out(QEvent::FocusOut, reason);
