@@ -250,7 +250,7 @@ inline void HoldKeyOpening(Qt::Key key, int heldMs, Repeats repeats, Qt::Keyboar
     QPointer<QWidget> carried;  // the last window the hold went on in
     bool done = false;
   };
-  auto state = std::make_shared<State>(State{MakeHold(key, heldMs, repeats, modifiers, true), std::move(after)});
+  auto state = std::make_shared<State>(State{MakeHold(key, heldMs, repeats, modifiers, true), std::move(after), {}, false});
   // Looks for a new window every few ms, also inside a window the hold
   // opened; the next look is due before this one acts.
   auto look = std::make_shared<std::function<void()>>();
@@ -276,7 +276,7 @@ inline void HoldKeyOpening(Qt::Key key, int heldMs, Repeats repeats, Qt::Keyboar
     state->done = true;
     // A window may come up with the last event: given the time to.
     QWidget* up = nullptr;
-    QTest::qWaitFor([&] { return (up = ModalUp()) != nullptr; }, 200);
+    if (!QTest::qWaitFor([&] { return (up = ModalUp()) != nullptr; }, 200)) up = nullptr;
     state->after(up);
   }
 }

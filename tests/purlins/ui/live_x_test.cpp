@@ -4,8 +4,9 @@
 // factors a user may have:
 //
 //   Xvfb :99 -screen 0 2560x2048x24 &
-//   PURLEX_LIVE_X=1 DISPLAY=:99 QT_QPA_PLATFORM=xcb QT_SCALE_FACTOR=2 \
-//     build/tests/purlex_purlins_ui_tests --gtest_filter='LiveX*'
+//   PURLEX_LIVE_X=1 DISPLAY=:99 QT_QPA_PLATFORM=xcb QT_SCALE_FACTOR=2
+//     build/tests/purlex_purlins_ui_tests --gtest_filter='LiveX*:ButtonWindow*'
+// (one command line)
 //
 // Skipped unless PURLEX_LIVE_X is set, the platform is X and xdotool is
 // installed.
@@ -215,7 +216,9 @@ TEST_F(LiveX, AHeldReturnOpensAWindowAndPressesNothingInIt) {
     EXPECT_TRUE(stayed);
     EXPECT_TRUE(closedByNewPress);
     // The new Return pressed Configure's OK: the factors were written once.
-    if (!calculator) EXPECT_EQ(modMain::LoadFactorsModified, -1);
+    if (!calculator) {
+      EXPECT_EQ(modMain::LoadFactorsModified, -1);
+    }
     w->activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(w.get()));
   }

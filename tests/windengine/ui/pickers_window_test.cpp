@@ -352,7 +352,9 @@ TEST_F(PickerWindowTest, AClickOnAButtonEndsTheWholeNumberEntryWhenLetGo) {
         EXPECT_EQ(desktop.shown.size(), taken ? 0u : 1u);
         EXPECT_EQ(box->value(), taken ? 50 : 10);
         EXPECT_EQ(clicks, taken && over ? 1 : 0);
-        if (clicks) EXPECT_EQ(valueAtClick, 50);
+        if (clicks) {
+          EXPECT_EQ(valueAtClick, 50);
+        }
         EXPECT_FALSE(ok->isDown());
       }
     }
