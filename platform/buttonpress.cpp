@@ -41,6 +41,26 @@ bool TypesLines(const QWidget* widget) {
 
 bool IsButtonKey(int key) { return key == Qt::Key_Return || key == Qt::Key_Enter || key == Qt::Key_Space; }
 
+// Keys that only change what another key means: they do nothing of their
+// own, held or not, and a click goes on under them.
+bool IsModifierKey(int key) {
+  switch (key) {
+    case Qt::Key_Shift:
+    case Qt::Key_Control:
+    case Qt::Key_Meta:
+    case Qt::Key_Alt:
+    case Qt::Key_AltGr:
+    case Qt::Key_Super_L:
+    case Qt::Key_Super_R:
+    case Qt::Key_Hyper_L:
+    case Qt::Key_Hyper_R:
+    case Qt::Key_Mode_switch:
+      return true;
+    default:
+      return false;
+  }
+}
+
 // Desktops that mark every repeat of a held key themselves.
 bool DesktopMarksRepeats() {
   const QString name = QGuiApplication::platformName();
@@ -119,32 +139,55 @@ struct WaitingEntry {
   Qt::MouseButtons buttons;
 };
 
+// A button the mouse went down on and is still held on.
+struct HeldClick {
+  QPointer<QAbstractButton> button;
+  Qt::MouseButtons buttons;
+  bool cancelled = false;  // a key came first: the release clicks nothing
+};
+
 class PressWatch : public QObject, public QAbstractNativeEventFilter {
  public:
   explicit PressWatch(QObject* parent) : QObject(parent), inferRepeats_(!DesktopMarksRepeats()) {}
 
   bool eventFilter(QObject* receiver, QEvent* event) override {
     switch (event->type()) {
+      case QEvent::ShortcutOverride:
+        if (receiver->isWidgetType()) return ShortcutOffered(static_cast<QWidget*>(receiver), static_cast<QKeyEvent*>(event));
+        break;
       case QEvent::KeyPress:
-        EndWaiting();
         if (receiver->isWidgetType()) return KeyPressed(static_cast<QWidget*>(receiver), static_cast<QKeyEvent*>(event));
         break;
       case QEvent::KeyRelease:
-        if (receiver->isWidgetType()) Key(static_cast<QWidget*>(receiver), static_cast<QKeyEvent*>(event));
+        if (receiver->isWidgetType()) return KeyReleased(static_cast<QWidget*>(receiver), static_cast<QKeyEvent*>(event));
         break;
       case QEvent::MouseButtonRelease:
         // Before the widget the press went to hears of the release.
-        if (receiver->isWidgetType() && waiting_.end) return MouseReleased(static_cast<QWidget*>(receiver));
+        if (receiver->isWidgetType() && (waiting_.end || held_.button)) return MouseReleased(static_cast<QWidget*>(receiver));
         break;
       case QEvent::MouseButtonPress:
       case QEvent::MouseButtonDblClick:
         // A new press: the release waited for went where this never saw it.
-        if (receiver->isWindowType()) EndWaiting();
+        if (receiver->isWindowType()) {
+          EndWaiting();
+          held_ = {};
+        } else if (auto* button = qobject_cast<QAbstractButton*>(receiver);
+                   button && static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton) {
+          held_ = {button, static_cast<QMouseEvent*>(event)->buttons(), false};
+        }
         break;
       case QEvent::MouseMove:
         if (receiver->isWindowType() && waiting_.end &&
             !(static_cast<QMouseEvent*>(event)->buttons() & waiting_.buttons))
           EndWaiting();
+        // A cancelled click stays cancelled: moving back over the button
+        // does not press it in again.
+        if (held_.cancelled && receiver == held_.button) return true;
+        break;
+      case QEvent::Close:
+        // Closing the window under a held click closes it as without the
+        // click, and leaves none of its buttons pressed in.
+        if (held_.button && receiver->isWidgetType() && held_.button->window() == receiver) CancelClick();
         break;
       case QEvent::WindowDeactivate:
         EndWaiting();
@@ -212,23 +255,101 @@ class PressWatch : public QObject, public QAbstractNativeEventFilter {
     quint64 pressedAt = 0;
     bool down = false;             // from a press, with no release seen since
     bool letGoUnseen = false;      // let go while another program had the keys
+    bool takenByClick = false;     // went down during a click, which took it
     std::deque<quint64> releases;  // times the key came up, as Qt delivered them
     quint32 scanCode = 0;          // the desktop's code for the key, which its own releases carry
     QPointer<QWidget> window;      // where it last went down
+  };
+
+  // The press offered as a shortcut before it comes as a key press: both
+  // are one press, judged once.
+  struct Offered {
+    int key = 0;
+    quint64 time = 0;
+    bool autoRepeat = false;
   };
 
   bool IsJudged(const QKeyEvent& event) const {
     return &event == judged_ && event.type() == judgedType_ && event.timestamp() == judgedTime_;
   }
 
-  // Whether the event's way through the widgets ends here: the repeat of
-  // a held key that no box of the program's own takes.
-  bool KeyPressed(QWidget* receiver, QKeyEvent* event) {
-    if (!IsButtonKey(event->key())) return false;
+  // The mouse is down on a button, or on the way to one from a box.
+  bool InClick() const {
+    if (QGuiApplication::mouseButtons() == Qt::NoButton) return false;
+    // A window closed under the mouse takes its click with it.
+    return (held_.button && !held_.button->window()->isHidden()) || waiting_.end;
+  }
+
+  // A key during a click cancels it: the button comes up unclicked, and
+  // the entry the click left open ends when the mouse is let go, as
+  // without the key. The key does nothing else.
+  void CancelClick() {
+    held_.cancelled = true;
+    if (held_.button && held_.button->isDown()) held_.button->setDown(false);
+  }
+
+  void Judge(QWidget* receiver, const QKeyEvent* event) {
+    if (event->type() == QEvent::KeyPress && offered_.time != 0 && event->key() == offered_.key &&
+        Since(event->timestamp(), offered_.time) == 0 && event->isAutoRepeat() == offered_.autoRepeat) {
+      // Judged as it was offered; its way up the parents still counts once.
+      offered_ = {};
+      if (event->nativeScanCode() != 0) keys_[event->key()].scanCode = event->nativeScanCode();
+      judged_ = event;
+      judgedType_ = event->type();
+      judgedTime_ = event->timestamp();
+      judgedAt_ = receiver;
+      return;
+    }
     Key(receiver, event);
+    offered_ = event->type() == QEvent::ShortcutOverride ? Offered{event->key(), event->timestamp(), event->isAutoRepeat()}
+                                                         : Offered{};
+  }
+
+  // Whether the repeat just judged acts in `receiver`'s window: only in
+  // the window the key went down in, and not at all when a click took the
+  // press.
+  bool RepeatActsIn(const QWidget* receiver, int name) {
+    const KeyState& key = keys_[name];
+    if (key.takenByClick) return false;
+    return key.window && receiver->window() == key.window;
+  }
+
+  // A key offered as a shortcut: no shortcut acts on a key that a click
+  // takes, nor on a repeat outside its own window.
+  bool ShortcutOffered(QWidget* receiver, QKeyEvent* event) {
+    if (IsModifierKey(event->key())) return false;
+    Judge(receiver, event);
+    if (InClick() || (!wentDown_ && !RepeatActsIn(receiver, event->key()))) {
+      // Taken as the focused control's own key: it then comes as a key
+      // press, which ends here.
+      event->accept();
+      return true;
+    }
+    return false;
+  }
+
+  // Whether the event's way through the widgets ends here: a key that a
+  // click takes, or the repeat of a held key that may not act where it
+  // comes.
+  bool KeyPressed(QWidget* receiver, QKeyEvent* event) {
+    if (IsModifierKey(event->key())) return false;
+    Judge(receiver, event);
+    KeyState& key = keys_[event->key()];
+    if (InClick()) {
+      key.takenByClick = true;
+      CancelClick();
+      event->accept();
+      return true;
+    }
+    // The mouse is up: a release waited for went where this never saw it.
+    EndWaiting();
     if (wentDown_) return false;
-    const KeyState& key = keys_[event->key()];
-    const bool ownWindow = key.window && receiver->window() == key.window;
+    const bool ownWindow = RepeatActsIn(receiver, event->key());
+    if (!IsButtonKey(event->key())) {
+      if (ownWindow) return false;
+      event->accept();
+      return true;
+    }
     // In its own window a box of the program's takes a held key (Enter
     // moves on), as a text one types lines; Qt's default buttons and the
     // program's buttons do not.
@@ -238,8 +359,16 @@ class PressWatch : public QObject, public QAbstractNativeEventFilter {
     return true;
   }
 
+  // The release of a key a click took is the click's too.
+  bool KeyReleased(QWidget* receiver, QKeyEvent* event) {
+    if (IsModifierKey(event->key())) return false;
+    Judge(receiver, event);
+    if (!keys_[event->key()].takenByClick) return false;
+    event->accept();
+    return true;
+  }
+
   void Key(QWidget* receiver, const QKeyEvent* event) {
-    if (!IsButtonKey(event->key())) return;
     // The same event on its way up to the parents is judged once. Only its
     // way up tells: the next event may lie where this one lay.
     if (IsJudged(*event) && judgedAt_ && receiver != judgedAt_ && receiver->isAncestorOf(judgedAt_)) return;
@@ -284,7 +413,10 @@ class PressWatch : public QObject, public QAbstractNativeEventFilter {
     key.pressedAt = time;
     key.down = true;
     wentDown_ = !repeat;
-    if (wentDown_) key.window = receiver->window();
+    if (wentDown_) {
+      key.window = receiver->window();
+      key.takenByClick = false;
+    }
   }
 
   // Every release X reports, by the key's code, also for a key whose code
@@ -314,14 +446,16 @@ class PressWatch : public QObject, public QAbstractNativeEventFilter {
   }
 
   // The press is over (or something else came first): the leave handling
-  // waiting for it runs, once.
+  // waiting for it runs, once. A window closed meanwhile ends nothing, as
+  // closing it ends no entry without the click.
   void EndWaiting() {
     if (!waiting_.end) return;
     WaitingEntry entry = std::exchange(waiting_, {});
-    if (entry.control) entry.end();
+    if (entry.control && !entry.control->window()->isHidden()) entry.end();
   }
 
   bool MouseReleased(QWidget* receiver) {
+    const HeldClick held = std::exchange(held_, {});
     const int refusalsBefore = refusals_;
     const QPointer<QWidget> alive = receiver;
     auto* button = qobject_cast<QAbstractButton*>(receiver);
@@ -329,10 +463,11 @@ class PressWatch : public QObject, public QAbstractNativeEventFilter {
     EndWaiting();
     if (!alive) return true;
     if (!button) return false;
-    // A refused entry stops the click: the button comes up unclicked. A
-    // message took the focus and with it the button's pressed state: the
-    // release decides as usual, clicking over the button only.
-    if (refusals_ != refusalsBefore) button->setDown(false);
+    // A refused entry or a key during the click stops it: the button comes
+    // up unclicked. A message took the focus and with it the button's
+    // pressed state: the release decides as usual, clicking over the button
+    // only.
+    if (refusals_ != refusalsBefore || (held.cancelled && held.button == button)) button->setDown(false);
     else if (down && !button->isDown() && button->isVisible() && button->isEnabled()) button->setDown(true);
     return false;
   }
@@ -347,8 +482,10 @@ class PressWatch : public QObject, public QAbstractNativeEventFilter {
   quint64 judgedTime_ = 0;
   QPointer<QWidget> judgedAt_;
   bool wentDown_ = false;
+  Offered offered_;
 
   WaitingEntry waiting_;
+  HeldClick held_;
   int refusals_ = 0;
 };
 

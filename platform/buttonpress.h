@@ -20,18 +20,24 @@
 // Enter that answered a message box) is still down when the focus lands
 // there, and presses nothing.
 //
-// The repeats of a held key act in no other window than the one it went
-// down in (a message, a file window, a dialog a press opened): there they
-// press nothing, answer nothing and type nothing. In its own window they
-// press no button and no default button; only a box of the program's own
-// takes them (Enter there moves the focus on).
+// The repeats of any held key (Enter, Space, Escape, Tab, the arrows,
+// letters; not Shift, Ctrl, Alt and the like, which do nothing alone) act
+// in no other window than the one it went down in (a message, a file
+// window, a dialog a press opened): there they press nothing, answer
+// nothing, type nothing and work no shortcut. In its own window they act
+// as usual, but for Enter and Space, which press no button and no default
+// button: only a box of the program's own takes them (Enter there moves
+// the focus on).
 //
 // Clicks: a mouse press that moves the focus from a box onto a button
 // leaves the box's entry open while the mouse is down, so that nothing the
 // entry shows blocks the window under the mouse: the entry is ended when
 // the mouse is let go, before the button hears of it. A refused entry
 // stops the click; a taken one, message or not, lets the release click the
-// button as usual, over the button only.
+// button as usual, over the button only. A key pressed while the mouse is
+// down on a button cancels the click and does nothing else, held or not:
+// the button comes up, and the entry still ends when the mouse is let go.
+// Closing the window meanwhile closes it as without the click.
 #pragma once
 
 #include <Qt>

@@ -119,18 +119,11 @@ SSCommand::SSCommand(const QString& caption, QWidget* parent) : SSCommand(parent
 void SSCommand::keyPressEvent(QKeyEvent* event) {
   // Enter on a focused button presses it, as Space does: the rule users of
   // Windows programs expect, whether or not the window has a default button.
-  // Only the key going down on the button presses it: a held key presses it
-  // once, and the key that brought the focus here presses nothing.
+  // (The repeats of a held key never get here: the key watch takes them.)
   const bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
   if (enter && (event->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier) {
     event->accept();
-    if (KeyWentDown(*event)) click();
-    return;
-  }
-  // Space presses the button in and its release clicks it: a held Space
-  // must not press it in again after that click.
-  if (event->key() == Qt::Key_Space && !KeyWentDown(*event)) {
-    event->accept();
+    click();
     return;
   }
   QPushButton::keyPressEvent(event);
@@ -250,14 +243,6 @@ void SSRibbon::SetCaption(const QString& caption) {
   setText(caption);
   setAccessibleName(StripMnemonic(caption));
   UpdateStyle();
-}
-
-void SSRibbon::keyPressEvent(QKeyEvent* event) {
-  if (event->key() == Qt::Key_Space && !KeyWentDown(*event)) {
-    event->accept();
-    return;
-  }
-  QToolButton::keyPressEvent(event);
 }
 
 void SSRibbon::SetPicture(const QPixmap& picture) {

@@ -139,10 +139,6 @@ class SSRibbon : public QToolButton {
   // The Value changed, by the user or by SetValue.
   void Click();
 
- protected:
-  // Space presses it once for each time the key goes down on it.
-  void keyPressEvent(QKeyEvent* event) override;
-
  private:
   void UpdateStyle();
 };

@@ -208,8 +208,8 @@ class EnterPressesButton : public QObject {
     // Only plain buttons: a check box or an option keeps Enter for the window.
     if (!button || !(qobject_cast<QPushButton*>(button) || qobject_cast<QToolButton*>(button))) return false;
     if (!button->isEnabled() || !button->isVisible()) return false;
-    // Once for each time the key goes down on the button.
-    if (KeyWentDown(*key)) button->click();
+    // The repeats of a held key never get here: the key watch takes them.
+    button->click();
     return true;
   }
 };

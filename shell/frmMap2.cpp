@@ -10,7 +10,6 @@
 #include <cmath>
 
 #include "platform/apppath.h"
-#include "platform/buttonpress.h"
 #include "platform/controls.h"
 
 namespace {
@@ -147,9 +146,7 @@ void frmMap2::CentrePicture() {
 
 void frmMap2::keyPressEvent(QKeyEvent* event) {
   if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
-    // Once for each time the key goes down here: the Enter that opened the
-    // map, held on, does not close it.
-    if (platform::KeyWentDown(*event)) SSCommand1->click();
+    SSCommand1->click();
     return;
   }
   QDialog::keyPressEvent(event);  // Escape closes

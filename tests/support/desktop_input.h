@@ -47,6 +47,8 @@ inline quint64& KeyClock() {
 inline QString KeyText(Qt::Key key) {
   if (key == Qt::Key_Space) return QStringLiteral(" ");
   if (key == Qt::Key_Return || key == Qt::Key_Enter) return QStringLiteral("\r");
+  if (key == Qt::Key_Escape) return QStringLiteral("\x1b");
+  if (key >= Qt::Key_A && key <= Qt::Key_Z) return QChar(key).toLower();
   return {};
 }
 
@@ -59,6 +61,11 @@ inline quint32 KeyCode(Qt::Key key) {
     case Qt::Key_Space: return 65;
     case Qt::Key_Escape: return 9;
     case Qt::Key_Tab: return 23;
+    case Qt::Key_A: return 38;
+    case Qt::Key_Left: return 113;
+    case Qt::Key_Right: return 114;
+    case Qt::Key_Up: return 111;
+    case Qt::Key_Down: return 116;
     default: return 0;
   }
 }
@@ -134,7 +141,8 @@ inline void DeliverKey(QEvent::Type type, Qt::Key key, Qt::KeyboardModifiers mod
   if (!target) target = QApplication::activeWindow();
   if (!target) return;
   const QString text = KeyText(key);
-  if (type == QEvent::KeyPress && qt_sendShortcutOverrideEvent(target, time, key, modifiers, text, autoRepeat)) return;
+  if (type == QEvent::KeyPress && qt_sendShortcutOverrideEvent(target, XTime(time), key, modifiers, text, autoRepeat))
+    return;
   QKeyEvent event(type, key, modifiers, KeyCode(key), 0, 0, text, autoRepeat);
   event.setTimestamp(XTime(time));
   QSpontaneKeyEvent::setSpontaneous(&event);
@@ -456,6 +464,54 @@ inline void PressHeldThroughMessage(QWidget* widget, LiveDesktop& desktop, std::
   QTest::mouseMove(handle, let);
   QTest::mouseRelease(handle, Qt::LeftButton, Qt::NoModifier, let);
   QApplication::processEvents();
+}
+
+// The desktop closes `window` as its close box or Alt+F4 asks it to (the
+// window's handle closes through the platform, as a desktop's request).
+inline void CloseByDesktop(QWidget* window) {
+  if (QWindow* handle = window->window()->windowHandle()) handle->close();
+  QApplication::processEvents();
+}
+
+// What is done on the keyboard while the mouse is held on a button.
+enum class KeyInClick {
+  Tapped,       // pressed and let go before the mouse
+  HeldOn,       // pressed, then held 1.2 s past the mouse's release, repeating
+  CloseWindow,  // Alt+F4: Alt goes down, the desktop closes the window, Alt comes up
+};
+
+// The mouse goes down on `button` and is held; `key` is pressed meanwhile
+// (as `how` says); `whileDown` looks while the mouse is still down; the
+// mouse is let go over the button. A message coming meanwhile is answered
+// as `desktop` answers.
+inline void KeyDuringHeldClick(QWidget* button, Qt::Key key, KeyInClick how, std::function<void()> whileDown = {}) {
+  QWidget* window = button->window();
+  QWindow* handle = window->windowHandle();
+  if (!handle) return;
+  const QPoint at = button->mapTo(window, button->rect().center());
+  const Qt::KeyboardModifiers modifiers = key == Qt::Key_Enter ? Qt::KeypadModifier
+                                          : key == Qt::Key_Shift ? Qt::ShiftModifier
+                                          : key == Qt::Key_Control ? Qt::ControlModifier
+                                          : key == Qt::Key_Alt ? Qt::AltModifier
+                                                               : Qt::NoModifier;
+  quint64& now = KeyClock();
+  QTest::mousePress(handle, Qt::LeftButton, Qt::NoModifier, at);
+  QApplication::processEvents();
+  if (how == KeyInClick::CloseWindow) {
+    DeliverKey(QEvent::KeyPress, Qt::Key_Alt, Qt::AltModifier, false, now += 300);
+    CloseByDesktop(window);
+    DeliverKey(QEvent::KeyRelease, Qt::Key_Alt, Qt::NoModifier, false, now += 120);
+  } else {
+    DeliverKey(QEvent::KeyPress, key, modifiers, false, now += 300);
+    QApplication::processEvents();
+    if (how == KeyInClick::Tapped) DeliverKey(QEvent::KeyRelease, key, Qt::NoModifier, false, now += 90);
+  }
+  QApplication::processEvents();
+  if (whileDown) whileDown();
+  const quint64 wentDown = now;
+  QTest::mouseRelease(handle, Qt::LeftButton, Qt::NoModifier, at);
+  QApplication::processEvents();
+  if (how == KeyInClick::HeldOn) HoldKey(key, 1200, Repeats::Unmarked, modifiers, wentDown);
 }
 
 // Where in `widget`'s window a point of `other` lies: a place to let the

@@ -18,7 +18,6 @@
 #include <algorithm>
 #include <cmath>
 
-#include "platform/buttonpress.h"
 #include "platform/ui_services.h"
 #include "windengine/engine.h"
 #include "windengine/help.h"
@@ -590,11 +589,11 @@ bool TArxEdit2F::eventFilter(QObject* watched, QEvent* event) {
   if (event->type() == QEvent::KeyPress) {
     // Enter in a box also presses Adopt, the default button: its entry is
     // ended first, and a refused one keeps the editor open, as leaving the
-    // box does. A held key is one press, however its repeats come.
+    // box does.
     auto* key = static_cast<QKeyEvent*>(event);
     auto* box = qobject_cast<QLineEdit*>(watched);
     if ((key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) && box && box != ShFileEdit) {
-      if (!platform::KeyWentDown(*key) || !EndBoxEntry(box)) return true;
+      if (!EndBoxEntry(box)) return true;
     }
   }
   // Leaving a box ends its entry; coming back to it begins a new one. The
@@ -642,16 +641,6 @@ void TArxEdit2F::PageChanged(int index) {
   BtnUDD->setText(Q(SiteRangeButtonText(Site())));
   const QWidget* page = PageControl1->widget(index);
   BtnUDD->setVisible(page && page->objectName() == "TopogSheet" && TopographyHeldFor(Engine().CurrentSite));
-}
-
-void TArxEdit2F::keyPressEvent(QKeyEvent* event) {
-  // Enter held down presses Adopt once: a repeat is not a second press,
-  // which would adopt past the refusal the first one showed.
-  if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) && !platform::KeyWentDown(*event)) {
-    event->accept();
-    return;
-  }
-  QDialog::keyPressEvent(event);
 }
 
 void TArxEdit2F::Adopt() {

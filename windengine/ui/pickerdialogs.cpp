@@ -10,7 +10,6 @@
 #include <filesystem>
 #include <memory>
 
-#include "platform/buttonpress.h"
 #include "platform/ui_services.h"
 #include "windengine/engine.h"
 #include "windengine/help.h"
@@ -504,8 +503,6 @@ bool TArxSiteSelect2F::eventFilter(QObject* watched, QEvent* event) {
   if (event->type() == QEvent::KeyPress && (watched == NGREd || watched == EastEd || watched == NorthEd)) {
     const int key = static_cast<QKeyEvent*>(event)->key();
     if (key == Qt::Key_Return || key == Qt::Key_Enter) {
-      // The Enter that opened the dialog, held on, does not answer it.
-      if (!platform::KeyWentDown(*static_cast<QKeyEvent*>(event))) return true;
       const bool left = watched == NGREd ? NGRLeft() : watched == EastEd ? EastLeft() : NorthLeft();
       if (left && OkClicked()) done(1);
       return true;

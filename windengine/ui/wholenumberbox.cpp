@@ -93,12 +93,6 @@ void WholeNumberBox::keyPressEvent(QKeyEvent* event) {
   switch (event->key()) {
     case Qt::Key_Return:
     case Qt::Key_Enter:
-      // A held key is one press: its repeats neither end the entry again
-      // nor press the default button past a refusal.
-      if (!platform::KeyWentDown(*event)) {
-        event->accept();
-        return;
-      }
       // A refused text ends there: no default button acts on it.
       if (!Commit()) {
         selectAll();

@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QDialog>
+#include <QKeySequence>
 #include <QLabel>
 #include <QPushButton>
 #include <QTest>
@@ -332,6 +333,81 @@ TEST_F(ButtonPressTest, AClickHeldDownEndsTheEntryWhenItIsLetGo) {
           DesktopClick(button);
           EXPECT_EQ(clicks, (taken && over ? 1 : 0) + 1);
         }
+      }
+    }
+  }
+  desktop.answer = LiveDesktop::Answer::ByProgram;
+}
+
+// A key pressed while the mouse is held on the button, with a held value,
+// a refused text or nothing pending in the box: nothing is shown while the
+// mouse is down; a modifier changes nothing (the click goes on); any other
+// key cancels the click and does nothing else, held on past the release or
+// not (Escape closes no window, Space leaves no button pressed in); the
+// entry ends when the mouse is let go, as without the key. Alt+F4 closes
+// the window as without the click, with nothing said.
+TEST_F(ButtonPressTest, AKeyDuringAHeldClickCarriesOutNothing) {
+  struct Pending {
+    const char* typed;    // nullptr: nothing typed
+    const char* message;  // at the release, or nullptr
+    const char* shown;
+  };
+  const Pending pendings[] = {
+      {"20", "box was held to 10", "10"},
+      {"abc", "Enter a number in box: abc is not one.", "5"},
+      {"7", nullptr, "7"},
+      {nullptr, nullptr, "5"},
+  };
+  const Qt::Key keys[] = {Qt::Key_Return, Qt::Key_Enter, Qt::Key_Space, Qt::Key_Escape, Qt::Key_Tab,
+                          Qt::Key_Right,  Qt::Key_A,     Qt::Key_Shift, Qt::Key_Control};
+  auto name = [](Qt::Key key) { return QKeySequence(key).toString().toStdString(); };
+  using testenv::KeyInClick;
+  for (const Pending& p : pendings) {
+    for (Qt::Key key : keys) {
+      const bool modifier = key == Qt::Key_Shift || key == Qt::Key_Control;
+      for (KeyInClick how : {KeyInClick::Tapped, KeyInClick::HeldOn, KeyInClick::CloseWindow}) {
+        if (how == KeyInClick::CloseWindow && key != Qt::Key_Return) continue;
+        if (how == KeyInClick::HeldOn && modifier) continue;
+        SCOPED_TRACE(std::string(p.typed ? p.typed : "nothing") + " typed, " +
+                     (how == KeyInClick::CloseWindow ? std::string("Alt+F4")
+                                                     : name(key) + (how == KeyInClick::HeldOn ? " held on" : "")));
+        Build(new SSCommand("Calculate"), true);
+        box->setText("5");
+        box->setFocus(Qt::TabFocusReason);
+        box->selectAll();
+        if (p.typed) QTest::keyClicks(box, p.typed);
+        desktop.Clear();
+        desktop.answer = LiveDesktop::Answer::ByMouse;
+        clicks = 0;
+        testenv::KeyDuringHeldClick(button, key, how, [&] {
+          EXPECT_TRUE(desktop.shown.empty()) << "a message came while the mouse was down";
+          if (how != KeyInClick::CloseWindow) {
+            EXPECT_EQ(button->isDown(), modifier);
+          }
+        });
+        QApplication::processEvents();
+        const bool refused = p.typed && std::string(p.typed) == "abc";
+        if (how == KeyInClick::CloseWindow) {
+          EXPECT_FALSE(window->isVisible());
+          EXPECT_TRUE(desktop.shown.empty());
+          EXPECT_EQ(clicks, 0);
+          EXPECT_FALSE(button->isDown());
+          continue;
+        }
+        EXPECT_TRUE(window->isVisible());
+        EXPECT_EQ(clicks, modifier && !refused ? 1 : 0);
+        EXPECT_FALSE(button->isDown());
+        EXPECT_EQ(box->text(), p.shown);
+        ASSERT_EQ(desktop.shown.size(), p.message ? 1u : 0u);
+        if (p.message) {
+          EXPECT_EQ(desktop.shown[0].prompt, p.message);
+        }
+        // The next click and the next key are one click each.
+        DesktopClick(button);
+        EXPECT_EQ(clicks, (modifier && !refused ? 1 : 0) + 1);
+        button->setFocus(Qt::TabFocusReason);
+        TapKey(Qt::Key_Return);
+        EXPECT_EQ(clicks, (modifier && !refused ? 1 : 0) + 2);
       }
     }
   }

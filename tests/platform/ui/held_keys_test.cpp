@@ -9,6 +9,7 @@
 #include <QDialog>
 #include <QDialogButtonBox>
 #include <QFileDialog>
+#include <QKeySequence>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPlainTextEdit>
@@ -246,6 +247,96 @@ TEST(HeldKeys, AHeldKeyStillTypesWhereItWentDown) {
   box->setFocus(Qt::TabFocusReason);
   testenv::HoldKey(Qt::Key_Space, 1000, Repeats::Marked);
   EXPECT_GT(box->text().size(), 10);
+}
+
+}  // namespace
+
+namespace {
+
+// A key held to answer a message that leaving a box brought up: the key
+// goes down on the message, and once it has gone its repeats come to the
+// window beneath. There they do nothing at all, whatever the key (Escape
+// cancels no window, Tab walks no focus, an arrow moves no cursor, a
+// letter types nothing), however the repeats come; a new press then acts.
+// Held in its own window the same keys act as usual.
+TEST(HeldKeys, AKeyHeldToAnswerAMessageLeavesTheWindowBeneathAlone) {
+  testenv::LiveDesktop desktop;
+  testenv::UseDesktop use(desktop);
+  desktop.answer = testenv::LiveDesktop::Answer::ByProgram;
+  QDialog window;
+  auto* layout = new QVBoxLayout(&window);
+  auto* first = new TextBox(&window);
+  auto* second = new TextBox(&window);
+  auto* ok = new SSCommand("OK", &window);
+  layout->addWidget(first);
+  layout->addWidget(second);
+  layout->addWidget(ok);
+  int clicks = 0;
+  QObject::connect(ok, &SSCommand::Click, [&] { ++clicks; });
+  QObject::connect(first, &TextBox::LostFocus, [first] {
+    if (!first->isModified()) return;
+    const bool held = first->text().toDouble() > 10;
+    if (held) first->setText("10");
+    first->Hold();
+    if (held) MsgBox("box was held to 10", OKOnly | Exclamation);
+  });
+  ASSERT_TRUE(ShowActive(window));
+  const Qt::Key keys[] = {Qt::Key_Escape, Qt::Key_Tab, Qt::Key_Right, Qt::Key_A};
+  for (Qt::Key key : keys) {
+    for (Repeats repeats : {Repeats::Marked, Repeats::Unmarked, Repeats::PressOnly}) {
+      SCOPED_TRACE(QKeySequence(key).toString().toStdString() + " held 1.2 s, " + testenv::RepeatsName(repeats));
+      second->setText("7.5");
+      first->setFocus(Qt::TabFocusReason);
+      QTest::keyClicks(first, "20");
+      desktop.Clear();
+      quint64& now = testenv::KeyClock();
+      quint64 down = 0;
+      // The key goes down on the message; what it does not answer, the
+      // program closes.
+      desktop.whileUp = [&] {
+        testenv::DeliverKey(QEvent::KeyRelease, Qt::Key_Tab, Qt::NoModifier, false, now += 60);
+        down = now += 150;
+        QWidget* message = QApplication::activeModalWidget();
+        testenv::DeliverKey(QEvent::KeyPress, key, Qt::NoModifier, false, down,
+                            message && message->focusWidget() ? message->focusWidget() : message);
+      };
+      testenv::DeliverKey(QEvent::KeyPress, Qt::Key_Tab, Qt::NoModifier, false, now += 300);
+      QApplication::processEvents();
+      ASSERT_EQ(desktop.shown.size(), 1u);
+      ASSERT_NE(down, 0u);
+      ASSERT_TRUE(window.isVisible());
+      QWidget* focus = QApplication::focusWidget();
+      const QString text = second->text(), selected = second->selectedText();
+      const int cursor = second->cursorPosition();
+      testenv::HoldKey(key, 1200, repeats, Qt::NoModifier, down);
+      EXPECT_TRUE(window.isVisible());
+      EXPECT_EQ(QApplication::focusWidget(), focus);
+      EXPECT_EQ(second->text(), text);
+      EXPECT_EQ(second->selectedText(), selected);
+      EXPECT_EQ(second->cursorPosition(), cursor);
+      EXPECT_EQ(first->text(), "10");
+      EXPECT_EQ(desktop.shown.size(), 1u);
+      EXPECT_EQ(clicks, 0);
+      // A new press acts.
+      second->setFocus(Qt::TabFocusReason);
+      testenv::TapKey(Qt::Key_Tab);
+      EXPECT_EQ(QApplication::focusWidget(), ok);
+    }
+  }
+  // Held in its own window: Tab walks on, an arrow moves the cursor, a
+  // letter types, each repeat.
+  second->setText("7.5");
+  second->setFocus(Qt::TabFocusReason);
+  testenv::HoldKey(Qt::Key_A, 1000, Repeats::Unmarked);
+  EXPECT_GT(second->text().size(), 10);
+  second->setCursorPosition(0);
+  testenv::HoldKey(Qt::Key_Right, 700, Repeats::Unmarked);
+  EXPECT_GT(second->cursorPosition(), 3);
+  int moves = 0;
+  const auto watch = QObject::connect(qApp, &QApplication::focusChanged, [&] { ++moves; });
+  testenv::HoldKey(Qt::Key_Tab, 1000, Repeats::Unmarked);
+  QObject::disconnect(watch);
+  EXPECT_GT(moves, 5);
 }
 
 }  // namespace
