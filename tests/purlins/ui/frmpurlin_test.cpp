@@ -988,6 +988,14 @@ TEST_F(PurlinWindowTest, AHeldKeyAnswersNothingInTheWindowsItOpens) { AHeldKeyAn
 
 TEST_F(PurlinWindowTest, AHeldEnterPressesNoButtonItRunsOnto) { HeldEnterBeforeAButtonOpensNothing<frmPurlin>(); }
 
+TEST_F(PurlinWindowTest, AKeyDuringAHeldClickCarriesOutNothingRefused) {
+  AKeyDuringAHeldClickCarriesOutNothingRefused<frmPurlin>();
+}
+
+TEST_F(PurlinWindowTest, AKeyHeldToAnswerAMessageLeavesTheWindowAlone) {
+  AKeyHeldToAnswerAMessageLeavesTheWindowAlone<frmPurlin>();
+}
+
 TEST_F(PurlinWindowTest, OneClickOpensTheUdlCalculatorOnTheHeldSpan) {
   OneClickOpensTheUdlCalculatorOnTheHeldSpan<frmPurlin>();
 }

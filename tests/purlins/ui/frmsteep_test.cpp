@@ -388,6 +388,14 @@ TEST_F(SteepWindowTest, AHeldKeyAnswersNothingInTheWindowsItOpens) { AHeldKeyAns
 
 TEST_F(SteepWindowTest, AHeldEnterPressesNoButtonItRunsOnto) { HeldEnterBeforeAButtonOpensNothing<frmSteep>(); }
 
+TEST_F(SteepWindowTest, AKeyDuringAHeldClickCarriesOutNothingRefused) {
+  AKeyDuringAHeldClickCarriesOutNothingRefused<frmSteep>();
+}
+
+TEST_F(SteepWindowTest, AKeyHeldToAnswerAMessageLeavesTheWindowAlone) {
+  AKeyHeldToAnswerAMessageLeavesTheWindowAlone<frmSteep>();
+}
+
 TEST_F(SteepWindowTest, OneClickOpensTheUdlCalculatorOnTheHeldSpan) {
   OneClickOpensTheUdlCalculatorOnTheHeldSpan<frmSteep>();
 }

@@ -7,6 +7,8 @@
 #include <QAbstractItemModel>
 #include <QApplication>
 #include <QComboBox>
+#include <QKeySequence>
+#include <QLineEdit>
 #include <QMessageBox>
 #include <QTest>
 #include <QPointer>
@@ -455,6 +457,197 @@ void AHeldKeyAnswersNothingInTheWindowsItOpens() {
       EXPECT_EQ(adoptable, 2);
       EXPECT_EQ(purlins::UdlAdopted, 0);
       EXPECT_EQ(w->Text1[7]->text(), "0.000");
+    }
+  }
+}
+
+// The mouse held on OK, on Wind UDL Calculator or on the calculator's
+// Adopt, with a value held to its bound (taken, in the calculator), a
+// refused text or nothing pending, and a key pressed and let go before the
+// mouse: nothing shows while the mouse is down. Under Shift or Ctrl the
+// click goes on as a plain one (the entry ends with its message, then the
+// command is carried out unless the entry was refused); Return, keypad
+// Enter, Space and Escape cancel the click: nothing is carried out, no
+// window closes, the entry ends with its message when the mouse is let go.
+// Alt+F4 closes the window under the mouse as without the click, with
+// nothing said and nothing carried out. No button is left pressed in.
+// Shared by both purlin windows.
+template <class Window>
+void AKeyDuringAHeldClickCarriesOutNothingRefused() {
+  testenv::LiveDesktop desktop;
+  testenv::UseDesktop use(desktop);
+  desktop.answer = testenv::LiveDesktop::Answer::ByMouse;
+  purlins::RegisterUdlCalculator();
+  using testenv::KeyInClick;
+  enum class Button { Ok, Calculator, Adopt };
+  enum class Pending { Held, Refused, Nothing };
+  struct Key {
+    Qt::Key key;
+    KeyInClick how;
+    const char* name;
+  };
+  const Key keys[] = {{Qt::Key_Return, KeyInClick::Tapped, "Return"},
+                      {Qt::Key_Enter, KeyInClick::Tapped, "keypad Enter"},
+                      {Qt::Key_Space, KeyInClick::Tapped, "Space"},
+                      {Qt::Key_Escape, KeyInClick::Tapped, "Escape"},
+                      {Qt::Key_Escape, KeyInClick::HeldOn, "Escape held on"},
+                      {Qt::Key_Shift, KeyInClick::Tapped, "Shift"},
+                      {Qt::Key_Control, KeyInClick::Tapped, "Ctrl"},
+                      {Qt::Key_Return, KeyInClick::CloseWindow, "Alt+F4"}};
+  for (Button button : {Button::Ok, Button::Calculator, Button::Adopt}) {
+    for (Pending pending : {Pending::Held, Pending::Refused, Pending::Nothing}) {
+      for (const Key& key : keys) {
+        const char* buttonName = button == Button::Ok ? "OK" : button == Button::Calculator ? "Wind UDL Calculator" : "Adopt";
+        const char* pendingName = pending == Pending::Held ? "a held value" : pending == Pending::Refused ? "a refused text" : "nothing";
+        SCOPED_TRACE(std::string(buttonName) + ", " + pendingName + " pending, " + key.name);
+        const bool modifier = key.key == Qt::Key_Shift || key.key == Qt::Key_Control;
+        const bool closes = key.how == KeyInClick::CloseWindow;
+        const bool carriedOut = modifier && pending != Pending::Refused;
+        auto w = std::make_unique<Window>();
+        ASSERT_TRUE(ShowActive(*w));
+        w->Text2[0]->setText("S1");
+        const int sections = modMain::SectionCount();
+        purlins::UdlAdopted = 0;
+        desktop.Clear();
+        bool shownWhileDown = false;
+        bool pressedIn = false;
+        auto look = [&](platform::SSCommand* pressed) {
+          return [&, pressed] {
+            shownWhileDown = !desktop.shown.empty();
+            pressedIn = pressed->isDown();
+          };
+        };
+        int calculators = 0;
+        bool calculatorStayed = false;
+        QString calculatorSpan;
+        testenv::ModalDriver driver([&](QWidget* modal) {
+          auto* calculator = qobject_cast<purlins::frmUDL*>(modal);
+          if (!calculator) return false;
+          ++calculators;
+          calculatorSpan = calculator->Text1[0]->text();
+          if (button == Button::Adopt) {
+            auto box = [calculator](const char* name) { return calculator->findChild<platform::TextBox*>(name); };
+            const std::pair<const char*, const char*> typed[] = {
+                {"txtLoad(1)", "0.5"}, {"txtDistance(1)", "3"}, {"txtLoad(2)", "0.3"}};
+            for (const auto& [name, text] : typed) testenv::TypeAndTab(box(name), text);
+            platform::TextBox* last = box("txtDistance(2)");
+            if (pending != Pending::Nothing)
+              testenv::TypeOver(last, pending == Pending::Held ? "2" : "abc");
+            platform::SSCommand* adopt = calculator->sscmdAdopt[0];
+            testenv::KeyDuringHeldClick(adopt, key.key, key.how, look(adopt));
+            QApplication::processEvents();
+            calculatorStayed = calculator->isVisible();
+            EXPECT_FALSE(adopt->isDown());
+          }
+          if (calculator->isVisible()) calculator->sscmd->click();
+          return true;
+        });
+        platform::SSCommand* pressed = nullptr;
+        if (button == Button::Adopt) {
+          DesktopClick(w->sscmdUDL);
+          // The purlin window is modal itself.
+          ASSERT_TRUE(QTest::qWaitFor([&] { return calculators == 1 && QApplication::activeModalWidget() == w.get(); }, 5000));
+        } else {
+          if (pending != Pending::Nothing) {
+            ASSERT_EQ(testenv::TypeOver(w->Text1[0], pending == Pending::Held ? "20" : "abc"), w->Text1[0]);
+          }
+          pressed = button == Button::Ok ? w->SSCommand1[1] : w->sscmdUDL;
+          testenv::KeyDuringHeldClick(pressed, key.key, key.how, look(pressed));
+          QApplication::processEvents();
+          QTest::qWait(20);
+        }
+        EXPECT_FALSE(shownWhileDown) << "a message came while the mouse was down";
+        if (!closes) {
+          EXPECT_EQ(pressedIn, modifier) << "pressed in while the mouse was down";
+        }
+        if (pressed) {
+          EXPECT_FALSE(pressed->isDown());
+        }
+        const size_t messages = closes || pending == Pending::Nothing || (button == Button::Adopt && pending == Pending::Held) ? 0u : 1u;
+        EXPECT_EQ(desktop.shown.size(), messages);
+        if (button != Button::Adopt && messages == 1 && !desktop.shown.empty()) {
+          EXPECT_NE(desktop.shown[0].prompt.find(pending == Pending::Held ? "Purlin Span was held to 9.500" : "in Purlin Span"),
+                    std::string::npos)
+              << desktop.shown[0].prompt;
+        }
+        switch (button) {
+          case Button::Ok:
+            EXPECT_EQ(modMain::SectionCount(), sections + (carriedOut && !closes ? 1 : 0));
+            EXPECT_EQ(w->isVisible(), !(carriedOut && !closes) && !closes);
+            break;
+          case Button::Calculator:
+            EXPECT_EQ(calculators, carriedOut && !closes ? 1 : 0);
+            if (calculators == 1) {
+              EXPECT_EQ(calculatorSpan, pending == Pending::Held ? "9.500" : "6.000");
+            }
+            EXPECT_EQ(w->isVisible(), !closes);
+            break;
+          case Button::Adopt:
+            EXPECT_EQ(calculatorStayed, !(carriedOut || closes));
+            EXPECT_EQ(purlins::UdlAdopted, carriedOut && !closes ? -1 : 0);
+            if (!(carriedOut && !closes)) {
+              EXPECT_EQ(w->Text1[7]->text(), "0.000");
+            }
+            EXPECT_TRUE(w->isVisible());
+            break;
+        }
+        modMain::ProjectDirty = 0;
+      }
+    }
+  }
+}
+
+// 20 typed in Purlin Span and Tab: the message that holds it to 9.500
+// comes; Escape, Tab, an arrow or a letter goes down on it and is held
+// 1.2 s. The message is answered once (by Escape, or else by the program)
+// and the repeats that then come to the purlin window do nothing there:
+// the window stays, every box keeps its text, the focus and its selection
+// stay where the message left them. Shared by both purlin windows.
+template <class Window>
+void AKeyHeldToAnswerAMessageLeavesTheWindowAlone() {
+  testenv::LiveDesktop desktop;
+  testenv::UseDesktop use(desktop);
+  desktop.answer = testenv::LiveDesktop::Answer::ByProgram;
+  for (Qt::Key key : {Qt::Key_Escape, Qt::Key_Tab, Qt::Key_Right, Qt::Key_A}) {
+    for (testenv::Repeats repeats : {testenv::Repeats::Unmarked, testenv::Repeats::PressOnly}) {
+      SCOPED_TRACE(QKeySequence(key).toString().toStdString() + " held 1.2 s, " + testenv::RepeatsName(repeats));
+      auto w = std::make_unique<Window>();
+      ASSERT_TRUE(ShowActive(*w));
+      ASSERT_EQ(testenv::TypeOver(w->Text1[0], "20"), w->Text1[0]);
+      desktop.Clear();
+      quint64& now = testenv::KeyClock();
+      quint64 down = 0;
+      desktop.whileUp = [&] {
+        testenv::DeliverKey(QEvent::KeyRelease, Qt::Key_Tab, Qt::NoModifier, false, now += 60);
+        down = now += 150;
+        QWidget* message = QApplication::activeModalWidget();
+        testenv::DeliverKey(QEvent::KeyPress, key, Qt::NoModifier, false, down,
+                            message && message->focusWidget() ? message->focusWidget() : message);
+      };
+      testenv::DeliverKey(QEvent::KeyPress, Qt::Key_Tab, Qt::NoModifier, false, now += 300);
+      QApplication::processEvents();
+      ASSERT_EQ(desktop.shown.size(), 1u);
+      ASSERT_NE(down, 0u);
+      ASSERT_TRUE(w->isVisible());
+      QStringList texts;
+      for (auto* box : w->template findChildren<platform::TextBox*>()) texts << box->text();
+      QWidget* focus = QApplication::focusWidget();
+      auto* focusBox = qobject_cast<QLineEdit*>(focus);
+      const QString selected = focusBox ? focusBox->selectedText() : QString();
+      const int cursor = focusBox ? focusBox->cursorPosition() : -1;
+      testenv::HoldKey(key, 1200, repeats, Qt::NoModifier, down);
+      EXPECT_TRUE(w->isVisible());
+      EXPECT_EQ(desktop.shown.size(), 1u);
+      QStringList after;
+      for (auto* box : w->template findChildren<platform::TextBox*>()) after << box->text();
+      EXPECT_EQ(after, texts);
+      EXPECT_EQ(w->Text1[0]->text(), "9.500");
+      EXPECT_EQ(QApplication::focusWidget(), focus);
+      if (focusBox) {
+        EXPECT_EQ(focusBox->selectedText(), selected);
+        EXPECT_EQ(focusBox->cursorPosition(), cursor);
+      }
+      modMain::ProjectDirty = 0;
     }
   }
 }
