@@ -340,3 +340,61 @@ TEST(HeldKeys, AKeyHeldToAnswerAMessageLeavesTheWindowBeneathAlone) {
 }
 
 }  // namespace
+
+namespace {
+
+// A shortcut held: Alt+C presses Configure, and the window that opens has
+// a Cancel of Alt+C too. The repeats that come there work no shortcut,
+// however they come; a new Alt+C then presses Cancel.
+TEST(HeldKeys, AHeldShortcutWorksNoShortcutInTheWindowItOpened) {
+  QWidget window;
+  auto* layout = new QVBoxLayout(&window);
+  auto* configure = new SSCommand("&Configure", &window);
+  layout->addWidget(configure);
+  ASSERT_TRUE(ShowActive(window));
+  int opened = 0, cancelled = 0;
+  QObject::connect(configure, &SSCommand::Click, [&] {
+    ++opened;
+    QDialog dialog(&window);
+    auto* inner = new QVBoxLayout(&dialog);
+    inner->addWidget(new QLineEdit(&dialog));
+    auto* cancel = new SSCommand("&Cancel", &dialog);
+    inner->addWidget(cancel);
+    QObject::connect(cancel, &SSCommand::Click, [&] {
+      ++cancelled;
+      dialog.reject();
+    });
+    dialog.exec();
+    window.activateWindow();
+  });
+  for (Repeats repeats : {Repeats::Marked, Repeats::Unmarked, Repeats::Mixed, Repeats::PressOnly}) {
+    for (int held : {600, 1600}) {
+      SCOPED_TRACE("Alt+C held " + std::to_string(held) + " ms, " + testenv::RepeatsName(repeats));
+      ASSERT_TRUE(QTest::qWaitFor([&] { return QApplication::activeWindow() == &window; }, 5000));
+      opened = cancelled = 0;
+      bool sawIt = false;
+      // A shortcut clicks its button a moment later, so the window comes
+      // up before the first repeat, as on a desktop.
+      const quint64 down = testenv::KeyClock() += 1000;
+      testenv::ModalDriver driver([&](QWidget* up) {
+        if (up == &window) return false;
+        sawIt = true;
+        testenv::HoldKey(Qt::Key_C, held, repeats, Qt::AltModifier, down);
+        // Time for a click the shortcut would animate.
+        QTest::qWait(250);
+        EXPECT_EQ(cancelled, 0);
+        testenv::TapKey(Qt::Key_C, Qt::AltModifier);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return cancelled == 1; }, 2000));
+        if (up->isVisible()) static_cast<QDialog*>(up)->reject();
+        return true;
+      });
+      testenv::DeliverKey(QEvent::KeyPress, Qt::Key_C, Qt::AltModifier, false, down);
+      ASSERT_TRUE(QTest::qWaitFor([&] { return driver.handled == 1 && !QApplication::activeModalWidget(); }, 5000));
+      EXPECT_TRUE(sawIt) << "the window was gone before the hold ended";
+      EXPECT_EQ(opened, 1);
+      EXPECT_EQ(cancelled, 1);
+    }
+  }
+}
+
+}  // namespace

@@ -10,6 +10,7 @@
 //
 // Skipped unless PURLEX_LIVE_X is set, the platform is X and xdotool is
 // installed.
+#include <QAbstractButton>
 #include <QApplication>
 #include <QDialog>
 #include <QMessageBox>
@@ -65,6 +66,12 @@ class LiveX : public WindowTest {
       GTEST_SKIP() << "needs PURLEX_LIVE_X, an X display and xdotool";
     WindowTest::SetUp();
     platform::SetUi(&desktop);
+    // X itself says which keys are down, not the suite's stand-in.
+    platform::SetKeyboardSource({});
+  }
+  void TearDown() override {
+    platform::SetKeyboardSource(testenv::KeyIsDown);
+    WindowTest::TearDown();
   }
 
   // The window the user works in, shown and given the keys by X.
@@ -157,6 +164,134 @@ TEST_F(LiveX, OneClickWithAHeldSpanIsCarriedOutWhenLetGoOverTheButton) {
         EXPECT_EQ(w->Text1[0]->text(), "9.500");
         EXPECT_EQ(command.done(), before + (over ? 1 : 0));
         EXPECT_FALSE(button->isDown());
+        modMain::ProjectDirty = 0;
+      }
+    }
+  }
+}
+
+// Whether a window manager runs on the display (it closes a window on
+// Alt+F4).
+bool WindowManagerRuns() {
+  QProcess wm;
+  wm.start(QStringLiteral("wmctrl"), {"-m"});
+  return wm.waitForFinished(3000) && wm.exitStatus() == QProcess::NormalExit && wm.exitCode() == 0;
+}
+
+// The mouse held on OK, on Wind UDL Calculator or on the calculator's
+// Adopt, with 20 (held to 9.500) or 2 (in the calculator, taken), "abc"
+// (refused) or nothing pending, and a key pressed and let go before the
+// mouse: no message while the mouse is down; under Shift or Ctrl the click
+// goes on; Return, keypad Enter, Space and Escape cancel it, with the
+// entry's message when the mouse is let go and no window closed; Alt+F4
+// (where a window manager runs) closes the window as without the click.
+// No button is left pressed in.
+TEST_F(LiveX, AKeyDuringAHeldClickCarriesOutNothingRefused) {
+  purlins::RegisterUdlCalculator();
+  const bool windowManager = WindowManagerRuns();
+  const QStringList keys = {"Return", "KP_Enter", "space", "Escape", "shift", "ctrl", "alt+F4"};
+  enum class Button { Ok, Calculator, Adopt };
+  for (Button button : {Button::Ok, Button::Calculator, Button::Adopt}) {
+    for (const char* typed : {"held", "abc", ""}) {
+      for (const QString& key : keys) {
+        const bool closes = key == "alt+F4";
+        if (closes && !windowManager) continue;
+        const bool modifier = key == "shift" || key == "ctrl";
+        const bool refused = std::string(typed) == "abc", nothing = !*typed;
+        const bool carriedOut = modifier && !refused;
+        SCOPED_TRACE(std::string(button == Button::Ok ? "OK" : button == Button::Calculator ? "Wind UDL Calculator" : "Adopt") +
+                     ", " + (nothing ? "nothing" : typed) + " pending, " + key.toStdString() + ", scale " +
+                     std::to_string(qApp->devicePixelRatio()));
+        auto w = Open();
+        w->Text2[0]->setText("S1");
+        const int sections = SectionCount();
+        purlins::UdlAdopted = 0;
+        int messages = 0, calculators = 0;
+        bool shownWhileDown = false, pressedIn = false, calculatorStayed = false;
+        QString calculatorSpan;
+        // The held click on `pressed`, with the key pressed meanwhile.
+        auto heldClick = [&](QWidget* pressed) {
+          Xdo(QStringList{"mousemove"} + NativeAt(pressed));
+          Xdo({"mousedown", "1"});
+          Settle();
+          Xdo({"key", key});
+          Settle(250);
+          shownWhileDown = messages > 0;
+          pressedIn = pressed->isVisible() && static_cast<QAbstractButton*>(pressed)->isDown();
+          Xdo({"mouseup", "1"});
+          Settle(300);
+        };
+        // Messages have a driver of their own: one comes up while the
+        // calculator's is busy.
+        testenv::ModalDriver answerer([&](QWidget* modal) {
+          auto* box = qobject_cast<QMessageBox*>(modal);
+          if (!box) return false;
+          ++messages;
+          Settle(100);
+          Xdo(QStringList{"mousemove"} + NativeAt(box->defaultButton()));
+          Xdo({"click", "1"});
+          return true;
+        });
+        testenv::ModalDriver driver([&](QWidget* modal) {
+          auto* calculator = qobject_cast<purlins::frmUDL*>(modal);
+          if (!calculator) return false;
+          ++calculators;
+          calculatorSpan = calculator->Text1[0]->text();
+          if (button == Button::Adopt) {
+            auto box = [calculator](const char* name) { return calculator->findChild<platform::TextBox*>(name); };
+            const std::pair<const char*, const char*> loads[] = {
+                {"txtLoad(1)", "0.5"}, {"txtDistance(1)", "3"}, {"txtLoad(2)", "0.3"}};
+            for (const auto& [name, text] : loads) testenv::TypeAndTab(box(name), text);
+            if (!nothing) testenv::TypeOver(box("txtDistance(2)"), refused ? "abc" : "2");
+            heldClick(calculator->sscmdAdopt[0]);
+            calculatorStayed = calculator->isVisible();
+            EXPECT_FALSE(calculator->sscmdAdopt[0]->isDown());
+          }
+          if (calculator->isVisible()) calculator->sscmd->click();
+          return true;
+        });
+        platform::SSCommand* pressed = button == Button::Ok ? w->SSCommand1[1] : w->sscmdUDL;
+        if (button == Button::Adopt) {
+          Xdo(QStringList{"mousemove"} + NativeAt(pressed));
+          Xdo({"click", "1"});
+          ASSERT_TRUE(QTest::qWaitFor([&] { return calculators == 1 && QApplication::activeModalWidget() == w.get(); }, 15000));
+        } else {
+          if (!nothing) {
+            Xdo(QStringList{"mousemove"} + NativeAt(w->Text1[0]));
+            Xdo({"click", "1"});
+            Xdo({"key", "ctrl+a"});
+            Xdo({"type", refused ? "abc" : "20"});
+            Settle();
+          }
+          heldClick(pressed);
+          ASSERT_TRUE(QTest::qWaitFor([&] { return !QApplication::activeModalWidget() || QApplication::activeModalWidget() == w.get(); }, 8000));
+          Settle(200);
+        }
+        EXPECT_FALSE(shownWhileDown) << "a message came while the mouse was down";
+        if (!closes) {
+          EXPECT_EQ(pressedIn, modifier);
+        }
+        EXPECT_FALSE(pressed->isDown());
+        const bool says = !closes && !nothing && !(button == Button::Adopt && !refused);
+        EXPECT_EQ(messages, says ? 1 : 0);
+        switch (button) {
+          case Button::Ok:
+            EXPECT_EQ(SectionCount(), sections + (carriedOut && !closes ? 1 : 0));
+            EXPECT_EQ(w->isVisible(), !carriedOut && !closes);
+            break;
+          case Button::Calculator:
+            EXPECT_EQ(calculators, carriedOut && !closes ? 1 : 0);
+            if (calculators == 1) {
+              EXPECT_EQ(calculatorSpan, nothing ? "6.000" : "9.500");
+            }
+            EXPECT_EQ(w->isVisible(), !closes);
+            break;
+          case Button::Adopt:
+            EXPECT_EQ(calculatorStayed, !carriedOut && !closes);
+            EXPECT_EQ(purlins::UdlAdopted, carriedOut && !closes ? -1 : 0);
+            EXPECT_TRUE(w->isVisible());
+            break;
+        }
         modMain::ProjectDirty = 0;
       }
     }
