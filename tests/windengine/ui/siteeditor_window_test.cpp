@@ -9,6 +9,7 @@
 #include <QTest>
 #include <QTimer>
 #include <clocale>
+#include <cmath>
 #include <functional>
 #include <limits>
 #include <memory>
@@ -1248,17 +1249,31 @@ TEST_F(SiteEditorWindowTest, AClickOnTheCellTabOpenedChoosesIt) {
   }
 }
 
+// Country to 40 km, then the sea, in every sector of the wizard's site: to
+// sea 40.00, in town 0.00, no obstruction, spacing 100.0.
+void WizardSeaAt40() {
+  TSiteRecord site = CountrySite();
+  for (auto& edges : site.Fetches) edges[0] = 40;
+  Engine().WizardSite = site;
+  for (int s = 0; s < kSectors; ++s) SectorDistances(Engine().WizardDistances, Engine().WizardSite, s);
+}
+
+// The working copy's value behind a cell of the directional form.
+float DirectionalStored(int mode, int row, int s) {
+  const EngineState& e = Engine();
+  const auto k = std::size_t(s);
+  return mode == 1   ? e.WizardDistances.ToSea[k]
+         : mode == 2 ? e.WizardDistances.InTown[k]
+         : row == 0  ? e.WizardSite.ObsHt[k]
+                     : e.WizardSite.ObsSep[k];
+}
+
 // Every cell of the directional form shows the value stored for it: its
 // text reads back as that single.
 void ExpectEveryCellShowsItsValue(const TValues2F& w, int mode) {
-  const EngineState& e = Engine();
   for (int row = 0; row < w.SG1->rowCount(); ++row)
     for (int s = 0; s < kSectors; ++s) {
-      const auto k = std::size_t(s);
-      const float value = mode == 1   ? e.WizardDistances.ToSea[k]
-                          : mode == 2 ? e.WizardDistances.InTown[k]
-                          : row == 0  ? e.WizardSite.ObsHt[k]
-                                      : e.WizardSite.ObsSep[k];
+      const float value = DirectionalStored(mode, row, s);
       const QString text = w.SG1->item(row, s)->text();
       const auto number = BoxNumber(text.toStdString());
       EXPECT_TRUE(number && float(*number) == value)
@@ -1277,13 +1292,6 @@ void ExpectEveryCellShowsItsValue(const TValues2F& w, int mode) {
 // text lengthens the value, which the cell takes to the decimals it shows.
 // The form then shows only values as they are stored.
 TEST_F(SiteEditorWindowTest, DirectionalEntryClickOnTheCellMovedToChoosesIt) {
-  // Country to 40 km, then the sea, in every sector: to sea 40.00, in town
-  // 0.00.
-  const auto seaAt40 = [] {
-    TSiteRecord site = CountrySite();
-    for (auto& edges : site.Fetches) edges[0] = 40;
-    return site;
-  };
   const EngineState& e = Engine();
   const struct Case {
     const char* name;
@@ -1317,8 +1325,7 @@ TEST_F(SiteEditorWindowTest, DirectionalEntryClickOnTheCellMovedToChoosesIt) {
     for (const Case& c : cases) {
       SCOPED_TRACE(std::string(c.name) + ", " + roadName);
       ui.shown.clear();
-      Engine().WizardSite = seaAt40();
-      for (int s = 0; s < kSectors; ++s) SectorDistances(Engine().WizardDistances, Engine().WizardSite, s);
+      WizardSeaAt40();
       TValues2F w(c.mode);
       ASSERT_TRUE(ShowActive(w));
       QTableWidget* grid = w.SG1;
@@ -1389,6 +1396,62 @@ TEST_F(SiteEditorWindowTest, DirectionalEntryClickOnTheCellMovedToChoosesIt) {
       ExpectEveryCellShowsItsValue(w, c.mode);
       EXPECT_TRUE(ui.shown.empty());
     }
+  }
+}
+
+// A click on a cell of the directional form, as the desktop delivers it.
+void ClickDirectionalCell(const TValues2F& w, int row, int column) {
+  DesktopClickAt(w.SG1->viewport(), w.SG1->visualRect(w.SG1->model()->index(row, column)).center());
+}
+
+// Each key to the widget that has the focus, as the keyboard sends it.
+void TypeKeys(const QString& typed) {
+  for (const QChar ch : typed) QTest::keyClicks(QApplication::focusWidget(), QString(ch));
+}
+
+// A value typed with a minus sign in a cell of the directional form is
+// refused with the cell's range, however near 0 it lies (a distance to sea
+// taken as 0 would put the sea at the site), and the cell keeps its value.
+// Values without a sign are taken to the cell's decimals as before.
+TEST_F(SiteEditorWindowTest, DirectionalEntryRefusesAMinusSign) {
+  const char* const distance = "Distance must be in the range 0.00 to 200.00 km";
+  const char* const height = "Obstruction height must be in the range 0.00 to 999.99 m";
+  const char* const spacing = "Obstruction spacing must be above 0 and at most 9999.9 m";
+  const struct Case {
+    int mode, row;
+    const char* typed;
+    const char* message;  // empty when taken
+    float value;          // stored after
+  } cases[] = {
+      {1, 0, "-0.004", distance, 40.0f}, {1, 0, "-0", distance, 40.0f},  {1, 0, "-0.00", distance, 40.0f},
+      {1, 0, "0.004", "", 0.0f},         {2, 0, "-0.001", distance, 0.0f}, {2, 0, "-0", distance, 0.0f},
+      {2, 0, "0.125", "", 0.13f},         {3, 0, "-0.001", height, 0.0f},   {3, 0, "-0", height, 0.0f},
+      {3, 0, "0.005", "", 0.01f},         {3, 1, "-0.04", spacing, 100.0f}, {3, 1, "-0", spacing, 100.0f},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE("mode " + std::to_string(c.mode) + " row " + std::to_string(c.row) + " \"" + c.typed + "\"");
+    ui.shown.clear();
+    WizardSeaAt40();
+    const TSiteRecord site = Engine().WizardSite;
+    TValues2F w(c.mode);
+    ASSERT_TRUE(ShowActive(w));
+    ClickDirectionalCell(w, c.row, 4);
+    TypeKeys(c.typed);
+    ASSERT_NE(qobject_cast<QLineEdit*>(QApplication::focusWidget()), nullptr);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    QApplication::processEvents();
+    if (*c.message) {
+      ASSERT_EQ(ui.shown.size(), 1u);
+      EXPECT_EQ(ui.shown[0].prompt, c.message);
+      // The sector's steps are as they were: no sea brought to the site.
+      EXPECT_EQ(Engine().WizardSite.Fetches[4], site.Fetches[4]);
+      EXPECT_EQ(Engine().WizardSite.Categories[4], site.Categories[4]);
+    } else {
+      EXPECT_TRUE(ui.shown.empty());
+    }
+    EXPECT_FLOAT_EQ(DirectionalStored(c.mode, c.row, 4), c.value);
+    EXPECT_FALSE(std::signbit(DirectionalStored(c.mode, c.row, 4)));
+    ExpectEveryCellShowsItsValue(w, c.mode);
   }
 }
 
