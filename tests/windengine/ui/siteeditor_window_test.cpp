@@ -1249,6 +1249,74 @@ TEST_F(SiteEditorWindowTest, AClickOnTheCellTabOpenedChoosesIt) {
   }
 }
 
+// Each key to the widget that has the focus, as the keyboard sends it.
+void TypeKeys(const QString& typed) {
+  for (const QChar ch : typed) QTest::keyClicks(QApplication::focusWidget(), QString(ch));
+}
+
+// In the site editor's grids too, an arrow key in the cell's editor that
+// Tab opened, nothing typed there yet, moves to the neighbouring cell as it
+// does with no editor open (these grids open none on moving): what is typed
+// next replaces that cell's text, and the cell Tab reached keeps its value.
+TEST_F(SiteEditorWindowTest, AnArrowKeyInTheCellTabOpenedMovesOn) {
+  Engine().DGmode = true;
+  const EngineState& e = Engine();
+  const struct Case {
+    const char* name;
+    QTableWidget* TArxEdit2F::*grid;
+    int row;
+    const char* first;  // typed into column 1 before Tab
+    const char* typed;  // then into the cell the key reaches
+    std::function<float(int)> stored;
+    float value;
+  } cases[] = {
+      {"obstruction height", &TArxEdit2F::Obst, 0, "7.5", "3", [&e](int s) { return e.EditorSite.ObsHt[s]; }, 3.0f},
+      {"distance to sea", &TArxEdit2F::BSDist, 0, "12", "3", [&e](int s) { return e.EditorDistances.ToSea[s]; }, 3.0f},
+      {"fetch", &TArxEdit2F::Fetches, 0, "2@2", "3@1",
+       [&e](int s) { return e.EditorSite.Fetches[s][0] + 1000 * e.EditorSite.Categories[s][0]; }, 1003.0f},
+      {"upwind length", &TArxEdit2F::Topog, 2, "400", "3", [&e](int s) { return e.EditorSite.UpwLen[s]; }, 3.0f},
+  };
+  for (const Qt::Key key : {Qt::Key_Right, Qt::Key_Left}) {
+    for (const Case& c : cases) {
+      SCOPED_TRACE(std::string(c.name) + (key == Qt::Key_Right ? ", Right" : ", Left"));
+      Engine().EditorSite = DefaultSite();
+      for (int s = 0; s < kSectors; ++s) SectorDistances(Engine().EditorDistances, Engine().EditorSite, s);
+      TArxEdit2F w;
+      ASSERT_TRUE(ShowActive(w));
+      QTableWidget* grid = w.*c.grid;
+      ShowPageOf(w, grid);
+      DesktopClickAt(grid->viewport(), grid->visualRect(grid->model()->index(c.row, 1)).center());
+      ASSERT_EQ(QApplication::focusWidget(), grid);
+      QTest::keyClicks(grid, c.first);
+      QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+      QApplication::processEvents();
+      ASSERT_EQ(grid->currentColumn(), 2);
+      auto* opened = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+      ASSERT_NE(opened, nullptr);
+      const QString tabReached = grid->item(c.row, 2)->text();
+      const float tabReachedValue = c.stored(2);
+      EXPECT_EQ(opened->selectedText(), tabReached);
+
+      QTest::keyClick(opened, key);
+      QApplication::processEvents();
+      const int to = key == Qt::Key_Right ? 3 : 1;
+      ASSERT_EQ(grid->currentRow(), c.row);
+      ASSERT_EQ(grid->currentColumn(), to);
+      EXPECT_EQ(QApplication::focusWidget(), grid);
+      TypeKeys(c.typed);
+      auto* editor = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+      ASSERT_NE(editor, nullptr);
+      EXPECT_EQ(editor->text(), c.typed);
+      QTest::keyClick(editor, Qt::Key_Return);
+      QApplication::processEvents();  // the cell's delegate commits on the next pass
+      EXPECT_FLOAT_EQ(c.stored(to), c.value);
+      EXPECT_EQ(grid->item(c.row, 2)->text(), tabReached);
+      EXPECT_FLOAT_EQ(c.stored(2), tabReachedValue);
+      ExpectEveryCellShowsItsValue(w);
+    }
+  }
+}
+
 // Country to 40 km, then the sea, in every sector of the wizard's site: to
 // sea 40.00, in town 0.00, no obstruction, spacing 100.0.
 void WizardSeaAt40() {
@@ -1404,9 +1472,123 @@ void ClickDirectionalCell(const TValues2F& w, int row, int column) {
   DesktopClickAt(w.SG1->viewport(), w.SG1->visualRect(w.SG1->model()->index(row, column)).center());
 }
 
-// Each key to the widget that has the focus, as the keyboard sends it.
-void TypeKeys(const QString& typed) {
-  for (const QChar ch : typed) QTest::keyClicks(QApplication::focusWidget(), QString(ch));
+// A cell of the directional form chosen by a click opens with its text
+// selected; until something is typed there, an arrow key moves to the
+// neighbouring cell as it does with no editor open, and what is typed next
+// replaces that cell's text: Tab stores it there, in every mode, and the
+// cell left keeps its value. With no cell beyond, the key keeps the cell
+// and its text selected for typing over.
+TEST_F(SiteEditorWindowTest, DirectionalEntryArrowKeyBeforeTypingMovesToTheNeighbour) {
+  const struct Case {
+    int mode, row, column;  // the cell clicked
+    Qt::Key key;
+    int toRow, toColumn;  // the cell the key reaches
+    const char* typed;
+    float value;
+  } cases[] = {
+      {1, 0, 8, Qt::Key_Right, 0, 9, "19", 19.0f},
+      {1, 0, 8, Qt::Key_Left, 0, 7, "19", 19.0f},
+      {1, 0, 8, Qt::Key_Down, 0, 8, "19", 19.0f},  // one row: no cell below
+      {1, 0, 11, Qt::Key_Right, 0, 11, "19", 19.0f},
+      {2, 0, 8, Qt::Key_Right, 0, 9, "3.5", 3.5f},
+      {2, 0, 8, Qt::Key_Left, 0, 7, "3.5", 3.5f},
+      {2, 0, 8, Qt::Key_Up, 0, 8, "3.5", 3.5f},
+      {3, 0, 8, Qt::Key_Right, 0, 9, "19", 19.0f},
+      {3, 0, 8, Qt::Key_Left, 0, 7, "19", 19.0f},
+      {3, 0, 8, Qt::Key_Down, 1, 8, "19", 19.0f},
+      {3, 1, 8, Qt::Key_Up, 0, 8, "19", 19.0f},
+      {3, 1, 8, Qt::Key_Right, 1, 9, "19", 19.0f},
+      {3, 1, 8, Qt::Key_Left, 1, 7, "19", 19.0f},
+      {3, 1, 0, Qt::Key_Left, 1, 0, "19", 19.0f},
+  };
+  for (const Case& c : cases) {
+    const char* const key = c.key == Qt::Key_Left    ? "Left"
+                            : c.key == Qt::Key_Right ? "Right"
+                            : c.key == Qt::Key_Up    ? "Up"
+                                                     : "Down";
+    SCOPED_TRACE("mode " + std::to_string(c.mode) + " row " + std::to_string(c.row) + " column " +
+                 std::to_string(c.column) + ", " + key);
+    ui.shown.clear();
+    WizardSeaAt40();
+    TValues2F w(c.mode);
+    ASSERT_TRUE(ShowActive(w));
+    QTableWidget* grid = w.SG1;
+    const QString clickedText = grid->item(c.row, c.column)->text();
+    const float clickedValue = DirectionalStored(c.mode, c.row, c.column);
+    ClickDirectionalCell(w, c.row, c.column);
+    auto* opened = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+    ASSERT_NE(opened, nullptr);
+    EXPECT_EQ(opened->selectedText(), clickedText);
+
+    QTest::keyClick(opened, c.key);
+    QApplication::processEvents();
+    ASSERT_EQ(grid->currentRow(), c.toRow);
+    ASSERT_EQ(grid->currentColumn(), c.toColumn);
+    auto* editor = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+    ASSERT_NE(editor, nullptr);
+    EXPECT_EQ(editor->selectedText(), grid->item(c.toRow, c.toColumn)->text());
+    TypeKeys(c.typed);
+    EXPECT_EQ(editor->text(), c.typed);
+    QTest::keyClick(editor, Qt::Key_Tab);
+    QApplication::processEvents();  // the cell's delegate commits on the next pass
+
+    EXPECT_FLOAT_EQ(DirectionalStored(c.mode, c.toRow, c.toColumn), c.value);
+    if (c.toRow != c.row || c.toColumn != c.column) {
+      EXPECT_EQ(grid->item(c.row, c.column)->text(), clickedText);
+      EXPECT_FLOAT_EQ(DirectionalStored(c.mode, c.row, c.column), clickedValue);
+    }
+    ExpectEveryCellShowsItsValue(w, c.mode);
+    EXPECT_TRUE(ui.shown.empty());
+  }
+}
+
+// Once typed in, Left and Right move the caret in the cell's editor as in
+// any text box: "1.5", Left three times, Right, "2" is 12.5, in every kind
+// of cell.
+// In an editor opened by F2 they move the caret from the start.
+TEST_F(SiteEditorWindowTest, DirectionalEntryArrowKeysMoveTheCaretOnceTypedIn) {
+  const struct Case {
+    int mode, row;
+  } cases[] = {{1, 0}, {2, 0}, {3, 0}, {3, 1}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE("mode " + std::to_string(c.mode) + " row " + std::to_string(c.row));
+    ui.shown.clear();
+    WizardSeaAt40();
+    TValues2F w(c.mode);
+    ASSERT_TRUE(ShowActive(w));
+    QTableWidget* grid = w.SG1;
+    ClickDirectionalCell(w, c.row, 4);
+    TypeKeys("1.5");
+    auto* editor = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+    ASSERT_NE(editor, nullptr);
+    for (const Qt::Key key : {Qt::Key_Left, Qt::Key_Left, Qt::Key_Left, Qt::Key_Right}) QTest::keyClick(editor, key);
+    EXPECT_EQ(editor->cursorPosition(), 1);
+    TypeKeys("2");
+    EXPECT_EQ(editor->text(), "12.5");
+    ASSERT_EQ(grid->currentRow(), c.row);
+    ASSERT_EQ(grid->currentColumn(), 4);
+    QTest::keyClick(editor, Qt::Key_Tab);
+    QApplication::processEvents();
+    EXPECT_FLOAT_EQ(DirectionalStored(c.mode, c.row, 4), 12.5f);
+
+    ClickDirectionalCell(w, c.row, 6);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+    QApplication::processEvents();
+    ASSERT_EQ(QApplication::focusWidget(), grid);
+    QTest::keyClick(grid, Qt::Key_F2);
+    editor = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+    ASSERT_NE(editor, nullptr);
+    const int end = int(editor->text().size());
+    for (const auto& [key, at] : {std::pair{Qt::Key_End, end}, {Qt::Key_Left, end - 1}, {Qt::Key_Left, end - 2},
+                                  {Qt::Key_Right, end - 1}}) {
+      QTest::keyClick(editor, key);
+      EXPECT_EQ(editor->cursorPosition(), at);
+    }
+    EXPECT_EQ(QApplication::focusWidget(), editor);
+    EXPECT_EQ(grid->currentColumn(), 6);
+    ExpectEveryCellShowsItsValue(w, c.mode);
+    EXPECT_TRUE(ui.shown.empty());
+  }
 }
 
 // A value typed with a minus sign in a cell of the directional form is
