@@ -64,6 +64,15 @@ std::optional<double> CellNumber(const std::string& text, int decimals) {
   return negative ? -rounded : rounded;
 }
 
+// Whether an entry was typed with a minus sign. A cell that holds no value
+// below 0 refuses it however near 0 it lies: rounded to the cell's
+// decimals it would be taken as 0, a distance to sea of 0 being the sea at
+// the site.
+bool TypedNegative(const std::string& text) {
+  const std::size_t first = text.find_first_not_of(" \t");
+  return first != std::string::npos && text[first] == '-';
+}
+
 // 0 is a distance: the sea starts at the site, or the site is not in town.
 const char* const kDistanceRange = " Distance must be in the range 0.00 to 200.00 km";
 
@@ -71,7 +80,7 @@ const char* const kDistanceRange = " Distance must be in the range 0.00 to 200.0
 std::optional<double> DistanceValue(const std::string& text, EntryCheck& refusal) {
   const auto v = CellNumber(text, 2);
   if (!v) refusal = Refused(kDistanceFormat, StatusStyle::Hint);
-  else if (!LimitsOf(SiteValue::Distance).Hold(*v)) refusal = Refused(kDistanceRange);
+  else if (TypedNegative(text) || !LimitsOf(SiteValue::Distance).Hold(*v)) refusal = Refused(kDistanceRange);
   else return v;
   return std::nullopt;
 }
@@ -132,12 +141,12 @@ EntryCheck CheckObstruction(int row, int s, const std::string& text, TSiteRecord
   const auto k = std::size_t(s);
   if (row == 1) {
     if (!v) return Refused(" Value of obstruction height is invalid");
-    if (!LimitsOf(SiteValue::ObstructionHeight).Hold(*v))
+    if (TypedNegative(text) || !LimitsOf(SiteValue::ObstructionHeight).Hold(*v))
       return Refused(" Obstruction height must be in the range 0.00 to 999.99 m");
     site.ObsHt[k] = float(*v);
   } else {
     if (!v) return Refused(" Value of obstruction spacing is invalid");
-    if (!LimitsOf(SiteValue::ObstructionSpacing).Hold(*v))
+    if (TypedNegative(text) || !LimitsOf(SiteValue::ObstructionSpacing).Hold(*v))
       return Refused(" Obstruction spacing must be above 0 and at most 9999.9 m");
     site.ObsSep[k] = float(*v);
   }

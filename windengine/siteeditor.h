@@ -49,7 +49,9 @@ std::string ShownSiteId(const TSiteRecord& site);
 // The cells below (and the fetch box) take a value to the decimals they
 // show it with, rounded halves away from zero before it is checked and
 // stored: 2 for obstruction heights, distances and fetches, 1 for spacings
-// and the topography rows. What a cell shows is then what is stored.
+// and the topography rows. What a cell shows is then what is stored. A
+// distance, obstruction height or spacing typed with a minus sign is
+// refused with the cell's range, whatever it rounds to.
 
 // ---- Obstruction grid (row 1 height 0 to 999.99 m, row 2 spacing above 0
 // up to 9999.9 m) of sector s

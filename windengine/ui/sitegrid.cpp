@@ -1,6 +1,6 @@
 #include "windengine/ui/sitegrid.h"
 
-#include <QLineEdit>
+#include <QKeyEvent>
 
 namespace windengine {
 
@@ -13,12 +13,33 @@ bool SiteGrid::edit(const QModelIndex& index, EditTrigger trigger, QEvent* event
   if (editor) {
     // Its clicks go to the cell under it until it is typed in: the focus
     // coming to the grid closes it, nothing typed, and the grid takes the
-    // click as on any cell.
+    // click as on any cell. Its arrow keys go to the grid until then.
+    untyped_ = editor;
     editor->setAttribute(Qt::WA_TransparentForMouseEvents);
-    connect(editor, &QLineEdit::textEdited, editor,
-            [editor] { editor->setAttribute(Qt::WA_TransparentForMouseEvents, false); });
+    editor->installEventFilter(this);
+    connect(editor, &QLineEdit::textEdited, editor, [this, editor] {
+      editor->setAttribute(Qt::WA_TransparentForMouseEvents, false);
+      if (untyped_ == editor) untyped_ = nullptr;
+    });
   }
   return opened;
+}
+
+bool SiteGrid::eventFilter(QObject* watched, QEvent* event) {
+  if (event->type() == QEvent::KeyPress && watched == untyped_) {
+    auto* key = static_cast<QKeyEvent*>(event);
+    const bool plain = (key->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier;
+    const int k = key->key();
+    if (plain && (k == Qt::Key_Left || k == Qt::Key_Right || k == Qt::Key_Up || k == Qt::Key_Down)) {
+      // The grid moves its current cell, which ends this editor's entry
+      // (nothing typed, so nothing changes) as a key with no editor open
+      // does. With no cell beyond, the editor stays as it was, its text
+      // still selected for typing over.
+      keyPressEvent(key);
+      return true;
+    }
+  }
+  return QTableWidget::eventFilter(watched, event);
 }
 
 }  // namespace windengine

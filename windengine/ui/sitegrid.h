@@ -2,6 +2,8 @@
 // editor and the directional entry form.
 #pragma once
 
+#include <QLineEdit>
+#include <QPointer>
 #include <QTableWidget>
 
 namespace windengine {
@@ -11,9 +13,10 @@ namespace windengine {
 // soon as it becomes current, on an arrow key or a click. Until something
 // is typed there, a click on that cell chooses it as a click on any cell
 // does (what is typed next replaces the text; a double click opens it
-// again) rather than putting the cursor into the old text. An editor opened
-// by F2 or a double click, or one already typed in, takes a click as any
-// text box does.
+// again) rather than putting the cursor into the old text, and an arrow
+// key moves to the neighbouring cell as it does with no editor open. An
+// editor opened by F2 or a double click, or one already typed in, takes a
+// click and the arrow keys as any text box does.
 class SiteGrid : public QTableWidget {
  public:
   using QTableWidget::QTableWidget;
@@ -21,6 +24,11 @@ class SiteGrid : public QTableWidget {
 
  protected:
   bool edit(const QModelIndex& index, EditTrigger trigger, QEvent* event) override;
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
+ private:
+  // The editor the grid opened on moving on, while nothing is typed there.
+  QPointer<QLineEdit> untyped_;
 };
 
 }  // namespace windengine

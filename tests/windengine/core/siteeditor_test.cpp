@@ -108,7 +108,7 @@ TEST(BoxTexts, EveryEntryStoresTheSameInEveryLocale) {
       {"obstruction height", check([](const std::string& t, Working& w) {
          return std::pair{CheckObstruction(1, 3, t, w.site).valid, w.site.ObsHt[3]};
        }),
-       7.0f, 0.0f},
+       7.0f, std::nullopt},  // no height below 0 is typed with a minus sign
       {"obstruction spacing", check([](const std::string& t, Working& w) {
          return std::pair{CheckObstruction(2, 3, t, w.site).valid, w.site.ObsSep[3]};
        }),
@@ -116,7 +116,7 @@ TEST(BoxTexts, EveryEntryStoresTheSameInEveryLocale) {
       {"to sea in the grid", check([](const std::string& t, Working& w) {
          return std::pair{CheckDistance(1, 3, t, w.dist).valid, w.dist.ToSea[3]};
        }),
-       7.0f, 0.0f},
+       7.0f, std::nullopt},
       {"fetch box", check([](const std::string& t, Working& w) {
          return std::pair{CheckFetchBox(3, 0, t, w.site, w.dist).valid, w.site.Fetches[3][0]};
        }),
@@ -132,15 +132,15 @@ TEST(BoxTexts, EveryEntryStoresTheSameInEveryLocale) {
       {"directional to sea", check([](const std::string& t, Working& w) {
          return std::pair{StoreDirectionalValue(1, 1, 3, t, w.site, w.dist).valid, w.dist.ToSea[3]};
        }),
-       7.0f, 0.0f},
+       7.0f, std::nullopt},
       {"directional in town", check([](const std::string& t, Working& w) {
          return std::pair{StoreDirectionalValue(2, 1, 3, t, w.site, w.dist).valid, w.dist.InTown[3]};
        }),
-       7.0f, 0.0f},
+       7.0f, std::nullopt},
       {"directional height", check([](const std::string& t, Working& w) {
          return std::pair{StoreDirectionalValue(3, 1, 3, t, w.site, w.dist).valid, w.site.ObsHt[3]};
        }),
-       7.0f, 0.0f},
+       7.0f, std::nullopt},
       {"directional spacing", check([](const std::string& t, Working& w) {
          return std::pair{StoreDirectionalValue(3, 2, 3, t, w.site, w.dist).valid, w.site.ObsSep[3]};
        }),
@@ -208,7 +208,7 @@ TEST(SiteEditorRules, CellsTakeTheDecimalsTheyShow) {
       {"height", obstruction(1), "0.003", true, 0.0f, "0.00"},
       {"height", obstruction(1), "0.005", true, 0.01f, "0.01"},
       {"height", obstruction(1), "12.345", true, 12.35f, "12.35"},
-      {"height", obstruction(1), "-0.004", true, 0.0f, "0.00"},
+      {"height", obstruction(1), "-0.004", false, 0.0f, "0.00"},  // a minus sign: refused, not 0.00
       {"height", obstruction(1), "9.995", true, 10.0f, "10.00"},
       {"height", obstruction(1), "999.994", true, 999.99f, "999.99"},
       {"height", obstruction(1), "999.995", false, 0.0f, "0.00"},  // 1000.00
@@ -218,7 +218,10 @@ TEST(SiteEditorRules, CellsTakeTheDecimalsTheyShow) {
       {"to sea", toSea, "1.003", true, 1.0f, "1.00"},
       {"to sea", toSea, "2.675", true, 2.68f, "2.68"},
       {"to sea", toSea, "200.004", true, 200.0f, "200.00"},
+      {"to sea", toSea, "-0.004", false, 5.0f, "5.00"},
       {"directional to sea", directionalToSea, "0.355", true, 0.36f, "0.36"},
+      {"directional to sea", directionalToSea, "0.004", true, 0.0f, "0.00"},
+      {"directional to sea", directionalToSea, "-0.004", false, 5.0f, "5.00"},
       {"fetch cell", fetchCell, "3.255", true, 3.26f, "3.26@1"},
       {"fetch cell", fetchCell, "0.004", false, 1.0f, "1.00@2"},  // 0.00
       {"fetch box", fetchBox, "1.005", true, 1.01f, "1.01@2"},
@@ -319,6 +322,11 @@ TEST(SiteEditorRules, LimitsOfTheEntries) {
       {1, 1, "-5", distance}, {1, 1, "0", ""},         {1, 1, "200", ""},    {1, 1, "200.5", distance},
       {2, 1, "-0.5", distance}, {2, 1, "1.5", ""},
       {3, 1, "-3", height},  {3, 2, "0", spacing},     {3, 2, "25", ""},
+      // A minus sign is refused whatever the value rounds to.
+      {0, 1, "-0.004", height}, {0, 1, " -0", height}, {0, 2, "-0.04", spacing},
+      {1, 1, "-0.004", distance}, {1, 1, "-0", distance}, {1, 1, "-0.00", distance},
+      {2, 1, "-0.001", distance}, {2, 1, "	-0", distance},
+      {3, 1, "-0.001", height}, {3, 2, "-0.01", spacing},
   };
   for (const Grid& g : grid) {
     Working w;

@@ -9,6 +9,7 @@
 #include <QTest>
 #include <QTimer>
 #include <clocale>
+#include <cmath>
 #include <functional>
 #include <limits>
 #include <memory>
@@ -1248,17 +1249,99 @@ TEST_F(SiteEditorWindowTest, AClickOnTheCellTabOpenedChoosesIt) {
   }
 }
 
+// Each key to the widget that has the focus, as the keyboard sends it.
+void TypeKeys(const QString& typed) {
+  for (const QChar ch : typed) QTest::keyClicks(QApplication::focusWidget(), QString(ch));
+}
+
+// In the site editor's grids too, an arrow key in the cell's editor that
+// Tab opened, nothing typed there yet, moves to the neighbouring cell as it
+// does with no editor open (these grids open none on moving): what is typed
+// next replaces that cell's text, and the cell Tab reached keeps its value.
+TEST_F(SiteEditorWindowTest, AnArrowKeyInTheCellTabOpenedMovesOn) {
+  Engine().DGmode = true;
+  const EngineState& e = Engine();
+  const struct Case {
+    const char* name;
+    QTableWidget* TArxEdit2F::*grid;
+    int row;
+    const char* first;  // typed into column 1 before Tab
+    const char* typed;  // then into the cell the key reaches
+    std::function<float(int)> stored;
+    float value;
+  } cases[] = {
+      {"obstruction height", &TArxEdit2F::Obst, 0, "7.5", "3", [&e](int s) { return e.EditorSite.ObsHt[s]; }, 3.0f},
+      {"distance to sea", &TArxEdit2F::BSDist, 0, "12", "3", [&e](int s) { return e.EditorDistances.ToSea[s]; }, 3.0f},
+      {"fetch", &TArxEdit2F::Fetches, 0, "2@2", "3@1",
+       [&e](int s) { return e.EditorSite.Fetches[s][0] + 1000 * e.EditorSite.Categories[s][0]; }, 1003.0f},
+      {"upwind length", &TArxEdit2F::Topog, 2, "400", "3", [&e](int s) { return e.EditorSite.UpwLen[s]; }, 3.0f},
+  };
+  for (const Qt::Key key : {Qt::Key_Right, Qt::Key_Left}) {
+    for (const Case& c : cases) {
+      SCOPED_TRACE(std::string(c.name) + (key == Qt::Key_Right ? ", Right" : ", Left"));
+      Engine().EditorSite = DefaultSite();
+      for (int s = 0; s < kSectors; ++s) SectorDistances(Engine().EditorDistances, Engine().EditorSite, s);
+      TArxEdit2F w;
+      ASSERT_TRUE(ShowActive(w));
+      QTableWidget* grid = w.*c.grid;
+      ShowPageOf(w, grid);
+      DesktopClickAt(grid->viewport(), grid->visualRect(grid->model()->index(c.row, 1)).center());
+      ASSERT_EQ(QApplication::focusWidget(), grid);
+      QTest::keyClicks(grid, c.first);
+      QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+      QApplication::processEvents();
+      ASSERT_EQ(grid->currentColumn(), 2);
+      auto* opened = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+      ASSERT_NE(opened, nullptr);
+      const QString tabReached = grid->item(c.row, 2)->text();
+      const float tabReachedValue = c.stored(2);
+      EXPECT_EQ(opened->selectedText(), tabReached);
+
+      QTest::keyClick(opened, key);
+      QApplication::processEvents();
+      const int to = key == Qt::Key_Right ? 3 : 1;
+      ASSERT_EQ(grid->currentRow(), c.row);
+      ASSERT_EQ(grid->currentColumn(), to);
+      EXPECT_EQ(QApplication::focusWidget(), grid);
+      TypeKeys(c.typed);
+      auto* editor = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+      ASSERT_NE(editor, nullptr);
+      EXPECT_EQ(editor->text(), c.typed);
+      QTest::keyClick(editor, Qt::Key_Return);
+      QApplication::processEvents();  // the cell's delegate commits on the next pass
+      EXPECT_FLOAT_EQ(c.stored(to), c.value);
+      EXPECT_EQ(grid->item(c.row, 2)->text(), tabReached);
+      EXPECT_FLOAT_EQ(c.stored(2), tabReachedValue);
+      ExpectEveryCellShowsItsValue(w);
+    }
+  }
+}
+
+// Country to 40 km, then the sea, in every sector of the wizard's site: to
+// sea 40.00, in town 0.00, no obstruction, spacing 100.0.
+void WizardSeaAt40() {
+  TSiteRecord site = CountrySite();
+  for (auto& edges : site.Fetches) edges[0] = 40;
+  Engine().WizardSite = site;
+  for (int s = 0; s < kSectors; ++s) SectorDistances(Engine().WizardDistances, Engine().WizardSite, s);
+}
+
+// The working copy's value behind a cell of the directional form.
+float DirectionalStored(int mode, int row, int s) {
+  const EngineState& e = Engine();
+  const auto k = std::size_t(s);
+  return mode == 1   ? e.WizardDistances.ToSea[k]
+         : mode == 2 ? e.WizardDistances.InTown[k]
+         : row == 0  ? e.WizardSite.ObsHt[k]
+                     : e.WizardSite.ObsSep[k];
+}
+
 // Every cell of the directional form shows the value stored for it: its
 // text reads back as that single.
 void ExpectEveryCellShowsItsValue(const TValues2F& w, int mode) {
-  const EngineState& e = Engine();
   for (int row = 0; row < w.SG1->rowCount(); ++row)
     for (int s = 0; s < kSectors; ++s) {
-      const auto k = std::size_t(s);
-      const float value = mode == 1   ? e.WizardDistances.ToSea[k]
-                          : mode == 2 ? e.WizardDistances.InTown[k]
-                          : row == 0  ? e.WizardSite.ObsHt[k]
-                                      : e.WizardSite.ObsSep[k];
+      const float value = DirectionalStored(mode, row, s);
       const QString text = w.SG1->item(row, s)->text();
       const auto number = BoxNumber(text.toStdString());
       EXPECT_TRUE(number && float(*number) == value)
@@ -1277,13 +1360,6 @@ void ExpectEveryCellShowsItsValue(const TValues2F& w, int mode) {
 // text lengthens the value, which the cell takes to the decimals it shows.
 // The form then shows only values as they are stored.
 TEST_F(SiteEditorWindowTest, DirectionalEntryClickOnTheCellMovedToChoosesIt) {
-  // Country to 40 km, then the sea, in every sector: to sea 40.00, in town
-  // 0.00.
-  const auto seaAt40 = [] {
-    TSiteRecord site = CountrySite();
-    for (auto& edges : site.Fetches) edges[0] = 40;
-    return site;
-  };
   const EngineState& e = Engine();
   const struct Case {
     const char* name;
@@ -1317,8 +1393,7 @@ TEST_F(SiteEditorWindowTest, DirectionalEntryClickOnTheCellMovedToChoosesIt) {
     for (const Case& c : cases) {
       SCOPED_TRACE(std::string(c.name) + ", " + roadName);
       ui.shown.clear();
-      Engine().WizardSite = seaAt40();
-      for (int s = 0; s < kSectors; ++s) SectorDistances(Engine().WizardDistances, Engine().WizardSite, s);
+      WizardSeaAt40();
       TValues2F w(c.mode);
       ASSERT_TRUE(ShowActive(w));
       QTableWidget* grid = w.SG1;
@@ -1389,6 +1464,176 @@ TEST_F(SiteEditorWindowTest, DirectionalEntryClickOnTheCellMovedToChoosesIt) {
       ExpectEveryCellShowsItsValue(w, c.mode);
       EXPECT_TRUE(ui.shown.empty());
     }
+  }
+}
+
+// A click on a cell of the directional form, as the desktop delivers it.
+void ClickDirectionalCell(const TValues2F& w, int row, int column) {
+  DesktopClickAt(w.SG1->viewport(), w.SG1->visualRect(w.SG1->model()->index(row, column)).center());
+}
+
+// A cell of the directional form chosen by a click opens with its text
+// selected; until something is typed there, an arrow key moves to the
+// neighbouring cell as it does with no editor open, and what is typed next
+// replaces that cell's text: Tab stores it there, in every mode, and the
+// cell left keeps its value. With no cell beyond, the key keeps the cell
+// and its text selected for typing over.
+TEST_F(SiteEditorWindowTest, DirectionalEntryArrowKeyBeforeTypingMovesToTheNeighbour) {
+  const struct Case {
+    int mode, row, column;  // the cell clicked
+    Qt::Key key;
+    int toRow, toColumn;  // the cell the key reaches
+    const char* typed;
+    float value;
+  } cases[] = {
+      {1, 0, 8, Qt::Key_Right, 0, 9, "19", 19.0f},
+      {1, 0, 8, Qt::Key_Left, 0, 7, "19", 19.0f},
+      {1, 0, 8, Qt::Key_Down, 0, 8, "19", 19.0f},  // one row: no cell below
+      {1, 0, 11, Qt::Key_Right, 0, 11, "19", 19.0f},
+      {2, 0, 8, Qt::Key_Right, 0, 9, "3.5", 3.5f},
+      {2, 0, 8, Qt::Key_Left, 0, 7, "3.5", 3.5f},
+      {2, 0, 8, Qt::Key_Up, 0, 8, "3.5", 3.5f},
+      {3, 0, 8, Qt::Key_Right, 0, 9, "19", 19.0f},
+      {3, 0, 8, Qt::Key_Left, 0, 7, "19", 19.0f},
+      {3, 0, 8, Qt::Key_Down, 1, 8, "19", 19.0f},
+      {3, 1, 8, Qt::Key_Up, 0, 8, "19", 19.0f},
+      {3, 1, 8, Qt::Key_Right, 1, 9, "19", 19.0f},
+      {3, 1, 8, Qt::Key_Left, 1, 7, "19", 19.0f},
+      {3, 1, 0, Qt::Key_Left, 1, 0, "19", 19.0f},
+  };
+  for (const Case& c : cases) {
+    const char* const key = c.key == Qt::Key_Left    ? "Left"
+                            : c.key == Qt::Key_Right ? "Right"
+                            : c.key == Qt::Key_Up    ? "Up"
+                                                     : "Down";
+    SCOPED_TRACE("mode " + std::to_string(c.mode) + " row " + std::to_string(c.row) + " column " +
+                 std::to_string(c.column) + ", " + key);
+    ui.shown.clear();
+    WizardSeaAt40();
+    TValues2F w(c.mode);
+    ASSERT_TRUE(ShowActive(w));
+    QTableWidget* grid = w.SG1;
+    const QString clickedText = grid->item(c.row, c.column)->text();
+    const float clickedValue = DirectionalStored(c.mode, c.row, c.column);
+    ClickDirectionalCell(w, c.row, c.column);
+    auto* opened = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+    ASSERT_NE(opened, nullptr);
+    EXPECT_EQ(opened->selectedText(), clickedText);
+
+    QTest::keyClick(opened, c.key);
+    QApplication::processEvents();
+    ASSERT_EQ(grid->currentRow(), c.toRow);
+    ASSERT_EQ(grid->currentColumn(), c.toColumn);
+    auto* editor = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+    ASSERT_NE(editor, nullptr);
+    EXPECT_EQ(editor->selectedText(), grid->item(c.toRow, c.toColumn)->text());
+    TypeKeys(c.typed);
+    EXPECT_EQ(editor->text(), c.typed);
+    QTest::keyClick(editor, Qt::Key_Tab);
+    QApplication::processEvents();  // the cell's delegate commits on the next pass
+
+    EXPECT_FLOAT_EQ(DirectionalStored(c.mode, c.toRow, c.toColumn), c.value);
+    if (c.toRow != c.row || c.toColumn != c.column) {
+      EXPECT_EQ(grid->item(c.row, c.column)->text(), clickedText);
+      EXPECT_FLOAT_EQ(DirectionalStored(c.mode, c.row, c.column), clickedValue);
+    }
+    ExpectEveryCellShowsItsValue(w, c.mode);
+    EXPECT_TRUE(ui.shown.empty());
+  }
+}
+
+// Once typed in, Left and Right move the caret in the cell's editor as in
+// any text box: "1.5", Left three times, Right, "2" is 12.5, in every kind
+// of cell.
+// In an editor opened by F2 they move the caret from the start.
+TEST_F(SiteEditorWindowTest, DirectionalEntryArrowKeysMoveTheCaretOnceTypedIn) {
+  const struct Case {
+    int mode, row;
+  } cases[] = {{1, 0}, {2, 0}, {3, 0}, {3, 1}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE("mode " + std::to_string(c.mode) + " row " + std::to_string(c.row));
+    ui.shown.clear();
+    WizardSeaAt40();
+    TValues2F w(c.mode);
+    ASSERT_TRUE(ShowActive(w));
+    QTableWidget* grid = w.SG1;
+    ClickDirectionalCell(w, c.row, 4);
+    TypeKeys("1.5");
+    auto* editor = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+    ASSERT_NE(editor, nullptr);
+    for (const Qt::Key key : {Qt::Key_Left, Qt::Key_Left, Qt::Key_Left, Qt::Key_Right}) QTest::keyClick(editor, key);
+    EXPECT_EQ(editor->cursorPosition(), 1);
+    TypeKeys("2");
+    EXPECT_EQ(editor->text(), "12.5");
+    ASSERT_EQ(grid->currentRow(), c.row);
+    ASSERT_EQ(grid->currentColumn(), 4);
+    QTest::keyClick(editor, Qt::Key_Tab);
+    QApplication::processEvents();
+    EXPECT_FLOAT_EQ(DirectionalStored(c.mode, c.row, 4), 12.5f);
+
+    ClickDirectionalCell(w, c.row, 6);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+    QApplication::processEvents();
+    ASSERT_EQ(QApplication::focusWidget(), grid);
+    QTest::keyClick(grid, Qt::Key_F2);
+    editor = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+    ASSERT_NE(editor, nullptr);
+    const int end = int(editor->text().size());
+    for (const auto& [key, at] : {std::pair{Qt::Key_End, end}, {Qt::Key_Left, end - 1}, {Qt::Key_Left, end - 2},
+                                  {Qt::Key_Right, end - 1}}) {
+      QTest::keyClick(editor, key);
+      EXPECT_EQ(editor->cursorPosition(), at);
+    }
+    EXPECT_EQ(QApplication::focusWidget(), editor);
+    EXPECT_EQ(grid->currentColumn(), 6);
+    ExpectEveryCellShowsItsValue(w, c.mode);
+    EXPECT_TRUE(ui.shown.empty());
+  }
+}
+
+// A value typed with a minus sign in a cell of the directional form is
+// refused with the cell's range, however near 0 it lies (a distance to sea
+// taken as 0 would put the sea at the site), and the cell keeps its value.
+// Values without a sign are taken to the cell's decimals as before.
+TEST_F(SiteEditorWindowTest, DirectionalEntryRefusesAMinusSign) {
+  const char* const distance = "Distance must be in the range 0.00 to 200.00 km";
+  const char* const height = "Obstruction height must be in the range 0.00 to 999.99 m";
+  const char* const spacing = "Obstruction spacing must be above 0 and at most 9999.9 m";
+  const struct Case {
+    int mode, row;
+    const char* typed;
+    const char* message;  // empty when taken
+    float value;          // stored after
+  } cases[] = {
+      {1, 0, "-0.004", distance, 40.0f}, {1, 0, "-0", distance, 40.0f},  {1, 0, "-0.00", distance, 40.0f},
+      {1, 0, "0.004", "", 0.0f},         {2, 0, "-0.001", distance, 0.0f}, {2, 0, "-0", distance, 0.0f},
+      {2, 0, "0.125", "", 0.13f},         {3, 0, "-0.001", height, 0.0f},   {3, 0, "-0", height, 0.0f},
+      {3, 0, "0.005", "", 0.01f},         {3, 1, "-0.04", spacing, 100.0f}, {3, 1, "-0", spacing, 100.0f},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE("mode " + std::to_string(c.mode) + " row " + std::to_string(c.row) + " \"" + c.typed + "\"");
+    ui.shown.clear();
+    WizardSeaAt40();
+    const TSiteRecord site = Engine().WizardSite;
+    TValues2F w(c.mode);
+    ASSERT_TRUE(ShowActive(w));
+    ClickDirectionalCell(w, c.row, 4);
+    TypeKeys(c.typed);
+    ASSERT_NE(qobject_cast<QLineEdit*>(QApplication::focusWidget()), nullptr);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    QApplication::processEvents();
+    if (*c.message) {
+      ASSERT_EQ(ui.shown.size(), 1u);
+      EXPECT_EQ(ui.shown[0].prompt, c.message);
+      // The sector's steps are as they were: no sea brought to the site.
+      EXPECT_EQ(Engine().WizardSite.Fetches[4], site.Fetches[4]);
+      EXPECT_EQ(Engine().WizardSite.Categories[4], site.Categories[4]);
+    } else {
+      EXPECT_TRUE(ui.shown.empty());
+    }
+    EXPECT_FLOAT_EQ(DirectionalStored(c.mode, c.row, 4), c.value);
+    EXPECT_FALSE(std::signbit(DirectionalStored(c.mode, c.row, 4)));
+    ExpectEveryCellShowsItsValue(w, c.mode);
   }
 }
 
