@@ -27,7 +27,6 @@ std::string NewFolder() {
 void UseFolder(const std::string& dir) {
   g_dir = dir;
   ::setenv("PURLEX_SETTINGS_FILE", (dir + "/settings/registry.ini").c_str(), 1);
-  ::setenv("XDG_CONFIG_HOME", (dir + "/config").c_str(), 1);
   ::setenv("XDG_DATA_HOME", (dir + "/data").c_str(), 1);
 }
 
@@ -48,6 +47,8 @@ class FolderPerTest : public ::testing::EmptyTestEventListener {
 void Prepare() {
   g_root = NewFolder();
   UseFolder(g_root);
+  // The program's for the whole run: Qt reads it once, at its first use.
+  ::setenv("XDG_CONFIG_HOME", (g_root + "/config").c_str(), 1);
   if (!std::getenv("QT_QPA_PLATFORM")) ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
   ::testing::UnitTest::GetInstance()->listeners().Append(new FolderPerTest);
 }

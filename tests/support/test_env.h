@@ -6,9 +6,10 @@
 namespace testenv {
 
 // Creates the test program's folder and points the settings file and the
-// data folders at it; from then on each test gets a fresh folder of its own
-// for them, made when the test starts and removed when it ends, so no test
-// sees what another one left.
+// config and data folders at it; from then on each test gets a fresh folder
+// of its own for its files, the settings file and the data folder, made when
+// the test starts and removed when it ends, so no test sees what another one
+// left.
 void Prepare();
 // The running test's folder, or the program's outside a test (where a test
 // suite's own setup keeps what its tests share).
