@@ -69,11 +69,11 @@ TEST(TypedBlanks, EveryCharacterButALetterBetweenDigitsSplitsANumber) {
     EXPECT_EQ(!platform::TypedNumberRefusal(text, "Span").empty(), !letter && !partOfNumber)
         << "U+" << std::hex << unsigned(c);
   }
-  EXPECT_GE(letters, 131753);  // Unicode 14.0's letters
-  EXPECT_GE(marks, 2408);      // and its marks, among the others
+  EXPECT_GE(letters, 131753);       // Unicode 14.0's letters
+  EXPECT_GE(marks, 2408);           // and its marks, among the others
   EXPECT_GE(others, 1800 + marks);  // numbers, punctuation, symbols, separators, controls and format characters
-  EXPECT_EQ(spaces, 17);       // U+0020, U+00A0, U+1680, U+2000 to U+200A, U+202F, U+205F, U+3000
-  EXPECT_GE(unseen, 161);      // soft hyphen, zero-width space, word joiner, byte order mark, tags and the rest
+  EXPECT_EQ(spaces, 17);            // U+0020, U+00A0, U+1680, U+2000 to U+200A, U+202F, U+205F, U+3000
+  EXPECT_GE(unseen, 161);           // soft hyphen, zero-width space, word joiner, byte order mark, tags and the rest
 }
 
 // A number followed straight away by a digit of any script (a full-width or
