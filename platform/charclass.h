@@ -4,9 +4,10 @@
 
 namespace platform {
 
-// A letter of any script (general category L*) or a mark (M*), which writes
-// part of a letter: what a unit such as "m" or "kN/m2" begins with.
-bool IsLetterOrMark(char32_t c);
+// A letter of any script (general category L*): what a unit such as "m" or
+// "kN/m2" begins with. Marks (M*) are not letters here: one typed after a
+// digit ("1" U+0301 "000") is not the start of a unit.
+bool IsLetter(char32_t c);
 // A number of any script (Nd, Nl, No): digits, full-width and Arabic-Indic
 // ones among them, Roman numerals, fractions, superscripts.
 bool IsNumberChar(char32_t c);

@@ -254,9 +254,12 @@ bool IsApostropheLetter(char32_t c) { return c == 0x02B9 || c == 0x02BA || c == 
 // Whether more digits, of any script, follow the number that ends at `end`
 // before any letter: "1 000", "7, 5", "1.5.5", "7;5", "7 - 5", "7–5",
 // "1'000", "1０", "7½". Whatever stands between them (blanks, punctuation,
-// dashes, symbols, characters nobody sees), that is a typo or digits written
-// in groups, never the part before the break. A letter, or a mark written
-// on one, begins a unit ("7.5m", "7 m/s") and ends the walk: "7 m 5" is 7.
+// dashes, symbols, characters nobody sees, combining marks), that is a typo
+// or digits written in groups, never the part before the break. A letter
+// begins a unit ("7.5m", "7 m/s") and ends the walk: "7 m 5" is 7. A mark
+// belongs to a unit only after its letter, where the walk has ended; with
+// no letter before it (U+0301, a variation selector, an enclosing circle)
+// it is unseen or sits on a digit, and "1" U+0301 "000" looks like 1000.
 // A sign inside an exponent ("1e-5") belongs to the number.
 bool RunsOn(std::string_view text, size_t end) {
   for (size_t i = end; i < text.size();) {
@@ -264,7 +267,7 @@ bool RunsOn(std::string_view text, size_t end) {
     // A byte that starts no character is neither a digit nor a letter.
     const bool wellFormed = c.value < 0x80 || c.length > 1;
     if (wellFormed && IsNumberChar(c.value)) return true;
-    if (wellFormed && IsLetterOrMark(c.value) && !IsApostropheLetter(c.value)) return false;
+    if (wellFormed && IsLetter(c.value) && !IsApostropheLetter(c.value)) return false;
     i += c.length;
   }
   return false;

@@ -36,13 +36,14 @@ std::optional<double> TryLeadingNumber(std::string_view text);
 // nothing is offered); a number followed by more digits of any script before
 // any letter, whatever stands between them (blanks of every kind, commas,
 // points, signs, dashes, apostrophes, slashes, symbols, characters nobody
-// sees: "1 000", "7, 5", "1.5.5", "7-5", "7–5", "1'000", "7/5", "1０",
-// "7½"), is a typo or separated digits, never its first part; and a number
-// beyond the range of a single cannot be held. A blank box is left to its
-// caller's meaning, spaces and tabs before the number are allowed, and text
-// after it that reaches a letter (a unit: "m", "kN/m2") or its end before
-// any digit is read as the leading-number rule says ("7.5m" is 7.5, "7 m/s"
-// and "7 m 5" are 7, "45°" is 45).
+// sees, combining marks with no letter before them: "1 000", "7, 5",
+// "1.5.5", "7-5", "7–5", "1'000", "7/5", "1０", "7½"), is a typo or
+// separated digits, never its first part; and a number beyond the range of
+// a single cannot be held. A blank box is left to its caller's meaning,
+// spaces and tabs before the number are allowed, and text after it that
+// reaches a letter (a unit: "m", "kN/m2") or its end before any digit is
+// read as the leading-number rule says ("7.5m" is 7.5, "7 m/s" and "7 m 5"
+// are 7, "45°" is 45).
 std::string TypedNumberRefusal(std::string_view text, std::string_view name);
 // The same, with the box's own words for a text that holds no number (its
 // range message, say) in place of "Enter a number in <name>."; an empty

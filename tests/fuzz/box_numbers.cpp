@@ -132,11 +132,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   // A plain number a single holds is never refused.
   if (boxed && std::fabs(*boxed) <= kSingleMax) FUZZ_CHECK(refusal.empty());
   // A plain number followed by a blank of any kind, a semicolon, a sign, a
-  // dash or a digit of another script and more digits is never its first
-  // part.
+  // dash, a digit of another script or a combining mark and more digits is
+  // never its first part.
   if (boxed) {
     for (const char* split : {"\xC2\xA0", "\xE2\x80\xAF", "\xE2\x80\x89", "\xE3\x80\x80", ";", " - ", "+",
-                              "\xE2\x80\x93", "\xEF\xBC\x90"}) {
+                              "\xE2\x80\x93", "\xEF\xBC\x90", "\xCC\x81", "\xEF\xB8\x8F"}) {
       const std::string longer = platform::Trim(typed) + split + "5";
       const std::string said = platform::TypedNumberRefusal(longer, name);
       FUZZ_CHECK(!said.empty() && said.find(name) != std::string::npos);

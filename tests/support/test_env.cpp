@@ -1,5 +1,7 @@
 #include "tests/support/test_env.h"
 
+#include <gtest/gtest.h>
+
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -10,17 +12,45 @@ namespace testenv {
 namespace fs = std::filesystem;
 
 namespace {
-std::string g_dir;
-}
 
-void Prepare() {
+std::string g_root;  // the program's folder
+std::string g_dir;   // the running test's, else the program's
+
+// Of the same length wherever it is made: the tests keep some paths within
+// the 40 characters a file's fields hold, and a menu shortens long ones.
+std::string NewFolder() {
   char tmpl[] = "/tmp/purlex-test-XXXXXX";
   if (!::mkdtemp(tmpl)) throw std::runtime_error("mkdtemp failed");
-  g_dir = tmpl;
-  ::setenv("PURLEX_SETTINGS_FILE", (g_dir + "/settings/registry.ini").c_str(), 1);
-  ::setenv("XDG_CONFIG_HOME", (g_dir + "/config").c_str(), 1);
-  ::setenv("XDG_DATA_HOME", (g_dir + "/data").c_str(), 1);
+  return tmpl;
+}
+
+void UseFolder(const std::string& dir) {
+  g_dir = dir;
+  ::setenv("PURLEX_SETTINGS_FILE", (dir + "/settings/registry.ini").c_str(), 1);
+  ::setenv("XDG_DATA_HOME", (dir + "/data").c_str(), 1);
+}
+
+// Run whole, a program's tests would otherwise share one folder, and a
+// file one test saves would be there for the next.
+class FolderPerTest : public ::testing::EmptyTestEventListener {
+  void OnTestStart(const ::testing::TestInfo&) override { UseFolder(NewFolder()); }
+  void OnTestEnd(const ::testing::TestInfo&) override {
+    const std::string dir = g_dir;
+    UseFolder(g_root);
+    std::error_code ec;
+    fs::remove_all(dir, ec);
+  }
+};
+
+}  // namespace
+
+void Prepare() {
+  g_root = NewFolder();
+  UseFolder(g_root);
+  // The program's for the whole run: Qt reads it once, at its first use.
+  ::setenv("XDG_CONFIG_HOME", (g_root + "/config").c_str(), 1);
   if (!std::getenv("QT_QPA_PLATFORM")) ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
+  ::testing::UnitTest::GetInstance()->listeners().Append(new FolderPerTest);
 }
 
 const std::string& TempDir() { return g_dir; }

@@ -221,8 +221,9 @@ TEST(TypedNumber, EveryKindOfBlankASemicolonOrASignBetweenDigitsSplitsTheNumber)
 
 // Apostrophes (the Swiss group separator, straight or curly), an
 // underscore, a slash, a colon or a middle dot between two groups of
-// digits, or a character nobody sees, split the number as a blank does:
-// "1'000" or "1<zero-width space>000" never reads as 1.
+// digits, a character nobody sees, or a combining mark with no letter to
+// sit on, split the number as a blank does: "1'000",
+// "1<zero-width space>000" or "1<combining acute>000" never reads as 1.
 TEST(TypedNumber, ApostrophesMarksAndUnseenCharactersBetweenDigitsSplitTheNumber) {
   const struct {
     const char* name;
@@ -251,6 +252,13 @@ TEST(TypedNumber, ApostrophesMarksAndUnseenCharactersBetweenDigitsSplitTheNumber
       {"soft hyphen", "\xC2\xAD"},
       {"escape", "\x1B"},
       {"language tag", "\xF3\xA0\x80\x81"},
+      {"combining grapheme joiner", "\xCD\x8F"},
+      {"variation selector-16", "\xEF\xB8\x8F"},
+      {"variation selector-17", "\xF3\xA0\x84\x80"},
+      {"Mongolian free variation selector one", "\xE1\xA0\x8B"},
+      {"combining acute accent", "\xCC\x81"},
+      {"combining overline", "\xCC\x85"},
+      {"combining enclosing circle", "\xE2\x83\x9D"},
   };
   for (const auto& m : marks) {
     const std::string s = m.utf8;
@@ -275,9 +283,21 @@ TEST(TypedNumber, ApostrophesMarksAndUnseenCharactersBetweenDigitsSplitTheNumber
     // Files and settings read the leading number as before.
     EXPECT_EQ(LeadingNumber("1" + s + "000"), 1.0) << m.name;
   }
-  // Numbers and units read as before.
-  for (const char* text : {"7.5m", "0.7 kN/m2", "7 m 5", "-7", "+7", "1e-5", "7 m/s", "20 m/s", "45\xC2\xB0"})
-    EXPECT_EQ(platform::TypedNumberRefusal(text, "Span"), "") << text;
+  // Numbers and units read as before, a unit with an accented letter or a
+  // letter and its combining mark among them.
+  const struct {
+    const char* text;
+    double value;
+  } units[] = {
+      {"7.5m", 7.5}, {"7.5 m", 7.5}, {"0.7 kN/m2", 0.7}, {"0.7 kN/m\xC2\xB2", 0.7}, {"7 m 5", 7}, {"-7", -7},
+      {"+7", 7}, {"1e-5", 1e-5}, {"7 m/s", 7}, {"20 m/s", 20}, {"45\xC2\xB0", 45},
+      {"7 m\xCC\x81", 7}, {"7 m\xCC\x81" "5", 7}, {"7 e\xCC\x81" "5", 7}, {"7 \xC3\xA9" "5", 7},
+      {"7 \xC3\xA9\xCC\x85" "5", 7}, {"7m\xEF\xB8\x8F" "5", 7},
+  };
+  for (const auto& u : units) {
+    EXPECT_EQ(platform::TypedNumberRefusal(u.text, "Span"), "") << u.text;
+    EXPECT_DOUBLE_EQ(LeadingNumber(u.text), u.value) << u.text;
+  }
 }
 
 TEST(TypedNumber, BeyondSingleTellsTheRange) {

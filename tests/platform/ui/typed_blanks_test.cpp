@@ -49,28 +49,31 @@ bool BothKnow(char32_t c) {
 }
 
 // Every character of every plane between two digits: anything but a letter
-// or a mark (a unit begins with one) splits the number and is refused, a
-// space, a dash, a full-width comma or a digit of another script alike; a
-// point or a digit is part of the number. The modifier letters written as
+// (a unit begins with one) splits the number and is refused, a space, a
+// dash, a full-width comma, a digit of another script or a combining mark
+// alike (with no letter to sit on, a mark is unseen or sits on the digit);
+// a point or a digit is part of the number. The modifier letters written as
 // a prime, a double prime or an apostrophe split it as those do.
-TEST(TypedBlanks, EveryCharacterButALetterOrAMarkBetweenDigitsSplitsANumber) {
-  int letters = 0, others = 0, spaces = 0, unseen = 0;
+TEST(TypedBlanks, EveryCharacterButALetterBetweenDigitsSplitsANumber) {
+  int letters = 0, marks = 0, others = 0, spaces = 0, unseen = 0;
   for (char32_t c = 1; c <= 0x10FFFF; ++c) {
     if ((c >= 0xD800 && c <= 0xDFFF) || !BothKnow(c)) continue;
     if (QChar::category(c) == QChar::Separator_Space) ++spaces;
     if (QChar::category(c) == QChar::Other_Format) ++unseen;
+    if (QChar::isMark(c)) ++marks;
     const bool apostrophe = c == 0x02B9 || c == 0x02BA || c == 0x02BC;
-    const bool letter = (QChar::isLetter(c) || QChar::isMark(c)) && !apostrophe;
+    const bool letter = QChar::isLetter(c) && !apostrophe;
     const bool partOfNumber = (c >= '0' && c <= '9') || c == '.';
     ++(letter ? letters : others);
     const std::string text = "1" + Utf8(c) + "5";
     EXPECT_EQ(!platform::TypedNumberRefusal(text, "Span").empty(), !letter && !partOfNumber)
         << "U+" << std::hex << unsigned(c);
   }
-  EXPECT_GE(letters, 134161);  // Unicode 14.0's letters and marks
-  EXPECT_GE(others, 1800);     // numbers, punctuation, symbols, separators, controls and format characters
-  EXPECT_EQ(spaces, 17);       // U+0020, U+00A0, U+1680, U+2000 to U+200A, U+202F, U+205F, U+3000
-  EXPECT_GE(unseen, 161);      // soft hyphen, zero-width space, word joiner, byte order mark, tags and the rest
+  EXPECT_GE(letters, 131753);       // Unicode 14.0's letters
+  EXPECT_GE(marks, 2408);           // and its marks, among the others
+  EXPECT_GE(others, 1800 + marks);  // numbers, punctuation, symbols, separators, controls and format characters
+  EXPECT_EQ(spaces, 17);            // U+0020, U+00A0, U+1680, U+2000 to U+200A, U+202F, U+205F, U+3000
+  EXPECT_GE(unseen, 161);           // soft hyphen, zero-width space, word joiner, byte order mark, tags and the rest
 }
 
 // A number followed straight away by a digit of any script (a full-width or

@@ -135,6 +135,10 @@ TEST_F(PurlinWindowTest, ADecimalCommaIsRefusedAndTheLastValueKept) {
       {7, "7, 5", "0.000", "Enter a number in Wind Uplift: 7, 5 is not one."},
       {6, "0, 7", "0.600", "Enter a number in Imposed Load: 0, 7 is not one."},
       {0, "1.5.5", "6.000", "Enter a number in Purlin Span: 1.5.5 is not one."},
+      // Or by a combining mark with no letter to sit on.
+      {0, "7\u20DD5", "6.000", "Enter a number in Purlin Span: 7\u20DD5 is not one."},
+      {0, "1\u03055", "6.000", "Enter a number in Purlin Span: 1\u03055 is not one."},
+      {0, "1\u0301000", "6.000", "Enter a number in Purlin Span: 1\u0301000 is not one."},
   };
   for (const Case& c : cases) {
     ui.Clear();

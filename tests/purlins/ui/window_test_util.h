@@ -79,7 +79,7 @@ inline void TypeAndLeave(platform::TextBox* box, const QString& text, QWidget* n
   if (text.isEmpty())
     QTest::keyClick(box, Qt::Key_Delete);
   else
-    QTest::keyClicks(box, text);
+    testenv::KeyClicks(box, text);  // accents and marks too
   next->setFocus(Qt::TabFocusReason);
   QApplication::processEvents();
 }

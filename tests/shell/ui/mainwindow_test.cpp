@@ -269,8 +269,13 @@ TEST_F(MainWindowTest, HeaderValuesOutsideTheMapsAreRefused) {
     EXPECT_EQ(Box(8), snow) << c.typed;
     EXPECT_EQ(ProjectDirty, 0) << c.typed;
   }
-  // Characters nobody sees come pasted: refused as well, named.
-  for (const QString& pasted : {QStringLiteral("1\u200B000"), QStringLiteral("1\u2060000"), QStringLiteral("1\uFEFF000")}) {
+  // Characters nobody sees come pasted: refused as well, named. So do
+  // combining marks with no letter to sit on (1000 with a mark on its 1).
+  for (const QString& pasted :
+       {QStringLiteral("1\u200B000"), QStringLiteral("1\u2060000"), QStringLiteral("1\uFEFF000"),
+        QStringLiteral("1\u034F000"), QStringLiteral("1\uFE0F000"), QStringLiteral("1\U000E0100000"),
+        QStringLiteral("1\u180B000"), QStringLiteral("1\u0301000"), QStringLiteral("1\u03055"),
+        QStringLiteral("7\u20DD5")}) {
     const QString before = Box(6);
     ProjectDirty = 0;
     ui.shown.clear();

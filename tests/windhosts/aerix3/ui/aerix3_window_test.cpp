@@ -56,13 +56,18 @@ class Aerix3WindowTest : public ::testing::Test {
   friend struct London;
 
  protected:
+  // The control's engine is the process's: once started it keeps the data
+  // folder it started on, so that folder is the suite's, not one test's.
+  static void SetUpTestSuite() {
+    data = testenv::TempDir() + "/aerix3data/";
+    testenv::LinkSampleEngineData(data);
+  }
   void SetUp() override {
     const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
     folder = testenv::TempDir() + "/aerix3_" + info->name() + "/";
     std::filesystem::remove_all(folder);
-    std::filesystem::create_directories(folder + "data");
-    testenv::LinkSampleEngineData(folder + "data/");
-    ::setenv("AERIX_DATA_DIR", (folder + "data/").c_str(), 1);
+    std::filesystem::create_directories(folder);
+    ::setenv("AERIX_DATA_DIR", data.c_str(), 1);
     ASSERT_FALSE(platform::com::Failed(
         platform::com::RegisterServerLibrary(std::string(PURLEX_BIN_DIR) + "/Arx31XControl1.so")));
     platform::SetUi(&ui);
@@ -80,6 +85,7 @@ class Aerix3WindowTest : public ::testing::Test {
   }
   platform::ScriptedUi ui;
   std::string folder;
+  static inline std::string data;
 };
 
 std::string LondonSiteFile(const std::string& folder, std::unique_ptr<QObject> control, bool maximized = true);

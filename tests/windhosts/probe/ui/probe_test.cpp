@@ -43,11 +43,12 @@ struct ProbeTest : ::testing::Test {
     std::filesystem::create_directories(data);
     testenv::LinkSampleEngineData(data);
     ::setenv("AERIX_DATA_DIR", data.c_str(), 1);
-    // The tests are not beside the server library, so it is registered here.
-    ASSERT_EQ(platform::com::RegisterServerLibrary(std::string(PURLEX_BIN_DIR) + "/Arx31XControl1.so"),
-              platform::com::S_OK);
   }
   void SetUp() override {
+    // The tests are not beside the server library, so it is registered here,
+    // in the test's own settings.
+    ASSERT_EQ(platform::com::RegisterServerLibrary(std::string(PURLEX_BIN_DIR) + "/Arx31XControl1.so"),
+              platform::com::S_OK);
     platform::SetUi(&ui);
     ASSERT_NO_FATAL_FAILURE(StartOnTheDefaultSite());
     form1 = std::make_unique<TForm1>();
