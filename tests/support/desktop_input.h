@@ -514,6 +514,25 @@ inline void KeyDuringHeldClick(QWidget* button, Qt::Key key, KeyInClick how, std
   if (how == KeyInClick::HeldOn) HoldKey(key, 1200, Repeats::Unmarked, modifiers, wentDown);
 }
 
+// Tab pressed where leaving the box brings up a message, answered as
+// `desktop` answers: once the message is up, Tab comes up and `key` goes
+// down on the message. The time it went down, or 0 when no message came.
+inline quint64 TabIntoAMessageAndPress(LiveDesktop& desktop, Qt::Key key) {
+  quint64& now = KeyClock();
+  quint64 down = 0;
+  desktop.whileUp = [&] {
+    DeliverKey(QEvent::KeyRelease, Qt::Key_Tab, Qt::NoModifier, false, now += 60);
+    down = now += 150;
+    QWidget* message = QApplication::activeModalWidget();
+    DeliverKey(QEvent::KeyPress, key, Qt::NoModifier, false, down,
+               message && message->focusWidget() ? message->focusWidget() : message);
+  };
+  DeliverKey(QEvent::KeyPress, Qt::Key_Tab, Qt::NoModifier, false, now += 300);
+  desktop.whileUp = {};
+  QApplication::processEvents();
+  return down;
+}
+
 // Where in `widget`'s window a point of `other` lies: a place to let the
 // mouse go off a button.
 inline QPoint PointOf(QWidget* other) { return other->mapTo(other->window(), other->rect().center()); }

@@ -289,19 +289,9 @@ TEST(HeldKeys, AKeyHeldToAnswerAMessageLeavesTheWindowBeneathAlone) {
       first->setFocus(Qt::TabFocusReason);
       QTest::keyClicks(first, "20");
       desktop.Clear();
-      quint64& now = testenv::KeyClock();
-      quint64 down = 0;
       // The key goes down on the message; what it does not answer, the
       // program closes.
-      desktop.whileUp = [&] {
-        testenv::DeliverKey(QEvent::KeyRelease, Qt::Key_Tab, Qt::NoModifier, false, now += 60);
-        down = now += 150;
-        QWidget* message = QApplication::activeModalWidget();
-        testenv::DeliverKey(QEvent::KeyPress, key, Qt::NoModifier, false, down,
-                            message && message->focusWidget() ? message->focusWidget() : message);
-      };
-      testenv::DeliverKey(QEvent::KeyPress, Qt::Key_Tab, Qt::NoModifier, false, now += 300);
-      QApplication::processEvents();
+      const quint64 down = testenv::TabIntoAMessageAndPress(desktop, key);
       ASSERT_EQ(desktop.shown.size(), 1u);
       ASSERT_NE(down, 0u);
       ASSERT_TRUE(window.isVisible());

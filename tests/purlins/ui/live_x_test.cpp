@@ -239,11 +239,8 @@ TEST_F(LiveX, AKeyDuringAHeldClickCarriesOutNothingRefused) {
           ++calculators;
           calculatorSpan = calculator->Text1[0]->text();
           if (button == Button::Adopt) {
-            auto box = [calculator](const char* name) { return calculator->findChild<platform::TextBox*>(name); };
-            const std::pair<const char*, const char*> loads[] = {
-                {"txtLoad(1)", "0.5"}, {"txtDistance(1)", "3"}, {"txtLoad(2)", "0.3"}};
-            for (const auto& [name, text] : loads) testenv::TypeAndTab(box(name), text);
-            if (!nothing) testenv::TypeOver(box("txtDistance(2)"), refused ? "abc" : "2");
+            platform::TextBox* last = TypeCalculatorLoads(calculator);
+            if (!nothing) testenv::TypeOver(last, refused ? "abc" : "2");
             heldClick(calculator->sscmdAdopt[0]);
             calculatorStayed = calculator->isVisible();
             EXPECT_FALSE(calculator->sscmdAdopt[0]->isDown());

@@ -461,6 +461,15 @@ void AHeldKeyAnswersNothingInTheWindowsItOpens() {
   }
 }
 
+// 0.5, 3 and 0.3 typed in the calculator's Load 1, Distance 1 and Load 2,
+// each left by Tab; Distance 2, the box after them.
+inline platform::TextBox* TypeCalculatorLoads(purlins::frmUDL* calculator) {
+  auto box = [calculator](const char* name) { return calculator->findChild<platform::TextBox*>(name); };
+  const std::pair<const char*, const char*> typed[] = {{"txtLoad(1)", "0.5"}, {"txtDistance(1)", "3"}, {"txtLoad(2)", "0.3"}};
+  for (const auto& [name, text] : typed) testenv::TypeAndTab(box(name), text);
+  return box("txtDistance(2)");
+}
+
 // The mouse held on OK, on Wind UDL Calculator or on the calculator's
 // Adopt, with a value held to its bound (taken, in the calculator), a
 // refused text or nothing pending, and a key pressed and let go before the
@@ -526,11 +535,7 @@ void AKeyDuringAHeldClickCarriesOutNothingRefused() {
           ++calculators;
           calculatorSpan = calculator->Text1[0]->text();
           if (button == Button::Adopt) {
-            auto box = [calculator](const char* name) { return calculator->findChild<platform::TextBox*>(name); };
-            const std::pair<const char*, const char*> typed[] = {
-                {"txtLoad(1)", "0.5"}, {"txtDistance(1)", "3"}, {"txtLoad(2)", "0.3"}};
-            for (const auto& [name, text] : typed) testenv::TypeAndTab(box(name), text);
-            platform::TextBox* last = box("txtDistance(2)");
+            platform::TextBox* last = TypeCalculatorLoads(calculator);
             if (pending != Pending::Nothing)
               testenv::TypeOver(last, pending == Pending::Held ? "2" : "abc");
             platform::SSCommand* adopt = calculator->sscmdAdopt[0];
@@ -615,17 +620,9 @@ void AKeyHeldToAnswerAMessageLeavesTheWindowAlone() {
       ASSERT_TRUE(ShowActive(*w));
       ASSERT_EQ(testenv::TypeOver(w->Text1[0], "20"), w->Text1[0]);
       desktop.Clear();
-      quint64& now = testenv::KeyClock();
-      quint64 down = 0;
-      desktop.whileUp = [&] {
-        testenv::DeliverKey(QEvent::KeyRelease, Qt::Key_Tab, Qt::NoModifier, false, now += 60);
-        down = now += 150;
-        QWidget* message = QApplication::activeModalWidget();
-        testenv::DeliverKey(QEvent::KeyPress, key, Qt::NoModifier, false, down,
-                            message && message->focusWidget() ? message->focusWidget() : message);
-      };
-      testenv::DeliverKey(QEvent::KeyPress, Qt::Key_Tab, Qt::NoModifier, false, now += 300);
-      QApplication::processEvents();
+      // The key goes down on the message; what it does not answer, the
+      // program closes.
+      const quint64 down = testenv::TabIntoAMessageAndPress(desktop, key);
       ASSERT_EQ(desktop.shown.size(), 1u);
       ASSERT_NE(down, 0u);
       ASSERT_TRUE(w->isVisible());
