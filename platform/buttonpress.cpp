@@ -142,7 +142,6 @@ struct WaitingEntry {
 // A button the mouse went down on and is still held on.
 struct HeldClick {
   QPointer<QAbstractButton> button;
-  Qt::MouseButtons buttons;
   bool cancelled = false;  // a key came first: the release clicks nothing
 };
 
@@ -173,7 +172,7 @@ class PressWatch : public QObject, public QAbstractNativeEventFilter {
           held_ = {};
         } else if (auto* button = qobject_cast<QAbstractButton*>(receiver);
                    button && static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton) {
-          held_ = {button, static_cast<QMouseEvent*>(event)->buttons(), false};
+          held_ = {button, false};
         }
         break;
       case QEvent::MouseMove:
@@ -215,11 +214,6 @@ class PressWatch : public QObject, public QAbstractNativeEventFilter {
     const quint8 kind = At<quint8>(message, 0) & 0x7f;  // without the sent-by-a-client bit
     if (kind == kKeyRelease) KeyReleasedOnX(At<quint8>(message, 1), At<quint32>(message, 4));
     return false;
-  }
-
-  bool WentDown(const QKeyEvent& event) const {
-    if (IsJudged(event)) return wentDown_;
-    return !event.isAutoRepeat();
   }
 
   void Wait(QWidget* control, Qt::FocusReason reason, std::function<void()> end) {
@@ -272,6 +266,12 @@ class PressWatch : public QObject, public QAbstractNativeEventFilter {
   bool IsJudged(const QKeyEvent& event) const {
     return &event == judged_ && event.type() == judgedType_ && event.timestamp() == judgedTime_;
   }
+  void NoteJudged(QWidget* receiver, const QKeyEvent* event) {
+    judged_ = event;
+    judgedType_ = event->type();
+    judgedTime_ = event->timestamp();
+    judgedAt_ = receiver;
+  }
 
   // The mouse is down on a button, or on the way to one from a box.
   bool InClick() const {
@@ -294,10 +294,7 @@ class PressWatch : public QObject, public QAbstractNativeEventFilter {
       // Judged as it was offered; its way up the parents still counts once.
       offered_ = {};
       if (event->nativeScanCode() != 0) keys_[event->key()].scanCode = event->nativeScanCode();
-      judged_ = event;
-      judgedType_ = event->type();
-      judgedTime_ = event->timestamp();
-      judgedAt_ = receiver;
+      NoteJudged(receiver, event);
       return;
     }
     Key(receiver, event);
@@ -372,10 +369,7 @@ class PressWatch : public QObject, public QAbstractNativeEventFilter {
     // The same event on its way up to the parents is judged once. Only its
     // way up tells: the next event may lie where this one lay.
     if (IsJudged(*event) && judgedAt_ && receiver != judgedAt_ && receiver->isAncestorOf(judgedAt_)) return;
-    judged_ = event;
-    judgedType_ = event->type();
-    judgedTime_ = event->timestamp();
-    judgedAt_ = receiver;
+    NoteJudged(receiver, event);
     KeyState& key = keys_[event->key()];
     if (event->nativeScanCode() != 0) key.scanCode = event->nativeScanCode();
     // Time stamps of 0 are unknown: only the repeat mark tells then.
@@ -503,11 +497,6 @@ void WatchButtonPresses() {
   watch->setObjectName(QStringLiteral("buttonPressWatch"));
   qApp->installEventFilter(watch);
   qApp->installNativeEventFilter(watch);
-}
-
-bool KeyWentDown(const QKeyEvent& event) {
-  if (const PressWatch* watch = TheWatch()) return watch->WentDown(event);
-  return !event.isAutoRepeat();
 }
 
 void EndEntryWhenLeft(QWidget* control, Qt::FocusReason reason, std::function<void()> end) {

@@ -45,7 +45,6 @@
 #include <functional>
 #include <optional>
 
-class QKeyEvent;
 class QWidget;
 
 namespace platform {
@@ -54,14 +53,13 @@ namespace platform {
 // call it when they are made. Does nothing before the application exists.
 void WatchButtonPresses();
 
-// Whether this press is its key going down (see above); for other keys,
-// or while nothing watches, whether it is not marked as a repeat.
-bool KeyWentDown(const QKeyEvent& event);
-
 // The focus left `control` for `reason`: runs `end`, its leave handling,
 // now, or when the mouse press that moved the focus onto a button is over
 // (see above). Also run at once when the control's entry is ended some
-// other way first (EndWaitingEntry), or whatever comes before the release.
+// other way first (EndWaitingEntry), or when another press, the mouse
+// moving with the button up or the window losing the keys comes before
+// the release; a key meanwhile only cancels the click. Not run at all for
+// a window closed meanwhile.
 void EndEntryWhenLeft(QWidget* control, Qt::FocusReason reason, std::function<void()> end);
 // Runs the leave handling of `control` that waits for a press to end; false
 // when none waits.
