@@ -3,12 +3,15 @@
 #include <QApplication>
 #include <QLabel>
 #include <QScrollArea>
+#include <QPointer>
 #include <QScrollBar>
+#include <QVBoxLayout>
 #include <QTest>
 
 #include "platform/apppath.h"
 #include "platform/controls.h"
 #include "shell/frmMap2.h"
+#include "tests/support/desktop_input.h"
 #include "tests/support/grab.h"
 #include "tests/support/qt_test_util.h"
 #include "tests/support/test_env.h"
@@ -167,6 +170,37 @@ TEST_F(MapWindowTest, EscapeAndEnterClose) {
     QTest::keyClick(w.VSViewPort1, Qt::Key_Return);
     EXPECT_FALSE(w.isVisible());
     EXPECT_EQ(w.result(), QDialog::Accepted);
+  }
+}
+
+// Return held on the button that opens the map: the map stays up, however
+// the repeats come, and a new Return closes it.
+TEST_F(MapWindowTest, TheReturnThatOpenedTheMapHeldOnClosesNothing) {
+  QWidget opener;
+  auto* layout = new QVBoxLayout(&opener);
+  auto* open = new platform::SSCommand("Snow Map", &opener);
+  layout->addWidget(open);
+  QObject::connect(open, &platform::SSCommand::Click, [&] {
+    frmMap2 map(&opener);
+    map.exec();
+    opener.activateWindow();
+  });
+  ASSERT_TRUE(ShowActive(opener));
+  for (testenv::Repeats repeats : {testenv::Repeats::Marked, testenv::Repeats::Unmarked, testenv::Repeats::PressOnly}) {
+    SCOPED_TRACE(testenv::RepeatsName(repeats));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return QApplication::activeWindow() == &opener; }, 5000));
+    open->setFocus(Qt::TabFocusReason);
+    bool stayed = false, closedByNewPress = false;
+    testenv::HoldKeyOpening(Qt::Key_Return, 1600, repeats, Qt::NoModifier, [&](QWidget* up) {
+      ASSERT_NE(qobject_cast<frmMap2*>(up), nullptr);
+      stayed = up->isVisible();
+      const QPointer<QWidget> map = up;
+      testenv::TapKey(Qt::Key_Return);
+      closedByNewPress = !map || !map->isVisible();
+      if (map && map->isVisible()) static_cast<QDialog*>(map.data())->reject();
+    });
+    EXPECT_TRUE(stayed);
+    EXPECT_TRUE(closedByNewPress);
   }
 }
 
