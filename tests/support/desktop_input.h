@@ -482,9 +482,12 @@ enum class KeyInClick {
 
 // The mouse goes down on `button` and is held; `key` is pressed meanwhile
 // (as `how` says); `whileDown` looks while the mouse is still down; the
-// mouse is let go over the button. A message coming meanwhile is answered
-// as `desktop` answers.
-inline void KeyDuringHeldClick(QWidget* button, Qt::Key key, KeyInClick how, std::function<void()> whileDown = {}) {
+// mouse is let go over the button. A message coming at the release is
+// answered as `desktop` answers; a key held on repeats into it before it is
+// answered, as the desktop goes on sending it (with no message, after the
+// release).
+inline void KeyDuringHeldClick(QWidget* button, Qt::Key key, KeyInClick how, LiveDesktop& desktop,
+                               std::function<void()> whileDown = {}) {
   QWidget* window = button->window();
   QWindow* handle = window->windowHandle();
   if (!handle) return;
@@ -509,9 +512,16 @@ inline void KeyDuringHeldClick(QWidget* button, Qt::Key key, KeyInClick how, std
   QApplication::processEvents();
   if (whileDown) whileDown();
   const quint64 wentDown = now;
+  bool held = how != KeyInClick::HeldOn;
+  auto holdOn = [&] {
+    if (std::exchange(held, true)) return;
+    HoldKey(key, 1200, Repeats::Unmarked, modifiers, wentDown);
+  };
+  desktop.whileUp = holdOn;
   QTest::mouseRelease(handle, Qt::LeftButton, Qt::NoModifier, at);
+  desktop.whileUp = {};
   QApplication::processEvents();
-  if (how == KeyInClick::HeldOn) HoldKey(key, 1200, Repeats::Unmarked, modifiers, wentDown);
+  holdOn();
 }
 
 // Tab pressed where leaving the box brings up a message, answered as

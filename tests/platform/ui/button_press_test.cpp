@@ -365,49 +365,55 @@ TEST_F(ButtonPressTest, AKeyDuringAHeldClickCarriesOutNothing) {
   for (const Pending& p : pendings) {
     for (Qt::Key key : keys) {
       const bool modifier = key == Qt::Key_Shift || key == Qt::Key_Control;
-      for (KeyInClick how : {KeyInClick::Tapped, KeyInClick::HeldOn, KeyInClick::CloseWindow}) {
-        if (how == KeyInClick::CloseWindow && key != Qt::Key_Return) continue;
-        if (how == KeyInClick::HeldOn && modifier) continue;
-        SCOPED_TRACE(std::string(p.typed ? p.typed : "nothing") + " typed, " +
-                     (how == KeyInClick::CloseWindow ? std::string("Alt+F4")
-                                                     : name(key) + (how == KeyInClick::HeldOn ? " held on" : "")));
-        Build(new SSCommand("Calculate"), true);
-        box->setText("5");
-        box->setFocus(Qt::TabFocusReason);
-        box->selectAll();
-        if (p.typed) QTest::keyClicks(box, p.typed);
-        desktop.Clear();
-        desktop.answer = LiveDesktop::Answer::ByMouse;
-        clicks = 0;
-        testenv::KeyDuringHeldClick(button, key, how, [&] {
-          EXPECT_TRUE(desktop.shown.empty()) << "a message came while the mouse was down";
-          if (how != KeyInClick::CloseWindow) {
-            EXPECT_EQ(button->isDown(), modifier);
+      // Messages answered by a click on OK, by Enter and by Escape.
+      for (LiveDesktop::Answer answer : {LiveDesktop::Answer::ByMouse, LiveDesktop::Answer::ByEnter,
+                                         LiveDesktop::Answer::ByEscape}) {
+        if (!p.message && answer != LiveDesktop::Answer::ByMouse) continue;
+        for (KeyInClick how : {KeyInClick::Tapped, KeyInClick::HeldOn, KeyInClick::CloseWindow}) {
+          if (how == KeyInClick::CloseWindow && key != Qt::Key_Return) continue;
+          if (how == KeyInClick::HeldOn && modifier) continue;
+          SCOPED_TRACE(std::string(p.typed ? p.typed : "nothing") + " typed, " +
+                       (how == KeyInClick::CloseWindow ? std::string("Alt+F4")
+                                                       : name(key) + (how == KeyInClick::HeldOn ? " held on" : "")) +
+                       ", " + AnswerName(answer));
+          Build(new SSCommand("Calculate"), true);
+          box->setText("5");
+          box->setFocus(Qt::TabFocusReason);
+          box->selectAll();
+          if (p.typed) QTest::keyClicks(box, p.typed);
+          desktop.Clear();
+          desktop.answer = answer;
+          clicks = 0;
+          testenv::KeyDuringHeldClick(button, key, how, desktop, [&] {
+            EXPECT_TRUE(desktop.shown.empty()) << "a message came while the mouse was down";
+            if (how != KeyInClick::CloseWindow) {
+              EXPECT_EQ(button->isDown(), modifier);
+            }
+          });
+          QApplication::processEvents();
+          const bool refused = p.typed && std::string(p.typed) == "abc";
+          if (how == KeyInClick::CloseWindow) {
+            EXPECT_FALSE(window->isVisible());
+            EXPECT_TRUE(desktop.shown.empty());
+            EXPECT_EQ(clicks, 0);
+            EXPECT_FALSE(button->isDown());
+            continue;
           }
-        });
-        QApplication::processEvents();
-        const bool refused = p.typed && std::string(p.typed) == "abc";
-        if (how == KeyInClick::CloseWindow) {
-          EXPECT_FALSE(window->isVisible());
-          EXPECT_TRUE(desktop.shown.empty());
-          EXPECT_EQ(clicks, 0);
+          EXPECT_TRUE(window->isVisible());
+          EXPECT_EQ(clicks, modifier && !refused ? 1 : 0);
           EXPECT_FALSE(button->isDown());
-          continue;
+          EXPECT_EQ(box->text(), p.shown);
+          ASSERT_EQ(desktop.shown.size(), p.message ? 1u : 0u);
+          if (p.message) {
+            EXPECT_EQ(desktop.shown[0].prompt, p.message);
+          }
+          // The next click and the next key are one click each.
+          DesktopClick(button);
+          EXPECT_EQ(clicks, (modifier && !refused ? 1 : 0) + 1);
+          button->setFocus(Qt::TabFocusReason);
+          TapKey(Qt::Key_Return);
+          EXPECT_EQ(clicks, (modifier && !refused ? 1 : 0) + 2);
         }
-        EXPECT_TRUE(window->isVisible());
-        EXPECT_EQ(clicks, modifier && !refused ? 1 : 0);
-        EXPECT_FALSE(button->isDown());
-        EXPECT_EQ(box->text(), p.shown);
-        ASSERT_EQ(desktop.shown.size(), p.message ? 1u : 0u);
-        if (p.message) {
-          EXPECT_EQ(desktop.shown[0].prompt, p.message);
-        }
-        // The next click and the next key are one click each.
-        DesktopClick(button);
-        EXPECT_EQ(clicks, (modifier && !refused ? 1 : 0) + 1);
-        button->setFocus(Qt::TabFocusReason);
-        TapKey(Qt::Key_Return);
-        EXPECT_EQ(clicks, (modifier && !refused ? 1 : 0) + 2);
       }
     }
   }

@@ -485,7 +485,7 @@ template <class Window>
 void AKeyDuringAHeldClickCarriesOutNothingRefused() {
   testenv::LiveDesktop desktop;
   testenv::UseDesktop use(desktop);
-  desktop.answer = testenv::LiveDesktop::Answer::ByMouse;
+  desktop.answerKeyHeld = false;
   purlins::RegisterUdlCalculator();
   using testenv::KeyInClick;
   enum class Button { Ok, Calculator, Adopt };
@@ -506,97 +506,104 @@ void AKeyDuringAHeldClickCarriesOutNothingRefused() {
   for (Button button : {Button::Ok, Button::Calculator, Button::Adopt}) {
     for (Pending pending : {Pending::Held, Pending::Refused, Pending::Nothing}) {
       for (const Key& key : keys) {
-        const char* buttonName = button == Button::Ok ? "OK" : button == Button::Calculator ? "Wind UDL Calculator" : "Adopt";
-        const char* pendingName = pending == Pending::Held ? "a held value" : pending == Pending::Refused ? "a refused text" : "nothing";
-        SCOPED_TRACE(std::string(buttonName) + ", " + pendingName + " pending, " + key.name);
-        const bool modifier = key.key == Qt::Key_Shift || key.key == Qt::Key_Control;
-        const bool closes = key.how == KeyInClick::CloseWindow;
-        const bool carriedOut = modifier && pending != Pending::Refused;
-        auto w = std::make_unique<Window>();
-        ASSERT_TRUE(ShowActive(*w));
-        w->Text2[0]->setText("S1");
-        const int sections = modMain::SectionCount();
-        purlins::UdlAdopted = 0;
-        desktop.Clear();
-        bool shownWhileDown = false;
-        bool pressedIn = false;
-        auto look = [&](platform::SSCommand* pressed) {
-          return [&, pressed] {
-            shownWhileDown = !desktop.shown.empty();
-            pressedIn = pressed->isDown();
+        // The message, where one comes, answered by a click on its OK or by Enter.
+        for (testenv::LiveDesktop::Answer answer :
+             {testenv::LiveDesktop::Answer::ByMouse, testenv::LiveDesktop::Answer::ByEnter}) {
+          const char* buttonName = button == Button::Ok ? "OK" : button == Button::Calculator ? "Wind UDL Calculator" : "Adopt";
+          const char* pendingName = pending == Pending::Held ? "a held value" : pending == Pending::Refused ? "a refused text" : "nothing";
+          const bool closes = key.how == KeyInClick::CloseWindow;
+          const size_t messages = closes || pending == Pending::Nothing || (button == Button::Adopt && pending == Pending::Held) ? 0u : 1u;
+          if (messages == 0 && answer != testenv::LiveDesktop::Answer::ByMouse) continue;
+          SCOPED_TRACE(std::string(buttonName) + ", " + pendingName + " pending, " + key.name +
+                       (answer == testenv::LiveDesktop::Answer::ByEnter ? ", answered by Enter" : ", answered by a click"));
+          desktop.answer = answer;
+          const bool modifier = key.key == Qt::Key_Shift || key.key == Qt::Key_Control;
+          const bool carriedOut = modifier && pending != Pending::Refused;
+          auto w = std::make_unique<Window>();
+          ASSERT_TRUE(ShowActive(*w));
+          w->Text2[0]->setText("S1");
+          const int sections = modMain::SectionCount();
+          purlins::UdlAdopted = 0;
+          desktop.Clear();
+          bool shownWhileDown = false;
+          bool pressedIn = false;
+          auto look = [&](platform::SSCommand* pressed) {
+            return [&, pressed] {
+              shownWhileDown = !desktop.shown.empty();
+              pressedIn = pressed->isDown();
+            };
           };
-        };
-        int calculators = 0;
-        bool calculatorStayed = false;
-        QString calculatorSpan;
-        testenv::ModalDriver driver([&](QWidget* modal) {
-          auto* calculator = qobject_cast<purlins::frmUDL*>(modal);
-          if (!calculator) return false;
-          ++calculators;
-          calculatorSpan = calculator->Text1[0]->text();
+          int calculators = 0;
+          bool calculatorStayed = false;
+          QString calculatorSpan;
+          testenv::ModalDriver driver([&](QWidget* modal) {
+            auto* calculator = qobject_cast<purlins::frmUDL*>(modal);
+            if (!calculator) return false;
+            ++calculators;
+            calculatorSpan = calculator->Text1[0]->text();
+            if (button == Button::Adopt) {
+              platform::TextBox* last = TypeCalculatorLoads(calculator);
+              if (pending != Pending::Nothing)
+                testenv::TypeOver(last, pending == Pending::Held ? "2" : "abc");
+              platform::SSCommand* adopt = calculator->sscmdAdopt[0];
+              testenv::KeyDuringHeldClick(adopt, key.key, key.how, desktop, look(adopt));
+              QApplication::processEvents();
+              calculatorStayed = calculator->isVisible();
+              EXPECT_FALSE(adopt->isDown());
+            }
+            if (calculator->isVisible()) calculator->sscmd->click();
+            return true;
+          });
+          platform::SSCommand* pressed = nullptr;
           if (button == Button::Adopt) {
-            platform::TextBox* last = TypeCalculatorLoads(calculator);
-            if (pending != Pending::Nothing)
-              testenv::TypeOver(last, pending == Pending::Held ? "2" : "abc");
-            platform::SSCommand* adopt = calculator->sscmdAdopt[0];
-            testenv::KeyDuringHeldClick(adopt, key.key, key.how, look(adopt));
+            DesktopClick(w->sscmdUDL);
+            // The purlin window is modal itself.
+            ASSERT_TRUE(QTest::qWaitFor([&] { return calculators == 1 && QApplication::activeModalWidget() == w.get(); }, 5000));
+          } else {
+            if (pending != Pending::Nothing) {
+              ASSERT_EQ(testenv::TypeOver(w->Text1[0], pending == Pending::Held ? "20" : "abc"), w->Text1[0]);
+            }
+            pressed = button == Button::Ok ? w->SSCommand1[1] : w->sscmdUDL;
+            testenv::KeyDuringHeldClick(pressed, key.key, key.how, desktop, look(pressed));
             QApplication::processEvents();
-            calculatorStayed = calculator->isVisible();
-            EXPECT_FALSE(adopt->isDown());
+            QTest::qWait(20);
           }
-          if (calculator->isVisible()) calculator->sscmd->click();
-          return true;
-        });
-        platform::SSCommand* pressed = nullptr;
-        if (button == Button::Adopt) {
-          DesktopClick(w->sscmdUDL);
-          // The purlin window is modal itself.
-          ASSERT_TRUE(QTest::qWaitFor([&] { return calculators == 1 && QApplication::activeModalWidget() == w.get(); }, 5000));
-        } else {
-          if (pending != Pending::Nothing) {
-            ASSERT_EQ(testenv::TypeOver(w->Text1[0], pending == Pending::Held ? "20" : "abc"), w->Text1[0]);
+          EXPECT_FALSE(shownWhileDown) << "a message came while the mouse was down";
+          if (!closes) {
+            EXPECT_EQ(pressedIn, modifier) << "pressed in while the mouse was down";
           }
-          pressed = button == Button::Ok ? w->SSCommand1[1] : w->sscmdUDL;
-          testenv::KeyDuringHeldClick(pressed, key.key, key.how, look(pressed));
-          QApplication::processEvents();
-          QTest::qWait(20);
+          if (pressed) {
+            EXPECT_FALSE(pressed->isDown());
+          }
+          EXPECT_EQ(desktop.shown.size(), messages);
+          if (button != Button::Adopt && messages == 1 && !desktop.shown.empty()) {
+            EXPECT_NE(desktop.shown[0].prompt.find(pending == Pending::Held ? "Purlin Span was held to 9.500" : "in Purlin Span"),
+                      std::string::npos)
+                << desktop.shown[0].prompt;
+          }
+          switch (button) {
+            case Button::Ok:
+              EXPECT_EQ(modMain::SectionCount(), sections + (carriedOut && !closes ? 1 : 0));
+              EXPECT_EQ(w->isVisible(), !(carriedOut && !closes) && !closes);
+              break;
+            case Button::Calculator:
+              EXPECT_EQ(calculators, carriedOut && !closes ? 1 : 0);
+              if (calculators == 1) {
+                EXPECT_EQ(calculatorSpan, pending == Pending::Held ? "9.500" : "6.000");
+              }
+              EXPECT_EQ(w->isVisible(), !closes);
+              break;
+            case Button::Adopt:
+              EXPECT_EQ(calculatorStayed, !(carriedOut || closes));
+              EXPECT_EQ(purlins::UdlAdopted, carriedOut && !closes ? -1 : 0);
+              if (!(carriedOut && !closes)) {
+                EXPECT_EQ(w->Text1[7]->text(), "0.000");
+              }
+              EXPECT_TRUE(w->isVisible());
+              break;
+          }
+          modMain::ProjectDirty = 0;
         }
-        EXPECT_FALSE(shownWhileDown) << "a message came while the mouse was down";
-        if (!closes) {
-          EXPECT_EQ(pressedIn, modifier) << "pressed in while the mouse was down";
-        }
-        if (pressed) {
-          EXPECT_FALSE(pressed->isDown());
-        }
-        const size_t messages = closes || pending == Pending::Nothing || (button == Button::Adopt && pending == Pending::Held) ? 0u : 1u;
-        EXPECT_EQ(desktop.shown.size(), messages);
-        if (button != Button::Adopt && messages == 1 && !desktop.shown.empty()) {
-          EXPECT_NE(desktop.shown[0].prompt.find(pending == Pending::Held ? "Purlin Span was held to 9.500" : "in Purlin Span"),
-                    std::string::npos)
-              << desktop.shown[0].prompt;
-        }
-        switch (button) {
-          case Button::Ok:
-            EXPECT_EQ(modMain::SectionCount(), sections + (carriedOut && !closes ? 1 : 0));
-            EXPECT_EQ(w->isVisible(), !(carriedOut && !closes) && !closes);
-            break;
-          case Button::Calculator:
-            EXPECT_EQ(calculators, carriedOut && !closes ? 1 : 0);
-            if (calculators == 1) {
-              EXPECT_EQ(calculatorSpan, pending == Pending::Held ? "9.500" : "6.000");
-            }
-            EXPECT_EQ(w->isVisible(), !closes);
-            break;
-          case Button::Adopt:
-            EXPECT_EQ(calculatorStayed, !(carriedOut || closes));
-            EXPECT_EQ(purlins::UdlAdopted, carriedOut && !closes ? -1 : 0);
-            if (!(carriedOut && !closes)) {
-              EXPECT_EQ(w->Text1[7]->text(), "0.000");
-            }
-            EXPECT_TRUE(w->isVisible());
-            break;
-        }
-        modMain::ProjectDirty = 0;
       }
     }
   }
