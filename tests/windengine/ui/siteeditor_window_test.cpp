@@ -1527,6 +1527,7 @@ TEST_F(SiteEditorWindowTest, DirectionalEntryArrowKeyBeforeTypingMovesToTheNeigh
     auto* editor = qobject_cast<QLineEdit*>(QApplication::focusWidget());
     ASSERT_NE(editor, nullptr);
     EXPECT_EQ(editor->selectedText(), grid->item(c.toRow, c.toColumn)->text());
+    if (c.mode == 3 && c.key == Qt::Key_Down) testenv::Grab(&w, "directional_entry_moved_down");
     TypeKeys(c.typed);
     EXPECT_EQ(editor->text(), c.typed);
     QTest::keyClick(editor, Qt::Key_Tab);
