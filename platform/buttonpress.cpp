@@ -61,6 +61,20 @@ bool IsModifierKey(int key) {
   }
 }
 
+// The window a widget's keys count in. A popup (a completion list, a
+// combo box's list, a menu) has the keys while it shows, but belongs to
+// the window it was opened from: that of its parent, or of the box it
+// completes (its focus proxy).
+QWidget* HomeWindow(QWidget* widget) {
+  QWidget* window = widget->window();
+  for (int depth = 0; depth < 16 && window->windowType() == Qt::Popup; ++depth) {
+    QWidget* from = window->parentWidget() ? window->parentWidget() : window->focusProxy();
+    if (!from || from->window() == window) break;
+    window = from->window();
+  }
+  return window;
+}
+
 // Desktops that mark every repeat of a held key themselves.
 bool DesktopMarksRepeats() {
   const QString name = QGuiApplication::platformName();
@@ -252,25 +266,59 @@ class PressWatch : public QObject, public QAbstractNativeEventFilter {
     bool takenByClick = false;     // went down during a click, which took it
     std::deque<quint64> releases;  // times the key came up, as Qt delivered them
     quint32 scanCode = 0;          // the desktop's code for the key, which its own releases carry
-    QPointer<QWidget> window;      // where it last went down
+    QPointer<QWidget> window;      // the window it last went down in (a popup's counts)
   };
 
-  // The press offered as a shortcut before it comes as a key press: both
-  // are one press, judged once.
-  struct Offered {
+  // One key event as the desktop sent it: a press (offered as a shortcut,
+  // then delivered as a key press) or a release. Qt or a widget may hand it
+  // on to several widgets, in several windows: its way up the parents, a
+  // completion list's box. It is judged at its first sighting, and that
+  // holds wherever it goes next.
+  struct Sighting {
+    QEvent::Type type = QEvent::None;
     int key = 0;
     quint64 time = 0;
     bool autoRepeat = false;
+    const QKeyEvent* event = nullptr;  // tells only for events with no time stamp
+    QPointer<QWidget> at;              // where it was first seen
+    QPointer<QWidget> home;            // the window it came to
+    bool wentDown = false;             // a press of a key that was up
   };
 
-  bool IsJudged(const QKeyEvent& event) const {
-    return &event == judged_ && event.type() == judgedType_ && event.timestamp() == judgedTime_;
+  static bool IsPress(QEvent::Type type) { return type != QEvent::KeyRelease; }
+
+  // The sighting of an event judged before, if this is one.
+  Sighting* SeenBefore(const QWidget* receiver, const QKeyEvent& event) {
+    if (event.timestamp() == 0) {
+      // With no time stamp only the event itself tells, and only on its way
+      // up the parents: the next event may lie where this one lay.
+      if (sightings_.empty()) return nullptr;
+      Sighting& last = sightings_.back();
+      const bool same = last.time == 0 && last.event == &event && last.type == event.type() && last.at &&
+                        receiver != last.at && receiver->isAncestorOf(last.at);
+      return same ? &last : nullptr;
+    }
+    // The desktop stamps each of its key events, a held key's repeats too:
+    // the same press is the same key, time and repeat mark.
+    for (auto it = sightings_.rbegin(); it != sightings_.rend(); ++it) {
+      if (IsPress(it->type) == IsPress(event.type()) && it->key == event.key() && it->time == event.timestamp() &&
+          it->autoRepeat == event.isAutoRepeat())
+        return &*it;
+    }
+    return nullptr;
   }
-  void NoteJudged(QWidget* receiver, const QKeyEvent* event) {
-    judged_ = event;
-    judgedType_ = event->type();
-    judgedTime_ = event->timestamp();
-    judgedAt_ = receiver;
+
+  Sighting Judge(QWidget* receiver, const QKeyEvent* event) {
+    if (Sighting* seen = SeenBefore(receiver, *event)) {
+      if (event->nativeScanCode() != 0) keys_[event->key()].scanCode = event->nativeScanCode();
+      return *seen;
+    }
+    Sighting sighting{event->type(), event->key(), event->timestamp(), event->isAutoRepeat(), event, receiver,
+                      HomeWindow(receiver), false};
+    sighting.wentDown = Key(sighting.home, event);
+    sightings_.push_back(std::move(sighting));
+    if (sightings_.size() > kSightingsKept) sightings_.pop_front();
+    return sightings_.back();
   }
 
   // The mouse is down on a button, or on the way to one from a box.
@@ -288,35 +336,20 @@ class PressWatch : public QObject, public QAbstractNativeEventFilter {
     if (held_.button && held_.button->isDown()) held_.button->setDown(false);
   }
 
-  void Judge(QWidget* receiver, const QKeyEvent* event) {
-    if (event->type() == QEvent::KeyPress && offered_.time != 0 && event->key() == offered_.key &&
-        Since(event->timestamp(), offered_.time) == 0 && event->isAutoRepeat() == offered_.autoRepeat) {
-      // Judged as it was offered; its way up the parents still counts once.
-      offered_ = {};
-      if (event->nativeScanCode() != 0) keys_[event->key()].scanCode = event->nativeScanCode();
-      NoteJudged(receiver, event);
-      return;
-    }
-    Key(receiver, event);
-    offered_ = event->type() == QEvent::ShortcutOverride ? Offered{event->key(), event->timestamp(), event->isAutoRepeat()}
-                                                         : Offered{};
-  }
-
-  // Whether the repeat just judged acts in `receiver`'s window: only in
-  // the window the key went down in, and not at all when a click took the
-  // press.
-  bool RepeatActsIn(const QWidget* receiver, int name) {
-    const KeyState& key = keys_[name];
+  // Whether a repeat acts where it came: only in the window the key went
+  // down in, and not at all when a click took the press.
+  bool RepeatActs(const Sighting& repeat) {
+    const KeyState& key = keys_[repeat.key];
     if (key.takenByClick) return false;
-    return key.window && receiver->window() == key.window;
+    return key.window && repeat.home == key.window;
   }
 
   // A key offered as a shortcut: no shortcut acts on a key that a click
   // takes, nor on a repeat outside its own window.
   bool ShortcutOffered(QWidget* receiver, QKeyEvent* event) {
     if (IsModifierKey(event->key())) return false;
-    Judge(receiver, event);
-    if (InClick() || (!wentDown_ && !RepeatActsIn(receiver, event->key()))) {
+    const Sighting press = Judge(receiver, event);
+    if (InClick() || (!press.wentDown && !RepeatActs(press))) {
       // Taken as the focused control's own key: it then comes as a key
       // press, which ends here.
       event->accept();
@@ -330,7 +363,7 @@ class PressWatch : public QObject, public QAbstractNativeEventFilter {
   // comes.
   bool KeyPressed(QWidget* receiver, QKeyEvent* event) {
     if (IsModifierKey(event->key())) return false;
-    Judge(receiver, event);
+    const Sighting press = Judge(receiver, event);
     KeyState& key = keys_[event->key()];
     if (InClick()) {
       key.takenByClick = true;
@@ -340,16 +373,17 @@ class PressWatch : public QObject, public QAbstractNativeEventFilter {
     }
     // The mouse is up: a release waited for went where this never saw it.
     EndWaiting();
-    if (wentDown_) return false;
-    const bool ownWindow = RepeatActsIn(receiver, event->key());
+    if (press.wentDown) return false;
+    const bool ownWindow = RepeatActs(press);
     if (!IsButtonKey(event->key())) {
       if (ownWindow) return false;
       event->accept();
       return true;
     }
-    // In its own window a box of the program's takes a held key (Enter
-    // moves on), as a text one types lines; Qt's default buttons and the
-    // program's buttons do not.
+    // In its own window a box of the program's takes a held Enter or Space
+    // (Enter moves on), as a text of several lines does (it types lines);
+    // any other widget but a button takes a held Space. Qt's default
+    // buttons and the program's buttons take neither.
     if (ownWindow && (qobject_cast<TextBox*>(receiver) || TypesLines(receiver))) return false;
     if (ownWindow && event->key() == Qt::Key_Space && !qobject_cast<QAbstractButton*>(receiver)) return false;
     event->accept();
@@ -365,25 +399,27 @@ class PressWatch : public QObject, public QAbstractNativeEventFilter {
     return true;
   }
 
-  void Key(QWidget* receiver, const QKeyEvent* event) {
-    // The same event on its way up to the parents is judged once. Only its
-    // way up tells: the next event may lie where this one lay.
-    if (IsJudged(*event) && judgedAt_ && receiver != judgedAt_ && receiver->isAncestorOf(judgedAt_)) return;
-    NoteJudged(receiver, event);
+  // Judges a key event seen for the first time, come to `home`: for a
+  // press, whether the key went down (rather than repeats).
+  bool Key(QWidget* home, const QKeyEvent* event) {
     KeyState& key = keys_[event->key()];
     if (event->nativeScanCode() != 0) key.scanCode = event->nativeScanCode();
     // Time stamps of 0 are unknown: only the repeat mark tells then.
     const quint64 time = event->timestamp();
     if (event->type() == QEvent::KeyRelease) {
-      wentDown_ = false;
       if (!event->isAutoRepeat()) {
         key.down = false;
         if (time != 0) Keep(key.releases, time);
       }
-      return;
+      return false;
     }
     bool repeat = event->isAutoRepeat();
-    if (inferRepeats_ && time != 0 && !repeat && !key.letGoUnseen) {
+    if (key.letGoUnseen) {
+      // X said the key was up when the keys came back: this press puts it
+      // down, whatever mark Qt's X layer kept from the repeats the other
+      // program had.
+      repeat = false;
+    } else if (inferRepeats_ && time != 0 && !repeat) {
       // The key's last release before this press, if it came up since the
       // press before; X's releases of its code count too.
       std::optional<qint64> sinceUp;
@@ -406,11 +442,11 @@ class PressWatch : public QObject, public QAbstractNativeEventFilter {
     key.letGoUnseen = false;
     key.pressedAt = time;
     key.down = true;
-    wentDown_ = !repeat;
-    if (wentDown_) {
-      key.window = receiver->window();
+    if (!repeat) {
+      key.window = home;
       key.takenByClick = false;
     }
+    return !repeat;
   }
 
   // Every release X reports, by the key's code, also for a key whose code
@@ -471,12 +507,10 @@ class PressWatch : public QObject, public QAbstractNativeEventFilter {
   std::map<int, KeyState> keys_;
   std::map<quint32, std::deque<quint64>> xReleases_;
   bool keysGone_ = false;
-  const QKeyEvent* judged_ = nullptr;
-  QEvent::Type judgedType_ = QEvent::None;
-  quint64 judgedTime_ = 0;
-  QPointer<QWidget> judgedAt_;
-  bool wentDown_ = false;
-  Offered offered_;
+  // The key events judged last, oldest first: a press may be handed on
+  // after other keys were judged (a modal window its press opened).
+  static constexpr size_t kSightingsKept = 32;
+  std::deque<Sighting> sightings_;
 
   WaitingEntry waiting_;
   HeldClick held_;

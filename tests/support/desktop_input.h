@@ -21,6 +21,7 @@
 #include <QWidget>
 #include <QWindow>
 #include <algorithm>
+#include <cctype>
 #include <cstring>
 #include <functional>
 #include <memory>
@@ -49,23 +50,37 @@ inline QString KeyText(Qt::Key key) {
   if (key == Qt::Key_Return || key == Qt::Key_Enter) return QStringLiteral("\r");
   if (key == Qt::Key_Escape) return QStringLiteral("\x1b");
   if (key >= Qt::Key_A && key <= Qt::Key_Z) return QChar(key).toLower();
+  if (key >= Qt::Key_0 && key <= Qt::Key_9) return QChar(key);
+  if (key == Qt::Key_Period || key == Qt::Key_Slash || key == Qt::Key_Minus) return QChar(key);
   return {};
 }
 
 // The desktop's own code for a key, as X numbers a PC keyboard's keys; its
 // key events carry it, its releases too.
 inline quint32 KeyCode(Qt::Key key) {
+  // The letter keys row by row, from the top left.
+  static const char* const kLetterRows[] = {"QWERTYUIOP", "ASDFGHJKL", "ZXCVBNM"};
+  static const quint32 kRowStarts[] = {24, 38, 52};
+  if (key >= Qt::Key_A && key <= Qt::Key_Z) {
+    for (int row = 0; row < 3; ++row)
+      if (const char* at = std::strchr(kLetterRows[row], char(key))) return kRowStarts[row] + quint32(at - kLetterRows[row]);
+  }
+  if (key >= Qt::Key_1 && key <= Qt::Key_9) return 10 + quint32(key - Qt::Key_1);
   switch (key) {
     case Qt::Key_Return: return 36;
     case Qt::Key_Enter: return 104;
     case Qt::Key_Space: return 65;
     case Qt::Key_Escape: return 9;
     case Qt::Key_Tab: return 23;
-    case Qt::Key_A: return 38;
+    case Qt::Key_0: return 19;
+    case Qt::Key_Minus: case Qt::Key_Underscore: return 20;
+    case Qt::Key_Period: return 60;
+    case Qt::Key_Slash: return 61;
     case Qt::Key_Left: return 113;
     case Qt::Key_Right: return 114;
     case Qt::Key_Up: return 111;
     case Qt::Key_Down: return 116;
+    case Qt::Key_Backspace: return 22;
     default: return 0;
   }
 }
@@ -131,22 +146,59 @@ inline void XMouseRelease(QPoint global, quint64 time) {
 // One key event at `time`, to `target` or else to the widget that has the
 // keys, as QTest delivers it (a press is first offered as a shortcut),
 // after X's native filters have seen a release.
+// While a popup (a completion list, a combo box's list, a menu) shows, it
+// has the keys, as its window grabs them. `typed` is the text the key types
+// when not the plain key's (a capital, a shifted sign).
 inline void DeliverKey(QEvent::Type type, Qt::Key key, Qt::KeyboardModifiers modifiers, bool autoRepeat,
-                       quint64 time, QWidget* target = nullptr) {
+                       quint64 time, QWidget* target = nullptr, std::optional<QString> typed = {}) {
   if (type == QEvent::KeyRelease) XKeyRelease(key, time);
   if (type == QEvent::KeyPress) KeysDown().insert(KeyCode(key));
   else if (!InHold()) KeysDown().erase(KeyCode(key));
+  if (QWidget* popup = QApplication::activePopupWidget(); !target && popup)
+    target = popup->focusWidget() ? popup->focusWidget() : popup;
   if (!target) target = QApplication::focusWidget();
   if (!target) target = QApplication::activeModalWidget();
   if (!target) target = QApplication::activeWindow();
   if (!target) return;
-  const QString text = KeyText(key);
+  const QString text = typed.value_or(KeyText(key));
   if (type == QEvent::KeyPress && qt_sendShortcutOverrideEvent(target, XTime(time), key, modifiers, text, autoRepeat))
     return;
   QKeyEvent event(type, key, modifiers, KeyCode(key), 0, 0, text, autoRepeat);
   event.setTimestamp(XTime(time));
   QSpontaneKeyEvent::setSpontaneous(&event);
   qApp->notify(target, &event);
+}
+
+// The key a character is typed with on a PC keyboard, and the Shift it
+// takes; Qt::Key_unknown for one these tests do not type.
+inline std::pair<Qt::Key, Qt::KeyboardModifiers> KeyOf(QChar c) {
+  const char latin = c.toLatin1();
+  if (std::isalpha(static_cast<unsigned char>(latin)))
+    return {Qt::Key(std::toupper(latin)), std::isupper(static_cast<unsigned char>(latin)) ? Qt::ShiftModifier : Qt::NoModifier};
+  if (std::isdigit(static_cast<unsigned char>(latin))) return {Qt::Key(latin), Qt::NoModifier};
+  switch (latin) {
+    case '.': return {Qt::Key_Period, Qt::NoModifier};
+    case '/': return {Qt::Key_Slash, Qt::NoModifier};
+    case '-': return {Qt::Key_Minus, Qt::NoModifier};
+    case '_': return {Qt::Key_Underscore, Qt::ShiftModifier};
+    case ' ': return {Qt::Key_Space, Qt::NoModifier};
+    default: return {Qt::Key_unknown, Qt::NoModifier};
+  }
+}
+
+// Types `text` where the keys are, as a typing tool does (xdotool's type):
+// each key down for half of `strokeMs`, then up for the other half before
+// the next goes down. The program's own events are delivered after each
+// key event.
+inline void TypeText(const QString& text, int strokeMs) {
+  quint64& now = KeyClock();
+  for (QChar c : text) {
+    const auto [key, modifiers] = KeyOf(c);
+    DeliverKey(QEvent::KeyPress, key, modifiers, false, now += strokeMs - strokeMs / 2, nullptr, QString(c));
+    QApplication::processEvents();
+    DeliverKey(QEvent::KeyRelease, key, modifiers, false, now += strokeMs / 2, nullptr, QString(c));
+    QApplication::processEvents();
+  }
 }
 
 // The release of a key that went down on a window a modal one blocks by

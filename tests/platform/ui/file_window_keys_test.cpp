@@ -1,0 +1,294 @@
+// Keys in Qt's file window as the programs show it, while its completion
+// list shows under the File name box: the list has the keys and hands each
+// press on to the box, so one press reaches two widgets in two windows.
+// Return there does what the window's Open or Save button does; every
+// character typed reaches the box, at a typing tool's speed too; a held
+// key types as long as it is held.
+#include <gtest/gtest.h>
+
+#include <QAbstractItemView>
+#include <QApplication>
+#include <QCompleter>
+#include <QFileDialog>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTest>
+#include <QVBoxLayout>
+#include <filesystem>
+#include <functional>
+#include <optional>
+#include <string>
+
+#include "platform/qt_ui_services.h"
+#include "platform/ui_services.h"
+#include "tests/support/desktop_input.h"
+#include "tests/support/qt_test_util.h"
+#include "tests/support/test_env.h"
+
+using namespace platform;
+using testenv::Repeats;
+
+namespace {
+
+// A folder holding Proj0000.pxj, as a project folder does. The keys are
+// watched as in the programs, whose buttons and boxes start the watch.
+std::string ProjectFolder() {
+  testenv::NewKeyboardSession();
+  const std::string folder = testenv::TempDir() + "/projects";
+  testenv::WriteFile("projects/Proj0000.pxj", "project\n");
+  return folder;
+}
+
+QLineEdit* NameBox(QFileDialog* dialog) { return dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit")); }
+
+bool ListShows(QLineEdit* box) {
+  return box->completer() && box->completer()->popup() && box->completer()->popup()->isVisible();
+}
+
+// Shows the program's file window (Open Project, or Save Project As) on
+// `folder`, runs `drive` on it once it is up, and gives what it returned.
+// A window that `drive` left up is closed, and so fails the test.
+std::optional<std::string> RunFileWindow(bool save, const std::string& folder,
+                                         const std::function<void(QFileDialog*, QLineEdit*)>& drive) {
+  FileDialogRequest request;
+  request.title = save ? "Save Project As" : "Open Project";
+  request.filter = "Purlex Project Files (*.pxj)|*.pxj";
+  request.defaultExt = "pxj";
+  request.initialDir = folder;
+  request.mustExist = !save;
+  request.overwritePrompt = save;
+  if (save) request.fileName = "Proj0001.pxj";
+  bool drove = false;
+  OnModal<QFileDialog>([&](QFileDialog* dialog) {
+    if (!dialog) return;
+    drove = true;
+    QLineEdit* box = NameBox(dialog);
+    if (!box) {
+      ADD_FAILURE() << "no File name box";
+      dialog->reject();
+      return;
+    }
+    box->setFocus(Qt::TabFocusReason);
+    box->clear();
+    drive(dialog, box);
+    if (!QTest::qWaitFor([&] { return !dialog->isVisible(); }, 1000)) {
+      ADD_FAILURE() << "the file window is still up, its box reading \"" << box->text().toStdString() << '"';
+      if (QWidget* popup = QApplication::activePopupWidget()) popup->hide();
+      dialog->reject();
+    }
+  });
+  std::optional<std::string> chosen =
+      save ? QtUiServices().SaveFileDialog(request) : QtUiServices().OpenFileDialog(request);
+  EXPECT_TRUE(drove);
+  return chosen;
+}
+
+// Types `text` into the box as a person does, a key at a time, and waits
+// for the completion list to show what it matches.
+::testing::AssertionResult TypeUntilTheListShows(QLineEdit* box, const QString& text) {
+  testenv::TypeText(text, 150);
+  if (!QTest::qWaitFor([&] { return ListShows(box); }, 5000))
+    return ::testing::AssertionFailure() << "no completion list for \"" << box->text().toStdString() << '"';
+  return ::testing::AssertionSuccess();
+}
+
+// How the typed name is confirmed.
+struct Confirm {
+  const char* name;
+  std::function<void()> keys;
+};
+
+std::vector<Confirm> Confirms() {
+  return {
+      {"Return", [] { testenv::TapKey(Qt::Key_Return); }},
+      {"keypad Enter", [] { testenv::TapKey(Qt::Key_Enter, Qt::KeypadModifier); }},
+      {"Return twice",
+       [] {
+         testenv::TapKey(Qt::Key_Return);
+         testenv::TapKey(Qt::Key_Return);
+       }},
+      {"Down into the list, then Return",
+       [] {
+         testenv::TapKey(Qt::Key_Down);
+         testenv::TapKey(Qt::Key_Return);
+       }},
+  };
+}
+
+bool SameFile(const std::optional<std::string>& chosen, const std::string& path) {
+  return chosen && std::filesystem::equivalent(*chosen, path);
+}
+
+TEST(FileWindowKeys, TheFullPathTypedAndReturnWithTheListShowingOpens) {
+  const std::string folder = ProjectFolder();
+  const QString path = QString::fromStdString(folder + "/Proj0000.pxj");
+  for (const Confirm& confirm : Confirms()) {
+    SCOPED_TRACE(confirm.name);
+    const std::optional<std::string> chosen = RunFileWindow(false, folder, [&](QFileDialog*, QLineEdit* box) {
+      ASSERT_TRUE(TypeUntilTheListShows(box, path));
+      confirm.keys();
+    });
+    EXPECT_TRUE(SameFile(chosen, path.toStdString())) << (chosen ? *chosen : "nothing chosen");
+  }
+}
+
+// Over an existing file Save asks whether to replace it; Yes saves there.
+TEST(FileWindowKeys, TheFullPathTypedAndReturnWithTheListShowingSavesOverTheFileAsked) {
+  const std::string folder = ProjectFolder();
+  const QString path = QString::fromStdString(folder + "/Proj0000.pxj");
+  for (const Confirm& confirm : Confirms()) {
+    SCOPED_TRACE(confirm.name);
+    int asked = 0;
+    testenv::ModalDriver answer([&](QWidget* up) {
+      auto* box = qobject_cast<QMessageBox*>(up);
+      if (!box) return false;
+      ++asked;
+      EXPECT_TRUE(box->text().contains("already exists")) << box->text().toStdString();
+      DesktopClick(box->button(QMessageBox::Yes));
+      return true;
+    });
+    const std::optional<std::string> chosen = RunFileWindow(true, folder, [&](QFileDialog*, QLineEdit* box) {
+      ASSERT_TRUE(TypeUntilTheListShows(box, path));
+      confirm.keys();
+    });
+    EXPECT_EQ(asked, 1);
+    EXPECT_TRUE(SameFile(chosen, path.toStdString())) << (chosen ? *chosen : "nothing chosen");
+  }
+}
+
+// A name that matches no file is still refused with its message.
+TEST(FileWindowKeys, ANameOfNoFileTypedAndReturnIsRefused) {
+  const std::string folder = ProjectFolder();
+  int refused = 0;
+  testenv::ModalDriver answer([&](QWidget* up) {
+    auto* box = qobject_cast<QMessageBox*>(up);
+    if (!box) return false;
+    ++refused;
+    DesktopClick(box->buttons().front());
+    return true;
+  });
+  const std::optional<std::string> chosen = RunFileWindow(false, folder, [&](QFileDialog* dialog, QLineEdit* box) {
+    testenv::TypeText("zzz.pxj", 150);
+    testenv::TapKey(Qt::Key_Return);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return refused == 1; }, 2000));
+    EXPECT_TRUE(dialog->isVisible());
+    // The name is typed anew: that of the project, and Return opens it.
+    // (The desktop gives the keys back to the file window.)
+    dialog->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(dialog));
+    box->setFocus(Qt::OtherFocusReason);
+    box->clear();
+    testenv::TypeText("Proj0000.pxj", 150);
+    testenv::TapKey(Qt::Key_Return);
+  });
+  EXPECT_EQ(refused, 1);
+  EXPECT_TRUE(SameFile(chosen, folder + "/Proj0000.pxj"));
+}
+
+// "1" held with the list showing types for as long as it is held, also
+// once the list has gone (nothing matches "Proj00001"), however the
+// repeats come.
+TEST(FileWindowKeys, AKeyHeldWithTheListShowingTypesWhileHeld) {
+  const std::string folder = ProjectFolder();
+  for (bool save : {true, false}) {
+    for (Repeats repeats : {Repeats::Marked, Repeats::Unmarked, Repeats::Mixed, Repeats::PressOnly}) {
+      SCOPED_TRACE(std::string(save ? "Save" : "Open") + ", " + testenv::RepeatsName(repeats));
+      QString typed;
+      RunFileWindow(save, folder, [&](QFileDialog* dialog, QLineEdit* box) {
+        ASSERT_TRUE(TypeUntilTheListShows(box, "Proj0000"));
+        testenv::HoldKey(Qt::Key_1, 1500, repeats);
+        typed = box->text();
+        dialog->reject();
+      });
+      EXPECT_TRUE(typed.startsWith("Proj00001")) << typed.toStdString();
+      EXPECT_GE(typed.size(), 8 + 20) << typed.toStdString();
+      EXPECT_EQ(typed.mid(8), QString(typed.size() - 8, QChar('1'))) << typed.toStdString();
+    }
+  }
+}
+
+// At a typing tool's speed every character reaches the box, doubled ones
+// too, and Return then saves under the name typed.
+TEST(FileWindowKeys, EveryCharacterTypedFastReachesTheBox) {
+  const std::string folder = ProjectFolder();
+  for (int strokeMs : {60, 12, 2}) {
+    for (const QString name : {"Proj0000111", "Proj0000.11", "Proj0000aab", "Proj00000000"}) {
+      SCOPED_TRACE(name.toStdString() + ", a key every " + std::to_string(strokeMs) + " ms");
+      QString typed;
+      const std::optional<std::string> chosen = RunFileWindow(true, folder, [&](QFileDialog*, QLineEdit* box) {
+        testenv::TypeText(name, strokeMs);
+        typed = box->text();
+        testenv::TapKey(Qt::Key_Return);
+      });
+      EXPECT_EQ(typed, name);
+      const QString saved = chosen ? QString::fromStdString(std::filesystem::path(*chosen).filename().string()) : QString();
+      EXPECT_TRUE(saved == name || saved == name + ".pxj") << saved.toStdString();
+    }
+  }
+}
+
+}  // namespace
+
+namespace {
+
+// One press handed on by the widget that has the keys to a box in another
+// window, as a completion list hands its keys to its box: the press is
+// judged once, at its first sighting. Return there is taken once for each
+// press, keys pressed fast type every character, and a key held types for
+// as long as it is held.
+class HandsOn : public QObject {
+ public:
+  explicit HandsOn(QWidget* to) : to_(to) {}
+
+ protected:
+  bool eventFilter(QObject*, QEvent* event) override {
+    switch (event->type()) {
+      case QEvent::ShortcutOverride:
+        QCoreApplication::sendEvent(to_, event);
+        return false;
+      case QEvent::KeyPress:
+      case QEvent::KeyRelease:
+        QCoreApplication::sendEvent(to_, event);
+        return true;
+      default:
+        return false;
+    }
+  }
+
+ private:
+  QWidget* to_;
+};
+
+TEST(FileWindowKeys, OnePressHandedToAWidgetInAnotherWindowIsJudgedOnce) {
+  testenv::NewKeyboardSession();
+  QWidget boxWindow;
+  auto* layout = new QVBoxLayout(&boxWindow);
+  auto* box = new QLineEdit(&boxWindow);
+  layout->addWidget(box);
+  int returns = 0;
+  QObject::connect(box, &QLineEdit::returnPressed, [&] { ++returns; });
+  QWidget keysWindow;
+  keysWindow.resize(200, 100);
+  keysWindow.setFocusPolicy(Qt::StrongFocus);
+  HandsOn hands(box);
+  keysWindow.installEventFilter(&hands);
+  ASSERT_TRUE(ShowActive(boxWindow));
+  ASSERT_TRUE(ShowActive(keysWindow));
+  keysWindow.setFocus();
+  for (int strokeMs : {150, 12, 2}) {
+    SCOPED_TRACE("a key every " + std::to_string(strokeMs) + " ms");
+    box->clear();
+    returns = 0;
+    testenv::TypeText("aab11", strokeMs);
+    EXPECT_EQ(box->text(), "aab11");
+    testenv::TapKey(Qt::Key_Return);
+    testenv::TapKey(Qt::Key_Return);
+    EXPECT_EQ(returns, 2);
+  }
+  box->clear();
+  testenv::HoldKey(Qt::Key_A, 1000, Repeats::Unmarked);
+  EXPECT_GE(box->text().size(), 10) << box->text().toStdString();
+}
+
+}  // namespace
