@@ -578,14 +578,19 @@ TEST_F(ButtonPressTest, TheFirstPressOfARunWhoseReleaseCameFirstLetsTheNextPress
 
 // Enter on a button that opens another program's window (help in the
 // browser): the key comes up in that program. Back in this one, Enter or
-// Space on a focused button a moment later presses it; a key still held
-// when the keys come back is still the same press.
+// Space on a focused button a moment later presses it, also when Qt's X
+// layer marks that press as a repeat (Enter went to the other program
+// while held: Qt keeps the mark of its repeats, never seeing their last
+// release); a key still held when the keys come back is still the same
+// press.
 TEST_F(ButtonPressTest, AKeyLetGoInAnotherProgramIsUpWhenTheKeysComeBack) {
   for (Qt::Key key : {Qt::Key_Return, Qt::Key_Enter, Qt::Key_Space}) {
     for (int back : {500, 800, 2300}) {
-      for (bool stillHeld : {false, true}) {
+      for (const auto& [stillHeld, marked] : {std::pair{false, false}, {false, true}, {true, false}}) {
+        // Space was seen to come up: Qt keeps no mark.
+        if (marked && key == Qt::Key_Space) continue;
         SCOPED_TRACE(std::string(KeyName(key)) + ", back after " + std::to_string(back) + " ms" +
-                     (stillHeld ? ", the key still held" : ""));
+                     (stillHeld ? ", the key still held" : "") + (marked ? ", marked as a repeat" : ""));
         Build(new SSCommand("Help"));
         clicks = 0;
         testenv::OtherProgram browser;
@@ -607,7 +612,7 @@ TEST_F(ButtonPressTest, AKeyLetGoInAnotherProgramIsUpWhenTheKeysComeBack) {
         ASSERT_TRUE(browser.GiveKeysBack(window.get()));
         ASSERT_EQ(QApplication::focusWidget(), button);
         // The next press: a new one, or the held key's repeat.
-        testenv::DeliverKey(QEvent::KeyPress, key, ModifiersOf(key), false, now = down + back);
+        testenv::DeliverKey(QEvent::KeyPress, key, ModifiersOf(key), marked, now = down + back);
         testenv::DeliverKey(QEvent::KeyRelease, key, ModifiersOf(key), false, now += 90);
         QApplication::processEvents();
         EXPECT_EQ(clicks, stillHeld && key != Qt::Key_Space ? 1 : 2);
