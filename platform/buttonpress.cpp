@@ -175,11 +175,16 @@ class PressWatch : public QObject, public QAbstractNativeEventFilter {
         if (receiver->isWidgetType()) return KeyReleased(static_cast<QWidget*>(receiver), static_cast<QKeyEvent*>(event));
         break;
       case QEvent::MouseButtonRelease:
+        // Another button let go: the click goes on while its own is down.
+        if (ClickStillDown(static_cast<QMouseEvent*>(event)->buttons())) break;
         // Before the widget the press went to hears of the release.
         if (receiver->isWidgetType() && (waiting_.end || held_.button)) return MouseReleased(static_cast<QWidget*>(receiver));
         break;
       case QEvent::MouseButtonPress:
-      case QEvent::MouseButtonDblClick:
+      case QEvent::MouseButtonDblClick: {
+        // Another button pressed during a held click changes nothing of it.
+        const auto* mouse = static_cast<QMouseEvent*>(event);
+        if (ClickStillDown(mouse->buttons() & ~mouse->button())) break;
         // A new press: the release waited for went where this never saw it.
         if (receiver->isWindowType()) {
           EndWaiting();
@@ -189,6 +194,7 @@ class PressWatch : public QObject, public QAbstractNativeEventFilter {
           held_ = {button, false};
         }
         break;
+      }
       case QEvent::MouseMove:
         if (receiver->isWindowType() && waiting_.end &&
             !(static_cast<QMouseEvent*>(event)->buttons() & waiting_.buttons))
@@ -201,6 +207,18 @@ class PressWatch : public QObject, public QAbstractNativeEventFilter {
         // Closing the window under a held click closes it as without the
         // click, and leaves none of its buttons pressed in.
         if (held_.button && receiver->isWidgetType() && held_.button->window() == receiver) CancelClick();
+        break;
+      case QEvent::Hide:
+        // A click ends with its button's window, however that closes or
+        // hides (the desktop may close it under the mouse, and Qt then
+        // never hears the release): shown again, it takes no key for a
+        // click it no longer shows. The entry the click left open is
+        // dropped, as closing the window drops any.
+        if (held_.button && receiver == held_.button) {
+          CancelClick();
+          held_ = {};
+        }
+        if (waiting_.end && (!waiting_.control || waiting_.control->window()->isHidden())) waiting_ = {};
         break;
       case QEvent::WindowDeactivate:
         EndWaiting();
@@ -319,6 +337,11 @@ class PressWatch : public QObject, public QAbstractNativeEventFilter {
     sightings_.push_back(std::move(sighting));
     if (sightings_.size() > kSightingsKept) sightings_.pop_front();
     return sightings_.back();
+  }
+
+  // Whether the mouse buttons `down` still hold the click in hand.
+  bool ClickStillDown(Qt::MouseButtons down) const {
+    return (held_.button && (down & Qt::LeftButton)) || (waiting_.end && (down & waiting_.buttons));
   }
 
   // The mouse is down on a button, or on the way to one from a box.

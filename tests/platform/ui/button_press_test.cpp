@@ -5,6 +5,7 @@
 #include <QKeySequence>
 #include <QLabel>
 #include <QPushButton>
+#include <QShortcut>
 #include <QTest>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -418,6 +419,120 @@ TEST_F(ButtonPressTest, AKeyDuringAHeldClickCarriesOutNothing) {
     }
   }
   desktop.answer = LiveDesktop::Answer::ByProgram;
+}
+
+// The mouse held on OK, the window closed by the desktop (Alt+F4), the
+// mouse let go outside the program: Qt never hears the release and still
+// counts the button as down. The window shown again, as the engine's
+// editors are, is used as ever: what is typed reaches its box, Escape
+// closes it, a click on OK is one click.
+TEST_F(ButtonPressTest, AClickHeldWhenItsWindowClosesEndsWithIt) {
+  for (const char* typed : {"7", "abc", static_cast<const char*>(nullptr)}) {
+    SCOPED_TRACE(typed ? std::string(typed) + " typed" : std::string("nothing typed"));
+    Build(new SSCommand("OK"), true);
+    box->setText("5");
+    box->setFocus(Qt::TabFocusReason);
+    box->selectAll();
+    if (typed) QTest::keyClicks(box, typed);
+    desktop.Clear();
+    clicks = 0;
+    QWindow* handle = window->windowHandle();
+    QTest::mousePress(handle, Qt::LeftButton, Qt::NoModifier, testenv::PointOf(button));
+    quint64& now = testenv::KeyClock();
+    testenv::DeliverKey(QEvent::KeyPress, Qt::Key_Alt, Qt::AltModifier, false, now += 300);
+    testenv::CloseByDesktop(window.get());
+    testenv::DeliverKey(QEvent::KeyRelease, Qt::Key_Alt, Qt::NoModifier, false, now += 120);
+    ASSERT_FALSE(window->isVisible());
+    ASSERT_NE(QGuiApplication::mouseButtons(), Qt::NoButton) << "Qt heard of a release";
+
+    ASSERT_TRUE(ShowActive(*window));
+    box->setFocus(Qt::TabFocusReason);
+    box->clear();
+    testenv::TypeText("5x", 150);
+    EXPECT_EQ(box->text(), "5x");
+    button->setFocus(Qt::TabFocusReason);
+    TapKey(Qt::Key_Return);
+    EXPECT_EQ(clicks, 1);
+    EXPECT_TRUE(desktop.shown.empty());
+    DesktopClick(button);
+    EXPECT_EQ(clicks, 2);
+    TapKey(Qt::Key_Escape);
+    EXPECT_FALSE(window->isVisible());
+  }
+}
+
+// A second mouse button during a held click changes nothing of it: a
+// click a key cancelled stays cancelled through a right click, moved off
+// and back, until the left button is let go; one that goes on still
+// clicks, and the entry it left open ends when the left button is let go.
+TEST_F(ButtonPressTest, ASecondButtonDuringAHeldClickChangesNothingOfIt) {
+  for (bool cancelled : {true, false}) {
+    for (const char* typed : {"7", "20"}) {
+      SCOPED_TRACE(std::string(typed) + " typed" + (cancelled ? ", Return during the click" : ""));
+      Build(new SSCommand("Wind UDL Calculator"), true);
+      box->setText("5");
+      box->setFocus(Qt::TabFocusReason);
+      box->selectAll();
+      QTest::keyClicks(box, typed);
+      desktop.Clear();
+      desktop.answer = LiveDesktop::Answer::ByMouse;
+      clicks = 0;
+      QWindow* handle = window->windowHandle();
+      const QPoint on = testenv::PointOf(button), off = testenv::PointOf(box);
+      QTest::mousePress(handle, Qt::LeftButton, Qt::NoModifier, on);
+      if (cancelled) {
+        TapKey(Qt::Key_Return);
+        EXPECT_FALSE(button->isDown());
+      }
+      QTest::mousePress(handle, Qt::RightButton, Qt::NoModifier, on);
+      QTest::mouseRelease(handle, Qt::RightButton, Qt::NoModifier, on);
+      QApplication::processEvents();
+      EXPECT_TRUE(desktop.shown.empty()) << "the entry ended before the left button was let go";
+      QTest::mouseMove(handle, off);
+      QTest::mouseMove(handle, on);
+      EXPECT_EQ(button->isDown(), !cancelled);
+      QTest::mouseRelease(handle, Qt::LeftButton, Qt::NoModifier, on);
+      QApplication::processEvents();
+      EXPECT_EQ(clicks, cancelled ? 0 : 1);
+      EXPECT_EQ(box->text(), std::string(typed) == "20" ? "10" : typed);
+      EXPECT_EQ(desktop.shown.size(), std::string(typed) == "20" ? 1u : 0u);
+      EXPECT_FALSE(button->isDown());
+    }
+  }
+  desktop.answer = LiveDesktop::Answer::ByProgram;
+}
+
+// No shortcut acts on a key pressed while the mouse is held on a button:
+// Ctrl+S saves nothing, Alt+G presses no button; the key cancels the
+// click. Once the mouse is up, both act.
+TEST_F(ButtonPressTest, NoShortcutActsDuringAHeldClick) {
+  Build(new SSCommand("Calculate"), true);
+  auto* go = new SSCommand("&Go", window.get());
+  window->layout()->addWidget(go);
+  int saves = 0, goes = 0;
+  QObject::connect(go, &SSCommand::Click, [&] { ++goes; });
+  auto* save = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_S), window.get());
+  QObject::connect(save, &QShortcut::activated, [&] { ++saves; });
+  QApplication::processEvents();
+  const std::pair<Qt::Key, Qt::KeyboardModifiers> shortcuts[] = {{Qt::Key_S, Qt::ControlModifier},
+                                                                 {Qt::Key_G, Qt::AltModifier}};
+  for (const auto& [key, modifiers] : shortcuts) {
+    SCOPED_TRACE(QKeySequence(key | modifiers).toString().toStdString());
+    saves = goes = clicks = 0;
+    QWindow* handle = window->windowHandle();
+    const QPoint on = testenv::PointOf(button);
+    QTest::mousePress(handle, Qt::LeftButton, Qt::NoModifier, on);
+    TapKey(key, modifiers);
+    QTest::mouseRelease(handle, Qt::LeftButton, Qt::NoModifier, on);
+    QApplication::processEvents();
+    QTest::qWait(300);  // a click a shortcut would animate
+    EXPECT_EQ(saves, 0);
+    EXPECT_EQ(goes, 0);
+    EXPECT_EQ(clicks, 0);
+    TapKey(key, modifiers);
+    QTest::qWait(300);
+    EXPECT_EQ(saves + goes, 1);
+  }
 }
 
 // A press that opens a modal window: its release comes once that window
