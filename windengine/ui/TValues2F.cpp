@@ -6,6 +6,7 @@
 #include <QScreen>
 #include <QVBoxLayout>
 
+#include "platform/buttonpress.h"
 #include "platform/ui_services.h"
 #include "windengine/engine.h"
 #include "windengine/help.h"
@@ -100,6 +101,7 @@ void TValues2F::EnterCell(int row, int sector, const QString& text) {
     item->setText(QString::fromStdString(DirectionalCellText(mode_, row + 1, sector, e.WizardSite, e.WizardDistances)));
   filling_ = false;
   if (!check.valid) {
+    platform::NoteRefusedEntry();
     std::string message = check.message;
     message.erase(0, message.find_first_not_of(' '));
     platform::MsgBox(message, platform::OKOnly | platform::Exclamation, windowTitle().toStdString());

@@ -1,8 +1,44 @@
 #include "windengine/ui/sitegrid.h"
 
+#include <QFocusEvent>
 #include <QKeyEvent>
+#include <QStyledItemDelegate>
+
+#include "platform/buttonpress.h"
 
 namespace windengine {
+
+namespace {
+
+// Commits a cell's editor when the focus leaves it, as Qt's delegate does,
+// but for a press that moved the focus onto a button only once that press
+// is over: nothing the entry shows (a refusal) comes while the mouse is
+// down, and a refusal stops the click.
+class CellDelegate : public QStyledItemDelegate {
+ public:
+  using QStyledItemDelegate::QStyledItemDelegate;
+
+ protected:
+  bool eventFilter(QObject* object, QEvent* event) override {
+    auto* editor = qobject_cast<QWidget*>(object);
+    if (!editor || event->type() != QEvent::FocusOut) return QStyledItemDelegate::eventFilter(object, event);
+    const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
+    const QPointer<QWidget> left = editor;
+    platform::EndEntryWhenLeft(editor, reason, [this, left, reason] {
+      if (!left) return;
+      QFocusEvent leave(QEvent::FocusOut, reason);
+      QStyledItemDelegate::eventFilter(left, &leave);
+    });
+    return false;
+  }
+};
+
+}  // namespace
+
+SiteGrid::SiteGrid(int rows, int columns, QWidget* parent) : QTableWidget(rows, columns, parent) {
+  setItemDelegate(new CellDelegate(this));
+  platform::WatchButtonPresses();
+}
 
 bool SiteGrid::edit(const QModelIndex& index, EditTrigger trigger, QEvent* event) {
   const bool opened = QTableWidget::edit(index, trigger, event);

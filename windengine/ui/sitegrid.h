@@ -17,9 +17,12 @@ namespace windengine {
 // key moves to the neighbouring cell as it does with no editor open. An
 // editor opened by F2 or a double click, or one already typed in, takes a
 // click and the arrow keys as any text box does.
+//
+// A cell's entry ends as a box's does: when a mouse press moves the focus
+// from its editor onto a button, once the mouse is let go.
 class SiteGrid : public QTableWidget {
  public:
-  using QTableWidget::QTableWidget;
+  SiteGrid(int rows, int columns, QWidget* parent = nullptr);
   using QTableWidget::edit;
 
  protected:

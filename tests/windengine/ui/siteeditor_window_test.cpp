@@ -4,6 +4,7 @@
 #include <QAbstractButton>
 #include <QRadioButton>
 #include <QTabBar>
+#include <QKeySequence>
 #include <QLocale>
 #include <QPointer>
 #include <QTest>
@@ -1995,3 +1996,55 @@ TEST_F(SiteEditorWindowTest, GridsCarryTheirCornerTitles) {
 }
 
 }  // namespace
+
+// The mouse held on Adopt with a cell's entry pending: nothing is shown
+// while the mouse is down, and a key pressed then only cancels the click.
+// The entry ends when the mouse is let go: a refused one says why and
+// adopts nothing; a taken one is stored, and adopted when no key came.
+TEST_F(SiteEditorWindowTest, DirectionalEntryEndsItsCellWhenAHeldClickOnAdoptIsLetGo) {
+  testenv::LiveDesktop desktop;
+  testenv::UseDesktop use(desktop);
+  const struct Pending {
+    const char* typed;
+    const char* message;  // nullptr: taken
+  } pendings[] = {{"abc", "Format entry as XXX.XX, where XXX.XX is distance to sea or in town"},
+                  {"-0.004", "Distance must be in the range 0.00 to 200.00 km"},
+                  {"12", nullptr}};
+  const Qt::Key keys[] = {Qt::Key_unknown, Qt::Key_Return, Qt::Key_Enter, Qt::Key_Escape, Qt::Key_Space};
+  for (const Pending& p : pendings) {
+    for (Qt::Key key : keys) {
+      for (auto answer : {testenv::LiveDesktop::Answer::ByMouse, testenv::LiveDesktop::Answer::ByEnter}) {
+        if (!p.message && answer != testenv::LiveDesktop::Answer::ByMouse) continue;
+        SCOPED_TRACE(std::string(p.typed) + ", " +
+                     (key == Qt::Key_unknown ? std::string("no key") : QKeySequence(key).toString().toStdString()) +
+                     (answer == testenv::LiveDesktop::Answer::ByEnter ? ", answered by Enter" : ""));
+        WizardSeaAt40();
+        TValues2F w(1);
+        ASSERT_TRUE(ShowActive(w));
+        ClickDirectionalCell(w, 0, 4);
+        TypeKeys(p.typed);
+        ASSERT_NE(qobject_cast<QLineEdit*>(QApplication::focusWidget()), nullptr);
+        desktop.Clear();
+        desktop.answer = answer;
+        const auto whileDown = [&] { EXPECT_TRUE(desktop.shown.empty()) << "a message came while the mouse was down"; };
+        if (key == Qt::Key_unknown) {
+          QWindow* handle = w.windowHandle();
+          QTest::mousePress(handle, Qt::LeftButton, Qt::NoModifier, testenv::PointOf(w.OKBtn));
+          whileDown();
+          QTest::mouseRelease(handle, Qt::LeftButton, Qt::NoModifier, testenv::PointOf(w.OKBtn));
+          QApplication::processEvents();
+        } else {
+          testenv::KeyDuringHeldClick(w.OKBtn, key, testenv::KeyInClick::Tapped, desktop, whileDown);
+        }
+        ASSERT_EQ(desktop.shown.size(), p.message ? 1u : 0u);
+        if (p.message) EXPECT_EQ(desktop.shown[0].prompt, p.message);
+        EXPECT_FLOAT_EQ(DirectionalStored(1, 0, 4), p.message ? 40.0f : 12.0f);
+        const bool adopted = !p.message && key == Qt::Key_unknown;
+        EXPECT_EQ(w.isVisible(), !adopted);
+        EXPECT_EQ(w.result(), adopted ? 1 : 0);
+        EXPECT_FALSE(w.OKBtn->isDown());
+        if (!adopted) ExpectEveryCellShowsItsValue(w, 1);
+      }
+    }
+  }
+}
