@@ -23,6 +23,7 @@
 #include "platform/qt_ui_services.h"
 #include "platform/ui_services.h"
 #include "tests/support/desktop_input.h"
+#include "tests/support/file_window.h"
 #include "tests/support/qt_test_util.h"
 #include "tests/support/test_env.h"
 
@@ -40,15 +41,8 @@ std::string ProjectFolder() {
   return folder;
 }
 
-QLineEdit* NameBox(QFileDialog* dialog) { return dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit")); }
-
-bool ListShows(QLineEdit* box) {
-  return box->completer() && box->completer()->popup() && box->completer()->popup()->isVisible();
-}
-
 // Shows the program's file window (Open Project, or Save Project As) on
 // `folder`, runs `drive` on it once it is up, and gives what it returned.
-// A window that `drive` left up is closed, and so fails the test.
 std::optional<std::string> RunFileWindow(bool save, const std::string& folder,
                                          const std::function<void(QFileDialog*, QLineEdit*)>& drive) {
   FileDialogRequest request;
@@ -59,39 +53,11 @@ std::optional<std::string> RunFileWindow(bool save, const std::string& folder,
   request.mustExist = !save;
   request.overwritePrompt = save;
   if (save) request.fileName = "Proj0001.pxj";
-  bool drove = false;
-  OnModal<QFileDialog>([&](QFileDialog* dialog) {
-    if (!dialog) return;
-    drove = true;
-    QLineEdit* box = NameBox(dialog);
-    if (!box) {
-      ADD_FAILURE() << "no File name box";
-      dialog->reject();
-      return;
-    }
-    box->setFocus(Qt::TabFocusReason);
-    box->clear();
-    drive(dialog, box);
-    if (!QTest::qWaitFor([&] { return !dialog->isVisible(); }, 1000)) {
-      ADD_FAILURE() << "the file window is still up, its box reading \"" << box->text().toStdString() << '"';
-      if (QWidget* popup = QApplication::activePopupWidget()) popup->hide();
-      dialog->reject();
-    }
-  });
-  std::optional<std::string> chosen =
-      save ? QtUiServices().SaveFileDialog(request) : QtUiServices().OpenFileDialog(request);
-  EXPECT_TRUE(drove);
-  return chosen;
+  testenv::OnNextFileWindow(drive);
+  return save ? QtUiServices().SaveFileDialog(request) : QtUiServices().OpenFileDialog(request);
 }
 
-// Types `text` into the box as a person does, a key at a time, and waits
-// for the completion list to show what it matches.
-::testing::AssertionResult TypeUntilTheListShows(QLineEdit* box, const QString& text) {
-  testenv::TypeText(text, 150);
-  if (!QTest::qWaitFor([&] { return ListShows(box); }, 5000))
-    return ::testing::AssertionFailure() << "no completion list for \"" << box->text().toStdString() << '"';
-  return ::testing::AssertionSuccess();
-}
+using testenv::TypeUntilTheListShows;
 
 // How the typed name is confirmed.
 struct Confirm {

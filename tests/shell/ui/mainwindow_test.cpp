@@ -24,6 +24,7 @@
 #include "shell/modRegistry.h"
 #include "shell/project.h"
 #include "tests/support/desktop_input.h"
+#include "tests/support/file_window.h"
 #include "tests/support/grab.h"
 #include "tests/support/qt_test_util.h"
 #include "tests/support/typed_entry.h"
@@ -1345,6 +1346,73 @@ TEST_F(MainWindowTest, TextAProjectFileCannotKeepIsRefusedWhenTyped) {
   EXPECT_EQ(platform::Trim(file.header.Customer), "\xC3\xA9\xC3\x9F M\xC3\xBCller");
   EXPECT_EQ(platform::Trim(file.header.ProjectSite), "Caf\xC3\xA9 \xE2\x82\xAC" "5 \xE2\x80\x9Cnew\xE2\x80\x9D");
   EXPECT_EQ(platform::Trim(file.header.JobNo), "before");
+}
+
+}  // namespace
+
+namespace {
+
+// A project's full path typed in the file window, its completion list
+// showing, and Return or keypad Enter: Open Project, from its button or
+// from the menu by the keyboard, opens the project; Save Project As over
+// it asks whether to replace it, and Yes saves there.
+TEST_F(MainWindowTest, AFullPathTypedInTheFileWindowAndReturnOpensAndSaves) {
+  const std::string path = Dir() + "/Proj0000.pxj";
+  ui.fileAnswers.push_back(path);
+  window->Text1[1]->setText("J12");
+  ASSERT_TRUE(window->SaveProjectAs());
+  platform::QtUiServices desktop;
+  testenv::UseDesktop use(desktop);
+  ASSERT_TRUE(ShowActive(*window));
+  for (Qt::Key confirm : {Qt::Key_Return, Qt::Key_Enter}) {
+    for (bool byMenu : {false, true}) {
+      SCOPED_TRACE(std::string(byMenu ? "Project menu" : "Open button") + ", " +
+                   (confirm == Qt::Key_Return ? "Return" : "keypad Enter"));
+      window->Text1[0]->setText("Untitled.pxj");
+      window->Text1[1]->setText("J99");
+      ProjectDirty = 0;
+      testenv::TypePathIntoNextFileWindow(QString::fromStdString(path), confirm);
+      if (byMenu) {
+        testenv::TapKey(Qt::Key_P, Qt::AltModifier);
+        ASSERT_TRUE(QTest::qWaitFor([] { return qobject_cast<QMenu*>(QApplication::activePopupWidget()); }, 2000));
+        testenv::TapKey(Qt::Key_O);
+      } else {
+        DesktopClick(window->SSCommand1[2]);
+      }
+      ASSERT_TRUE(QTest::qWaitFor([] { return !QApplication::activeModalWidget(); }, 3000));
+      EXPECT_EQ(Box(0).toStdString(), path);
+      EXPECT_EQ(Box(1), "J12");
+      window->activateWindow();
+      ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+    }
+    SCOPED_TRACE(std::string("Save Project As, ") + (confirm == Qt::Key_Return ? "Return" : "keypad Enter"));
+    window->Text1[0]->setText("Untitled.pxj");
+    window->Text1[1]->setText("J34");
+    int asked = 0;
+    testenv::ModalDriver replace([&](QWidget* up) {
+      auto* box = qobject_cast<QMessageBox*>(up);
+      if (!box) return false;
+      ++asked;
+      EXPECT_EQ(box->text().toStdString(), path + " already exists.\nDo you want to replace it?");
+      DesktopClick(box->button(QMessageBox::Yes));
+      return true;
+    });
+    testenv::TypePathIntoNextFileWindow(QString::fromStdString(path), confirm);
+    EXPECT_TRUE(window->SaveProjectAs());
+    EXPECT_EQ(asked, 1);
+    EXPECT_EQ(ReadProjectFile(path).header.JobNo, "J34");
+    window->Text1[1]->setText("J12");
+    ui.fileAnswers.push_back(path);
+    {
+      testenv::UseDesktop scripted(ui);
+      ui.msgBoxAnswers = {platform::ResultYes};
+      window->Text1[0]->setText("Untitled.pxj");
+      ASSERT_TRUE(window->SaveProjectAs());
+    }
+    window->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+  }
+  ProjectDirty = 0;
 }
 
 }  // namespace

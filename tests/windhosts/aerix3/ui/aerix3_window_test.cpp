@@ -9,6 +9,7 @@
 
 #include <QApplication>
 #include <QGroupBox>
+#include <QMessageBox>
 #include <QRadioButton>
 #include <QMenu>
 #include <QPdfWriter>
@@ -28,9 +29,11 @@
 
 #include "platform/apppath.h"
 #include "platform/com.h"
+#include "platform/qt_ui_services.h"
 #include "platform/richview.h"
 #include "platform/ui_services.h"
 #include "tests/support/file_limit.h"
+#include "tests/support/file_window.h"
 #include "tests/support/grab.h"
 #include "tests/support/qt_test_util.h"
 #include "tests/support/test_env.h"
@@ -1318,6 +1321,53 @@ TEST_F(Aerix3WindowTest, HelpOpensAPageThatExistsAndSaysWhenNoBrowserStarts) {
     ASSERT_GE(amp, 0) << text.toStdString();
     EXPECT_TRUE(keys.insert(text[amp + 1].toLower()).second) << text.toStdString();
   }
+  ui.msgBoxAnswers = {platform::ResultYes};
+  w.close();
+}
+
+}  // namespace
+
+namespace {
+
+// A site file's full path typed in the file window, its completion list
+// showing, and Return or keypad Enter: Load site data loads the site;
+// Save site data over the file asks whether to replace it, and Yes saves.
+TEST_F(Aerix3WindowTest, ASitePathTypedInTheFileWindowAndReturnLoadsAndSaves) {
+  const std::string site = LondonSiteFile(folder, Control());
+  auto control = Control();
+  TAerix3F w(control.get(), folder);
+  ASSERT_TRUE(ShowActive(w));
+  platform::QtUiServices desktop;
+  platform::SetUi(&desktop);
+  for (Qt::Key confirm : {Qt::Key_Return, Qt::Key_Enter}) {
+    SCOPED_TRACE(confirm == Qt::Key_Return ? "Return" : "keypad Enter");
+    w.ArxX1().put_SiteID("SU000000");
+    testenv::TypePathIntoNextFileWindow(QString::fromStdString(site), confirm);
+    DesktopClick(w.OpenBtn);
+    ASSERT_TRUE(QTest::qWaitFor([] { return !QApplication::activeModalWidget(); }, 3000));
+    EXPECT_EQ(w.ArxX1().get_SiteID(), "TQ301802");
+
+    // The file spoilt, then saved over.
+    std::ofstream(site) << "spoilt\n";
+    int asked = 0;
+    testenv::ModalDriver replace([&](QWidget* up) {
+      auto* box = qobject_cast<QMessageBox*>(up);
+      if (!box) return false;
+      ++asked;
+      EXPECT_TRUE(box->text().contains("already exists")) << box->text().toStdString();
+      DesktopClick(box->button(QMessageBox::Yes));
+      return true;
+    });
+    w.SaveBtn->setEnabled(true);
+    testenv::TypePathIntoNextFileWindow(QString::fromStdString(site), confirm);
+    DesktopClick(w.SaveBtn);
+    ASSERT_TRUE(QTest::qWaitFor([] { return !QApplication::activeModalWidget(); }, 3000));
+    EXPECT_EQ(asked, 1);
+    EXPECT_EQ(windengine::IniFile::Load(site).Get("Site parameters", "SiteID"), "TQ301802");
+    w.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+  }
+  platform::SetUi(&ui);
   ui.msgBoxAnswers = {platform::ResultYes};
   w.close();
 }

@@ -1,0 +1,73 @@
+// Qt's file window as the programs show it, driven as a person does: a name
+// typed into its File name box a key at a time, its completion list
+// showing what the name matches.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <QAbstractItemView>
+#include <QApplication>
+#include <QCompleter>
+#include <QFileDialog>
+#include <QLineEdit>
+#include <QTest>
+#include <functional>
+
+#include "tests/support/desktop_input.h"
+#include "tests/support/qt_test_util.h"
+
+namespace testenv {
+
+inline QLineEdit* FileNameBox(QFileDialog* dialog) {
+  return dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+}
+
+inline bool CompletionListShows(QLineEdit* box) {
+  return box->completer() && box->completer()->popup() && box->completer()->popup()->isVisible();
+}
+
+// Types `text` into the box, a key at a time, and waits for the completion
+// list to show what it matches.
+inline ::testing::AssertionResult TypeUntilTheListShows(QLineEdit* box, const QString& text) {
+  TypeText(text, 150);
+  if (!QTest::qWaitFor([&] { return CompletionListShows(box); }, 5000))
+    return ::testing::AssertionFailure() << "no completion list for \"" << box->text().toStdString() << '"';
+  return ::testing::AssertionSuccess();
+}
+
+// Runs `drive` on the next file window once it is up, its File name box
+// emptied and given the keys. A window `drive` left up is closed a second
+// later, and so fails the test.
+inline void OnNextFileWindow(std::function<void(QFileDialog*, QLineEdit*)> drive) {
+  OnModal<QFileDialog>([drive](QFileDialog* dialog) {
+    if (!dialog) {
+      ADD_FAILURE() << "no file window came up";
+      return;
+    }
+    QLineEdit* box = FileNameBox(dialog);
+    if (!box) {
+      ADD_FAILURE() << "no File name box";
+      dialog->reject();
+      return;
+    }
+    box->setFocus(Qt::TabFocusReason);
+    box->clear();
+    drive(dialog, box);
+    if (!QTest::qWaitFor([&] { return !dialog->isVisible(); }, 1000)) {
+      ADD_FAILURE() << "the file window is still up, its box reading \"" << box->text().toStdString() << '"';
+      if (QWidget* popup = QApplication::activePopupWidget()) popup->hide();
+      dialog->reject();
+    }
+  });
+}
+
+// The next file window: `path` typed in full, the list showing, and
+// `confirm` (Return or keypad Enter) pressed.
+inline void TypePathIntoNextFileWindow(const QString& path, Qt::Key confirm = Qt::Key_Return) {
+  OnNextFileWindow([path, confirm](QFileDialog*, QLineEdit* box) {
+    ASSERT_TRUE(TypeUntilTheListShows(box, path));
+    TapKey(confirm, confirm == Qt::Key_Enter ? Qt::KeypadModifier : Qt::NoModifier);
+  });
+}
+
+}  // namespace testenv
