@@ -1,9 +1,11 @@
 #include "platform/qt_ui_services.h"
 
 
+#include <QAbstractItemView>
 #include <QAccessible>
 #include <QAccessibleWidget>
 #include <QApplication>
+#include <QCompleter>
 #include <QCoreApplication>
 #include <QDesktopServices>
 #include <QDir>
@@ -11,7 +13,9 @@
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QKeyEvent>
+#include <QLineEdit>
 #include <QMessageBox>
+#include <QPointer>
 #include <QProcess>
 #include <QPushButton>
 #include <QStandardPaths>
@@ -214,6 +218,45 @@ class EnterPressesButton : public QObject {
   }
 };
 }  // namespace
+
+namespace {
+// Watches a box's completion list for the Return it takes.
+class ReturnPastCompletionList : public QObject {
+ public:
+  explicit ReturnPastCompletionList(QLineEdit* box) : QObject(box), box_(box) {}
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (event->type() != QEvent::KeyPress) return false;
+    const auto* key = static_cast<QKeyEvent*>(event);
+    if ((key->key() != Qt::Key_Return && key->key() != Qt::Key_Enter) ||
+        (key->modifiers() & ~Qt::KeypadModifier) != Qt::NoModifier || !static_cast<QWidget*>(watched)->isVisible())
+      return false;
+    // The repeats of a held key never get here: the key watch takes them.
+    // The list handles the key first; its window then acts as on its own.
+    QMetaObject::invokeMethod(this, [this] { PressDefault(); }, Qt::QueuedConnection);
+    return false;
+  }
+
+ private:
+  void PressDefault() {
+    if (!box_ || !box_->isVisible() || !box_->hasFocus()) return;
+    for (QPushButton* button : box_->window()->findChildren<QPushButton*>()) {
+      if (!button->isDefault() || !button->isVisible()) continue;
+      if (button->isEnabled()) button->click();
+      return;
+    }
+  }
+  QPointer<QLineEdit> box_;
+};
+}  // namespace
+
+void ReturnPassesCompletionLists(QWidget* window) {
+  for (QLineEdit* box : window->findChildren<QLineEdit*>()) {
+    QCompleter* completer = box->completer();
+    if (!completer || completer->completionMode() == QCompleter::InlineCompletion) continue;
+    // Watched after the completer itself, so this hears of the key first.
+    if (QAbstractItemView* list = completer->popup()) list->installEventFilter(new ReturnPastCompletionList(box));
+  }
+}
 
 namespace {
 constexpr const char* kAccessibleWindow = "accessibleAsWindow";

@@ -62,6 +62,12 @@ void WhenFirstOnScreen(QWidget* window, std::function<void()> action);
 // does: the Windows rule. Text boxes and other controls keep their own Enter.
 void PressButtonsOnEnter(QWidget* window);
 
+// Return or keypad Enter in a box of the window whose completion list
+// shows (a file name box): the list takes the key, putting the entry chosen
+// in it into the box, and the window then acts on the key as with no list,
+// pressing its default button. Qt's list keeps the key for itself.
+void ReturnPassesCompletionLists(QWidget* window);
+
 // A top-level window built on a plain widget reaches screen readers as a
 // window named by its caption (as dialogs and main windows do), not as an
 // anonymous filler.

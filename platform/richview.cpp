@@ -9,6 +9,7 @@
 #include <stdexcept>
 
 #include "platform/printfile.h"
+#include "platform/qt_ui_services.h"
 
 namespace platform {
 
@@ -98,6 +99,7 @@ bool PrintTextDocument(QTextDocument& document, const std::string& jobTitle, QWi
   QPrintDialog dialog(&printer, parent);
   dialog.setWindowTitle("Print");
   dialog.setOption(QAbstractPrintDialog::PrintToFile, true);
+  ReturnPassesCompletionLists(&dialog);
   if (dialog.exec() != QDialog::Accepted) return false;
   PrintTextDocumentOn(document, jobTitle, printer);
   return true;

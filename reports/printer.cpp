@@ -7,6 +7,7 @@
 
 #include "platform/atomicfile.h"
 #include "platform/printfile.h"
+#include "platform/qt_ui_services.h"
 
 namespace reports {
 
@@ -43,6 +44,7 @@ class QtPrinter : public PrinterAccess {
     dialog.setMinMax(1, std::max(1, pageTotal));
     dialog.setOption(QAbstractPrintDialog::PrintToFile, true);
     dialog.setOption(QAbstractPrintDialog::PrintPageRange, true);
+    platform::ReturnPassesCompletionLists(&dialog);
     return dialog.exec() == QDialog::Accepted;
   }
 

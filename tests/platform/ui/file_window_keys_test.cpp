@@ -12,15 +12,20 @@
 #include <QFileDialog>
 #include <QLineEdit>
 #include <QMessageBox>
+#include <QPrintDialog>
 #include <QPushButton>
+#include <QTextDocument>
 #include <QTest>
 #include <QVBoxLayout>
 #include <filesystem>
 #include <functional>
 #include <optional>
 #include <string>
+#include <vector>
 
+#include "platform/atomicfile.h"
 #include "platform/qt_ui_services.h"
+#include "platform/richview.h"
 #include "platform/ui_services.h"
 #include "tests/support/desktop_input.h"
 #include "tests/support/file_window.h"
@@ -255,6 +260,71 @@ TEST(FileWindowKeys, OnePressHandedToAWidgetInAnotherWindowIsJudgedOnce) {
   box->clear();
   testenv::HoldKey(Qt::Key_A, 1000, Repeats::Unmarked);
   EXPECT_GE(box->text().size(), 10) << box->text().toStdString();
+}
+
+}  // namespace
+
+namespace {
+
+// The print window's output file box completes a path too: a path typed
+// in full and Return or keypad Enter prints to it, as Print does, with the
+// list showing (over a file there, once its replacement is confirmed) or
+// not (a new file); so does a file chosen from the list by Down and Return.
+TEST(FileWindowKeys, ThePrintWindowsOutputFileTypedAndReturnPrints) {
+  testenv::NewKeyboardSession();
+  const std::string folder = testenv::TempDir() + "/out";
+  testenv::WriteFile("out/old.pdf", "old\n");
+  QTextDocument document;
+  document.setPlainText("A report line.");
+  const std::string old = folder + "/old.pdf";
+  const struct Case {
+    const char* name;
+    std::string path;  // typed
+    bool listShows;
+    std::vector<Qt::Key> keys;
+    std::string printed;
+  } cases[] = {
+      {"a new file, Return", folder + "/report1.pdf", false, {Qt::Key_Return}, folder + "/report1.pdf"},
+      {"a file there, Return", old, true, {Qt::Key_Return}, old},
+      {"a file there, keypad Enter", old, true, {Qt::Key_Enter}, old},
+      {"a file chosen from the list", folder + "/ol", true, {Qt::Key_Down, Qt::Key_Return}, old},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    testenv::WriteFile("out/old.pdf", "old\n");
+    int asked = 0;
+    testenv::ModalDriver replace([&](QWidget* up) {
+      auto* box = qobject_cast<QMessageBox*>(up);
+      if (!box) return false;
+      ++asked;
+      DesktopClick(box->button(QMessageBox::Yes));
+      return true;
+    });
+    bool typed = false;
+    OnModal<QPrintDialog>([&](QPrintDialog* dialog) {
+      auto* box = dialog ? dialog->findChild<QLineEdit*>(QStringLiteral("filename")) : nullptr;
+      if (!box || !box->isVisible()) {
+        ADD_FAILURE() << "no output file box";
+        if (dialog) dialog->reject();
+        return;
+      }
+      box->setFocus(Qt::TabFocusReason);
+      box->clear();
+      testenv::TypeText(QString::fromStdString(c.path), 150);
+      EXPECT_EQ(QTest::qWaitFor([&] { return testenv::CompletionListShows(box); }, c.listShows ? 5000 : 300),
+                c.listShows);
+      typed = true;
+    for (Qt::Key key : c.keys) testenv::TapKey(key, key == Qt::Key_Enter ? Qt::KeypadModifier : Qt::NoModifier);
+      if (!QTest::qWaitFor([&] { return !dialog->isVisible(); }, 2000)) {
+        ADD_FAILURE() << "the print window is still up, its box reading \"" << box->text().toStdString() << '"';
+        dialog->reject();
+      }
+    });
+    EXPECT_TRUE(PrintTextDocument(document, "Report", nullptr));
+    EXPECT_TRUE(typed);
+    EXPECT_EQ(asked, c.printed == folder + "/old.pdf" ? 1 : 0);
+    EXPECT_EQ(ReadWholeFile(c.printed).substr(0, 5), "%PDF-");
+  }
 }
 
 }  // namespace

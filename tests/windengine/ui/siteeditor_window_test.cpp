@@ -2037,7 +2037,9 @@ TEST_F(SiteEditorWindowTest, DirectionalEntryEndsItsCellWhenAHeldClickOnAdoptIsL
           testenv::KeyDuringHeldClick(w.OKBtn, key, testenv::KeyInClick::Tapped, desktop, whileDown);
         }
         ASSERT_EQ(desktop.shown.size(), p.message ? 1u : 0u);
-        if (p.message) EXPECT_EQ(desktop.shown[0].prompt, p.message);
+        if (p.message) {
+          EXPECT_EQ(desktop.shown[0].prompt, p.message);
+        }
         EXPECT_FLOAT_EQ(DirectionalStored(1, 0, 4), p.message ? 40.0f : 12.0f);
         const bool adopted = !p.message && key == Qt::Key_unknown;
         EXPECT_EQ(w.isVisible(), !adopted);
