@@ -2,7 +2,10 @@
 
 #include <QFocusEvent>
 #include <QKeyEvent>
+#include <QMouseEvent>
 #include <QStyledItemDelegate>
+
+#include <utility>
 
 #include "platform/buttonpress.h"
 
@@ -76,6 +79,20 @@ bool SiteGrid::eventFilter(QObject* watched, QEvent* event) {
     }
   }
   return QTableWidget::eventFilter(watched, event);
+}
+
+void SiteGrid::mousePressEvent(QMouseEvent* event) {
+  pressedOnCurrent_ = event->button() == Qt::LeftButton && currentIndex().isValid() &&
+                      indexAt(event->position().toPoint()) == currentIndex();
+  QTableWidget::mousePressEvent(event);
+}
+
+void SiteGrid::mouseReleaseEvent(QMouseEvent* event) {
+  const QModelIndex at = indexAt(event->position().toPoint());
+  if (std::exchange(pressedOnCurrent_, false) && event->button() == Qt::LeftButton && (editTriggers() & CurrentChanged) &&
+      at.isValid() && at == currentIndex() && state() != EditingState)
+    edit(at, AllEditTriggers, nullptr);
+  QTableWidget::mouseReleaseEvent(event);
 }
 
 }  // namespace windengine

@@ -2050,3 +2050,81 @@ TEST_F(SiteEditorWindowTest, DirectionalEntryEndsItsCellWhenAHeldClickOnAdoptIsL
     }
   }
 }
+
+namespace {
+
+// A click on the directional form's current cell opens its editor, its
+// text selected, as a click on any other cell does, also after a refusal
+// answered by OK, whichever way the refused cell was left: typed over,
+// Tab stores the new value. Escape there closes the editor, not the form.
+// A double click opens an editor that takes a click into its text.
+TEST_F(SiteEditorWindowTest, DirectionalEntryAClickOnTheCurrentCellOpensItAfterARefusal) {
+  testenv::LiveDesktop desktop;
+  testenv::UseDesktop use(desktop);
+  desktop.answer = testenv::LiveDesktop::Answer::ByMouse;
+  enum class Leave { Tab, Return, ClickElsewhere };
+  const struct Case {
+    const char* name;
+    const char* typed;
+    Leave leave;
+  } cases[] = {{"\"abc\", Tab", "abc", Leave::Tab},
+               {"\"abc\", Return", "abc", Leave::Return},
+               {"\"abc\", a click on another cell", "abc", Leave::ClickElsewhere},
+               {"\"-0.004\", Tab", "-0.004", Leave::Tab},
+               {"\"12\", Tab (taken)", "12", Leave::Tab}};
+  enum class Then { TypeOver, Escape, DoubleClick };
+  for (const Case& c : cases) {
+    for (Then then : {Then::TypeOver, Then::Escape, Then::DoubleClick}) {
+      SCOPED_TRACE(std::string(c.name) + (then == Then::Escape        ? ", Escape in the editor"
+                                          : then == Then::DoubleClick ? ", a double click"
+                                                                      : ""));
+      WizardSeaAt40();
+      TValues2F w(1);
+      ASSERT_TRUE(ShowActive(w));
+      QTableWidget* grid = w.SG1;
+      ClickDirectionalCell(w, 0, 4);
+      TypeKeys(c.typed);
+      desktop.Clear();
+      switch (c.leave) {
+        case Leave::Tab: testenv::TapKey(Qt::Key_Tab); break;
+        case Leave::Return: testenv::TapKey(Qt::Key_Return); break;
+        case Leave::ClickElsewhere: ClickDirectionalCell(w, 0, 7); break;
+      }
+      QApplication::processEvents();
+      const bool refused = std::string(c.typed) != "12";
+      ASSERT_EQ(desktop.shown.size(), refused ? 1u : 0u);
+      w.activateWindow();
+      ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+      const int column = grid->currentColumn();
+      const QRect cell = grid->visualRect(grid->model()->index(0, column));
+      DesktopClickAt(grid->viewport(), cell.center(), then == Then::DoubleClick);
+      QApplication::processEvents();
+      auto* editor = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+      ASSERT_NE(editor, nullptr) << "no editor on the current cell " << column;
+      EXPECT_EQ(editor->selectedText(), grid->item(0, column)->text());
+      if (then == Then::DoubleClick) {
+        DesktopClickAt(editor, QPoint(editor->rect().right() - 2, editor->rect().center().y()));
+        EXPECT_EQ(QApplication::focusWidget(), editor);
+        EXPECT_EQ(editor->selectedText(), "");
+        EXPECT_EQ(editor->cursorPosition(), editor->text().size());
+        testenv::TapKey(Qt::Key_Escape);
+        continue;
+      }
+      if (then == Then::Escape) {
+        testenv::TapKey(Qt::Key_Escape);
+        EXPECT_TRUE(w.isVisible());
+        EXPECT_EQ(QApplication::focusWidget(), grid);
+        continue;
+      }
+      TypeKeys("7");
+      EXPECT_EQ(editor->text(), "7");
+      testenv::TapKey(Qt::Key_Tab);
+      QApplication::processEvents();
+      EXPECT_FLOAT_EQ(DirectionalStored(1, 0, column), 7.0f);
+      EXPECT_EQ(desktop.shown.size(), refused ? 1u : 0u);
+      ExpectEveryCellShowsItsValue(w, 1);
+    }
+  }
+}
+
+}  // namespace
