@@ -262,8 +262,7 @@ class PressWatch : public QObject, public QAbstractNativeEventFilter {
 
   bool EndWaitingFor(const QWidget* control) {
     if (!waiting_.end || waiting_.control != control) return false;
-    EndWaiting();
-    return true;
+    return EndWaiting();
   }
 
   void NoteRefusal() { ++refusals_; }
@@ -500,11 +499,13 @@ class PressWatch : public QObject, public QAbstractNativeEventFilter {
 
   // The press is over (or something else came first): the leave handling
   // waiting for it runs, once. A window closed meanwhile ends nothing, as
-  // closing it ends no entry without the click.
-  void EndWaiting() {
-    if (!waiting_.end) return;
+  // closing it ends no entry without the click. Whether it ran.
+  bool EndWaiting() {
+    if (!waiting_.end) return false;
     WaitingEntry entry = std::exchange(waiting_, {});
-    if (entry.control && !entry.control->window()->isHidden()) entry.end();
+    if (!entry.control || entry.control->window()->isHidden()) return false;
+    entry.end();
+    return true;
   }
 
   bool MouseReleased(QWidget* receiver) {

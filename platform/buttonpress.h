@@ -20,14 +20,24 @@
 // Enter that answered a message box) is still down when the focus lands
 // there, and presses nothing.
 //
+// One key event is judged once, when it is first seen, however many
+// widgets Qt or a widget hands it to (offered as a shortcut, then as a key
+// press; up the parents; from a completion list to its box): whether the
+// key went down, and the window it came to, hold wherever it goes next.
+// Events the desktop stamped are known by key, time and repeat mark;
+// others only on their way up the parents. A popup (a completion list, a
+// combo box's list, a menu) has the keys while it shows, but its keys count
+// in the window it was opened from.
+//
 // The repeats of any held key (Enter, Space, Escape, Tab, the arrows,
 // letters; not Shift, Ctrl, Alt and the like, which do nothing alone) act
 // in no other window than the one it went down in (a message, a file
 // window, a dialog a press opened): there they press nothing, answer
 // nothing, type nothing and work no shortcut. In its own window they act
 // as usual, but for Enter and Space, which press no button and no default
-// button: only a box of the program's own takes them (Enter there moves
-// the focus on).
+// button: a box of the program's own or a text of several lines takes
+// both (Enter in a box moves the focus on), and any other widget but a
+// button takes Space.
 //
 // Clicks: a mouse press that moves the focus from a box onto a button
 // leaves the box's entry open while the mouse is down, so that nothing the
@@ -35,9 +45,13 @@
 // the mouse is let go, before the button hears of it. A refused entry
 // stops the click; a taken one, message or not, lets the release click the
 // button as usual, over the button only. A key pressed while the mouse is
-// down on a button cancels the click and does nothing else, held or not:
-// the button comes up, and the entry still ends when the mouse is let go.
-// Closing the window meanwhile closes it as without the click.
+// down on a button cancels the click and does nothing else, held or not,
+// shortcuts included: the button comes up, and the entry still ends when
+// the mouse is let go. Another mouse button meanwhile changes nothing of
+// the click. Closing the window meanwhile closes it as without the click;
+// the click ends with its window however that closes or hides (the
+// desktop may close it under the mouse, and the release then never
+// comes), and an entry still waiting for it is dropped.
 #pragma once
 
 #include <Qt>
@@ -61,8 +75,9 @@ void WatchButtonPresses();
 // the release; a key meanwhile only cancels the click. Not run at all for
 // a window closed meanwhile.
 void EndEntryWhenLeft(QWidget* control, Qt::FocusReason reason, std::function<void()> end);
-// Runs the leave handling of `control` that waits for a press to end; false
-// when none waits.
+// Runs the leave handling of `control` that waits for a press to end, and
+// says whether it ran: false when none waits, also when its window closed
+// meanwhile (the caller then ends the entry its own way, if at all).
 bool EndWaitingEntry(const QWidget* control);
 
 // Where the desktop cannot be asked which keys are down (the platforms
