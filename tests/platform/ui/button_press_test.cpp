@@ -461,29 +461,38 @@ TEST_F(ButtonPressTest, AClickHeldWhenItsWindowClosesEndsWithIt) {
   }
 }
 
-// An entry a held click left waiting, its window closed under the mouse:
-// nothing ends it then. Ended later by the program (as a save ends every
-// box's entry), its check runs: "abc" is refused, not reported taken.
+// An entry a held click left waiting, its window closed under the mouse
+// (by the desktop, or hidden by the program): nothing ends it then. Ended
+// by the program (as a save ends every box's entry), at once or later, its
+// check runs: "abc" is refused, not reported taken.
 TEST_F(ButtonPressTest, AnEntryAClickLeftWaitingInAClosedWindowIsCheckedWhenEnded) {
-  Build(new SSCommand("OK"), true);
-  box->setText("5");
-  box->setFocus(Qt::TabFocusReason);
-  box->selectAll();
-  QTest::keyClicks(box, "abc");
-  desktop.Clear();
-  desktop.answer = LiveDesktop::Answer::ByMouse;
-  QTest::mousePress(window->windowHandle(), Qt::LeftButton, Qt::NoModifier, testenv::PointOf(button));
-  testenv::CloseByDesktop(window.get());
-  ASSERT_FALSE(window->isVisible());
-  EXPECT_TRUE(desktop.shown.empty());
-  EXPECT_FALSE(box->EndEntry());
-  ASSERT_EQ(desktop.shown.size(), 1u);
-  EXPECT_EQ(desktop.shown[0].prompt, "Enter a number in box: abc is not one.");
-  EXPECT_EQ(box->text(), "5");
-  // The mouse let go where Qt hears it.
-  ASSERT_TRUE(ShowActive(*window));
-  DesktopClick(button);
-  EXPECT_EQ(clicks, 1);
+  for (bool byDesktop : {true, false}) {
+    SCOPED_TRACE(byDesktop ? "closed by the desktop" : "hidden by the program");
+    Build(new SSCommand("OK"), true);
+    box->setText("5");
+    box->setFocus(Qt::TabFocusReason);
+    box->selectAll();
+    QTest::keyClicks(box, "abc");
+    desktop.Clear();
+    desktop.answer = LiveDesktop::Answer::ByMouse;
+    clicks = 0;
+    QTest::mousePress(window->windowHandle(), Qt::LeftButton, Qt::NoModifier, testenv::PointOf(button));
+    if (byDesktop) {
+      testenv::CloseByDesktop(window.get());
+    } else {
+      window->hide();
+    }
+    ASSERT_FALSE(window->isVisible());
+    EXPECT_TRUE(desktop.shown.empty());
+    EXPECT_FALSE(box->EndEntry());
+    ASSERT_EQ(desktop.shown.size(), 1u);
+    EXPECT_EQ(desktop.shown[0].prompt, "Enter a number in box: abc is not one.");
+    EXPECT_EQ(box->text(), "5");
+    // The mouse let go where Qt hears it.
+    ASSERT_TRUE(ShowActive(*window));
+    DesktopClick(button);
+    EXPECT_EQ(clicks, 1);
+  }
   desktop.answer = LiveDesktop::Answer::ByProgram;
 }
 
