@@ -91,6 +91,7 @@ qint64 Since(quint64 later, quint64 earlier) { return qint32(quint32(later) - qu
 // X events as Qt hands them to the native filters, in xcb's layout.
 namespace xevent {
 
+constexpr quint8 kKeyPress = 2;
 constexpr quint8 kKeyRelease = 3;
 
 template <typename T>
@@ -239,11 +240,13 @@ class PressWatch : public QObject, public QAbstractNativeEventFilter {
   // Qt gives a window blocked by a modal one no key event, not even a
   // release; X has delivered it all the same, and this sees it. X events
   // come here as Qt reads them, which may be before Qt delivers the press
-  // they follow: their time stamps put them in order.
+  // they follow: their time stamps put them in order, and where a press
+  // and a release share a time stamp, the order X sent them in.
   bool nativeEventFilter(const QByteArray& type, void* message, qintptr*) override {
     using namespace xevent;
     if (!message || type != "xcb_generic_event_t") return false;
     const quint8 kind = At<quint8>(message, 0) & 0x7f;  // without the sent-by-a-client bit
+    if (kind == kKeyPress) xPressedAt_[At<quint8>(message, 1)] = At<quint32>(message, 4);
     if (kind == kKeyRelease) KeyReleasedOnX(At<quint8>(message, 1), At<quint32>(message, 4));
     return false;
   }
@@ -445,15 +448,19 @@ class PressWatch : public QObject, public QAbstractNativeEventFilter {
       // The key's last release before this press, if it came up since the
       // press before; X's releases of its code count too.
       std::optional<qint64> sinceUp;
-      auto consider = [&](const std::deque<quint64>& releases) {
+      auto consider = [&](const std::deque<quint64>& releases, const std::deque<quint64>& endingTheirPress) {
         for (quint64 at : releases) {
           const qint64 before = Since(time, at);
+          // A release X sent after a press of its own time ends that press
+          // (a key tapped within one millisecond, as a typing tool does),
+          // whatever press Qt delivers first.
+          if (before == 0 && std::count(endingTheirPress.begin(), endingTheirPress.end(), at)) continue;
           if (before >= 0 && (key.pressedAt == 0 || Since(at, key.pressedAt) >= 0))
             sinceUp = sinceUp ? std::min(*sinceUp, before) : before;
         }
       };
-      consider(key.releases);
-      if (key.scanCode != 0) consider(xReleases_[key.scanCode]);
+      consider(key.releases, {});
+      if (key.scanCode != 0) consider(xReleases_[key.scanCode], xTapReleases_[key.scanCode]);
       if (sinceUp) {
         repeat = *sinceUp < kSameStrokeMs;
       } else if (key.pressedAt != 0) {  // still down
@@ -474,7 +481,10 @@ class PressWatch : public QObject, public QAbstractNativeEventFilter {
   // Every release X reports, by the key's code, also for a key whose code
   // Qt has not told yet: the first press of a run may come after it.
   void KeyReleasedOnX(quint8 code, quint32 time) {
-    if (time != 0) Keep(xReleases_[code], time);
+    if (time == 0) return;
+    Keep(xReleases_[code], time);
+    if (const auto pressed = xPressedAt_.find(code); pressed != xPressedAt_.end() && pressed->second == time)
+      Keep(xTapReleases_[code], time);
   }
 
   // The program's windows all lost the keys: another program has them.
@@ -530,6 +540,8 @@ class PressWatch : public QObject, public QAbstractNativeEventFilter {
 
   std::map<int, KeyState> keys_;
   std::map<quint32, std::deque<quint64>> xReleases_;
+  std::map<quint32, quint32> xPressedAt_;               // X's last press of each code
+  std::map<quint32, std::deque<quint64>> xTapReleases_;  // releases right after a press of their time
   bool keysGone_ = false;
   // The key events judged last, oldest first: a press may be handed on
   // after other keys were judged (a modal window its press opened).

@@ -109,15 +109,17 @@ inline void OfferToNativeFilters(void* event) {
     dispatcher->filterNativeEvent("xcb_generic_event_t", event, &result);
 }
 
-// X's release of a key.
-inline void XKeyRelease(Qt::Key key, quint64 time) {
+// X's press (2) or release (3) of a key.
+inline void XKeyEvent(unsigned char kind, Qt::Key key, quint64 time) {
   unsigned char event[36] = {};
-  event[0] = 3;  // KeyRelease
+  event[0] = kind;
   event[1] = static_cast<unsigned char>(KeyCode(key));
   const quint32 stamp = XTime(time);
   std::memcpy(event + 4, &stamp, 4);
   OfferToNativeFilters(event);
 }
+inline void XKeyRelease(Qt::Key key, quint64 time) { XKeyEvent(3, key, time); }
+inline void XKeyPress(Qt::Key key, quint64 time) { XKeyEvent(2, key, time); }
 
 // X's release of the left mouse button at `global` (Qt's pixels), as the
 // input extension reports it (the way Qt has X report the mouse): in the
@@ -188,15 +190,34 @@ inline std::pair<Qt::Key, Qt::KeyboardModifiers> KeyOf(QChar c) {
 
 // Types `text` where the keys are, as a typing tool does (xdotool's type):
 // each key down for half of `strokeMs`, then up for the other half before
-// the next goes down. The program's own events are delivered after each
-// key event.
-inline void TypeText(const QString& text, int strokeMs) {
+// the next goes down (at 0, all within one millisecond). The program's own
+// events are delivered after each key event. With `readAhead`, X's events
+// for the whole text reach the native filters before Qt delivers any, as
+// when Qt reads a burst of keys at once.
+inline void TypeText(const QString& text, int strokeMs, bool readAhead = false) {
   quint64& now = KeyClock();
+  struct Stroke {
+    Qt::Key key;
+    Qt::KeyboardModifiers modifiers;
+    QString typed;
+    quint64 down, up;
+  };
+  std::vector<Stroke> strokes;
   for (QChar c : text) {
     const auto [key, modifiers] = KeyOf(c);
-    DeliverKey(QEvent::KeyPress, key, modifiers, false, now += strokeMs - strokeMs / 2, nullptr, QString(c));
+    const quint64 down = now += strokeMs - strokeMs / 2;
+    strokes.push_back({key, modifiers, QString(c), down, now += strokeMs / 2});
+  }
+  if (readAhead) {
+    for (const Stroke& stroke : strokes) {
+      XKeyPress(stroke.key, stroke.down);
+      XKeyRelease(stroke.key, stroke.up);
+    }
+  }
+  for (const Stroke& stroke : strokes) {
+    DeliverKey(QEvent::KeyPress, stroke.key, stroke.modifiers, false, stroke.down, nullptr, stroke.typed);
     QApplication::processEvents();
-    DeliverKey(QEvent::KeyRelease, key, modifiers, false, now += strokeMs / 2, nullptr, QString(c));
+    DeliverKey(QEvent::KeyRelease, stroke.key, stroke.modifiers, false, stroke.up, nullptr, stroke.typed);
     QApplication::processEvents();
   }
 }

@@ -36,10 +36,10 @@ inline ::testing::AssertionResult TypeUntilTheListShows(QLineEdit* box, const QS
 }
 
 // Runs `drive` on the next file window once it is up, its File name box
-// emptied and given the keys. A window `drive` left up is closed a second
+// emptied and given the keys. A window `drive` left up is closed `closeMs`
 // later, and so fails the test.
-inline void OnNextFileWindow(std::function<void(QFileDialog*, QLineEdit*)> drive) {
-  OnModal<QFileDialog>([drive](QFileDialog* dialog) {
+inline void OnNextFileWindow(std::function<void(QFileDialog*, QLineEdit*)> drive, int closeMs = 1000) {
+  OnModal<QFileDialog>([drive, closeMs](QFileDialog* dialog) {
     if (!dialog) {
       ADD_FAILURE() << "no file window came up";
       return;
@@ -53,7 +53,7 @@ inline void OnNextFileWindow(std::function<void(QFileDialog*, QLineEdit*)> drive
     box->setFocus(Qt::TabFocusReason);
     box->clear();
     drive(dialog, box);
-    if (!QTest::qWaitFor([&] { return !dialog->isVisible(); }, 1000)) {
+    if (!QTest::qWaitFor([&] { return !dialog->isVisible(); }, closeMs)) {
       ADD_FAILURE() << "the file window is still up, its box reading \"" << box->text().toStdString() << '"';
       if (QWidget* popup = QApplication::activePopupWidget()) popup->hide();
       dialog->reject();

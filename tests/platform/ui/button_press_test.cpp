@@ -772,6 +772,29 @@ TEST_F(ButtonPressTest, AKeyLetGoInAnotherProgramIsUpWhenTheKeysComeBack) {
   }
 }
 
+// A key tapped within one millisecond (as a typing tool taps it), X's
+// press and release both read before Qt delivers the press: the release
+// ends that press, and the press presses the button, each time.
+TEST_F(ButtonPressTest, AKeyTappedWithinOneMillisecondPressesOnce) {
+  for (const ButtonKind& kind : Kinds()) {
+    Build(kind.make(), kind.dialog, kind.enterFilter);
+    for (Qt::Key key : kind.keys) {
+      SCOPED_TRACE(std::string(kind.name) + ", " + KeyName(key));
+      button->setFocus(Qt::TabFocusReason);
+      clicks = 0;
+      for (int tap = 1; tap <= 3; ++tap) {
+        const quint64 at = testenv::KeyClock() += 300;
+        testenv::XKeyPress(key, at);
+        testenv::XKeyRelease(key, at);
+        testenv::DeliverKey(QEvent::KeyPress, key, ModifiersOf(key), false, at);
+        testenv::DeliverKey(QEvent::KeyRelease, key, ModifiersOf(key), false, at);
+        QApplication::processEvents();
+        EXPECT_EQ(clicks, tap);
+      }
+    }
+  }
+}
+
 // X's clock is 32 bits of milliseconds and wraps every 49.7 days of the
 // server's life: a key held across the wrap presses once, however its
 // repeats come, and a press after the wrap presses again.

@@ -180,15 +180,18 @@ TEST(FileWindowKeys, AKeyHeldWithTheListShowingTypesWhileHeld) {
 }
 
 // At a typing tool's speed every character reaches the box, doubled ones
-// too, and Return then saves under the name typed.
+// too, and Return then saves under the name typed; also when X's events
+// for the name were all read before Qt delivers them, each key's release
+// stamped with the millisecond of its press.
 TEST(FileWindowKeys, EveryCharacterTypedFastReachesTheBox) {
   const std::string folder = ProjectFolder();
-  for (int strokeMs : {60, 12, 2}) {
+  for (const auto& [strokeMs, readAhead] : {std::pair{60, false}, {12, false}, {2, false}, {2, true}, {0, true}}) {
     for (const QString name : {"Proj0000111", "Proj0000.11", "Proj0000aab", "Proj00000000"}) {
-      SCOPED_TRACE(name.toStdString() + ", a key every " + std::to_string(strokeMs) + " ms");
+      SCOPED_TRACE(name.toStdString() + ", a key every " + std::to_string(strokeMs) + " ms" +
+                   (readAhead ? ", read ahead" : ""));
       QString typed;
       const std::optional<std::string> chosen = RunFileWindow(true, folder, [&](QFileDialog*, QLineEdit* box) {
-        testenv::TypeText(name, strokeMs);
+        testenv::TypeText(name, strokeMs, readAhead);
         typed = box->text();
         testenv::TapKey(Qt::Key_Return);
       });
@@ -247,11 +250,11 @@ TEST(FileWindowKeys, OnePressHandedToAWidgetInAnotherWindowIsJudgedOnce) {
   ASSERT_TRUE(ShowActive(boxWindow));
   ASSERT_TRUE(ShowActive(keysWindow));
   keysWindow.setFocus();
-  for (int strokeMs : {150, 12, 2}) {
-    SCOPED_TRACE("a key every " + std::to_string(strokeMs) + " ms");
+  for (const auto& [strokeMs, readAhead] : {std::pair{150, false}, {12, false}, {2, false}, {0, true}}) {
+    SCOPED_TRACE("a key every " + std::to_string(strokeMs) + " ms" + (readAhead ? ", read ahead" : ""));
     box->clear();
     returns = 0;
-    testenv::TypeText("aab11", strokeMs);
+    testenv::TypeText("aab11", strokeMs, readAhead);
     EXPECT_EQ(box->text(), "aab11");
     testenv::TapKey(Qt::Key_Return);
     testenv::TapKey(Qt::Key_Return);

@@ -14,6 +14,8 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QDialog>
+#include <QFileDialog>
+#include <QLineEdit>
 #include <QMessageBox>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -22,11 +24,15 @@
 #include <QStandardPaths>
 #include <QThread>
 #include <cstdlib>
+#include <filesystem>
+#include <optional>
 
 #include "purlins/ui/frmPurlin.h"
 #include "purlins/ui/frmUDL.h"
 #include "purlins/ui/registerudl.h"
 #include "tests/purlins/ui/window_test_util.h"
+#include "tests/support/file_window.h"
+#include "tests/support/test_env.h"
 
 namespace {
 
@@ -453,6 +459,212 @@ TEST_F(ButtonWindow, AKeyLetGoInAnotherProgramIsUpWhenTheKeysComeBack) {
   EXPECT_EQ(clicks_, 2);
   other.kill();
   other.waitForFinished(2000);
+}
+
+}  // namespace
+
+namespace {
+
+// Qt's file window on X, typed into by xdotool: the completion list under
+// the File name box is a window of its own, which grabs the keys.
+class LiveFileWindow : public LiveX {
+ protected:
+  void SetUp() override {
+    LiveX::SetUp();
+    if (IsSkipped()) return;
+    // The keys watched as in the programs, whose buttons and boxes start
+    // the watch.
+    testenv::NewKeyboardSession();
+    folder = testenv::TempDir() + "/projects";
+    testenv::WriteFile("projects/Proj0000.pxj", "project\n");
+  }
+  // Shows the program's Open Project or Save Project As window on the
+  // folder, runs `drive` on it once it is up and its box has the keys.
+  std::optional<std::string> Run(bool save, const std::function<void(QFileDialog*, QLineEdit*)>& drive) {
+    platform::FileDialogRequest request;
+    request.title = save ? "Save Project As" : "Open Project";
+    request.filter = "Purlex Project Files (*.pxj)|*.pxj";
+    request.defaultExt = "pxj";
+    request.initialDir = folder;
+    request.mustExist = !save;
+    request.overwritePrompt = save;
+    if (save) request.fileName = "Proj0001.pxj";
+    testenv::OnNextFileWindow(
+        [drive](QFileDialog* dialog, QLineEdit* box) {
+          Xdo({"windowactivate", "--sync", QString::number(dialog->winId())});
+          Settle(200);
+          box->setFocus(Qt::OtherFocusReason);
+          drive(dialog, box);
+        },
+        5000);
+    return save ? desktop.SaveFileDialog(request) : desktop.OpenFileDialog(request);
+  }
+  std::string folder;
+};
+
+// The path of a project typed in full, the list showing it, then Return or
+// keypad Enter (Down into the list first, or not): the window does what
+// its Open or Save does; Save asks whether to replace the file, and Yes,
+// clicked, saves there.
+TEST_F(LiveFileWindow, APathTypedWithTheListShowingAndReturnActs) {
+  const QString path = QString::fromStdString(folder + "/Proj0000.pxj");
+  for (bool save : {false, true}) {
+    for (const QStringList& keys : {QStringList{"Return"}, QStringList{"KP_Enter"}, QStringList{"Down", "Return"}}) {
+      SCOPED_TRACE(std::string(save ? "Save" : "Open") + ", " + keys.join('+').toStdString() + ", scale " +
+                   std::to_string(qApp->devicePixelRatio()));
+      int asked = 0;
+      testenv::ModalDriver replace([&](QWidget* up) {
+        auto* box = qobject_cast<QMessageBox*>(up);
+        if (!box) return false;
+        ++asked;
+        Settle(100);
+        Xdo(QStringList{"mousemove"} + NativeAt(box->button(QMessageBox::Yes)));
+        Xdo({"click", "1"});
+        return true;
+      });
+      bool listShown = false;
+      const std::optional<std::string> chosen = Run(save, [&](QFileDialog*, QLineEdit* box) {
+        Xdo({"type", "--delay", "40", path});
+        listShown = QTest::qWaitFor([&] { return testenv::CompletionListShows(box); }, 5000);
+        Settle(200);
+        for (const QString& key : keys) Xdo({"key", key});
+      });
+      EXPECT_TRUE(listShown);
+      EXPECT_EQ(asked, save ? 1 : 0);
+      EXPECT_TRUE(chosen && std::filesystem::equivalent(*chosen, path.toStdString())) << (chosen ? *chosen : "nothing");
+    }
+  }
+}
+
+// "Proj0000" typed, the list showing, then "1" held 1.5 s: it types as
+// long as it is held, also once the list has gone.
+TEST_F(LiveFileWindow, AKeyHeldWithTheListShowingTypesWhileHeld) {
+  for (bool save : {true, false}) {
+    SCOPED_TRACE(std::string(save ? "Save" : "Open") + ", scale " + std::to_string(qApp->devicePixelRatio()));
+    QString typed;
+    Run(save, [&](QFileDialog* dialog, QLineEdit* box) {
+      Xdo({"type", "--delay", "60", "Proj0000"});
+      EXPECT_TRUE(QTest::qWaitFor([&] { return testenv::CompletionListShows(box); }, 5000));
+      Xdo({"keydown", "1"});
+      Settle(1500);
+      Xdo({"keyup", "1"});
+      Settle(200);
+      typed = box->text();
+      dialog->reject();
+    });
+    EXPECT_TRUE(typed.startsWith("Proj00001")) << typed.toStdString();
+    EXPECT_GE(typed.size(), 8 + 10) << typed.toStdString();
+    EXPECT_EQ(typed.mid(8), QString(typed.size() - 8, QChar('1'))) << typed.toStdString();
+  }
+}
+
+// Names typed by xdotool at its default speed and at its fastest: every
+// character reaches the box, doubled ones too, and Return saves under the
+// name typed.
+TEST_F(LiveFileWindow, EveryCharacterTypedFastReachesTheBox) {
+  for (const char* delay : {"12", "1", "0"}) {
+    for (const QString name : {"Proj0000111", "Proj0000.11", "Proj0000aab"}) {
+      SCOPED_TRACE(name.toStdString() + ", --delay " + delay + ", scale " + std::to_string(qApp->devicePixelRatio()));
+      QString typed;
+      const std::optional<std::string> chosen = Run(true, [&](QFileDialog*, QLineEdit* box) {
+        Xdo({"type", "--delay", delay, name});
+        Settle(400);
+        typed = box->text();
+        Xdo({"key", "Return"});
+      });
+      EXPECT_EQ(typed, name);
+      EXPECT_TRUE(chosen && QString::fromStdString(std::filesystem::path(*chosen).filename().string()).startsWith(name))
+          << (chosen ? *chosen : "nothing");
+    }
+  }
+}
+
+}  // namespace
+
+namespace {
+
+// The mouse held on a dialog's OK, the dialog closed by the window manager
+// (Alt+F4) and the mouse let go outside the program: Qt never hears the
+// release. The dialog shown again (as the engine's editors are) takes what
+// is typed, and Escape closes it; OK was never clicked.
+TEST_F(LiveX, AClickHeldWhenAltF4ClosesItsWindowEndsWithIt) {
+  if (!WindowManagerRuns()) GTEST_SKIP() << "needs a window manager (Alt+F4)";
+  QDialog dialog;
+  dialog.setWindowTitle("Hill");
+  auto* layout = new QVBoxLayout(&dialog);
+  auto* box = new platform::TextBox(&dialog);
+  auto* ok = new platform::SSCommand("OK", &dialog);
+  layout->addWidget(box);
+  layout->addWidget(ok);
+  int clicks = 0;
+  QObject::connect(ok, &platform::SSCommand::Click, [&] { ++clicks; });
+  for (int round = 0; round < 2; ++round) {
+    SCOPED_TRACE("round " + std::to_string(round + 1) + ", scale " + std::to_string(qApp->devicePixelRatio()));
+    dialog.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));
+    Xdo({"windowactivate", "--sync", QString::number(dialog.winId())});
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&dialog));
+    Xdo(QStringList{"mousemove"} + NativeAt(ok));
+    Xdo({"mousedown", "1"});
+    Settle();
+    Xdo({"key", "alt+F4"});
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !dialog.isVisible(); }, 3000));
+    // Let go over the desktop, away from the program's windows.
+    Xdo({"mousemove", "3", "3"});
+    Xdo({"mouseup", "1"});
+    Settle(300);
+
+    dialog.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));
+    Xdo({"windowactivate", "--sync", QString::number(dialog.winId())});
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&dialog));
+    box->setFocus(Qt::OtherFocusReason);
+    box->clear();
+    Xdo({"type", "--delay", "40", "5x"});
+    Settle();
+    EXPECT_EQ(box->text(), "5x");
+    Xdo({"key", "Escape"});
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !dialog.isVisible(); }, 2000));
+    EXPECT_EQ(clicks, 0);
+  }
+}
+
+// A right click during a held click on Wind UDL Calculator changes
+// nothing of it: cancelled by Return, it stays cancelled through the right
+// click and a move off the button and back, and opens nothing when let go;
+// not cancelled, it opens the calculator once.
+TEST_F(LiveX, ARightClickDuringAHeldClickChangesNothingOfIt) {
+  purlins::RegisterUdlCalculator();
+  for (bool cancelled : {true, false}) {
+    SCOPED_TRACE(std::string(cancelled ? "Return during the click" : "no key") + ", scale " +
+                 std::to_string(qApp->devicePixelRatio()));
+    auto w = Open();
+    int calculators = 0;
+    testenv::ModalDriver driver([&](QWidget* modal) {
+      auto* calculator = qobject_cast<purlins::frmUDL*>(modal);
+      if (!calculator) return false;
+      ++calculators;
+      calculator->reject();
+      return true;
+    });
+    Xdo(QStringList{"mousemove"} + NativeAt(w->sscmdUDL));
+    Xdo({"mousedown", "1"});
+    Settle();
+    if (cancelled) Xdo({"key", "Return"});
+    Settle();
+    Xdo({"click", "3"});
+    Settle();
+    Xdo(QStringList{"mousemove"} + NativeAt(w->Text1[1]));
+    Xdo(QStringList{"mousemove"} + NativeAt(w->sscmdUDL));
+    Settle();
+    EXPECT_EQ(w->sscmdUDL->isDown(), !cancelled);
+    Xdo({"mouseup", "1"});
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !QApplication::activeModalWidget() || QApplication::activeModalWidget() == w.get(); }, 5000));
+    Settle(300);
+    EXPECT_EQ(calculators, cancelled ? 0 : 1);
+    EXPECT_FALSE(w->sscmdUDL->isDown());
+    modMain::ProjectDirty = 0;
+  }
 }
 
 }  // namespace
