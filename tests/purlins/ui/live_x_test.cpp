@@ -6,7 +6,7 @@
 //   Xvfb :99 -screen 0 2560x2048x24 &
 //   DISPLAY=:99 openbox &      (a window manager, for Alt+F4; optional)
 //   PURLEX_LIVE_X=1 DISPLAY=:99 QT_QPA_PLATFORM=xcb QT_SCALE_FACTOR=2
-//     build/tests/purlex_purlins_ui_tests --gtest_filter='LiveX*:ButtonWindow*'
+//     build/tests/purlex_purlins_ui_tests --gtest_filter='LiveX*:ButtonWindow*:LiveFileWindow*'
 // (one command line)
 //
 // Skipped unless PURLEX_LIVE_X is set, the platform is X and xdotool is
