@@ -10,6 +10,7 @@
 #include <QCompleter>
 #include <QFileDialog>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QTest>
 #include <functional>
 
@@ -69,5 +70,23 @@ inline void TypePathIntoNextFileWindow(const QString& path, Qt::Key confirm = Qt
     TapKey(confirm, confirm == Qt::Key_Enter ? Qt::KeypadModifier : Qt::NoModifier);
   });
 }
+
+// While it lives, answers each question whether to replace a file (the file
+// window's own, or the program's) by a click on Yes, and keeps its text.
+class YesToReplace {
+ public:
+  int asked = 0;
+  QString text;
+
+ private:
+  ModalDriver driver_{[this](QWidget* up) {
+    auto* box = qobject_cast<QMessageBox*>(up);
+    if (!box || !box->button(QMessageBox::Yes)) return false;
+    ++asked;
+    text = box->text();
+    DesktopClick(box->button(QMessageBox::Yes));
+    return true;
+  }};
+};
 
 }  // namespace testenv

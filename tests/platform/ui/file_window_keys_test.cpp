@@ -110,20 +110,13 @@ TEST(FileWindowKeys, TheFullPathTypedAndReturnWithTheListShowingSavesOverTheFile
   const QString path = QString::fromStdString(folder + "/Proj0000.pxj");
   for (const Confirm& confirm : Confirms()) {
     SCOPED_TRACE(confirm.name);
-    int asked = 0;
-    testenv::ModalDriver answer([&](QWidget* up) {
-      auto* box = qobject_cast<QMessageBox*>(up);
-      if (!box) return false;
-      ++asked;
-      EXPECT_TRUE(box->text().contains("already exists")) << box->text().toStdString();
-      DesktopClick(box->button(QMessageBox::Yes));
-      return true;
-    });
+    testenv::YesToReplace yes;
     const std::optional<std::string> chosen = RunFileWindow(true, folder, [&](QFileDialog*, QLineEdit* box) {
       ASSERT_TRUE(TypeUntilTheListShows(box, path));
       confirm.keys();
     });
-    EXPECT_EQ(asked, 1);
+    EXPECT_EQ(yes.asked, 1);
+    EXPECT_TRUE(yes.text.contains("already exists")) << yes.text.toStdString();
     EXPECT_TRUE(SameFile(chosen, path.toStdString())) << (chosen ? *chosen : "nothing chosen");
   }
 }
@@ -295,14 +288,7 @@ TEST(FileWindowKeys, ThePrintWindowsOutputFileTypedAndReturnPrints) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     testenv::WriteFile("out/old.pdf", "old\n");
-    int asked = 0;
-    testenv::ModalDriver replace([&](QWidget* up) {
-      auto* box = qobject_cast<QMessageBox*>(up);
-      if (!box) return false;
-      ++asked;
-      DesktopClick(box->button(QMessageBox::Yes));
-      return true;
-    });
+    testenv::YesToReplace yes;
     bool typed = false;
     OnModal<QPrintDialog>([&](QPrintDialog* dialog) {
       auto* box = dialog ? dialog->findChild<QLineEdit*>(QStringLiteral("filename")) : nullptr;
@@ -325,7 +311,7 @@ TEST(FileWindowKeys, ThePrintWindowsOutputFileTypedAndReturnPrints) {
     });
     EXPECT_TRUE(PrintTextDocument(document, "Report", nullptr));
     EXPECT_TRUE(typed);
-    EXPECT_EQ(asked, c.printed == folder + "/old.pdf" ? 1 : 0);
+    EXPECT_EQ(yes.asked, c.printed == old ? 1 : 0);
     EXPECT_EQ(ReadWholeFile(c.printed).substr(0, 5), "%PDF-");
   }
 }

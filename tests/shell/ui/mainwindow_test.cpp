@@ -1388,18 +1388,11 @@ TEST_F(MainWindowTest, AFullPathTypedInTheFileWindowAndReturnOpensAndSaves) {
     SCOPED_TRACE(std::string("Save Project As, ") + (confirm == Qt::Key_Return ? "Return" : "keypad Enter"));
     window->Text1[0]->setText("Untitled.pxj");
     window->Text1[1]->setText("J34");
-    int asked = 0;
-    testenv::ModalDriver replace([&](QWidget* up) {
-      auto* box = qobject_cast<QMessageBox*>(up);
-      if (!box) return false;
-      ++asked;
-      EXPECT_EQ(box->text().toStdString(), path + " already exists.\nDo you want to replace it?");
-      DesktopClick(box->button(QMessageBox::Yes));
-      return true;
-    });
+    testenv::YesToReplace yes;
     testenv::TypePathIntoNextFileWindow(QString::fromStdString(path), confirm);
     EXPECT_TRUE(window->SaveProjectAs());
-    EXPECT_EQ(asked, 1);
+    EXPECT_EQ(yes.asked, 1);
+    EXPECT_EQ(yes.text.toStdString(), path + " already exists.\nDo you want to replace it?");
     EXPECT_EQ(ReadProjectFile(path).header.JobNo, "J34");
     window->Text1[1]->setText("J12");
     ui.fileAnswers.push_back(path);

@@ -1349,20 +1349,13 @@ TEST_F(Aerix3WindowTest, ASitePathTypedInTheFileWindowAndReturnLoadsAndSaves) {
 
     // The file spoilt, then saved over.
     std::ofstream(site) << "spoilt\n";
-    int asked = 0;
-    testenv::ModalDriver replace([&](QWidget* up) {
-      auto* box = qobject_cast<QMessageBox*>(up);
-      if (!box) return false;
-      ++asked;
-      EXPECT_TRUE(box->text().contains("already exists")) << box->text().toStdString();
-      DesktopClick(box->button(QMessageBox::Yes));
-      return true;
-    });
+    testenv::YesToReplace yes;
     w.SaveBtn->setEnabled(true);
     testenv::TypePathIntoNextFileWindow(QString::fromStdString(site), confirm);
     DesktopClick(w.SaveBtn);
     ASSERT_TRUE(QTest::qWaitFor([] { return !QApplication::activeModalWidget(); }, 3000));
-    EXPECT_EQ(asked, 1);
+    EXPECT_EQ(yes.asked, 1);
+    EXPECT_TRUE(yes.text.contains("already exists")) << yes.text.toStdString();
     EXPECT_EQ(windengine::IniFile::Load(site).Get("Site parameters", "SiteID"), "TQ301802");
     w.activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
