@@ -299,9 +299,19 @@ TEST(FileWindowKeys, ThePrintWindowsOutputFileTypedAndReturnPrints) {
       }
       box->setFocus(Qt::TabFocusReason);
       box->clear();
-      testenv::TypeText(QString::fromStdString(c.path), 150);
+      // The folder first, until the list shows what it holds (the box
+      // reads the folder while it is typed), then the name.
+      const QString path = QString::fromStdString(c.path);
+      const qsizetype name = path.lastIndexOf('/') + 1;
+      if (const auto listed = testenv::TypeUntilTheListShows(box, path.left(name)); !listed) {
+        ADD_FAILURE() << listed.message();
+        dialog->reject();
+        return;
+      }
+      testenv::TypeText(path.mid(name), 150);
       EXPECT_EQ(QTest::qWaitFor([&] { return testenv::CompletionListShows(box); }, c.listShows ? 5000 : 300),
                 c.listShows);
+      EXPECT_EQ(box->text(), path);
       typed = true;
     for (Qt::Key key : c.keys) testenv::TapKey(key, key == Qt::Key_Enter ? Qt::KeypadModifier : Qt::NoModifier);
       if (!QTest::qWaitFor([&] { return !dialog->isVisible(); }, 2000)) {
