@@ -87,6 +87,10 @@ void SiteGrid::mousePressEvent(QMouseEvent* event) {
   QTableWidget::mousePressEvent(event);
 }
 
+// A click on the current cell of a grid whose cells open as they become
+// current opens it at once, as a click on another cell does: Qt would wait
+// for a double click, and open nothing when the press closed the cell's
+// own editor.
 void SiteGrid::mouseReleaseEvent(QMouseEvent* event) {
   const QModelIndex at = indexAt(event->position().toPoint());
   if (std::exchange(pressedOnCurrent_, false) && event->button() == Qt::LeftButton && (editTriggers() & CurrentChanged) &&
