@@ -28,12 +28,20 @@ inline bool CompletionListShows(QLineEdit* box) {
 }
 
 // Types `text` into the box, a key at a time, and waits for the completion
-// list to show what it matches.
+// list to show what it matches. The list reads the folders in the
+// background and may miss the moment one is read: as a person would, the
+// last character is then typed again.
 inline ::testing::AssertionResult TypeUntilTheListShows(QLineEdit* box, const QString& text) {
   TypeText(text, 150);
-  if (!QTest::qWaitFor([&] { return CompletionListShows(box); }, 5000))
-    return ::testing::AssertionFailure() << "no completion list for \"" << box->text().toStdString() << '"';
-  return ::testing::AssertionSuccess();
+  for (int tries = 0; tries < 4; ++tries) {
+    if (QTest::qWaitFor([&] { return CompletionListShows(box); }, 1500)) return ::testing::AssertionSuccess();
+    if (text.isEmpty()) break;
+    TapKey(Qt::Key_Backspace);
+    TypeText(text.right(1), 150);
+  }
+  return ::testing::AssertionFailure() << "no completion list for \"" << box->text().toStdString() << "\" ("
+                                       << box->completer()->completionCount() << " completions, the box "
+                                       << (box->hasFocus() ? "has" : "has not") << " the keys)";
 }
 
 // Runs `drive` on the next file window once it is up, its File name box

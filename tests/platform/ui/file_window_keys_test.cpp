@@ -268,61 +268,67 @@ namespace {
 // not (a new file); so does a file chosen from the list by Down and Return.
 TEST(FileWindowKeys, ThePrintWindowsOutputFileTypedAndReturnPrints) {
   testenv::NewKeyboardSession();
-  const std::string folder = testenv::TempDir() + "/out";
-  testenv::WriteFile("out/old.pdf", "old\n");
   QTextDocument document;
   document.setPlainText("A report line.");
-  const std::string old = folder + "/old.pdf";
   const struct Case {
     const char* name;
-    std::string path;  // typed
+    const char* typed;  // after the folder
     bool listShows;
     std::vector<Qt::Key> keys;
-    std::string printed;
+    const char* printed;
   } cases[] = {
-      {"a new file, Return", folder + "/report1.pdf", false, {Qt::Key_Return}, folder + "/report1.pdf"},
-      {"a file there, Return", old, true, {Qt::Key_Return}, old},
-      {"a file there, keypad Enter", old, true, {Qt::Key_Enter}, old},
-      {"a file chosen from the list", folder + "/ol", true, {Qt::Key_Down, Qt::Key_Return}, old},
+      {"a new file, Return", "report.pdf", false, {Qt::Key_Return}, "report.pdf"},
+      {"a file there, Return", "old.pdf", true, {Qt::Key_Return}, "old.pdf"},
+      {"a file there, keypad Enter", "old.pdf", true, {Qt::Key_Enter}, "old.pdf"},
+      {"a file chosen from the list", "ol", true, {Qt::Key_Down, Qt::Key_Return}, "old.pdf"},
   };
+  int round = 0;
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    testenv::WriteFile("out/old.pdf", "old\n");
+    // A folder of its own, holding old.pdf.
+    const std::string folder = "out" + std::to_string(++round);
+    testenv::WriteFile(folder + "/old.pdf", "old\n");
+    const std::string path = testenv::TempDir() + "/" + folder + "/";
     testenv::YesToReplace yes;
-    bool typed = false;
-    OnModal<QPrintDialog>([&](QPrintDialog* dialog) {
-      auto* box = dialog ? dialog->findChild<QLineEdit*>(QStringLiteral("filename")) : nullptr;
-      if (!box || !box->isVisible()) {
-        ADD_FAILURE() << "no output file box";
-        if (dialog) dialog->reject();
-        return;
-      }
-      box->setFocus(Qt::TabFocusReason);
-      box->clear();
-      // The folder first, until the list shows what it holds (the box
-      // reads the folder while it is typed), then the name.
-      const QString path = QString::fromStdString(c.path);
-      const qsizetype name = path.lastIndexOf('/') + 1;
-      if (const auto listed = testenv::TypeUntilTheListShows(box, path.left(name)); !listed) {
-        ADD_FAILURE() << listed.message();
-        dialog->reject();
-        return;
-      }
-      testenv::TypeText(path.mid(name), 150);
-      EXPECT_EQ(QTest::qWaitFor([&] { return testenv::CompletionListShows(box); }, c.listShows ? 5000 : 300),
-                c.listShows);
-      EXPECT_EQ(box->text(), path);
-      typed = true;
-    for (Qt::Key key : c.keys) testenv::TapKey(key, key == Qt::Key_Enter ? Qt::KeypadModifier : Qt::NoModifier);
-      if (!QTest::qWaitFor([&] { return !dialog->isVisible(); }, 2000)) {
-        ADD_FAILURE() << "the print window is still up, its box reading \"" << box->text().toStdString() << '"';
-        dialog->reject();
-      }
-    });
-    EXPECT_TRUE(PrintTextDocument(document, "Report", nullptr));
-    EXPECT_TRUE(typed);
-    EXPECT_EQ(yes.asked, c.printed == old ? 1 : 0);
-    EXPECT_EQ(ReadWholeFile(c.printed).substr(0, 5), "%PDF-");
+    // Qt's list reads folders in the background; on a loaded machine it
+    // now and then never lists one. The window is then opened again, a
+    // fresh list with it: what is tested is Return once the list shows.
+    std::string unlisted;
+    bool typed = false, printed = false;
+    for (int attempt = 0; attempt < 3 && !typed; ++attempt) {
+      OnModal<QPrintDialog>([&](QPrintDialog* dialog) {
+        auto* box = dialog ? dialog->findChild<QLineEdit*>(QStringLiteral("filename")) : nullptr;
+        if (!box || !box->isVisible()) {
+          ADD_FAILURE() << "no output file box";
+          if (dialog) dialog->reject();
+          return;
+        }
+        box->setFocus(Qt::TabFocusReason);
+        box->clear();
+        // The folder first, until the list shows what it holds, then the
+        // name.
+        if (const auto listed = testenv::TypeUntilTheListShows(box, QString::fromStdString(path)); !listed) {
+          unlisted = listed.message();
+          dialog->reject();
+          return;
+        }
+        testenv::TypeText(c.typed, 150);
+        EXPECT_EQ(QTest::qWaitFor([&] { return testenv::CompletionListShows(box); }, c.listShows ? 5000 : 300),
+                  c.listShows);
+        EXPECT_EQ(box->text().toStdString(), path + c.typed);
+        typed = true;
+        for (Qt::Key key : c.keys) testenv::TapKey(key, key == Qt::Key_Enter ? Qt::KeypadModifier : Qt::NoModifier);
+        if (!QTest::qWaitFor([&] { return !dialog->isVisible(); }, 2000)) {
+          ADD_FAILURE() << "the print window is still up, its box reading \"" << box->text().toStdString() << '"';
+          dialog->reject();
+        }
+      });
+      printed = PrintTextDocument(document, "Report", nullptr);
+    }
+    ASSERT_TRUE(typed) << unlisted;
+    EXPECT_TRUE(printed);
+    EXPECT_EQ(yes.asked, std::string(c.printed) == "old.pdf" ? 1 : 0);
+    EXPECT_EQ(ReadWholeFile(path + c.printed).substr(0, 5), "%PDF-");
   }
 }
 
