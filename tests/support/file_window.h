@@ -13,11 +13,27 @@
 #include <QMessageBox>
 #include <QTest>
 #include <functional>
+#include <string>
 
+#include "platform/ui_services.h"
 #include "tests/support/desktop_input.h"
 #include "tests/support/qt_test_util.h"
 
 namespace testenv {
+
+// A file window for project files on `folder`: Open Project's, or Save
+// Project As's offering Proj0001.pxj and asking before it replaces a file.
+inline platform::FileDialogRequest ProjectFileRequest(bool save, const std::string& folder) {
+  platform::FileDialogRequest request;
+  request.title = save ? "Save Project As" : "Open Project";
+  request.filter = "Purlex Project Files (*.pxj)|*.pxj";
+  request.defaultExt = "pxj";
+  request.initialDir = folder;
+  request.mustExist = !save;
+  request.overwritePrompt = save;
+  if (save) request.fileName = "Proj0001.pxj";
+  return request;
+}
 
 inline QLineEdit* FileNameBox(QFileDialog* dialog) {
   return dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));

@@ -50,14 +50,7 @@ std::string ProjectFolder() {
 // `folder`, runs `drive` on it once it is up, and gives what it returned.
 std::optional<std::string> RunFileWindow(bool save, const std::string& folder,
                                          const std::function<void(QFileDialog*, QLineEdit*)>& drive) {
-  FileDialogRequest request;
-  request.title = save ? "Save Project As" : "Open Project";
-  request.filter = "Purlex Project Files (*.pxj)|*.pxj";
-  request.defaultExt = "pxj";
-  request.initialDir = folder;
-  request.mustExist = !save;
-  request.overwritePrompt = save;
-  if (save) request.fileName = "Proj0001.pxj";
+  const FileDialogRequest request = testenv::ProjectFileRequest(save, folder);
   testenv::OnNextFileWindow(drive);
   return save ? QtUiServices().SaveFileDialog(request) : QtUiServices().OpenFileDialog(request);
 }

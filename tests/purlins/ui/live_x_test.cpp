@@ -481,14 +481,7 @@ class LiveFileWindow : public LiveX {
   // Shows the program's Open Project or Save Project As window on the
   // folder, runs `drive` on it once it is up and its box has the keys.
   std::optional<std::string> Run(bool save, const std::function<void(QFileDialog*, QLineEdit*)>& drive) {
-    platform::FileDialogRequest request;
-    request.title = save ? "Save Project As" : "Open Project";
-    request.filter = "Purlex Project Files (*.pxj)|*.pxj";
-    request.defaultExt = "pxj";
-    request.initialDir = folder;
-    request.mustExist = !save;
-    request.overwritePrompt = save;
-    if (save) request.fileName = "Proj0001.pxj";
+    const platform::FileDialogRequest request = testenv::ProjectFileRequest(save, folder);
     testenv::OnNextFileWindow(
         [drive](QFileDialog* dialog, QLineEdit* box) {
           Xdo({"windowactivate", "--sync", QString::number(dialog->winId())});
