@@ -2102,6 +2102,8 @@ TEST_F(SiteEditorWindowTest, DirectionalEntryAClickOnTheCurrentCellOpensItAfterA
       auto* editor = qobject_cast<QLineEdit*>(QApplication::focusWidget());
       ASSERT_NE(editor, nullptr) << "no editor on the current cell " << column;
       EXPECT_EQ(editor->selectedText(), grid->item(0, column)->text());
+      if (then == Then::TypeOver && c.leave == Leave::Return)
+        testenv::Grab(&w, "directional_entry_click_after_refusal");
       if (then == Then::DoubleClick) {
         DesktopClickAt(editor, QPoint(editor->rect().right() - 2, editor->rect().center().y()));
         EXPECT_EQ(QApplication::focusWidget(), editor);
