@@ -9,6 +9,7 @@
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QTextEdit>
+#include <QThread>
 #include <QWidget>
 #include <QtGui/qguiapplication_platform.h>
 #include <algorithm>
@@ -61,16 +62,18 @@ bool IsModifierKey(int key) {
   }
 }
 
-// The window a widget's keys count in. A popup (a completion list, a
-// combo box's list, a menu) has the keys while it shows, but belongs to
-// the window it was opened from: that of its parent, or of the box it
-// completes (its focus proxy).
+// The window a widget's keys count in. A completion list has the keys
+// while it shows, but hands each one on to the box it completes (its focus
+// proxy), so its keys count in that box's window. Any other popup (a menu,
+// a combo box's list) is a window of its own: the press that opened it
+// went down elsewhere, and a key that goes down in it is done with when it
+// closes.
 QWidget* HomeWindow(QWidget* widget) {
   QWidget* window = widget->window();
   for (int depth = 0; depth < 16 && window->windowType() == Qt::Popup; ++depth) {
-    QWidget* from = window->parentWidget() ? window->parentWidget() : window->focusProxy();
-    if (!from || from->window() == window) break;
-    window = from->window();
+    QWidget* box = window->focusProxy();
+    if (!box || box->window() == window) break;
+    window = box->window();
   }
   return window;
 }
@@ -247,7 +250,9 @@ class PressWatch : public QObject, public QAbstractNativeEventFilter {
     if (!message || type != "xcb_generic_event_t") return false;
     const quint8 kind = At<quint8>(message, 0) & 0x7f;  // without the sent-by-a-client bit
     if (kind == kKeyPress) xPressedAt_[At<quint8>(message, 1)] = At<quint32>(message, 4);
-    if (kind == kKeyRelease) KeyReleasedOnX(At<quint8>(message, 1), At<quint32>(message, 4));
+    // X's key event: its code, time stamp and, 28 bytes in, the modifiers.
+    if (kind == kKeyRelease)
+      KeyReleasedOnX(At<quint8>(message, 1), At<quint32>(message, 4), At<quint16>(message, 28) & kLevelBits);
     return false;
   }
 
@@ -271,11 +276,33 @@ class PressWatch : public QObject, public QAbstractNativeEventFilter {
   void NoteRefusal() { ++refusals_; }
 
  private:
+  // A key on the keyboard: the desktop's code for it, where its events
+  // carry one, else Qt's name for it. The characters that share a key are
+  // one key, so a held key goes on as itself when Shift is pressed or let
+  // go during the hold.
+  static quint64 KeyId(const QKeyEvent& event) {
+    return event.nativeScanCode() != 0 ? event.nativeScanCode() : (quint64(1) << 32) | quint32(event.key());
+  }
+
+  // The modifiers that choose which of a key's characters it types (Shift,
+  // Lock, the level and group keys), as the desktop reports them with each
+  // key event; not the mouse buttons.
+  static constexpr quint32 kLevelBits = 0x60ff;
+
+  // A release of a key.
+  struct Release {
+    quint64 time = 0;
+    quint32 level = 0;  // the desktop's modifiers then (kLevelBits)
+    int character = 0;  // Qt's key for what it typed; 0 where only X told
+    bool tap = false;   // X sent it right after a press of its own time
+    bool operator==(const Release&) const = default;
+  };
+
   // The last few releases of a key, oldest first.
   static constexpr size_t kKept = 16;
-  static void Keep(std::deque<quint64>& list, quint64 time) {
-    if (std::count(list.begin(), list.end(), time)) return;
-    list.push_back(time);
+  static void Keep(std::deque<Release>& list, const Release& release) {
+    if (std::count(list.begin(), list.end(), release)) return;
+    list.push_back(release);
     if (list.size() > kKept) list.pop_front();
   }
 
@@ -284,7 +311,7 @@ class PressWatch : public QObject, public QAbstractNativeEventFilter {
     bool down = false;             // from a press, with no release seen since
     bool letGoUnseen = false;      // let go while another program had the keys
     bool takenByClick = false;     // went down during a click, which took it
-    std::deque<quint64> releases;  // times the key came up, as Qt delivered them
+    std::deque<Release> releases;  // as Qt delivered them
     quint32 scanCode = 0;          // the desktop's code for the key, which its own releases carry
     QPointer<QWidget> window;      // the window it last went down in (a popup's counts)
   };
@@ -297,6 +324,8 @@ class PressWatch : public QObject, public QAbstractNativeEventFilter {
   struct Sighting {
     QEvent::Type type = QEvent::None;
     int key = 0;
+    quint64 id = 0;  // the key on the keyboard
+    int loop = 0;    // the depth of the event loop it was first seen in
     quint64 time = 0;
     bool autoRepeat = false;
     const QKeyEvent* event = nullptr;  // tells only for events with no time stamp
@@ -329,15 +358,23 @@ class PressWatch : public QObject, public QAbstractNativeEventFilter {
   }
 
   Sighting Judge(QWidget* receiver, const QKeyEvent* event) {
-    if (Sighting* seen = SeenBefore(receiver, *event)) {
-      if (event->nativeScanCode() != 0) keys_[event->key()].scanCode = event->nativeScanCode();
-      return *seen;
-    }
-    Sighting sighting{event->type(), event->key(), event->timestamp(), event->isAutoRepeat(), event, receiver,
-                      HomeWindow(receiver), false};
+    if (Sighting* seen = SeenBefore(receiver, *event)) return *seen;
+    const int loop = QThread::currentThread()->loopLevel();
+    Sighting sighting{event->type(), event->key(), KeyId(*event), loop, event->timestamp(), event->isAutoRepeat(),
+                      event, receiver, HomeWindow(receiver), false};
     sighting.wentDown = Key(sighting.home, event);
+    // An event may be handed on for as long as it is being delivered: a
+    // window its press opened runs a loop of its own inside that delivery,
+    // and once the window closes the event goes on where it was. So the
+    // sightings of the loops beneath this one are all kept, while the
+    // loops above it have ended and their events are done with. Of this
+    // loop's own the last few are enough (one event is handed on within
+    // its own delivery).
+    std::erase_if(sightings_, [loop](const Sighting& seen) { return seen.loop > loop; });
     sightings_.push_back(std::move(sighting));
-    if (sightings_.size() > kSightingsKept) sightings_.pop_front();
+    auto ofThisLoop = [loop](const Sighting& seen) { return seen.loop == loop; };
+    if (size_t(std::count_if(sightings_.begin(), sightings_.end(), ofThisLoop)) > kSightingsKept)
+      sightings_.erase(std::find_if(sightings_.begin(), sightings_.end(), ofThisLoop));
     return sightings_.back();
   }
 
@@ -364,7 +401,7 @@ class PressWatch : public QObject, public QAbstractNativeEventFilter {
   // Whether a repeat acts where it came: only in the window the key went
   // down in, and not at all when a click took the press.
   bool RepeatActs(const Sighting& repeat) {
-    const KeyState& key = keys_[repeat.key];
+    const KeyState& key = keys_[repeat.id];
     if (key.takenByClick) return false;
     return key.window && repeat.home == key.window;
   }
@@ -389,7 +426,7 @@ class PressWatch : public QObject, public QAbstractNativeEventFilter {
   bool KeyPressed(QWidget* receiver, QKeyEvent* event) {
     if (IsModifierKey(event->key())) return false;
     const Sighting press = Judge(receiver, event);
-    KeyState& key = keys_[event->key()];
+    KeyState& key = keys_[press.id];
     if (InClick()) {
       key.takenByClick = true;
       CancelClick();
@@ -418,8 +455,7 @@ class PressWatch : public QObject, public QAbstractNativeEventFilter {
   // The release of a key a click took is the click's too.
   bool KeyReleased(QWidget* receiver, QKeyEvent* event) {
     if (IsModifierKey(event->key())) return false;
-    Judge(receiver, event);
-    if (!keys_[event->key()].takenByClick) return false;
+    if (!keys_[Judge(receiver, event).id].takenByClick) return false;
     event->accept();
     return true;
   }
@@ -427,14 +463,15 @@ class PressWatch : public QObject, public QAbstractNativeEventFilter {
   // Judges a key event seen for the first time, come to `home`: for a
   // press, whether the key went down (rather than repeats).
   bool Key(QWidget* home, const QKeyEvent* event) {
-    KeyState& key = keys_[event->key()];
+    KeyState& key = keys_[KeyId(*event)];
     if (event->nativeScanCode() != 0) key.scanCode = event->nativeScanCode();
     // Time stamps of 0 are unknown: only the repeat mark tells then.
     const quint64 time = event->timestamp();
+    const quint32 level = event->nativeModifiers() & kLevelBits;
     if (event->type() == QEvent::KeyRelease) {
       if (!event->isAutoRepeat()) {
         key.down = false;
-        if (time != 0) Keep(key.releases, time);
+        if (time != 0) Keep(key.releases, {time, level, event->key(), false});
       }
       return false;
     }
@@ -446,23 +483,34 @@ class PressWatch : public QObject, public QAbstractNativeEventFilter {
       repeat = false;
     } else if (inferRepeats_ && time != 0 && !repeat) {
       // The key's last release before this press, if it came up since the
-      // press before; X's releases of its code count too.
+      // press before; X's releases of its code count too. Whether one of
+      // that moment typed another character than this press does.
       std::optional<qint64> sinceUp;
-      auto consider = [&](const std::deque<quint64>& releases, const std::deque<quint64>& endingTheirPress) {
-        for (quint64 at : releases) {
-          const qint64 before = Since(time, at);
+      bool otherCharacter = false;
+      auto consider = [&](const std::deque<Release>& releases) {
+        for (const Release& up : releases) {
+          const qint64 before = Since(time, up.time);
           // A release X sent after a press of its own time ends that press
           // (a key tapped within one millisecond, as a typing tool does),
           // whatever press Qt delivers first.
-          if (before == 0 && std::count(endingTheirPress.begin(), endingTheirPress.end(), at)) continue;
-          if (before >= 0 && (key.pressedAt == 0 || Since(at, key.pressedAt) >= 0))
-            sinceUp = sinceUp ? std::min(*sinceUp, before) : before;
+          if (before == 0 && up.tap) continue;
+          if (before < 0 || (key.pressedAt != 0 && Since(up.time, key.pressedAt) < 0)) continue;
+          const bool other = up.level != level || (up.character != 0 && up.character != event->key());
+          if (!sinceUp || before < *sinceUp) {
+            sinceUp = before;
+            otherCharacter = other;
+          } else if (before == *sinceUp) {
+            otherCharacter = otherCharacter || other;
+          }
         }
       };
-      consider(key.releases, {});
-      if (key.scanCode != 0) consider(xReleases_[key.scanCode], xTapReleases_[key.scanCode]);
+      consider(key.releases);
+      if (key.scanCode != 0) consider(xReleases_[key.scanCode]);
       if (sinceUp) {
-        repeat = *sinceUp < kSameStrokeMs;
+        // A held key repeats as a release and a press of one moment, both
+        // with the modifiers of that moment; a character of the same key in
+        // another shift, typed that fast by a tool, is a new press.
+        repeat = *sinceUp < kSameStrokeMs && !otherCharacter;
       } else if (key.pressedAt != 0) {  // still down
         const qint64 sincePress = Since(time, key.pressedAt);
         repeat = sincePress >= 0 && sincePress <= kRepeatWithinMs;
@@ -480,11 +528,11 @@ class PressWatch : public QObject, public QAbstractNativeEventFilter {
 
   // Every release X reports, by the key's code, also for a key whose code
   // Qt has not told yet: the first press of a run may come after it.
-  void KeyReleasedOnX(quint8 code, quint32 time) {
+  void KeyReleasedOnX(quint8 code, quint32 time, quint32 level) {
     if (time == 0) return;
-    Keep(xReleases_[code], time);
-    if (const auto pressed = xPressedAt_.find(code); pressed != xPressedAt_.end() && pressed->second == time)
-      Keep(xTapReleases_[code], time);
+    const auto pressed = xPressedAt_.find(code);
+    const bool tap = pressed != xPressedAt_.end() && pressed->second == time;
+    Keep(xReleases_[code], {time, level, 0, tap});
   }
 
   // The program's windows all lost the keys: another program has them.
@@ -538,13 +586,11 @@ class PressWatch : public QObject, public QAbstractNativeEventFilter {
 
   const bool inferRepeats_;
 
-  std::map<int, KeyState> keys_;
-  std::map<quint32, std::deque<quint64>> xReleases_;
-  std::map<quint32, quint32> xPressedAt_;               // X's last press of each code
-  std::map<quint32, std::deque<quint64>> xTapReleases_;  // releases right after a press of their time
+  std::map<quint64, KeyState> keys_;  // by KeyId
+  std::map<quint32, std::deque<Release>> xReleases_;
+  std::map<quint32, quint32> xPressedAt_;  // X's last press of each code
   bool keysGone_ = false;
-  // The key events judged last, oldest first: a press may be handed on
-  // after other keys were judged (a modal window its press opened).
+  // The key events judged last, oldest first (see Judge).
   static constexpr size_t kSightingsKept = 32;
   std::deque<Sighting> sightings_;
 

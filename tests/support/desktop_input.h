@@ -51,8 +51,13 @@ inline QString KeyText(Qt::Key key) {
   if (key == Qt::Key_Escape) return QStringLiteral("\x1b");
   if (key >= Qt::Key_A && key <= Qt::Key_Z) return QChar(key).toLower();
   if (key >= Qt::Key_0 && key <= Qt::Key_9) return QChar(key);
-  if (key == Qt::Key_Period || key == Qt::Key_Slash || key == Qt::Key_Minus) return QChar(key);
-  return {};
+  switch (key) {
+    case Qt::Key_Period: case Qt::Key_Slash: case Qt::Key_Minus: case Qt::Key_Underscore:
+    case Qt::Key_ParenRight: case Qt::Key_Equal: case Qt::Key_Plus: case Qt::Key_Exclam:
+      return QChar(key);
+    default:
+      return {};
+  }
 }
 
 // The desktop's own code for a key, as X numbers a PC keyboard's keys; its
@@ -66,6 +71,13 @@ inline quint32 KeyCode(Qt::Key key) {
       if (const char* at = std::strchr(kLetterRows[row], char(key))) return kRowStarts[row] + quint32(at - kLetterRows[row]);
   }
   if (key >= Qt::Key_1 && key <= Qt::Key_9) return 10 + quint32(key - Qt::Key_1);
+  // The characters Shift types on the keys above share their codes.
+  switch (key) {
+    case Qt::Key_Exclam: return 10;
+    case Qt::Key_ParenRight: return 19;
+    case Qt::Key_Equal: case Qt::Key_Plus: return 21;
+    default: break;
+  }
   switch (key) {
     case Qt::Key_Return: return 36;
     case Qt::Key_Enter: return 104;
@@ -109,17 +121,30 @@ inline void OfferToNativeFilters(void* event) {
     dispatcher->filterNativeEvent("xcb_generic_event_t", event, &result);
 }
 
+// The modifiers held, as X reports them with a key event (Shift, Control,
+// Alt as its first modifier).
+inline quint16 XState(Qt::KeyboardModifiers modifiers) {
+  return quint16((modifiers & Qt::ShiftModifier ? 1 : 0) | (modifiers & Qt::ControlModifier ? 4 : 0) |
+                 (modifiers & Qt::AltModifier ? 8 : 0));
+}
+
 // X's press (2) or release (3) of a key.
-inline void XKeyEvent(unsigned char kind, Qt::Key key, quint64 time) {
+inline void XKeyEvent(unsigned char kind, Qt::Key key, quint64 time, Qt::KeyboardModifiers modifiers) {
   unsigned char event[36] = {};
   event[0] = kind;
   event[1] = static_cast<unsigned char>(KeyCode(key));
   const quint32 stamp = XTime(time);
   std::memcpy(event + 4, &stamp, 4);
+  const quint16 state = XState(modifiers);
+  std::memcpy(event + 28, &state, 2);
   OfferToNativeFilters(event);
 }
-inline void XKeyRelease(Qt::Key key, quint64 time) { XKeyEvent(3, key, time); }
-inline void XKeyPress(Qt::Key key, quint64 time) { XKeyEvent(2, key, time); }
+inline void XKeyRelease(Qt::Key key, quint64 time, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
+  XKeyEvent(3, key, time, modifiers);
+}
+inline void XKeyPress(Qt::Key key, quint64 time, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
+  XKeyEvent(2, key, time, modifiers);
+}
 
 // X's release of the left mouse button at `global` (Qt's pixels), as the
 // input extension reports it (the way Qt has X report the mouse): in the
@@ -145,15 +170,26 @@ inline void XMouseRelease(QPoint global, quint64 time) {
   OfferToNativeFilters(event);
 }
 
+// Keeps a second offer of a press as a shortcut from every widget and
+// filter while it lives.
+class OfferedOnce : public QObject {
+ public:
+  OfferedOnce() { qApp->installEventFilter(this); }
+  ~OfferedOnce() override { qApp->removeEventFilter(this); }
+  bool eventFilter(QObject*, QEvent* event) override { return event->type() == QEvent::ShortcutOverride; }
+};
+
 // One key event at `time`, to `target` or else to the widget that has the
-// keys, as QTest delivers it (a press is first offered as a shortcut),
-// after X's native filters have seen a release.
+// keys, as the desktop delivers it (a press is first offered as a
+// shortcut), after X's native filters have seen a release. Each event
+// carries the key's code and the modifiers as X reports them, a press
+// offered as a shortcut too.
 // While a popup (a completion list, a combo box's list, a menu) shows, it
 // has the keys, as its window grabs them. `typed` is the text the key types
 // when not the plain key's (a capital, a shifted sign).
 inline void DeliverKey(QEvent::Type type, Qt::Key key, Qt::KeyboardModifiers modifiers, bool autoRepeat,
                        quint64 time, QWidget* target = nullptr, std::optional<QString> typed = {}) {
-  if (type == QEvent::KeyRelease) XKeyRelease(key, time);
+  if (type == QEvent::KeyRelease) XKeyRelease(key, time, modifiers);
   if (type == QEvent::KeyPress) KeysDown().insert(KeyCode(key));
   else if (!InHold()) KeysDown().erase(KeyCode(key));
   if (QWidget* popup = QApplication::activePopupWidget(); !target && popup)
@@ -163,12 +199,26 @@ inline void DeliverKey(QEvent::Type type, Qt::Key key, Qt::KeyboardModifiers mod
   if (!target) target = QApplication::activeWindow();
   if (!target) return;
   const QString text = typed.value_or(KeyText(key));
-  if (type == QEvent::KeyPress && qt_sendShortcutOverrideEvent(target, XTime(time), key, modifiers, text, autoRepeat))
-    return;
-  QKeyEvent event(type, key, modifiers, KeyCode(key), 0, 0, text, autoRepeat);
-  event.setTimestamp(XTime(time));
-  QSpontaneKeyEvent::setSpontaneous(&event);
-  qApp->notify(target, &event);
+  auto make = [&](QEvent::Type as) {
+    auto event = std::make_unique<QKeyEvent>(as, key, modifiers, KeyCode(key), 0, XState(modifiers), text, autoRepeat);
+    event->setTimestamp(XTime(time));
+    QSpontaneKeyEvent::setSpontaneous(event.get());
+    return event;
+  };
+  if (type == QEvent::KeyPress) {
+    // Offered to the widget first, once, as the desktop's own event with
+    // its code; what the widget leaves goes to the shortcuts, through Qt's
+    // hook, whose own offer (without the code) nobody sees again.
+    const std::unique_ptr<QKeyEvent> offer = make(QEvent::ShortcutOverride);
+    offer->ignore();
+    qApp->notify(target, offer.get());
+    if (!offer->isAccepted()) {
+      OfferedOnce once;
+      if (qt_sendShortcutOverrideEvent(target, XTime(time), key, modifiers, text, autoRepeat)) return;
+    }
+  }
+  const std::unique_ptr<QKeyEvent> event = make(type);
+  qApp->notify(target, event.get());
 }
 
 // The key a character is typed with on a PC keyboard, and the Shift it
@@ -183,6 +233,10 @@ inline std::pair<Qt::Key, Qt::KeyboardModifiers> KeyOf(QChar c) {
     case '/': return {Qt::Key_Slash, Qt::NoModifier};
     case '-': return {Qt::Key_Minus, Qt::NoModifier};
     case '_': return {Qt::Key_Underscore, Qt::ShiftModifier};
+    case ')': return {Qt::Key_ParenRight, Qt::ShiftModifier};
+    case '=': return {Qt::Key_Equal, Qt::NoModifier};
+    case '+': return {Qt::Key_Plus, Qt::ShiftModifier};
+    case '!': return {Qt::Key_Exclam, Qt::ShiftModifier};
     case ' ': return {Qt::Key_Space, Qt::NoModifier};
     default: return {Qt::Key_unknown, Qt::NoModifier};
   }
@@ -210,8 +264,8 @@ inline void TypeText(const QString& text, int strokeMs, bool readAhead = false) 
   }
   if (readAhead) {
     for (const Stroke& stroke : strokes) {
-      XKeyPress(stroke.key, stroke.down);
-      XKeyRelease(stroke.key, stroke.up);
+      XKeyPress(stroke.key, stroke.down, stroke.modifiers);
+      XKeyRelease(stroke.key, stroke.up, stroke.modifiers);
     }
   }
   for (const Stroke& stroke : strokes) {

@@ -7,9 +7,14 @@
 
 #include <QApplication>
 #include <QDialog>
+#include <QAbstractItemView>
 #include <QDialogButtonBox>
 #include <QFileDialog>
+#include <QComboBox>
 #include <QKeySequence>
+#include <QMainWindow>
+#include <QMenu>
+#include <QMenuBar>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPlainTextEdit>
@@ -383,6 +388,171 @@ TEST(HeldKeys, AHeldShortcutWorksNoShortcutInTheWindowItOpened) {
       EXPECT_TRUE(sawIt) << "the window was gone before the hold ended";
       EXPECT_EQ(opened, 1);
       EXPECT_EQ(cancelled, 1);
+    }
+  }
+}
+
+}  // namespace
+
+namespace {
+
+// A popup (a menu, a combo box's list) is a window of its own for a held
+// key: the repeats of the press that opened it do nothing there, and the
+// repeats of a key that went down in it do nothing in the window beneath
+// once it has closed. A key that went down in it repeats there as usual.
+
+// A menu bar whose menus hold an item of their own letter, and a dialog
+// that one item opens.
+struct MenuWindow {
+  QMainWindow window;
+  int ran = 0;      // items run
+  int answers = 0;  // the dialog's OK pressed
+  QMenu* data = nullptr;
+  QMenu* options = nullptr;
+  MenuWindow() {
+    data = window.menuBar()->addMenu("&Data");
+    for (const char* item : {"&Default", "&Edit", "&Copy", "&Paste", "&Mirror", "&Turn", "&Scale", "&Fill"})
+      QObject::connect(data->addAction(item), &QAction::triggered, [this] { ++ran; });
+    options = window.menuBar()->addMenu("&Options");
+    QObject::connect(options->addAction("Set &options"), &QAction::triggered, [this] {
+      ++ran;
+      QDialog dialog(&window);
+      auto* layout = new QVBoxLayout(&dialog);
+      layout->addWidget(new QLineEdit("1.0", &dialog));
+      auto* ok = new QPushButton("OK", &dialog);
+      ok->setDefault(true);
+      layout->addWidget(ok);
+      QObject::connect(ok, &QPushButton::clicked, [&] {
+        ++answers;
+        dialog.accept();
+      });
+      dialog.exec();
+      window.activateWindow();
+    });
+    window.setCentralWidget(new QLineEdit("entry", &window));
+  }
+};
+
+QMenu* OpenMenu() { return qobject_cast<QMenu*>(QApplication::activePopupWidget()); }
+
+TEST(HeldKeys, AHeldAltLetterOpensItsMenuAndRunsNothing) {
+  testenv::NewKeyboardSession();
+  MenuWindow menus;
+  ASSERT_TRUE(ShowActive(menus.window));
+  // Should an item run and open its dialog, it is closed.
+  testenv::ModalDriver close([](QWidget* up) {
+    if (auto* dialog = qobject_cast<QDialog*>(up)) dialog->reject();
+    return true;
+  });
+  for (Repeats repeats : {Repeats::Marked, Repeats::Unmarked, Repeats::Mixed, Repeats::PressOnly}) {
+    for (auto [letter, menu] : {std::pair{Qt::Key_D, menus.data}, {Qt::Key_O, menus.options}}) {
+      SCOPED_TRACE(QKeySequence(letter | Qt::AltModifier).toString().toStdString() + " held 1.5 s, " +
+                   testenv::RepeatsName(repeats));
+      menus.ran = 0;
+      testenv::HoldKey(letter, 1500, repeats, Qt::AltModifier);
+      EXPECT_EQ(OpenMenu(), menu);
+      EXPECT_EQ(menus.ran, 0);
+      EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+      // A new press acts in the menu: Escape closes it.
+      testenv::TapKey(Qt::Key_Escape);
+      if (OpenMenu()) testenv::TapKey(Qt::Key_Escape);
+      EXPECT_EQ(OpenMenu(), nullptr);
+      ASSERT_TRUE(QTest::qWaitFor([&] { return QApplication::activeWindow() == &menus.window; }, 5000));
+    }
+  }
+}
+
+// Down held in an open menu moves through it; Return held on an item runs
+// it once and presses nothing in the dialog it opens.
+TEST(HeldKeys, KeysHeldInAnOpenMenuActThereOnly) {
+  testenv::NewKeyboardSession();
+  MenuWindow menus;
+  ASSERT_TRUE(ShowActive(menus.window));
+  for (Repeats repeats : {Repeats::Marked, Repeats::Unmarked, Repeats::PressOnly}) {
+    SCOPED_TRACE(testenv::RepeatsName(repeats));
+    testenv::TapKey(Qt::Key_D, Qt::AltModifier);
+    ASSERT_EQ(OpenMenu(), menus.data);
+    int moves = 0;
+    const auto watch = QObject::connect(menus.data, &QMenu::hovered, [&] { ++moves; });
+    testenv::HoldKey(Qt::Key_Down, 1000, repeats);
+    QObject::disconnect(watch);
+    EXPECT_GT(moves, 5);
+    testenv::TapKey(Qt::Key_Escape);
+    ASSERT_EQ(OpenMenu(), nullptr);
+
+    menus.ran = menus.answers = 0;
+    testenv::TapKey(Qt::Key_O, Qt::AltModifier);
+    ASSERT_EQ(OpenMenu(), menus.options);
+    bool sawIt = false;
+    testenv::HoldKeyOpening(Qt::Key_Return, 1500, repeats, Qt::NoModifier, [&](QWidget* up) {
+      ASSERT_NE(up, nullptr);
+      sawIt = true;
+      EXPECT_EQ(menus.answers, 0);
+      // A new press acts there.
+      testenv::TapKey(Qt::Key_Return);
+    });
+    EXPECT_TRUE(sawIt);
+    EXPECT_EQ(menus.ran, 1);
+    EXPECT_EQ(menus.answers, 1);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return QApplication::activeWindow() == &menus.window; }, 5000));
+  }
+}
+
+// A combo box's list opened by a click or from the keyboard: Escape held
+// closes the list and leaves the window with its entries; Return held on
+// an item chooses it once and presses no default button; Down held moves
+// through the list.
+TEST(HeldKeys, AKeyHeldInAComboBoxsListLeavesTheWindowBeneathAlone) {
+  testenv::NewKeyboardSession();
+  QDialog window;
+  auto* layout = new QVBoxLayout(&window);
+  auto* entry = new QLineEdit(&window);
+  auto* combo = new QComboBox(&window);
+  for (int i = 0; i < 40; ++i) combo->addItem(QString("Section %1").arg(i));
+  auto* ok = new QPushButton("OK", &window);
+  ok->setDefault(true);
+  layout->addWidget(entry);
+  layout->addWidget(combo);
+  layout->addWidget(ok);
+  int okPressed = 0, chosen = 0;
+  QObject::connect(ok, &QPushButton::clicked, [&] { ++okPressed; });
+  QObject::connect(combo, &QComboBox::activated, [&] { ++chosen; });
+  ASSERT_TRUE(ShowActive(window));
+  auto openList = [&](bool byClick) {
+    combo->setFocus(Qt::TabFocusReason);
+    if (byClick) DesktopClick(combo);
+    else testenv::TapKey(Qt::Key_F4);
+    return QTest::qWaitFor([&] { return combo->view()->isVisible(); }, 2000);
+  };
+  for (bool byClick : {true, false}) {
+    for (Repeats repeats : {Repeats::Marked, Repeats::Unmarked, Repeats::Mixed, Repeats::PressOnly}) {
+      SCOPED_TRACE(std::string(byClick ? "opened by a click, " : "opened by F4, ") + testenv::RepeatsName(repeats));
+      entry->setText("12.5");
+      combo->setCurrentIndex(0);
+      okPressed = chosen = 0;
+      ASSERT_TRUE(openList(byClick));
+      testenv::HoldKey(Qt::Key_Escape, 1500, repeats);
+      EXPECT_FALSE(combo->view()->isVisible());
+      EXPECT_TRUE(window.isVisible());
+      EXPECT_EQ(window.result(), 0);
+      EXPECT_EQ(entry->text(), "12.5");
+      EXPECT_EQ(combo->currentIndex(), 0);
+
+      ASSERT_TRUE(openList(byClick));
+      testenv::TapKey(Qt::Key_Down);
+      chosen = 0;
+      testenv::HoldKey(Qt::Key_Return, 1500, repeats);
+      EXPECT_FALSE(combo->view()->isVisible());
+      EXPECT_TRUE(window.isVisible());
+      EXPECT_EQ(combo->currentIndex(), 1);
+      EXPECT_EQ(chosen, 1);
+      EXPECT_EQ(okPressed, 0);
+
+      ASSERT_TRUE(openList(byClick));
+      testenv::HoldKey(Qt::Key_Down, 1000, repeats);
+      testenv::TapKey(Qt::Key_Return);
+      EXPECT_GT(combo->currentIndex(), 6);
+      EXPECT_EQ(okPressed, 0);
     }
   }
 }
