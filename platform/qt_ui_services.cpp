@@ -239,6 +239,9 @@ class ReturnPastCompletionList : public QObject {
  private:
   void PressDefault() {
     if (!box_ || !box_->isVisible() || !box_->hasFocus()) return;
+    // A folder chosen in the list is gone into, as file windows do, not
+    // printed to.
+    if (QFileInfo(box_->text()).isDir()) return;
     for (QPushButton* button : box_->window()->findChildren<QPushButton*>()) {
       if (!button->isDefault() || !button->isVisible()) continue;
       if (button->isEnabled()) button->click();
