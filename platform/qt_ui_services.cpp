@@ -223,7 +223,7 @@ namespace {
 // Watches a box's completion list for the Return it takes.
 class ReturnPastCompletionList : public QObject {
  public:
-  explicit ReturnPastCompletionList(QLineEdit* box) : QObject(box), box_(box) {}
+  ReturnPastCompletionList(QLineEdit* box, QWidget* list) : QObject(box), box_(box), list_(list) {}
   bool eventFilter(QObject* watched, QEvent* event) override {
     if (event->type() != QEvent::KeyPress) return false;
     const auto* key = static_cast<QKeyEvent*>(event);
@@ -238,14 +238,25 @@ class ReturnPastCompletionList : public QObject {
 
  private:
   void PressDefault() {
-    if (!box_ || !box_->isVisible() || !box_->hasFocus()) return;
-    for (QPushButton* button : box_->window()->findChildren<QPushButton*>()) {
+    // Not whether the box has the focus: under load the desktop may give
+    // its window the keys back only after this runs. The list closed by
+    // the key, the box still its window's focus and no window of the
+    // program over it hold whatever the timing.
+    if (!box_ || !list_ || list_->isVisible() || !box_->isVisible()) return;
+    QWidget* window = box_->window();
+    if (window->focusWidget() != box_) return;
+    if (QWidget* modal = QApplication::activeModalWidget(); modal && modal != window) return;
+    // A folder chosen in the list is gone into, as file windows do, not
+    // printed to.
+    if (QFileInfo(box_->text()).isDir()) return;
+    for (QPushButton* button : window->findChildren<QPushButton*>()) {
       if (!button->isDefault() || !button->isVisible()) continue;
       if (button->isEnabled()) button->click();
       return;
     }
   }
   QPointer<QLineEdit> box_;
+  QPointer<QWidget> list_;
 };
 }  // namespace
 
@@ -254,7 +265,7 @@ void ReturnPassesCompletionLists(QWidget* window) {
     QCompleter* completer = box->completer();
     if (!completer || completer->completionMode() == QCompleter::InlineCompletion) continue;
     // Watched after the completer itself, so this hears of the key first.
-    if (QAbstractItemView* list = completer->popup()) list->installEventFilter(new ReturnPastCompletionList(box));
+    if (QAbstractItemView* list = completer->popup()) list->installEventFilter(new ReturnPastCompletionList(box, list));
   }
 }
 

@@ -65,7 +65,8 @@ void PressButtonsOnEnter(QWidget* window);
 // Return or keypad Enter in a box of the window whose completion list
 // shows (a file name box): the list takes the key, putting the entry chosen
 // in it into the box, and the window then acts on the key as with no list,
-// pressing its default button. Qt's list keeps the key for itself.
+// pressing its default button; a folder chosen in the list only goes into
+// the box, as file windows go into it. Qt's list keeps the key for itself.
 void ReturnPassesCompletionLists(QWidget* window);
 
 // A top-level window built on a plain widget reaches screen readers as a

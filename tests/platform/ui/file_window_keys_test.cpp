@@ -12,8 +12,10 @@
 #include <QFileDialog>
 #include <QLineEdit>
 #include <QMessageBox>
+#include <QPointer>
 #include <QPrintDialog>
 #include <QPushButton>
+#include <QStringList>
 #include <QTextDocument>
 #include <QTest>
 #include <QVBoxLayout>
@@ -255,10 +257,29 @@ TEST(FileWindowKeys, OnePressHandedToAWidgetInAnotherWindowIsJudgedOnce) {
 
 namespace {
 
+// One press and release of `key` on a loaded desktop: its word that the
+// program's window has lost the keys (as it may for a moment when a popup
+// closes) comes before the program's own events are delivered, and its
+// word that the window has them back once they are.
+void TapKeyAsTheWindowLosesTheKeys(Qt::Key key, Qt::KeyboardModifiers modifiers) {
+  const QPointer<QWidget> window = QApplication::activeWindow();
+  quint64& now = testenv::KeyClock();
+  testenv::DeliverKey(QEvent::KeyPress, key, modifiers, false, now += 300);
+  QApplication::setActiveWindow(nullptr);
+  QApplication::processEvents();
+  if (window && window->isVisible() && !QApplication::activeWindow()) QApplication::setActiveWindow(window);
+  testenv::DeliverKey(QEvent::KeyRelease, key, modifiers, false, now += 90);
+  QApplication::processEvents();
+}
+
 // The print window's output file box completes a path too: a path typed
 // in full and Return or keypad Enter prints to it, as Print does, with the
 // list showing (over a file there, once its replacement is confirmed) or
 // not (a new file); so does a file chosen from the list by Down and Return.
+// A folder chosen so goes into the box and prints nothing, as Qt's file
+// windows go into it: a name typed after it then prints there. Return
+// prints also when the window gets the keys back only after the list has
+// closed, as on a loaded desktop.
 TEST(FileWindowKeys, ThePrintWindowsOutputFileTypedAndReturnPrints) {
   testenv::NewKeyboardSession();
   QTextDocument document;
@@ -269,20 +290,38 @@ TEST(FileWindowKeys, ThePrintWindowsOutputFileTypedAndReturnPrints) {
     bool listShows;
     std::vector<Qt::Key> keys;
     const char* printed;
+    const char* chosen = nullptr;  // what the box reads after the keys, the window still up
+    const char* then = nullptr;    // typed after that, then Return
+    bool keysBackLate = false;     // the last key as the window loses the keys for a moment
   } cases[] = {
       {"a new file, Return", "report.pdf", false, {Qt::Key_Return}, "report.pdf"},
       {"a file there, Return", "old.pdf", true, {Qt::Key_Return}, "old.pdf"},
       {"a file there, keypad Enter", "old.pdf", true, {Qt::Key_Enter}, "old.pdf"},
       {"a file chosen from the list", "ol", true, {Qt::Key_Down, Qt::Key_Return}, "old.pdf"},
+      {"a folder chosen from the list", "su", true, {Qt::Key_Down, Qt::Key_Return}, "sub/new.pdf", "sub", "/new.pdf"},
+      {"a folder chosen from the list, keypad Enter", "su", true, {Qt::Key_Down, Qt::Key_Enter}, "sub/new.pdf", "sub",
+       "/new.pdf"},
+      {"a file chosen from the list, the keys back late", "ol", true, {Qt::Key_Down, Qt::Key_Return}, "old.pdf", nullptr,
+       nullptr, true},
   };
   int round = 0;
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    // A folder of its own, holding old.pdf.
+    // A folder of its own, holding old.pdf and an empty folder.
     const std::string folder = "out" + std::to_string(++round);
     testenv::WriteFile(folder + "/old.pdf", "old\n");
     const std::string path = testenv::TempDir() + "/" + folder + "/";
+    std::filesystem::create_directories(path + "sub");
     testenv::YesToReplace yes;
+    // Any other message (Qt's refusal of a folder) is answered and kept.
+    QStringList messages;
+    testenv::ModalDriver answer([&](QWidget* up) {
+      auto* box = qobject_cast<QMessageBox*>(up);
+      if (!box || box->button(QMessageBox::Yes)) return false;
+      messages << box->text();
+      DesktopClick(box->buttons().front());
+      return true;
+    });
     // Qt's list reads folders in the background; on a loaded machine it
     // now and then never lists one. The window is then opened again, a
     // fresh list with it: what is tested is Return once the list shows.
@@ -310,7 +349,17 @@ TEST(FileWindowKeys, ThePrintWindowsOutputFileTypedAndReturnPrints) {
                   c.listShows);
         EXPECT_EQ(box->text().toStdString(), path + c.typed);
         typed = true;
-        for (Qt::Key key : c.keys) testenv::TapKey(key, key == Qt::Key_Enter ? Qt::KeypadModifier : Qt::NoModifier);
+        for (Qt::Key key : c.keys) {
+          const Qt::KeyboardModifiers modifiers = key == Qt::Key_Enter ? Qt::KeypadModifier : Qt::NoModifier;
+          if (c.keysBackLate && key == c.keys.back()) TapKeyAsTheWindowLosesTheKeys(key, modifiers);
+          else testenv::TapKey(key, modifiers);
+        }
+        if (c.chosen) {
+          EXPECT_FALSE(QTest::qWaitFor([&] { return !dialog->isVisible() || !messages.isEmpty(); }, 500));
+          EXPECT_EQ(box->text().toStdString(), path + c.chosen);
+          testenv::TypeText(c.then, 150);
+          testenv::TapKey(Qt::Key_Return);
+        }
         if (!QTest::qWaitFor([&] { return !dialog->isVisible(); }, 2000)) {
           ADD_FAILURE() << "the print window is still up, its box reading \"" << box->text().toStdString() << '"';
           dialog->reject();
@@ -321,7 +370,10 @@ TEST(FileWindowKeys, ThePrintWindowsOutputFileTypedAndReturnPrints) {
     ASSERT_TRUE(typed) << unlisted;
     EXPECT_TRUE(printed);
     EXPECT_EQ(yes.asked, std::string(c.printed) == "old.pdf" ? 1 : 0);
-    EXPECT_EQ(ReadWholeFile(path + c.printed).substr(0, 5), "%PDF-");
+    EXPECT_TRUE(messages.isEmpty()) << messages.join('\n').toStdString();
+    // No file there fails this case alone, not the cases after it.
+    const std::string target = path + c.printed;
+    EXPECT_EQ(std::filesystem::is_regular_file(target) ? ReadWholeFile(target).substr(0, 5) : std::string(), "%PDF-");
   }
 }
 
