@@ -372,6 +372,38 @@ inline void HoldKey(Qt::Key key, int heldMs, Repeats repeats, Qt::KeyboardModifi
   DeliverHold(hold);
 }
 
+// The key goes down where the keys are and is held `heldMs` ms, and
+// `shiftAtMs` into the hold Shift is pressed (`shiftWentDown`) or let go:
+// from then on X repeats the key as its other character, `other`, with the
+// modifiers of the moment, as a desktop does. `during`, when set, runs just
+// before Shift changes (a window may come up then).
+inline void HoldKeyShifting(Qt::Key key, Qt::Key other, bool shiftWentDown, int heldMs, int shiftAtMs, Repeats repeats,
+                            std::function<void()> during = {}) {
+  const Qt::KeyboardModifiers before = shiftWentDown ? Qt::NoModifier : Qt::ShiftModifier;
+  const Qt::KeyboardModifiers after = shiftWentDown ? Qt::ShiftModifier : Qt::NoModifier;
+  Hold hold = MakeHold(key, heldMs, repeats, before, true);
+  quint64& now = KeyClock();
+  const quint64 start = now + hold.steps.front().after;
+  bool shifted = false;
+  for (size_t i = 0; i < hold.steps.size(); ++i) {
+    const HoldStep step = hold.steps[i];
+    if (!shifted && now + step.after >= start + quint64(shiftAtMs)) {
+      shifted = true;
+      if (during) during();
+      const QEvent::Type type = shiftWentDown ? QEvent::KeyPress : QEvent::KeyRelease;
+      DeliverKey(type, Qt::Key_Shift, after, false, start + quint64(shiftAtMs));
+      QApplication::processEvents();
+      hold.key = other;
+      hold.modifiers = after;
+    }
+    now += step.after;
+    InHold() = i + 1 < hold.steps.size();
+    DeliverKey(step.type, hold.key, hold.modifiers, step.marked, now);
+    InHold() = false;
+    if (step.settle) QApplication::processEvents();
+  }
+}
+
 // The same, where the key opens a modal window while it is held (as a
 // press opens a message or a dialog): the rest of the hold comes to that
 // window, as the desktop goes on sending it; once it has all come, `after`

@@ -461,37 +461,69 @@ TEST_F(ButtonPressTest, AClickHeldWhenItsWindowClosesEndsWithIt) {
   }
 }
 
+// The desktop tells the program that its window lost the keys only some
+// time after the window went (as an X window manager does), not as it
+// hides: while this lives, that news never comes.
+class KeysLostLater : public QObject {
+ public:
+  KeysLostLater() { qApp->installEventFilter(this); }
+  ~KeysLostLater() override { qApp->removeEventFilter(this); }
+  bool eventFilter(QObject*, QEvent* event) override { return event->type() == QEvent::WindowDeactivate; }
+};
+
 // An entry a held click left waiting, its window closed under the mouse
-// (by the desktop, or hidden by the program): nothing ends it then. Ended
-// by the program (as a save ends every box's entry), at once or later, its
-// check runs: "abc" is refused, not reported taken.
+// (by the desktop, or hidden by the program) before the desktop says the
+// window lost the keys: the entry is dropped with the window. Ended by the
+// program (as a save ends every box's entry) while the window is away, its
+// check runs: "abc" is refused, not reported taken. Not ended, nothing
+// ends it when the window is shown again and the mouse moves.
 TEST_F(ButtonPressTest, AnEntryAClickLeftWaitingInAClosedWindowIsCheckedWhenEnded) {
   for (bool byDesktop : {true, false}) {
-    SCOPED_TRACE(byDesktop ? "closed by the desktop" : "hidden by the program");
-    Build(new SSCommand("OK"), true);
-    box->setText("5");
-    box->setFocus(Qt::TabFocusReason);
-    box->selectAll();
-    QTest::keyClicks(box, "abc");
-    desktop.Clear();
-    desktop.answer = LiveDesktop::Answer::ByMouse;
-    clicks = 0;
-    QTest::mousePress(window->windowHandle(), Qt::LeftButton, Qt::NoModifier, testenv::PointOf(button));
-    if (byDesktop) {
-      testenv::CloseByDesktop(window.get());
-    } else {
-      window->hide();
+    for (bool endedWhileAway : {true, false}) {
+      SCOPED_TRACE(std::string(byDesktop ? "closed by the desktop" : "hidden by the program") +
+                   (endedWhileAway ? ", the entry ended meanwhile" : ", shown again"));
+      Build(new SSCommand("OK"), true);
+      box->setText("5");
+      box->setFocus(Qt::TabFocusReason);
+      box->selectAll();
+      QTest::keyClicks(box, "abc");
+      desktop.Clear();
+      desktop.answer = LiveDesktop::Answer::ByMouse;
+      clicks = 0;
+      QTest::mousePress(window->windowHandle(), Qt::LeftButton, Qt::NoModifier, testenv::PointOf(button));
+      {
+        KeysLostLater later;
+        if (byDesktop) {
+          testenv::CloseByDesktop(window.get());
+        } else {
+          window->hide();
+        }
+        ASSERT_FALSE(window->isVisible());
+        EXPECT_TRUE(desktop.shown.empty());
+        if (endedWhileAway) {
+          EXPECT_FALSE(box->EndEntry());
+          EXPECT_EQ(desktop.shown.size(), 1u);
+          if (!desktop.shown.empty()) EXPECT_EQ(desktop.shown[0].prompt, "Enter a number in box: abc is not one.");
+          EXPECT_EQ(box->text(), "5");
+        }
+      }
+      ASSERT_TRUE(ShowActive(*window));
+      if (!endedWhileAway) {
+        // The mouse moves over it, its button up (let go outside, where
+        // the program never heard it).
+        QWindow* handle = window->windowHandle();
+        const QPointF at = testenv::PointOf(box);
+        QMouseEvent move(QEvent::MouseMove, at, handle->mapToGlobal(at), Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+        QSpontaneKeyEvent::setSpontaneous(&move);
+        qApp->notify(handle, &move);
+        QApplication::processEvents();
+        EXPECT_TRUE(desktop.shown.empty());
+        EXPECT_EQ(box->text(), "abc");
+      }
+      // The mouse let go where Qt hears it.
+      DesktopClick(button);
+      EXPECT_EQ(clicks, 1);
     }
-    ASSERT_FALSE(window->isVisible());
-    EXPECT_TRUE(desktop.shown.empty());
-    EXPECT_FALSE(box->EndEntry());
-    ASSERT_EQ(desktop.shown.size(), 1u);
-    EXPECT_EQ(desktop.shown[0].prompt, "Enter a number in box: abc is not one.");
-    EXPECT_EQ(box->text(), "5");
-    // The mouse let go where Qt hears it.
-    ASSERT_TRUE(ShowActive(*window));
-    DesktopClick(button);
-    EXPECT_EQ(clicks, 1);
   }
   desktop.answer = LiveDesktop::Answer::ByProgram;
 }

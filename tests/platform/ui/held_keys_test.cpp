@@ -21,6 +21,7 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QTest>
+#include <QTimer>
 #include <QVBoxLayout>
 #include <filesystem>
 #include <functional>
@@ -554,6 +555,124 @@ TEST(HeldKeys, AKeyHeldInAComboBoxsListLeavesTheWindowBeneathAlone) {
       EXPECT_GT(combo->currentIndex(), 6);
       EXPECT_EQ(okPressed, 0);
     }
+  }
+}
+
+}  // namespace
+
+namespace {
+
+// Characters that share a key, typed as a typing tool types them: each
+// press of a character whose key came up a moment before with the other
+// character is a new press, and types, at any speed, also as the first key
+// of its kind in the window.
+TEST(TypedKeys, CharactersThatShareAKeyAllReachTheBox) {
+  QWidget window;
+  auto* layout = new QVBoxLayout(&window);
+  auto* box = new TextBox(&window);
+  layout->addWidget(box);
+  ASSERT_TRUE(ShowActive(window));
+  for (const auto& [strokeMs, readAhead] :
+       {std::pair{40, false}, {12, false}, {1, false}, {0, false}, {12, true}, {0, true}}) {
+    for (const QString text : {"10)", "=+", "-_", "1!", ")0", "+=", "_-", "!1", "Proj10)x=+y-_z!1"}) {
+      SCOPED_TRACE(text.toStdString() + ", a key every " + std::to_string(strokeMs) + " ms" +
+                   (readAhead ? ", read ahead" : ""));
+      testenv::NewKeyboardSession();
+      box->clear();
+      box->setFocus(Qt::TabFocusReason);
+      testenv::TypeText(text, strokeMs, readAhead);
+      EXPECT_EQ(box->text(), text);
+    }
+  }
+}
+
+// A key held in a box goes on as itself when Shift is pressed or let go
+// during the hold: its repeats type the key's other character there, and
+// in another window they type nothing.
+TEST(TypedKeys, AHeldKeyGoesOnAsItselfWhenShiftChanges) {
+  QWidget window, other;
+  for (QWidget* w : {&window, &other}) w->setLayout(new QVBoxLayout);
+  auto* box = new TextBox(&window);
+  auto* otherBox = new TextBox(&other);
+  window.layout()->addWidget(box);
+  other.layout()->addWidget(otherBox);
+  ASSERT_TRUE(ShowActive(window));
+  const struct {
+    Qt::Key key, shifted;
+    bool shiftWentDown;
+    QChar first, then;
+  } holds[] = {{Qt::Key_0, Qt::Key_ParenRight, true, '0', ')'}, {Qt::Key_ParenRight, Qt::Key_0, false, ')', '0'}};
+  for (const auto& hold : holds) {
+    for (Repeats repeats : {Repeats::Marked, Repeats::Unmarked, Repeats::Mixed, Repeats::PressOnly}) {
+      SCOPED_TRACE(QString("%1 held, Shift %2, ").arg(hold.first).arg(hold.shiftWentDown ? "pressed" : "let go").toStdString() +
+                   testenv::RepeatsName(repeats));
+      testenv::NewKeyboardSession();
+      ASSERT_TRUE(ShowActive(window));
+      box->clear();
+      box->setFocus(Qt::TabFocusReason);
+      testenv::HoldKeyShifting(hold.key, hold.shifted, hold.shiftWentDown, 1500, 1000, repeats);
+      const QString typed = box->text();
+      const qsizetype firsts = typed.indexOf(hold.then);
+      EXPECT_GE(firsts, 5) << typed.toStdString();
+      EXPECT_EQ(typed, QString(firsts, hold.first) + QString(typed.size() - firsts, hold.then));
+      EXPECT_GE(typed.size() - firsts, 10) << typed.toStdString();
+
+      // Another window has the keys when Shift changes: nothing types there.
+      box->clear();
+      otherBox->clear();
+      testenv::HoldKeyShifting(hold.key, hold.shifted, hold.shiftWentDown, 1500, 1000, repeats, [&] {
+        ASSERT_TRUE(ShowActive(other));
+        otherBox->setFocus(Qt::TabFocusReason);
+      });
+      EXPECT_TRUE(box->text().startsWith(hold.first)) << box->text().toStdString();
+      EXPECT_EQ(otherBox->text(), "");
+      other.hide();
+    }
+  }
+}
+
+}  // namespace
+
+namespace {
+
+// Return in a box opens a message; keys are typed there and the message is
+// closed by a click; Qt then hands the same Return on to the window, which
+// presses its default button, as it does with no watch: the press is known
+// for as long as Qt may hand it on, however many keys came meanwhile.
+TEST(HandedOnKeys, APressHandedOnAfterTheMessageItOpenedIsStillKnown) {
+  testenv::NewKeyboardSession();
+  QDialog window;
+  auto* layout = new QVBoxLayout(&window);
+  auto* box = new QLineEdit(&window);
+  auto* ok = new QPushButton("OK", &window);
+  ok->setDefault(true);
+  layout->addWidget(box);
+  layout->addWidget(ok);
+  int okPressed = 0;
+  QObject::connect(ok, &QPushButton::clicked, [&] { ++okPressed; });
+  QString typedInMessage;
+  int messages = 0;
+  QObject::connect(box, &QLineEdit::returnPressed, [&] {
+    ++messages;
+    QMessageBox message(QMessageBox::Information, "Check", "The span is held to 9.500.", QMessageBox::Ok, &window);
+    QTimer::singleShot(0, &message, [&] {
+      testenv::DeliverKey(QEvent::KeyRelease, Qt::Key_Return, Qt::NoModifier, false, testenv::KeyClock() += 90);
+      testenv::TypeText(typedInMessage, 60);
+      DesktopClick(message.button(QMessageBox::Ok));
+    });
+    message.exec();
+  });
+  window.setModal(false);
+  for (const QString typed : {"", "qwertyuiqwertyui", "qwertyuiqwertyuiqwertyuiqwertyuiqwertyui"}) {
+    SCOPED_TRACE(std::to_string(typed.size()) + " keys typed in the message");
+    typedInMessage = typed;
+    okPressed = messages = 0;
+    ASSERT_TRUE(ShowActive(window));
+    box->setFocus(Qt::TabFocusReason);
+    testenv::DeliverKey(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier, false, testenv::KeyClock() += 300);
+    QApplication::processEvents();
+    EXPECT_EQ(messages, 1);
+    EXPECT_EQ(okPressed, 1);
   }
 }
 
