@@ -168,15 +168,21 @@ TEST(FileWindowKeys, AKeyHeldWithTheListShowingTypesWhileHeld) {
 }
 
 // At a typing tool's speed every character reaches the box, doubled ones
-// too, and Return then saves under the name typed; also when X's events
-// for the name were all read before Qt delivers them, each key's release
-// stamped with the millisecond of its press.
+// too and characters that share a key with the one before (")" after "0",
+// "+" after "=", "_" and "-", "!" after "1"), a path into a folder too, and
+// Return then saves under the name typed; also when X's events for the
+// name were all read before Qt delivers them, each key's release stamped
+// with the millisecond of its press.
 TEST(FileWindowKeys, EveryCharacterTypedFastReachesTheBox) {
   const std::string folder = ProjectFolder();
-  for (const auto& [strokeMs, readAhead] : {std::pair{60, false}, {12, false}, {2, false}, {2, true}, {0, true}}) {
-    for (const QString name : {"Proj0000111", "Proj0000.11", "Proj0000aab", "Proj00000000"}) {
+  std::filesystem::create_directories(folder + "/run_fw2");
+  for (const auto& [strokeMs, readAhead] :
+       {std::pair{60, false}, {40, false}, {12, false}, {2, false}, {1, false}, {0, false}, {2, true}, {0, true}}) {
+    for (const QString name : {"Proj0000111", "Proj0000.11", "Proj0000aab", "Proj00000000", "Proj10)x=+y-_z!1",
+                               "run_fw2/Purlex-s1407"}) {
       SCOPED_TRACE(name.toStdString() + ", a key every " + std::to_string(strokeMs) + " ms" +
                    (readAhead ? ", read ahead" : ""));
+      testenv::NewKeyboardSession();
       QString typed;
       const std::optional<std::string> chosen = RunFileWindow(true, folder, [&](QFileDialog*, QLineEdit* box) {
         testenv::TypeText(name, strokeMs, readAhead);
@@ -184,8 +190,11 @@ TEST(FileWindowKeys, EveryCharacterTypedFastReachesTheBox) {
         testenv::TapKey(Qt::Key_Return);
       });
       EXPECT_EQ(typed, name);
-      const QString saved = chosen ? QString::fromStdString(std::filesystem::path(*chosen).filename().string()) : QString();
-      EXPECT_TRUE(saved == name || saved == name + ".pxj") << saved.toStdString();
+      // Not saved yet: the same place by name.
+      const auto place = [](const std::string& p) { return std::filesystem::weakly_canonical(p); };
+      const std::string path = folder + "/" + name.toStdString();
+      EXPECT_TRUE(chosen && (place(*chosen) == place(path) || place(*chosen) == place(path + ".pxj")))
+          << (chosen ? *chosen : "nothing chosen");
     }
   }
 }

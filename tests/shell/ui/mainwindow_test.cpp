@@ -1409,3 +1409,22 @@ TEST_F(MainWindowTest, AFullPathTypedInTheFileWindowAndReturnOpensAndSaves) {
 }
 
 }  // namespace
+
+namespace {
+
+// Typed by a tool as fast as it types, the Project/Site box gets every
+// character, also those that share a key with the one before.
+TEST_F(MainWindowTest, EveryCharacterATypingToolTypesReachesTheProjectBox) {
+  ASSERT_TRUE(ShowActive(*window));
+  platform::TextBox* box = window->Text1[4];
+  for (const auto& [strokeMs, readAhead] : {std::pair{40, false}, {12, false}, {1, false}, {0, false}, {0, true}}) {
+    SCOPED_TRACE("a key every " + std::to_string(strokeMs) + " ms" + (readAhead ? ", read ahead" : ""));
+    testenv::NewKeyboardSession();
+    box->setFocus(Qt::TabFocusReason);
+    box->selectAll();
+    testenv::TypeText("Proj10)x=+y-_z!1", strokeMs, readAhead);
+    EXPECT_EQ(Box(4), "Proj10)x=+y-_z!1");
+  }
+}
+
+}  // namespace
