@@ -84,6 +84,7 @@ inline quint32 KeyCode(Qt::Key key) {
     case Qt::Key_Space: return 65;
     case Qt::Key_Escape: return 9;
     case Qt::Key_Tab: return 23;
+    case Qt::Key_Shift: return 50;
     case Qt::Key_0: return 19;
     case Qt::Key_Minus: case Qt::Key_Underscore: return 20;
     case Qt::Key_Period: return 60;
@@ -242,12 +243,26 @@ inline std::pair<Qt::Key, Qt::KeyboardModifiers> KeyOf(QChar c) {
   }
 }
 
+// The character a key types without Shift: a key's release comes as that
+// when Shift came up first.
+inline Qt::Key PlainKey(Qt::Key key) {
+  switch (key) {
+    case Qt::Key_ParenRight: return Qt::Key_0;
+    case Qt::Key_Plus: return Qt::Key_Equal;
+    case Qt::Key_Underscore: return Qt::Key_Minus;
+    case Qt::Key_Exclam: return Qt::Key_1;
+    default: return key;
+  }
+}
+
 // Types `text` where the keys are, as a typing tool does (xdotool's type):
 // each key down for half of `strokeMs`, then up for the other half before
-// the next goes down (at 0, all within one millisecond). The program's own
-// events are delivered after each key event. With `readAhead`, X's events
-// for the whole text reach the native filters before Qt delivers any, as
-// when Qt reads a burst of keys at once.
+// the next goes down (at 0, all within one millisecond). A character that
+// takes Shift has Shift pressed with its key and let go just before it, so
+// the key's release comes as its plain character. The program's own events
+// are delivered after each key event. With `readAhead`, X's events for the
+// whole text reach the native filters before Qt delivers any, as when Qt
+// reads a burst of keys at once.
 inline void TypeText(const QString& text, int strokeMs, bool readAhead = false) {
   quint64& now = KeyClock();
   struct Stroke {
@@ -264,14 +279,22 @@ inline void TypeText(const QString& text, int strokeMs, bool readAhead = false) 
   }
   if (readAhead) {
     for (const Stroke& stroke : strokes) {
+      if (stroke.modifiers & Qt::ShiftModifier) XKeyPress(Qt::Key_Shift, stroke.down);
       XKeyPress(stroke.key, stroke.down, stroke.modifiers);
-      XKeyRelease(stroke.key, stroke.up, stroke.modifiers);
+      if (stroke.modifiers & Qt::ShiftModifier) XKeyRelease(Qt::Key_Shift, stroke.up, Qt::ShiftModifier);
+      XKeyRelease(PlainKey(stroke.key), stroke.up, stroke.modifiers & ~Qt::ShiftModifier);
     }
   }
   for (const Stroke& stroke : strokes) {
+    const bool shift = stroke.modifiers & Qt::ShiftModifier;
+    if (shift) DeliverKey(QEvent::KeyPress, Qt::Key_Shift, Qt::ShiftModifier, false, stroke.down);
     DeliverKey(QEvent::KeyPress, stroke.key, stroke.modifiers, false, stroke.down, nullptr, stroke.typed);
     QApplication::processEvents();
-    DeliverKey(QEvent::KeyRelease, stroke.key, stroke.modifiers, false, stroke.up, nullptr, stroke.typed);
+    const Qt::KeyboardModifiers after = stroke.modifiers & ~Qt::ShiftModifier;
+    if (shift) DeliverKey(QEvent::KeyRelease, Qt::Key_Shift, after, false, stroke.up);
+    const Qt::Key plain = PlainKey(stroke.key);
+    DeliverKey(QEvent::KeyRelease, plain, after, false, stroke.up, nullptr,
+               plain == stroke.key ? stroke.typed.toLower() : KeyText(plain));
     QApplication::processEvents();
   }
 }
