@@ -10,6 +10,7 @@
 #include <QPointer>
 #include <QTextEdit>
 #include <QThread>
+#include <QWindow>
 #include <QWidget>
 #include <QtGui/qguiapplication_platform.h>
 #include <algorithm>
@@ -137,6 +138,45 @@ std::optional<bool> AskKeyDown(quint32 code) {
 #endif
 }
 
+// Whether a mouse button is down now, asked of the X server as above.
+std::optional<bool> AskMouseDown() {
+#if QT_CONFIG(xcb)
+  auto* x11 = qGuiApp ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
+  xcb_connection_t* connection = x11 ? x11->connection() : nullptr;
+  if (!connection) return std::nullopt;
+  // Any window of the program's will do: X answers for the whole pointer.
+  quint32 window = 0;
+  for (QWindow* top : QGuiApplication::topLevelWindows()) {
+    if (top->handle()) {
+      window = quint32(top->winId());
+      break;
+    }
+  }
+  if (window == 0) return std::nullopt;
+  void* xcb = dlopen("libxcb.so.1", RTLD_LAZY | RTLD_NOLOAD);
+  if (!xcb) return std::nullopt;
+  struct Cookie {
+    unsigned int sequence;
+  };
+  using Query = Cookie (*)(xcb_connection_t*, quint32);
+  using Reply = void* (*)(xcb_connection_t*, Cookie, void**);
+  const auto query = reinterpret_cast<Query>(dlsym(xcb, "xcb_query_pointer"));
+  const auto reply = reinterpret_cast<Reply>(dlsym(xcb, "xcb_query_pointer_reply"));
+  std::optional<bool> down;
+  if (query && reply) {
+    if (void* answer = reply(connection, query(connection, window), nullptr)) {
+      // The mask of keys and buttons down, 24 bytes in; buttons 1 to 5.
+      down = (At<quint16>(answer, 24) & 0x1f00) != 0;
+      std::free(answer);
+    }
+  }
+  dlclose(xcb);
+  return down;
+#else
+  return std::nullopt;
+#endif
+}
+
 }  // namespace xevent
 
 std::function<std::optional<bool>(quint32)>& KeyboardSource() {
@@ -147,6 +187,17 @@ std::function<std::optional<bool>(quint32)>& KeyboardSource() {
 std::optional<bool> KeyDownNow(quint32 code) {
   if (const std::optional<bool> down = xevent::AskKeyDown(code)) return down;
   if (KeyboardSource()) return KeyboardSource()(code);
+  return std::nullopt;
+}
+
+std::function<std::optional<bool>()>& MouseSource() {
+  static std::function<std::optional<bool>()> source;
+  return source;
+}
+
+std::optional<bool> MouseDownNow() {
+  if (const std::optional<bool> down = xevent::AskMouseDown()) return down;
+  if (MouseSource()) return MouseSource()();
   return std::nullopt;
 }
 
@@ -384,10 +435,20 @@ class PressWatch : public QObject, public QAbstractNativeEventFilter {
   }
 
   // The mouse is down on a button, or on the way to one from a box.
-  bool InClick() const {
+  bool InClick() {
     if (QGuiApplication::mouseButtons() == Qt::NoButton) return false;
     // A window closed under the mouse takes its click with it.
-    return (held_.button && !held_.button->window()->isHidden()) || waiting_.end;
+    if (!(held_.button && !held_.button->window()->isHidden()) && !waiting_.end) return false;
+    // Qt may never hear of a release (the mouse let go where no window of
+    // the program had it): where the desktop tells, the mouse is up, and
+    // the click ended with it, as when the mouse moves with its button up.
+    if (MouseDownNow() == false) {
+      if (held_.button && held_.button->isDown()) held_.button->setDown(false);
+      held_ = {};
+      EndWaiting();
+      return false;
+    }
+    return true;
   }
 
   // A key during a click cancels it: the button comes up unclicked, and
@@ -628,6 +689,8 @@ bool EndWaitingEntry(const QWidget* control) {
 void SetKeyboardSource(std::function<std::optional<bool>(quint32 code)> source) {
   KeyboardSource() = std::move(source);
 }
+
+void SetMouseSource(std::function<std::optional<bool>()> source) { MouseSource() = std::move(source); }
 
 void NoteRefusedEntry() {
   if (PressWatch* watch = TheWatch()) watch->NoteRefusal();

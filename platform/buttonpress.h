@@ -10,7 +10,12 @@
 // alone. So there a press counts as the key going down only when it is not
 // marked as a repeat, does not follow the release of its key within a few
 // milliseconds (no person lifts and presses a key that fast), and does not
-// come while the key is still down from a press a moment before. Every
+// come while the key is still down from a press a moment before. A key is
+// the keyboard's: the characters that share it (")" and "0") are one key,
+// so a held key stays held when Shift changes during the hold, while a
+// press whose character differs from the release a moment before (its
+// Shift or Qt's key), as a typing tool types ")" after "0", is a new
+// press. Every
 // release counts, also one that Qt gives to no window because a modal
 // window had come up over the one with the keys, and one read before Qt
 // delivers the press it ends: the watch reads those from X itself. A key
@@ -24,10 +29,12 @@
 // widgets Qt or a widget hands it to (offered as a shortcut, then as a key
 // press; up the parents; from a completion list to its box): whether the
 // key went down, and the window it came to, hold wherever it goes next.
-// Events the desktop stamped are known by key, time and repeat mark;
-// others only on their way up the parents. A popup (a completion list, a
-// combo box's list, a menu) has the keys while it shows, but its keys count
-// in the window it was opened from.
+// Events the desktop stamped are known by key, time and repeat mark, for
+// as long as their delivery lasts (a window the press opened may be up for
+// any number of keys); others only on their way up the parents. A popup
+// has the keys while it shows: a completion list's keys count in the
+// window of the box it hands them to; any other popup (a menu, a combo
+// box's list) is a window of its own.
 //
 // The repeats of any held key (Enter, Space, Escape, Tab, the arrows,
 // letters; not Shift, Ctrl, Alt and the like, which do nothing alone) act
@@ -51,7 +58,9 @@
 // the click. Closing the window meanwhile closes it as without the click;
 // the click ends with its window however that closes or hides (the
 // desktop may close it under the mouse, and the release then never
-// comes), and an entry still waiting for it is dropped.
+// comes), and an entry still waiting for it is dropped. Where the desktop
+// tells that the mouse is up, a click Qt still counts as held (its release
+// went where no window of the program had the mouse) is over.
 #pragma once
 
 #include <Qt>
@@ -83,6 +92,8 @@ bool EndWaitingEntry(const QWidget* control);
 // Where the desktop cannot be asked which keys are down (the platforms
 // tests run on), `source` tells, by the desktop's code for the key.
 void SetKeyboardSource(std::function<std::optional<bool>(quint32 code)> source);
+// The same for whether a mouse button is down.
+void SetMouseSource(std::function<std::optional<bool>()> source);
 
 // The property of a window that has been active and is no longer (set
 // while the watch runs).

@@ -528,6 +528,46 @@ TEST_F(ButtonPressTest, AnEntryAClickLeftWaitingInAClosedWindowIsCheckedWhenEnde
   desktop.answer = LiveDesktop::Answer::ByProgram;
 }
 
+// The mouse let go where Qt never heard it (another program had grabbed
+// the mouse meanwhile): Qt still counts the button as down, the desktop
+// says it is up. The click is over: a key then does what it does, the
+// entry the click left open ends first, and no button stays pressed in.
+TEST_F(ButtonPressTest, AClickWhoseReleaseQtNeverHeardIsOverOnceTheMouseIsUp) {
+  struct MouseUp {
+    MouseUp() { platform::SetMouseSource([] { return std::optional<bool>(false); }); }
+    ~MouseUp() { platform::SetMouseSource({}); }
+  };
+  for (const char* typed : {"7", "20"}) {
+    SCOPED_TRACE(std::string(typed) + " typed");
+    Build(new SSCommand("OK"), true);
+    box->setText("5");
+    box->setFocus(Qt::TabFocusReason);
+    box->selectAll();
+    QTest::keyClicks(box, typed);
+    desktop.Clear();
+    desktop.answer = LiveDesktop::Answer::ByMouse;
+    clicks = 0;
+    QTest::mousePress(window->windowHandle(), Qt::LeftButton, Qt::NoModifier, testenv::PointOf(button));
+    ASSERT_EQ(QApplication::focusWidget(), button);
+    ASSERT_NE(QGuiApplication::mouseButtons(), Qt::NoButton);
+    {
+      MouseUp up;
+      TapKey(Qt::Key_Return);
+    }
+    EXPECT_EQ(clicks, 1);
+    EXPECT_FALSE(button->isDown());
+    EXPECT_EQ(box->text(), std::string(typed) == "20" ? "10" : typed);
+    EXPECT_EQ(desktop.shown.size(), std::string(typed) == "20" ? 1u : 0u);
+    box->setFocus(Qt::TabFocusReason);
+    box->clear();
+    testenv::TypeText("5x", 150);
+    EXPECT_EQ(box->text(), "5x");
+    // The mouse let go where Qt hears it.
+    QTest::mouseRelease(window->windowHandle(), Qt::LeftButton, Qt::NoModifier, testenv::PointOf(box));
+  }
+  desktop.answer = LiveDesktop::Answer::ByProgram;
+}
+
 // A second mouse button during a held click changes nothing of it: a
 // click a key cancelled stays cancelled through a right click, moved off
 // and back, until the left button is let go; one that goes on still
