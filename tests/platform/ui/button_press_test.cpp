@@ -503,7 +503,9 @@ TEST_F(ButtonPressTest, AnEntryAClickLeftWaitingInAClosedWindowIsCheckedWhenEnde
         if (endedWhileAway) {
           EXPECT_FALSE(box->EndEntry());
           EXPECT_EQ(desktop.shown.size(), 1u);
-          if (!desktop.shown.empty()) EXPECT_EQ(desktop.shown[0].prompt, "Enter a number in box: abc is not one.");
+          if (!desktop.shown.empty()) {
+            EXPECT_EQ(desktop.shown[0].prompt, "Enter a number in box: abc is not one.");
+          }
           EXPECT_EQ(box->text(), "5");
         }
       }
