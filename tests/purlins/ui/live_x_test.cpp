@@ -27,6 +27,7 @@
 #include <filesystem>
 #include <optional>
 
+#include "platform/textbox.h"
 #include "purlins/ui/frmPurlin.h"
 #include "purlins/ui/frmUDL.h"
 #include "purlins/ui/registerudl.h"
@@ -465,6 +466,45 @@ TEST_F(ButtonWindow, AKeyLetGoInAnotherProgramIsUpWhenTheKeysComeBack) {
 
 namespace {
 
+// A box of the program's own, typed into by xdotool at 40 ms a key, at its
+// default speed and at its fastest: each string reaches it whole, each
+// character that shares a key with the one before the first of its kind in
+// the window. "0" held with Shift pressed during the hold types on as ")".
+TEST_F(LiveX, EveryCharacterATypingToolTypesReachesABox) {
+  QWidget window;
+  auto* layout = new QVBoxLayout(&window);
+  auto* box = new platform::TextBox(&window);
+  layout->addWidget(box);
+  window.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+  Xdo({"windowactivate", "--sync", QString::number(window.winId())});
+  window.activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+  for (const char* delay : {"40", "12", "1", "0"}) {
+    for (const QString text : {"10)", "=+", "-_", "1!", "Proj10)x=+y-_z!1"}) {
+      SCOPED_TRACE(text.toStdString() + ", --delay " + delay + ", scale " + std::to_string(qApp->devicePixelRatio()));
+      testenv::NewKeyboardSession();
+      box->clear();
+      box->setFocus(Qt::TabFocusReason);
+      Xdo({"type", "--delay", delay, "--", text});
+      Settle(300);
+      EXPECT_EQ(box->text(), text);
+    }
+  }
+  box->clear();
+  Xdo({"keydown", "0", "sleep", "1.2", "keydown", "shift", "sleep", "0.8", "keyup", "0", "keyup", "shift"});
+  Settle(300);
+  const QString held = box->text();
+  const qsizetype zeros = held.indexOf(')');
+  EXPECT_GE(zeros, 5) << held.toStdString();
+  EXPECT_EQ(held, QString(zeros, '0') + QString(held.size() - zeros, ')'));
+  EXPECT_GE(held.size() - zeros, 5) << held.toStdString();
+}
+
+}  // namespace
+
+namespace {
+
 // Qt's file window on X, typed into by xdotool: the completion list under
 // the File name box is a window of its own, which grabs the keys.
 class LiveFileWindow : public LiveX {
@@ -551,13 +591,18 @@ TEST_F(LiveFileWindow, AKeyHeldWithTheListShowingTypesWhileHeld) {
   }
 }
 
-// Names typed by xdotool at its default speed and at its fastest: every
-// character reaches the box, doubled ones too, and Return saves under the
+// Names typed by xdotool at 40 ms a key, at its default speed and at its
+// fastest: every character reaches the box, doubled ones too, those that
+// share a key with the one before (")" after "0", "+" after "=", "_" and
+// "-", "!" after "1") and a path into a folder, and Return saves under the
 // name typed.
 TEST_F(LiveFileWindow, EveryCharacterTypedFastReachesTheBox) {
-  for (const char* delay : {"12", "1", "0"}) {
-    for (const QString name : {"Proj0000111", "Proj0000.11", "Proj0000aab"}) {
+  std::filesystem::create_directories(folder + "/run_fw2");
+  for (const char* delay : {"40", "12", "1", "0"}) {
+    for (const QString name :
+         {"Proj0000111", "Proj0000.11", "Proj0000aab", "Proj10)x=+y-_z!1", "run_fw2/Purlex-s1407"}) {
       SCOPED_TRACE(name.toStdString() + ", --delay " + delay + ", scale " + std::to_string(qApp->devicePixelRatio()));
+      testenv::NewKeyboardSession();
       QString typed;
       const std::optional<std::string> chosen = Run(true, [&](QFileDialog*, QLineEdit* box) {
         Xdo({"type", "--delay", delay, name});
@@ -566,7 +611,9 @@ TEST_F(LiveFileWindow, EveryCharacterTypedFastReachesTheBox) {
         Xdo({"key", "Return"});
       });
       EXPECT_EQ(typed, name);
-      EXPECT_TRUE(chosen && QString::fromStdString(std::filesystem::path(*chosen).filename().string()).startsWith(name))
+      const auto place = [](const std::string& p) { return std::filesystem::weakly_canonical(p); };
+      const std::string path = folder + "/" + name.toStdString();
+      EXPECT_TRUE(chosen && (place(*chosen) == place(path) || place(*chosen) == place(path + ".pxj")))
           << (chosen ? *chosen : "nothing");
     }
   }
