@@ -1,3 +1,4 @@
+#include <QAbstractItemView>
 #include <QCheckBox>
 #include <QLabel>
 #include <QSignalSpy>
@@ -998,6 +999,70 @@ TEST_F(PurlinWindowTest, AKeyDuringAHeldClickCarriesOutNothingRefused) {
 
 TEST_F(PurlinWindowTest, AKeyHeldToAnswerAMessageLeavesTheWindowAlone) {
   AKeyHeldToAnswerAMessageLeavesTheWindowAlone<frmPurlin>();
+}
+
+// A list of the window opened by a click, by F4 or by Alt+Down: Escape
+// held 1.5 s closes the list and leaves the window with what was typed;
+// Return held on the entry below chooses it once, presses nothing and
+// moves nowhere; Down held moves through the list.
+TEST_F(PurlinWindowTest, AKeyHeldInAListLeavesTheWindowAlone) {
+  const std::pair<const char*, std::function<void(QComboBox*)>> openings[] = {
+      {"a click", [](QComboBox* list) { DesktopClick(list); }},
+      {"F4", [](QComboBox*) { testenv::TapKey(Qt::Key_F4); }},
+      {"Alt+Down", [](QComboBox*) { testenv::TapKey(Qt::Key_Down, Qt::AltModifier); }},
+  };
+  for (QComboBox* frmPurlin::*which : {&frmPurlin::cboSystem, &frmPurlin::cboSags}) {
+    for (const auto& [how, open] : openings) {
+      for (testenv::Repeats repeats : {testenv::Repeats::Unmarked, testenv::Repeats::Marked, testenv::Repeats::Mixed,
+                                       testenv::Repeats::PressOnly}) {
+        // A window of its own for each case: one a faulty build closed
+        // spoils no other.
+        auto w = Open();
+        QComboBox* list = (*w).*which;
+        SCOPED_TRACE(list->objectName().toStdString() + " opened by " + how + ", " + testenv::RepeatsName(repeats));
+        TypeAndLeave(w->Text2[0], "S1", w->Text2[1]);
+        TypeAndLeave(w->Text2[1], "Roof", w->Text2[0]);
+        Enter(*w, 0, "7.25");
+        const int start = list->currentIndex();
+        ASSERT_LT(start + 2, list->count());
+        int chosen = 0;
+        QObject::connect(list, &QComboBox::activated, [&] { ++chosen; });
+        auto openList = [&] {
+          list->setFocus(Qt::TabFocusReason);
+          open(list);
+          return QTest::qWaitFor([&] { return list->view()->isVisible(); }, 2000);
+        };
+        const int tabs = ui.tabsSent;
+        ASSERT_TRUE(openList());
+        testenv::HoldKey(Qt::Key_Escape, 1500, repeats);
+        EXPECT_FALSE(list->view()->isVisible());
+        EXPECT_TRUE(w->isVisible());
+        if (!w->isVisible()) continue;
+        EXPECT_EQ(list->currentIndex(), start);
+        EXPECT_EQ(w->Text2[0]->text(), "S1");
+        EXPECT_EQ(w->Text2[1]->text(), "Roof");
+        EXPECT_EQ(w->Text1[0]->text(), "7.250");
+
+        ASSERT_TRUE(openList());
+        testenv::TapKey(Qt::Key_Down);
+        testenv::HoldKey(Qt::Key_Return, 1500, repeats);
+        EXPECT_FALSE(list->view()->isVisible());
+        EXPECT_TRUE(w->isVisible());
+        if (!w->isVisible()) continue;
+        EXPECT_EQ(list->currentIndex(), start + 1);
+        EXPECT_EQ(chosen, 1);
+        EXPECT_EQ(QApplication::focusWidget(), list);
+        EXPECT_EQ(ui.tabsSent, tabs);
+        EXPECT_EQ(SectionCount(), 0);
+
+        ASSERT_TRUE(openList());
+        testenv::HoldKey(Qt::Key_Down, 1000, repeats);
+        testenv::TapKey(Qt::Key_Return);
+        EXPECT_EQ(list->currentIndex(), list->count() - 1);
+        EXPECT_TRUE(w->isVisible());
+      }
+    }
+  }
 }
 
 TEST_F(PurlinWindowTest, OneClickOpensTheUdlCalculatorOnTheHeldSpan) {

@@ -6,7 +6,7 @@
 //   Xvfb :99 -screen 0 2560x2048x24 &
 //   DISPLAY=:99 openbox &      (a window manager, for Alt+F4; optional)
 //   PURLEX_LIVE_X=1 DISPLAY=:99 QT_QPA_PLATFORM=xcb QT_SCALE_FACTOR=2
-//     build/tests/purlex_purlins_ui_tests --gtest_filter='LiveX*:ButtonWindow*:LiveFileWindow*'
+//     build/tests/purlex_purlins_ui_tests --gtest_filter='LiveX*:ButtonWindow*:LiveFileWindow*:LivePopups*'
 // (one command line)
 //
 // Skipped unless PURLEX_LIVE_X is set, the platform is X and xdotool is
@@ -16,6 +16,8 @@
 #include <QDialog>
 #include <QFileDialog>
 #include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
 #include <QMessageBox>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -33,6 +35,7 @@
 #include "purlins/ui/registerudl.h"
 #include "tests/purlins/ui/window_test_util.h"
 #include "tests/support/file_window.h"
+#include "tests/support/menu_keys.h"
 #include "tests/support/test_env.h"
 
 namespace {
@@ -85,12 +88,15 @@ class LiveX : public WindowTest {
   // The window the user works in, shown and given the keys by X.
   std::unique_ptr<frmPurlin> Open() {
     auto w = std::make_unique<frmPurlin>();
+    ShowByX(w.get());
+    return w;
+  }
+  static void ShowByX(QWidget* w) {
     w->show();
-    EXPECT_TRUE(QTest::qWaitForWindowExposed(w.get()));
+    EXPECT_TRUE(QTest::qWaitForWindowExposed(w));
     Xdo({"windowactivate", "--sync", QString::number(w->winId())});
     w->activateWindow();
-    EXPECT_TRUE(QTest::qWaitForWindowActive(w.get()));
-    return w;
+    EXPECT_TRUE(QTest::qWaitForWindowActive(w));
   }
 
   platform::QtUiServices desktop;
@@ -704,6 +710,129 @@ TEST_F(LiveX, ARightClickDuringAHeldClickChangesNothingOfIt) {
     EXPECT_EQ(calculators, cancelled ? 0 : 1);
     EXPECT_FALSE(w->sscmdUDL->isDown());
     modMain::ProjectDirty = 0;
+  }
+}
+
+}  // namespace
+
+namespace {
+
+// Keys held 1.5 s by xdotool, past X's repeat delay, in a menu or a list a
+// key opened or a click did: a window of its own for the held key.
+class LivePopups : public LiveX {};
+
+// Counts the presses of a key the program gets: X's repeats among them.
+class Presses : public QObject {
+ public:
+  explicit Presses(Qt::Key key) : key_(key) { qApp->installEventFilter(this); }
+  int count = 0;
+  bool eventFilter(QObject* receiver, QEvent* event) override {
+    if (event->type() == QEvent::KeyPress && receiver->isWindowType() &&
+        static_cast<QKeyEvent*>(event)->key() == key_)
+      ++count;
+    return false;
+  }
+
+ private:
+  Qt::Key key_;
+};
+
+// Each menu of the project window's bar opened by Alt and its letter held,
+// with a section stored: the menu opens and nothing in it runs (Print
+// Project, P in the menu of P, opens no print preview).
+TEST_F(LivePopups, AnAltLetterHeldOpensItsMenuAndRunsNothing) {
+  // A Help item a faulty build ran starts no browser.
+  testenv::UseDesktop scripted(ui);
+  int opened = 0;
+  for (int type = 0; type < 5; ++type) frmMain::RegisterDesignWindow(type, [&](QWidget*) { ++opened; });
+  frmMain::RegisterPreview([&](QWidget*) { ++opened; });
+  frmMain& w = Project();
+  SectionRecord stored;
+  stored.SheetNo = "1";
+  stored.Description = "Sheet 1";
+  stored.SectionName = "Z17016";
+  stored.Product = kProductPurlin;
+  stored.Params[1] = 6;
+  stored.Params[2] = 1.5f;
+  ProjectSections.push_back(stored);
+  SortSections();
+  w.DisplaySections();
+  ShowByX(&w);
+  testenv::ItemsRun run(w.menuBar());
+  testenv::ModalDriver close([&](QWidget* up) {
+    ++opened;
+    if (auto* dialog = qobject_cast<QDialog*>(up)) dialog->reject();
+    return true;
+  });
+  const auto menus = testenv::MenusByLetter(w.menuBar());
+  ASSERT_EQ(testenv::Letters(menus), "PSH");
+  for (const testenv::BarMenu& menu : menus) {
+    const QString key = "alt+" + QString(QChar(menu.letter)).toLower();
+    SCOPED_TRACE(key.toStdString() + " held 1.5 s, scale " + std::to_string(qApp->devicePixelRatio()));
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+    Presses presses(menu.letter);
+    Xdo({"keydown", key, "sleep", "1.5", "keyup", key});
+    Settle(300);
+    EXPECT_GT(presses.count, 10);  // X repeated it
+    EXPECT_EQ(QApplication::activePopupWidget(), menu.menu);
+    EXPECT_EQ(run.items, QStringList());
+    EXPECT_EQ(opened, 0);
+    EXPECT_TRUE(ui.shown.empty());
+    EXPECT_EQ(SectionCount(), 1);
+    for (int i = 0; i < 3 && QApplication::activePopupWidget(); ++i) {
+      Xdo({"key", "Escape"});
+      Settle();
+    }
+    EXPECT_EQ(QApplication::activePopupWidget(), nullptr);
+    if (qobject_cast<QMenuBar*>(QApplication::focusWidget())) Xdo({"key", "Escape"});
+    Xdo({"windowactivate", "--sync", QString::number(w.winId())});
+    run.items.clear();
+    opened = 0;
+  }
+}
+
+// A list of the purlin window opened by a click: Escape held 1.5 s closes
+// it and leaves the window with what was typed; Return held on the entry
+// below chooses it and stores nothing.
+TEST_F(LivePopups, AKeyHeldInAListOpenedByAClickLeavesTheWindow) {
+  for (QComboBox* frmPurlin::*which : {&frmPurlin::cboSystem, &frmPurlin::cboSags}) {
+    auto w = Open();
+    QComboBox* list = (*w).*which;
+    SCOPED_TRACE(list->objectName().toStdString() + ", scale " + std::to_string(qApp->devicePixelRatio()));
+    Xdo(QStringList{"mousemove"} + NativeAt(w->Text2[0]));
+    Xdo({"click", "1"});
+    Xdo({"type", "--delay", "40", "S1"});
+    Settle();
+    ASSERT_EQ(w->Text2[0]->text(), "S1");
+    const int start = list->currentIndex();
+    ASSERT_LT(start + 1, list->count());
+    auto openList = [&] {
+      Xdo(QStringList{"mousemove"} + NativeAt(list));
+      Xdo({"click", "1"});
+      return QTest::qWaitFor([&] { return list->view()->isVisible(); }, 3000);
+    };
+    ASSERT_TRUE(openList());
+    Settle();
+    Presses escapes(Qt::Key_Escape);
+    Xdo({"keydown", "Escape", "sleep", "1.5", "keyup", "Escape"});
+    Settle(300);
+    EXPECT_GT(escapes.count, 10);
+    EXPECT_FALSE(list->view()->isVisible());
+    EXPECT_TRUE(w->isVisible());
+    EXPECT_EQ(w->Text2[0]->text(), "S1");
+    EXPECT_EQ(list->currentIndex(), start);
+    if (!w->isVisible()) continue;
+
+    ASSERT_TRUE(openList());
+    Settle();
+    Xdo({"key", "Down"});
+    Xdo({"keydown", "Return", "sleep", "1.5", "keyup", "Return"});
+    Settle(300);
+    EXPECT_FALSE(list->view()->isVisible());
+    EXPECT_TRUE(w->isVisible());
+    EXPECT_EQ(list->currentIndex(), start + 1);
+    EXPECT_EQ(SectionCount(), 0);
+    EXPECT_EQ(w->Text2[0]->text(), "S1");
   }
 }
 

@@ -26,6 +26,7 @@
 #include "tests/support/desktop_input.h"
 #include "tests/support/file_window.h"
 #include "tests/support/grab.h"
+#include "tests/support/menu_keys.h"
 #include "tests/support/qt_test_util.h"
 #include "tests/support/typed_entry.h"
 #include "tests/support/test_env.h"
@@ -1236,6 +1237,42 @@ TEST_F(MainWindowTest, AKeyHeldOnAProjectCommandAnswersNothing) {
     }
   }
   ProjectDirty = 0;
+}
+
+// Each menu of the bar opened by its Alt+letter, tapped or held 1.5 s: the
+// menu opens and nothing in it runs, Print Project (Alt+P, then P) with a
+// section stored included.
+TEST_F(MainWindowTest, AnAltLetterHeldOrTappedOpensItsMenuAndRunsNothing) {
+  int opened = 0;  // design windows and print previews
+  for (int type = 0; type < 5; ++type) frmMain::RegisterDesignWindow(type, [&](QWidget*) { ++opened; });
+  frmMain::RegisterPreview([&](QWidget*) { ++opened; });
+  window = std::make_unique<frmMain>();
+  ASSERT_TRUE(ShowActive(*window));
+  AddSections({Section("1", kProductPurlin, 6)});
+  window->Text1[1]->setFocus(Qt::TabFocusReason);
+  testenv::ItemsRun run(window->menuBar());
+  // Should an item open a window, it is closed and counted.
+  testenv::ModalDriver close([&](QWidget* up) {
+    ++opened;
+    if (auto* dialog = qobject_cast<QDialog*>(up)) dialog->reject();
+    return true;
+  });
+  const auto menus = testenv::MenusByLetter(window->menuBar());
+  ASSERT_EQ(testenv::Letters(menus), "PSH");
+  for (const testenv::AltGesture& gesture : testenv::kAltGestures) {
+    for (const testenv::BarMenu& menu : menus) {
+      SCOPED_TRACE(QKeySequence(menu.letter | Qt::AltModifier).toString().toStdString() + " " + gesture.Name());
+      testenv::OpenByAlt(window.get(), menu, gesture);
+      EXPECT_EQ(run.items, QStringList());
+      EXPECT_EQ(opened, 0);
+      EXPECT_TRUE(ui.shown.empty());
+      EXPECT_TRUE(ui.shellRequests.empty());
+      EXPECT_EQ(SectionCount(), 1);
+      EXPECT_EQ(ProjectDirty, 0);
+      run.items.clear();
+      opened = 0;
+    }
+  }
 }
 
 }  // namespace

@@ -20,6 +20,7 @@
 #include "platform/ui_services.h"
 #include "tests/support/file_limit.h"
 #include "tests/support/grab.h"
+#include "tests/support/menu_keys.h"
 #include "tests/support/qt_test_util.h"
 #include "tests/support/test_env.h"
 #include "tests/support/typed_entry.h"
@@ -444,6 +445,38 @@ TEST_F(ReportWindowTest, PanelBuildsASiteFromAReference) {
   EXPECT_TRUE(dgRows);
   w.ExitBtn->click();
   EXPECT_EQ(w.result(), 1);
+}
+
+// Each menu of the panel's bar opened by its Alt+letter, tapped or held
+// 1.5 s with London built: the menu opens and nothing in it runs (Data >
+// Default would put back the default site).
+TEST_F(ReportWindowTest, PanelAltLetterHeldOrTappedOpensItsMenuAndRunsNothing) {
+  ASSERT_NO_FATAL_FAILURE(BuildLondon());
+  TPanel2F w;
+  ASSERT_TRUE(ShowActive(w));
+  testenv::ItemsRun run(w.Menu);
+  int opened = 0;
+  testenv::ModalDriver close([&](QWidget* up) {
+    if (up == &w) return false;
+    ++opened;
+    if (auto* dialog = qobject_cast<QDialog*>(up)) dialog->reject();
+    return true;
+  });
+  const auto menus = testenv::MenusByLetter(w.Menu);
+  ASSERT_EQ(testenv::Letters(menus), "FDO");
+  for (const testenv::AltGesture& gesture : testenv::kAltGestures) {
+    for (const testenv::BarMenu& menu : menus) {
+      SCOPED_TRACE(QKeySequence(menu.letter | Qt::AltModifier).toString().toStdString() + " " + gesture.Name());
+      testenv::OpenByAlt(&w, menu, gesture);
+      EXPECT_EQ(run.items, QStringList());
+      EXPECT_EQ(opened, 0);
+      EXPECT_EQ(Engine().CurrentSite.SiteID, "TQ300800");
+      EXPECT_TRUE(ui.shown.empty());
+      EXPECT_TRUE(w.isVisible());
+      run.items.clear();
+      opened = 0;
+    }
+  }
 }
 
 // The panel's Open of a file that is no site (the engine's own settings

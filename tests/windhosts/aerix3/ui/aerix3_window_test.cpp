@@ -35,6 +35,7 @@
 #include "tests/support/file_limit.h"
 #include "tests/support/file_window.h"
 #include "tests/support/grab.h"
+#include "tests/support/menu_keys.h"
 #include "tests/support/qt_test_util.h"
 #include "tests/support/test_env.h"
 #include "windengine/host/arx31xhost.h"
@@ -1285,6 +1286,51 @@ TEST_F(Aerix3WindowTest, MenusOpenTheAboutBoxAndTheListEditorByKeyboard) {
     EXPECT_FALSE(opened->isVisible());
   }
   EXPECT_EQ(w.Heights, heights);  // the list editor cancelled
+  ui.msgBoxAnswers = {platform::ResultYes};
+  w.close();
+}
+
+// Each menu of the bar opened by its Alt+letter, tapped or held 1.5 s with
+// London loaded: the menu opens and nothing in it runs, also where an item
+// has the menu's own letter (Data > Default, Reporting > Report, Options >
+// Set options): the site stays, no report is made and no window opens.
+TEST_F(Aerix3WindowTest, AnAltLetterHeldOrTappedOpensItsMenuAndRunsNothing) {
+  London london(*this);
+  TAerix3F& w = *london.window;
+  ASSERT_TRUE(ShowActive(w));
+  ASSERT_TRUE(w.RepMem->toPlainText().isEmpty());
+  const QString title = w.windowTitle();
+  testenv::ItemsRun run(w.menuBar());
+  int opened = 0;
+  testenv::ModalDriver close([&](QWidget* up) {
+    ++opened;
+    if (auto* dialog = qobject_cast<QDialog*>(up)) dialog->reject();
+    return true;
+  });
+  const auto menus = testenv::MenusByLetter(w.menuBar());
+  ASSERT_EQ(testenv::Letters(menus), "FDROH");
+  for (const testenv::AltGesture& gesture : testenv::kAltGestures) {
+    for (const testenv::BarMenu& menu : menus) {
+      SCOPED_TRACE(QKeySequence(menu.letter | Qt::AltModifier).toString().toStdString() + " " + gesture.Name());
+      testenv::OpenByAlt(&w, menu, gesture);
+      EXPECT_EQ(run.items, QStringList());
+      EXPECT_EQ(opened, 0);
+      EXPECT_EQ(w.ArxX1().get_SiteID(), "TQ301802");
+      EXPECT_EQ(w.windowTitle(), title);
+      EXPECT_TRUE(w.RepMem->toPlainText().isEmpty());
+      EXPECT_TRUE(ui.shown.empty());
+      // What an item did is undone, so each case starts from London alone.
+      if (w.ArxX1().get_SiteID() != "TQ301802") {
+        ui.fileAnswers = {folder + "london.Kwo"};
+        ui.msgBoxAnswers = {platform::ResultYes};
+        w.OpenBtn->click();
+      }
+      w.RepMem->Clear();
+      ui.shown.clear();
+      run.items.clear();
+      opened = 0;
+    }
+  }
   ui.msgBoxAnswers = {platform::ResultYes};
   w.close();
 }

@@ -4,7 +4,9 @@
 
 #include <QAccessible>
 #include <QApplication>
+#include <QLabel>
 #include <QLocale>
+#include <QMenuBar>
 #include <QScreen>
 #include <QPlainTextEdit>
 #include <QPointer>
@@ -23,6 +25,7 @@
 #include "platform/com.h"
 #include "platform/ui_services.h"
 #include "tests/support/grab.h"
+#include "tests/support/menu_keys.h"
 #include "tests/support/qt_test_util.h"
 #include "tests/support/test_env.h"
 #include "windengine/numbers.h"
@@ -852,6 +855,53 @@ TEST_F(ProbeTest, AnIncompleteBuildKeepsTheSiteItHad) {
     EXPECT_EQ(Values().value(1), "Aerix3 site data for NY342151");
     if (c.attended) QTest::mouseClick(form1->AutoSiteBut, Qt::LeftButton);
   }
+}
+
+// The window has no menu bar; its Show Panel opens the control's panel,
+// whose menus open by Alt+letter, tapped or held 1.5 s, and run nothing:
+// London stays the site.
+TEST_F(ProbeTest, ThePanelsMenusOpenByAnAltLetterAndRunNothing) {
+  ASSERT_EQ(form1->findChild<QMenuBar*>(), nullptr);
+  BuildLondon();
+  bool shown = false;
+  int opened = 0;
+  // A window an item opens is closed by a driver of its own: the panel's
+  // is busy meanwhile.
+  testenv::ModalDriver close([&](QWidget* up) {
+    if (up->objectName() == "Panel2F") return false;
+    ++opened;
+    if (auto* dialog = qobject_cast<QDialog*>(up)) dialog->reject();
+    return true;
+  });
+  testenv::ModalDriver driver([&](QWidget* up) {
+    if (up->objectName() != "Panel2F") return false;
+    shown = true;
+    auto* bar = up->findChild<QMenuBar*>("Menu");
+    auto* status = up->findChild<QLabel*>("StatusPanel");
+    EXPECT_TRUE(bar && status);
+    if (!bar || !status) return true;
+    const QString site = status->text();
+    testenv::ItemsRun run(bar);
+    const auto menus = testenv::MenusByLetter(bar);
+    EXPECT_EQ(testenv::Letters(menus), "FDO");
+    for (const testenv::AltGesture& gesture : testenv::kAltGestures) {
+      for (const testenv::BarMenu& menu : menus) {
+        SCOPED_TRACE(QKeySequence(menu.letter | Qt::AltModifier).toString().toStdString() + " " + gesture.Name());
+        testenv::OpenByAlt(up, menu, gesture);
+        EXPECT_EQ(run.items, QStringList());
+        EXPECT_EQ(opened, 0);
+        EXPECT_EQ(status->text(), site);
+        run.items.clear();
+        opened = 0;
+      }
+    }
+    static_cast<QDialog*>(up)->done(1);
+    return true;
+  });
+  DesktopClick(form1->PanelBtn);
+  EXPECT_TRUE(shown);
+  EXPECT_EQ(Control().get_SiteID(), "TQ301802");
+  EXPECT_EQ(Control().get_GoodSite(), -1);
 }
 
 TEST_F(ProbeTest, ShowValuesDumpsSpeeds) {
