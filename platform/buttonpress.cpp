@@ -20,6 +20,7 @@
 #include <dlfcn.h>
 #include <map>
 #include <optional>
+#include <string>
 #include <utility>
 
 #include "platform/textbox.h"
@@ -105,45 +106,49 @@ T At(const void* event, size_t offset) {
   return value;
 }
 
-// Whether the key of X's code `code` is down now, asked of the X server
-// through the library Qt's X platform has loaded (rather than linking it
-// into every program); nothing where there is no X to ask.
-std::optional<bool> AskKeyDown(quint32 code) {
+// The X server's reply to the request xcb names `request`, made with
+// `args`, asked through the library Qt's X platform has loaded (rather
+// than linking it into every program); the caller frees it. Null where
+// there is no X to ask.
+template <typename... Args>
+void* AskX(const char* request, Args... args) {
 #if QT_CONFIG(xcb)
   auto* x11 = qGuiApp ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
   xcb_connection_t* connection = x11 ? x11->connection() : nullptr;
-  if (!connection || code > 255) return std::nullopt;
+  if (!connection) return nullptr;
   void* xcb = dlopen("libxcb.so.1", RTLD_LAZY | RTLD_NOLOAD);
-  if (!xcb) return std::nullopt;
+  if (!xcb) return nullptr;
   struct Cookie {
     unsigned int sequence;
   };
-  using Query = Cookie (*)(xcb_connection_t*);
+  using Query = Cookie (*)(xcb_connection_t*, Args...);
   using Reply = void* (*)(xcb_connection_t*, Cookie, void**);
-  const auto query = reinterpret_cast<Query>(dlsym(xcb, "xcb_query_keymap"));
-  const auto reply = reinterpret_cast<Reply>(dlsym(xcb, "xcb_query_keymap_reply"));
-  std::optional<bool> down;
-  if (query && reply) {
-    if (void* answer = reply(connection, query(connection), nullptr)) {
-      // 32 bytes of key bits after the reply's 8-byte head.
-      down = (At<quint8>(answer, 8 + code / 8) >> (code % 8)) & 1;
-      std::free(answer);
-    }
-  }
+  const auto query = reinterpret_cast<Query>(dlsym(xcb, request));
+  const auto reply = reinterpret_cast<Reply>(dlsym(xcb, (std::string(request) + "_reply").c_str()));
+  void* answer = query && reply ? reply(connection, query(connection, args...), nullptr) : nullptr;
   dlclose(xcb);
-  return down;
+  return answer;
 #else
-  (void)code;
-  return std::nullopt;
+  (void)request;
+  ((void)args, ...);
+  return nullptr;
 #endif
 }
 
-// Whether a mouse button is down now, asked of the X server as above.
+// Whether the key of X's code `code` is down now; nothing where there is
+// no X to ask.
+std::optional<bool> AskKeyDown(quint32 code) {
+  if (code > 255) return std::nullopt;
+  void* answer = AskX("xcb_query_keymap");
+  if (!answer) return std::nullopt;
+  // 32 bytes of key bits after the reply's 8-byte head.
+  const bool down = (At<quint8>(answer, 8 + code / 8) >> (code % 8)) & 1;
+  std::free(answer);
+  return down;
+}
+
+// Whether a mouse button is down now, as above.
 std::optional<bool> AskMouseDown() {
-#if QT_CONFIG(xcb)
-  auto* x11 = qGuiApp ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
-  xcb_connection_t* connection = x11 ? x11->connection() : nullptr;
-  if (!connection) return std::nullopt;
   // Any window of the program's will do: X answers for the whole pointer.
   quint32 window = 0;
   for (QWindow* top : QGuiApplication::topLevelWindows()) {
@@ -153,28 +158,12 @@ std::optional<bool> AskMouseDown() {
     }
   }
   if (window == 0) return std::nullopt;
-  void* xcb = dlopen("libxcb.so.1", RTLD_LAZY | RTLD_NOLOAD);
-  if (!xcb) return std::nullopt;
-  struct Cookie {
-    unsigned int sequence;
-  };
-  using Query = Cookie (*)(xcb_connection_t*, quint32);
-  using Reply = void* (*)(xcb_connection_t*, Cookie, void**);
-  const auto query = reinterpret_cast<Query>(dlsym(xcb, "xcb_query_pointer"));
-  const auto reply = reinterpret_cast<Reply>(dlsym(xcb, "xcb_query_pointer_reply"));
-  std::optional<bool> down;
-  if (query && reply) {
-    if (void* answer = reply(connection, query(connection, window), nullptr)) {
-      // The mask of keys and buttons down, 24 bytes in; buttons 1 to 5.
-      down = (At<quint16>(answer, 24) & 0x1f00) != 0;
-      std::free(answer);
-    }
-  }
-  dlclose(xcb);
+  void* answer = AskX("xcb_query_pointer", window);
+  if (!answer) return std::nullopt;
+  // The mask of keys and buttons down, 24 bytes in; buttons 1 to 5.
+  const bool down = (At<quint16>(answer, 24) & 0x1f00) != 0;
+  std::free(answer);
   return down;
-#else
-  return std::nullopt;
-#endif
 }
 
 }  // namespace xevent

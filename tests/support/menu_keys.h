@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QDialog>
 #include <QApplication>
 #include <QKeySequence>
 #include <QMenu>
@@ -14,6 +15,7 @@
 #include <QObject>
 #include <QStringList>
 #include <QTest>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -61,6 +63,18 @@ class ItemsRun : public QObject {
     }
   }
 };
+
+// A ModalDriver's act for the windows an item that should not have run
+// opens: each is closed (a dialog rejected) and counted in `opened`. A
+// window `keep` says is wanted is left to the test.
+inline std::function<bool(QWidget*)> CloseAndCount(int& opened, std::function<bool(QWidget*)> keep = {}) {
+  return [&opened, keep](QWidget* up) {
+    if (keep && keep(up)) return false;
+    ++opened;
+    if (auto* dialog = qobject_cast<QDialog*>(up)) dialog->reject();
+    return true;
+  };
+}
 
 // The ways a menu is opened by its letter: tapped, or held 1.5 s with the
 // repeats as each desktop sends them.

@@ -759,11 +759,7 @@ TEST_F(LivePopups, AnAltLetterHeldOpensItsMenuAndRunsNothing) {
   w.DisplaySections();
   ShowByX(&w);
   testenv::ItemsRun run(w.menuBar());
-  testenv::ModalDriver close([&](QWidget* up) {
-    ++opened;
-    if (auto* dialog = qobject_cast<QDialog*>(up)) dialog->reject();
-    return true;
-  });
+  testenv::ModalDriver close(testenv::CloseAndCount(opened));
   const auto menus = testenv::MenusByLetter(w.menuBar());
   ASSERT_EQ(testenv::Letters(menus), "PSH");
   for (const testenv::BarMenu& menu : menus) {

@@ -1252,11 +1252,7 @@ TEST_F(MainWindowTest, AnAltLetterHeldOrTappedOpensItsMenuAndRunsNothing) {
   window->Text1[1]->setFocus(Qt::TabFocusReason);
   testenv::ItemsRun run(window->menuBar());
   // Should an item open a window, it is closed and counted.
-  testenv::ModalDriver close([&](QWidget* up) {
-    ++opened;
-    if (auto* dialog = qobject_cast<QDialog*>(up)) dialog->reject();
-    return true;
-  });
+  testenv::ModalDriver close(testenv::CloseAndCount(opened));
   const auto menus = testenv::MenusByLetter(window->menuBar());
   ASSERT_EQ(testenv::Letters(menus), "PSH");
   for (const testenv::AltGesture& gesture : testenv::kAltGestures) {

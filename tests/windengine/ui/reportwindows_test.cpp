@@ -456,12 +456,7 @@ TEST_F(ReportWindowTest, PanelAltLetterHeldOrTappedOpensItsMenuAndRunsNothing) {
   ASSERT_TRUE(ShowActive(w));
   testenv::ItemsRun run(w.Menu);
   int opened = 0;
-  testenv::ModalDriver close([&](QWidget* up) {
-    if (up == &w) return false;
-    ++opened;
-    if (auto* dialog = qobject_cast<QDialog*>(up)) dialog->reject();
-    return true;
-  });
+  testenv::ModalDriver close(testenv::CloseAndCount(opened, [&](QWidget* up) { return up == &w; }));
   const auto menus = testenv::MenusByLetter(w.Menu);
   ASSERT_EQ(testenv::Letters(menus), "FDO");
   for (const testenv::AltGesture& gesture : testenv::kAltGestures) {

@@ -1302,11 +1302,7 @@ TEST_F(Aerix3WindowTest, AnAltLetterHeldOrTappedOpensItsMenuAndRunsNothing) {
   const QString title = w.windowTitle();
   testenv::ItemsRun run(w.menuBar());
   int opened = 0;
-  testenv::ModalDriver close([&](QWidget* up) {
-    ++opened;
-    if (auto* dialog = qobject_cast<QDialog*>(up)) dialog->reject();
-    return true;
-  });
+  testenv::ModalDriver close(testenv::CloseAndCount(opened));
   const auto menus = testenv::MenusByLetter(w.menuBar());
   ASSERT_EQ(testenv::Letters(menus), "FDROH");
   for (const testenv::AltGesture& gesture : testenv::kAltGestures) {

@@ -867,12 +867,8 @@ TEST_F(ProbeTest, ThePanelsMenusOpenByAnAltLetterAndRunNothing) {
   int opened = 0;
   // A window an item opens is closed by a driver of its own: the panel's
   // is busy meanwhile.
-  testenv::ModalDriver close([&](QWidget* up) {
-    if (up->objectName() == "Panel2F") return false;
-    ++opened;
-    if (auto* dialog = qobject_cast<QDialog*>(up)) dialog->reject();
-    return true;
-  });
+  testenv::ModalDriver close(
+      testenv::CloseAndCount(opened, [](QWidget* up) { return up->objectName() == "Panel2F"; }));
   testenv::ModalDriver driver([&](QWidget* up) {
     if (up->objectName() != "Panel2F") return false;
     shown = true;
