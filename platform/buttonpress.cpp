@@ -14,6 +14,7 @@
 #include <QWidget>
 #include <QtGui/qguiapplication_platform.h>
 #include <algorithm>
+#include <array>
 #include <cstdlib>
 #include <cstring>
 #include <deque>
@@ -29,11 +30,12 @@ namespace platform {
 
 namespace {
 
-// A release and a press of one key closer than this are the key held.
-constexpr qint64 kSameStrokeMs = 20;
-// A press while the key is down, within this time of its last press, is a
-// repeat; longer than any repeat delay a desktop offers.
-constexpr qint64 kRepeatWithinMs = 2500;
+// X stamps a repeat's release and press with its clock in turn, which may
+// tick between the two.
+constexpr qint64 kOneStampMs = 1;
+// How the keyboard repeats where nothing tells: the shortest delay desktops
+// offer, so no repeat is taken for a new press.
+constexpr KeyRepeat kUntoldRepeat{150, 25};
 
 // An editable text of several lines: Enter there types a line.
 bool TypesLines(const QWidget* widget) {
@@ -111,12 +113,12 @@ T At(const void* event, size_t offset) {
 // than linking it into every program); the caller frees it. Null where
 // there is no X to ask.
 template <typename... Args>
-void* AskX(const char* request, Args... args) {
+void* AskX(const char* library, const char* request, Args... args) {
 #if QT_CONFIG(xcb)
   auto* x11 = qGuiApp ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
   xcb_connection_t* connection = x11 ? x11->connection() : nullptr;
   if (!connection) return nullptr;
-  void* xcb = dlopen("libxcb.so.1", RTLD_LAZY | RTLD_NOLOAD);
+  void* xcb = dlopen(library, RTLD_LAZY | RTLD_NOLOAD);
   if (!xcb) return nullptr;
   struct Cookie {
     unsigned int sequence;
@@ -129,6 +131,7 @@ void* AskX(const char* request, Args... args) {
   dlclose(xcb);
   return answer;
 #else
+  (void)library;
   (void)request;
   ((void)args, ...);
   return nullptr;
@@ -139,7 +142,7 @@ void* AskX(const char* request, Args... args) {
 // no X to ask.
 std::optional<bool> AskKeyDown(quint32 code) {
   if (code > 255) return std::nullopt;
-  void* answer = AskX("xcb_query_keymap");
+  void* answer = AskX("libxcb.so.1", "xcb_query_keymap");
   if (!answer) return std::nullopt;
   // 32 bytes of key bits after the reply's 8-byte head.
   const bool down = (At<quint8>(answer, 8 + code / 8) >> (code % 8)) & 1;
@@ -147,23 +150,23 @@ std::optional<bool> AskKeyDown(quint32 code) {
   return down;
 }
 
-// Whether a mouse button is down now, as above.
-std::optional<bool> AskMouseDown() {
-  // Any window of the program's will do: X answers for the whole pointer.
-  quint32 window = 0;
-  for (QWindow* top : QGuiApplication::topLevelWindows()) {
-    if (top->handle()) {
-      window = quint32(top->winId());
-      break;
-    }
-  }
-  if (window == 0) return std::nullopt;
-  void* answer = AskX("xcb_query_pointer", window);
+// How the keyboard repeats a held key, as the X server's keyboard
+// extension tells (the user sets it); nothing where there is no X to ask.
+struct XRepeat {
+  KeyRepeat timing;
+  bool on = true;                  // X repeats held keys at all
+  std::array<quint8, 32> keys{};   // a bit for each key code that repeats
+};
+std::optional<XRepeat> AskRepeat() {
+  constexpr quint16 kCoreKeyboard = 0x100;
+  void* answer = AskX("libxcb-xkb.so.1", "xcb_xkb_get_controls", kCoreKeyboard);
   if (!answer) return std::nullopt;
-  // The mask of keys and buttons down, 24 bytes in; buttons 1 to 5.
-  const bool down = (At<quint16>(answer, 24) & 0x1f00) != 0;
+  XRepeat repeat;
+  repeat.timing = {At<quint16>(answer, 20), At<quint16>(answer, 22)};
+  repeat.on = At<quint32>(answer, 56) & 1;  // the RepeatKeys control
+  std::memcpy(repeat.keys.data(), static_cast<const char*>(answer) + 60, repeat.keys.size());
   std::free(answer);
-  return down;
+  return repeat;
 }
 
 }  // namespace xevent
@@ -179,15 +182,9 @@ std::optional<bool> KeyDownNow(quint32 code) {
   return std::nullopt;
 }
 
-std::function<std::optional<bool>()>& MouseSource() {
-  static std::function<std::optional<bool>()> source;
+std::function<std::optional<KeyRepeat>()>& RepeatSource() {
+  static std::function<std::optional<KeyRepeat>()> source;
   return source;
-}
-
-std::optional<bool> MouseDownNow() {
-  if (const std::optional<bool> down = xevent::AskMouseDown()) return down;
-  if (MouseSource()) return MouseSource()();
-  return std::nullopt;
 }
 
 // A leave handling that waits for the mouse press that moved the focus.
@@ -240,9 +237,12 @@ class PressWatch : public QObject, public QAbstractNativeEventFilter {
         break;
       }
       case QEvent::MouseMove:
-        if (receiver->isWindowType() && waiting_.end &&
-            !(static_cast<QMouseEvent*>(event)->buttons() & waiting_.buttons))
-          EndWaiting();
+        // The desktop's motion carries the buttons down with it: where none
+        // of the click's is, the click is over (its release went where Qt
+        // never heard it).
+        if (receiver->isWindowType() && (waiting_.end || held_.button) &&
+            !ClickStillDown(static_cast<QMouseEvent*>(event)->buttons()))
+          EndClick();
         // A cancelled click stays cancelled: moving back over the button
         // does not press it in again.
         if (held_.cancelled && receiver == held_.button) return true;
@@ -292,7 +292,7 @@ class PressWatch : public QObject, public QAbstractNativeEventFilter {
     if (kind == kKeyPress) xPressedAt_[At<quint8>(message, 1)] = At<quint32>(message, 4);
     // X's key event: its code, time stamp and, 28 bytes in, the modifiers.
     if (kind == kKeyRelease)
-      KeyReleasedOnX(At<quint8>(message, 1), At<quint32>(message, 4), At<quint16>(message, 28) & kLevelBits);
+      KeyReleasedOnX(At<quint8>(message, 1), At<quint32>(message, 4), At<quint16>(message, 28) & kCharacterBits);
     return false;
   }
 
@@ -315,6 +315,8 @@ class PressWatch : public QObject, public QAbstractNativeEventFilter {
 
   void NoteRefusal() { ++refusals_; }
 
+  void ForgetRepeat() { repeat_.reset(); }
+
  private:
   // A key on the keyboard: the desktop's code for it, where its events
   // carry one, else Qt's name for it. The characters that share a key are
@@ -324,15 +326,16 @@ class PressWatch : public QObject, public QAbstractNativeEventFilter {
     return event.nativeScanCode() != 0 ? event.nativeScanCode() : (quint64(1) << 32) | quint32(event.key());
   }
 
-  // The modifiers that choose which of a key's characters it types (Shift,
-  // Lock, the level and group keys), as the desktop reports them with each
-  // key event; not the mouse buttons.
-  static constexpr quint32 kLevelBits = 0x60ff;
+  // The part of X's state that a held key's repeat carries unchanged and a
+  // character typed by a chord changes: all eight modifiers (Shift, Lock,
+  // Control and Mod1 to Mod5: Alt, NumLock, the level 3 key, Super) and the
+  // two bits of the keyboard group; not the mouse buttons.
+  static constexpr quint32 kCharacterBits = 0x60ff;
 
   // A release of a key.
   struct Release {
     quint64 time = 0;
-    quint32 level = 0;  // the desktop's modifiers then (kLevelBits)
+    quint32 level = 0;  // X's state then (kCharacterBits)
     int character = 0;  // Qt's key for what it typed; 0 where only X told
     bool tap = false;   // X sent it right after a press of its own time
     bool operator==(const Release&) const = default;
@@ -348,8 +351,10 @@ class PressWatch : public QObject, public QAbstractNativeEventFilter {
 
   struct KeyState {
     quint64 pressedAt = 0;
+    quint64 heldSince = 0;         // the press that put it down, its repeats since
     bool down = false;             // from a press, with no release seen since
     bool letGoUnseen = false;      // let go while another program had the keys
+    bool heldAway = false;         // still down when the keys came back from it
     bool takenByClick = false;     // went down during a click, which took it
     std::deque<Release> releases;  // as Qt delivered them
     quint32 scanCode = 0;          // the desktop's code for the key, which its own releases carry
@@ -388,10 +393,18 @@ class PressWatch : public QObject, public QAbstractNativeEventFilter {
       return same ? &last : nullptr;
     }
     // The desktop stamps each of its key events, a held key's repeats too:
-    // the same press is the same key, time and repeat mark.
+    // the same press is the same key, time and repeat mark. A tool may press
+    // and let go a key several times within one millisecond: once the key
+    // has gone the other way since (in a loop still running), this is a
+    // new event of the same stamp.
+    const quint64 id = KeyId(event);
+    const int loop = QThread::currentThread()->loopLevel();
     for (auto it = sightings_.rbegin(); it != sightings_.rend(); ++it) {
-      if (IsPress(it->type) == IsPress(event.type()) && it->key == event.key() && it->time == event.timestamp() &&
-          it->autoRepeat == event.isAutoRepeat())
+      if (IsPress(it->type) != IsPress(event.type())) {
+        if (it->id == id && it->loop <= loop) return nullptr;
+        continue;
+      }
+      if (it->key == event.key() && it->time == event.timestamp() && it->autoRepeat == event.isAutoRepeat())
         return &*it;
     }
     return nullptr;
@@ -423,21 +436,42 @@ class PressWatch : public QObject, public QAbstractNativeEventFilter {
     return (held_.button && (down & Qt::LeftButton)) || (waiting_.end && (down & waiting_.buttons));
   }
 
-  // The mouse is down on a button, or on the way to one from a box.
-  bool InClick() {
-    if (QGuiApplication::mouseButtons() == Qt::NoButton) return false;
+  // The mouse buttons X's key event says were down when the key went
+  // down or up (its state mask, which Qt keeps as the native modifiers):
+  // however late the program gets to the key, that moment decides. Nothing
+  // where the event is not X's.
+  std::optional<Qt::MouseButtons> ButtonsAtKey(const QKeyEvent& event) const {
+    if (!inferRepeats_ || event.nativeScanCode() == 0) return std::nullopt;
+    const quint32 state = event.nativeModifiers();
+    Qt::MouseButtons buttons;
+    buttons.setFlag(Qt::LeftButton, state & 0x100);
+    buttons.setFlag(Qt::MiddleButton, state & 0x200);
+    buttons.setFlag(Qt::RightButton, state & 0x400);
+    return buttons;
+  }
+
+  // The click in hand is over: its button comes up unclicked and the entry
+  // it left open ends.
+  void EndClick() {
+    if (held_.button && held_.button->isDown()) held_.button->setDown(false);
+    held_ = {};
+    EndWaiting();
+  }
+
+  // Whether `key` went down while the mouse was down on a button, or on
+  // the way to one from a box.
+  bool InClick(const QKeyEvent& key) {
     // A window closed under the mouse takes its click with it.
     if (!(held_.button && !held_.button->window()->isHidden()) && !waiting_.end) return false;
-    // Qt may never hear of a release (the mouse let go where no window of
-    // the program had it): where the desktop tells, the mouse is up, and
-    // the click ended with it, as when the mouse moves with its button up.
-    if (MouseDownNow() == false) {
-      if (held_.button && held_.button->isDown()) held_.button->setDown(false);
-      held_ = {};
-      EndWaiting();
+    if (const std::optional<Qt::MouseButtons> down = ButtonsAtKey(key)) {
+      if (ClickStillDown(*down)) return true;
+      // The desktop says the mouse was up: the click ended with it, also
+      // one whose release Qt never heard (let go where no window of the
+      // program had the mouse).
+      EndClick();
       return false;
     }
-    return true;
+    return QGuiApplication::mouseButtons() != Qt::NoButton;
   }
 
   // A key during a click cancels it: the button comes up unclicked, and
@@ -461,7 +495,7 @@ class PressWatch : public QObject, public QAbstractNativeEventFilter {
   bool ShortcutOffered(QWidget* receiver, QKeyEvent* event) {
     if (IsModifierKey(event->key())) return false;
     const Sighting press = Judge(receiver, event);
-    if (InClick() || (!press.wentDown && !RepeatActs(press))) {
+    if (InClick(*event) || (!press.wentDown && !RepeatActs(press))) {
       // Taken as the focused control's own key: it then comes as a key
       // press, which ends here.
       event->accept();
@@ -477,7 +511,7 @@ class PressWatch : public QObject, public QAbstractNativeEventFilter {
     if (IsModifierKey(event->key())) return false;
     const Sighting press = Judge(receiver, event);
     KeyState& key = keys_[press.id];
-    if (InClick()) {
+    if (InClick(*event)) {
       key.takenByClick = true;
       CancelClick();
       event->accept();
@@ -517,9 +551,13 @@ class PressWatch : public QObject, public QAbstractNativeEventFilter {
     if (event->nativeScanCode() != 0) key.scanCode = event->nativeScanCode();
     // Time stamps of 0 are unknown: only the repeat mark tells then.
     const quint64 time = event->timestamp();
-    const quint32 level = event->nativeModifiers() & kLevelBits;
+    const bool inferred = inferRepeats_ && time != 0;
+    const quint32 level = event->nativeModifiers() & kCharacterBits;
     if (event->type() == QEvent::KeyRelease) {
-      if (!event->isAutoRepeat()) {
+      // On X every release counts, also one Qt marks as a repeat's: Qt marks
+      // any release that a press of its key and time follows, a typing
+      // tool's too, and the press is judged below.
+      if (inferred || !event->isAutoRepeat()) {
         key.down = false;
         if (time != 0) Keep(key.releases, {time, level, event->key(), false});
       }
@@ -531,49 +569,86 @@ class PressWatch : public QObject, public QAbstractNativeEventFilter {
       // down, whatever mark Qt's X layer kept from the repeats the other
       // program had.
       repeat = false;
-    } else if (inferRepeats_ && time != 0 && !repeat) {
-      // The key's last release before this press, if it came up since the
-      // press before; X's releases of its code count too. Whether one of
-      // that moment typed another character than this press does.
-      std::optional<qint64> sinceUp;
-      bool otherCharacter = false;
-      auto consider = [&](const std::deque<Release>& releases) {
-        for (const Release& up : releases) {
-          const qint64 before = Since(time, up.time);
-          // A release X sent after a press of its own time ends that press
-          // (a key tapped within one millisecond, as a typing tool does),
-          // whatever press Qt delivers first.
-          if (before == 0 && up.tap) continue;
-          if (before < 0 || (key.pressedAt != 0 && Since(up.time, key.pressedAt) < 0)) continue;
-          const bool other = up.level != level || (up.character != 0 && up.character != event->key());
-          if (!sinceUp || before < *sinceUp) {
-            sinceUp = before;
-            otherCharacter = other;
-          } else if (before == *sinceUp) {
-            otherCharacter = otherCharacter || other;
-          }
-        }
-      };
-      consider(key.releases);
-      if (key.scanCode != 0) consider(xReleases_[key.scanCode]);
-      if (sinceUp) {
-        // A held key repeats as a release and a press of one moment, both
-        // with the modifiers of that moment; a character of the same key in
-        // another shift, typed that fast by a tool, is a new press.
-        repeat = *sinceUp < kSameStrokeMs && !otherCharacter;
-      } else if (key.pressedAt != 0) {  // still down
-        const qint64 sincePress = Since(time, key.pressedAt);
-        repeat = sincePress >= 0 && sincePress <= kRepeatWithinMs;
-      }
+    } else if (inferred) {
+      repeat = RepeatOnX(key, *event);
     }
     key.letGoUnseen = false;
+    key.heldAway = false;
     key.pressedAt = time;
     key.down = true;
     if (!repeat) {
       key.window = home;
       key.takenByClick = false;
+      key.heldSince = time;
     }
     return !repeat;
+  }
+
+  // Whether X's own repeat of the held key could have sent `press`, its
+  // mark aside: X repeats a held key as a release and a press of one
+  // moment (or, with its detectable repeat, as presses alone), the first
+  // only once the key has been down for the keyboard's repeat delay, both
+  // with the modifiers of that moment. Every other press is the key going
+  // down, however soon after its release a tool sends it.
+  bool RepeatOnX(const KeyState& key, const QKeyEvent& press) {
+    const quint64 time = press.timestamp();
+    if (key.heldSince == 0 || !RepeatsKey(key.scanCode)) return false;
+    const KeyRepeat timing = Repeat().timing;
+    const qint64 held = Since(time, key.heldSince);
+    if (held < 0 || held + kOneStampMs < timing.delayMs) return false;
+    // The key's last release since its press before, if it came up since;
+    // X's releases of its code count too. Whether one of that moment typed
+    // another character than this press does.
+    const quint32 level = press.nativeModifiers() & kCharacterBits;
+    std::optional<qint64> sinceUp;
+    bool otherCharacter = false;
+    auto consider = [&](const std::deque<Release>& releases) {
+      for (const Release& up : releases) {
+        const qint64 before = Since(time, up.time);
+        // A release X sent after a press of its own time ends that press
+        // (a key tapped within one millisecond, as a typing tool does),
+        // whatever press Qt delivers first.
+        if (before == 0 && up.tap) continue;
+        if (before < 0 || Since(up.time, key.pressedAt) < 0) continue;
+        const bool other = up.level != level || (up.character != 0 && up.character != press.key());
+        if (!sinceUp || before < *sinceUp) {
+          sinceUp = before;
+          otherCharacter = other;
+        } else if (before == *sinceUp) {
+          otherCharacter = otherCharacter || other;
+        }
+      }
+    };
+    consider(key.releases);
+    if (key.scanCode != 0) consider(xReleases_[key.scanCode]);
+    if (sinceUp) return *sinceUp <= kOneStampMs && !otherCharacter;
+    // Presses alone: the next comes one interval after the one before (the
+    // first, one delay after the key went down), unless another program
+    // had the keys meanwhile and X said the key stayed down.
+    const qint64 sincePress = Since(time, key.pressedAt);
+    if (!key.down || sincePress < 0) return false;
+    return key.heldAway || sincePress <= qint64(timing.delayMs) + timing.intervalMs;
+  }
+
+  // How the keyboard repeats, as the desktop tells (asked once, and again
+  // when the keys come back from another program, where it may have been
+  // set).
+  const xevent::XRepeat& Repeat() {
+    if (!repeat_) {
+      if (std::optional<xevent::XRepeat> told = xevent::AskRepeat()) {
+        repeat_ = *told;
+      } else {
+        repeat_.emplace();
+        repeat_->timing = RepeatSource() ? RepeatSource()().value_or(kUntoldRepeat) : kUntoldRepeat;
+        repeat_->keys.fill(0xff);
+      }
+    }
+    return *repeat_;
+  }
+  bool RepeatsKey(quint32 code) {
+    const xevent::XRepeat& repeat = Repeat();
+    if (!repeat.on) return false;
+    return code == 0 || code > 255 || ((repeat.keys[code / 8] >> (code % 8)) & 1);
   }
 
   // Every release X reports, by the key's code, also for a key whose code
@@ -595,12 +670,15 @@ class PressWatch : public QObject, public QAbstractNativeEventFilter {
   // is as it was.
   void KeysBack() {
     if (!std::exchange(keysGone_, false)) return;
+    ForgetRepeat();
     for (auto& [name, key] : keys_) {
       if (!key.down) continue;
       const std::optional<bool> down = key.scanCode ? KeyDownNow(key.scanCode) : std::nullopt;
       if (down && !*down) {
         key.down = false;
         key.letGoUnseen = true;
+      } else if (down) {
+        key.heldAway = true;
       }
     }
   }
@@ -640,6 +718,7 @@ class PressWatch : public QObject, public QAbstractNativeEventFilter {
   std::map<quint32, std::deque<Release>> xReleases_;
   std::map<quint32, quint32> xPressedAt_;  // X's last press of each code
   bool keysGone_ = false;
+  std::optional<xevent::XRepeat> repeat_;
   // The key events judged last, oldest first (see Judge).
   static constexpr size_t kSightingsKept = 32;
   std::deque<Sighting> sightings_;
@@ -679,7 +758,10 @@ void SetKeyboardSource(std::function<std::optional<bool>(quint32 code)> source) 
   KeyboardSource() = std::move(source);
 }
 
-void SetMouseSource(std::function<std::optional<bool>()> source) { MouseSource() = std::move(source); }
+void SetRepeatSource(std::function<std::optional<KeyRepeat>()> source) {
+  RepeatSource() = std::move(source);
+  if (PressWatch* watch = TheWatch()) watch->ForgetRepeat();
+}
 
 void NoteRefusedEntry() {
   if (PressWatch* watch = TheWatch()) watch->NoteRefusal();

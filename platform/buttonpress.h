@@ -92,8 +92,14 @@ bool EndWaitingEntry(const QWidget* control);
 // Where the desktop cannot be asked which keys are down (the platforms
 // tests run on), `source` tells, by the desktop's code for the key.
 void SetKeyboardSource(std::function<std::optional<bool>(quint32 code)> source);
-// The same for whether a mouse button is down.
-void SetMouseSource(std::function<std::optional<bool>()> source);
+// How the keyboard repeats a held key: the first repeat comes `delayMs`
+// after the key went down, then one every `intervalMs`.
+struct KeyRepeat {
+  int delayMs = 0;
+  int intervalMs = 0;
+};
+// Where the desktop cannot be asked how it repeats keys, `source` tells.
+void SetRepeatSource(std::function<std::optional<KeyRepeat>()> source);
 
 // The property of a window that has been active and is no longer (set
 // while the watch runs).

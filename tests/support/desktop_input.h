@@ -94,6 +94,9 @@ inline quint32 KeyCode(Qt::Key key) {
     case Qt::Key_Up: return 111;
     case Qt::Key_Down: return 116;
     case Qt::Key_Backspace: return 22;
+    case Qt::Key_Control: return 37;
+    case Qt::Key_Alt: return 64;
+    case Qt::Key_F4: return 70;
     default: return 0;
   }
 }
@@ -122,11 +125,25 @@ inline void OfferToNativeFilters(void* event) {
     dispatcher->filterNativeEvent("xcb_generic_event_t", event, &result);
 }
 
-// The modifiers held, as X reports them with a key event (Shift, Control,
-// Alt as its first modifier).
+// How the desktop's keyboard repeats a held key (the desktop tells the
+// program so).
+inline constexpr int kRepeatDelayMs = 500;
+inline constexpr int kRepeatIntervalMs = 33;
+
+// The mouse buttons down on the desktop when it differs from what Qt has
+// heard (a release already sent, or one Qt never hears); else Qt's.
+inline std::optional<Qt::MouseButtons>& DesktopButtons() {
+  static std::optional<Qt::MouseButtons> buttons;
+  return buttons;
+}
+
+// The modifiers held and the mouse buttons down, as X reports them with a
+// key event (Shift, Control, Alt as its first modifier; then the buttons).
 inline quint16 XState(Qt::KeyboardModifiers modifiers) {
+  const Qt::MouseButtons buttons = DesktopButtons().value_or(QGuiApplication::mouseButtons());
   return quint16((modifiers & Qt::ShiftModifier ? 1 : 0) | (modifiers & Qt::ControlModifier ? 4 : 0) |
-                 (modifiers & Qt::AltModifier ? 8 : 0));
+                 (modifiers & Qt::AltModifier ? 8 : 0) | (buttons & Qt::LeftButton ? 0x100 : 0) |
+                 (buttons & Qt::MiddleButton ? 0x200 : 0) | (buttons & Qt::RightButton ? 0x400 : 0));
 }
 
 // X's press (2) or release (3) of a key.
@@ -299,6 +316,79 @@ inline void TypeText(const QString& text, int strokeMs, bool readAhead = false) 
   }
 }
 
+// A key as a typing tool names it: "p", "Down", "Return", "Escape", "F4".
+inline Qt::Key ToolKey(const QString& name) {
+  if (name.size() == 1) return KeyOf(name[0]).first;
+  static const std::pair<const char*, Qt::Key> kNames[] = {
+      {"Down", Qt::Key_Down}, {"Up", Qt::Key_Up},       {"Left", Qt::Key_Left},     {"Right", Qt::Key_Right},
+      {"Return", Qt::Key_Return}, {"Escape", Qt::Key_Escape}, {"F4", Qt::Key_F4}, {"Tab", Qt::Key_Tab},
+      {"space", Qt::Key_Space}, {"KP_Enter", Qt::Key_Enter}};
+  for (const auto& [text, key] : kNames)
+    if (name == QLatin1String(text)) return key;
+  return Qt::Key_unknown;
+}
+
+// Keys sent as a typing tool sends them (xdotool's key): each of `keys` a
+// key or a chord ("alt+p", "p", "alt+Down", "Escape"), its modifiers and
+// key going down together, held for half of `strokeMs`; then the modifiers
+// are let go before the key, as the tool lets them go, so the key's release
+// carries none; then up for the other half before the next. At 0, all
+// within one millisecond. The program's own events are delivered after each
+// key event; with `readAhead`, X's events for all the keys reach the native
+// filters before Qt delivers any.
+inline void ToolKeys(const QStringList& keys, int strokeMs, bool readAhead = false) {
+  quint64& now = KeyClock();
+  struct Stroke {
+    Qt::Key key;
+    std::vector<std::pair<Qt::Key, Qt::KeyboardModifier>> modifiers;
+    Qt::KeyboardModifiers held;
+    quint64 down, up;
+  };
+  std::vector<Stroke> strokes;
+  for (const QString& chord : keys) {
+    Stroke stroke{Qt::Key_unknown, {}, Qt::NoModifier, 0, 0};
+    for (const QString& part : chord.split(QLatin1Char('+'))) {
+      if (part == QLatin1String("alt")) stroke.modifiers.push_back({Qt::Key_Alt, Qt::AltModifier});
+      else if (part == QLatin1String("ctrl")) stroke.modifiers.push_back({Qt::Key_Control, Qt::ControlModifier});
+      else if (part == QLatin1String("shift")) stroke.modifiers.push_back({Qt::Key_Shift, Qt::ShiftModifier});
+      else stroke.key = ToolKey(part);
+    }
+    for (const auto& [key, modifier] : stroke.modifiers) stroke.held |= modifier;
+    if (stroke.key == Qt::Key_Enter) stroke.held |= Qt::KeypadModifier;
+    stroke.down = now += strokeMs - strokeMs / 2;
+    stroke.up = now += strokeMs / 2;
+    strokes.push_back(stroke);
+  }
+  const auto plain = [](const Stroke& stroke) { return stroke.held & Qt::KeypadModifier; };
+  if (readAhead) {
+    for (const Stroke& stroke : strokes) {
+      for (const auto& [key, modifier] : stroke.modifiers) XKeyPress(key, stroke.down);
+      XKeyPress(stroke.key, stroke.down, stroke.held);
+      for (const auto& [key, modifier] : stroke.modifiers) XKeyRelease(key, stroke.up, stroke.held);
+      XKeyRelease(stroke.key, stroke.up, plain(stroke));
+    }
+  }
+  for (const Stroke& stroke : strokes) {
+    Qt::KeyboardModifiers held = Qt::NoModifier;
+    for (const auto& [key, modifier] : stroke.modifiers) {
+      held |= modifier;
+      DeliverKey(QEvent::KeyPress, key, held, false, stroke.down);
+    }
+    DeliverKey(QEvent::KeyPress, stroke.key, stroke.held, false, stroke.down);
+    QApplication::processEvents();
+    for (const auto& [key, modifier] : stroke.modifiers) {
+      DeliverKey(QEvent::KeyRelease, key, held, false, stroke.up);
+      held &= ~modifier;
+    }
+    DeliverKey(QEvent::KeyRelease, stroke.key, plain(stroke), false, stroke.up);
+    QApplication::processEvents();
+  }
+}
+
+// The speeds a typing tool is run at: its fastest, 1 ms, its default of
+// 12 ms a key and a slow 40 ms.
+inline constexpr int kToolSpeeds[] = {0, 1, 12, 40};
+
 // The release of a key that went down on a window a modal one blocks by
 // the time it comes up: X reports it, Qt gives it to no window.
 inline void LoseKeyRelease(Qt::Key key, quint64 time) {
@@ -348,19 +438,21 @@ struct Hold {
 };
 
 // The key goes down (unless `withPress` is false: it is down already), is
-// held `heldMs` ms (repeating after 500 ms, every 33 ms) and comes up.
+// held `heldMs` ms (repeating after the repeat delay, every interval) and
+// comes up.
 inline Hold MakeHold(Qt::Key key, int heldMs, Repeats repeats, Qt::KeyboardModifiers modifiers, bool withPress) {
   Hold hold{key, modifiers, {}, 0};
   std::vector<HoldStep>& steps = hold.steps;
   if (withPress) steps.push_back({QEvent::KeyPress, false, 1000, true});
-  quint64 at = 500;
-  for (int i = 0; at < quint64(heldMs); at += 33, ++i) {
+  constexpr quint64 delay = kRepeatDelayMs, interval = kRepeatIntervalMs;
+  quint64 at = delay;
+  for (int i = 0; at < quint64(heldMs); at += interval, ++i) {
     const bool marked = repeats == Repeats::Marked || (repeats == Repeats::Mixed && i % 3 == 2);
-    const quint64 after = i == 0 ? 500 : 33;
+    const quint64 after = i == 0 ? delay : interval;
     if (repeats != Repeats::PressOnly) steps.push_back({QEvent::KeyRelease, marked, after, i % 4 == 1});
     steps.push_back({QEvent::KeyPress, marked, repeats == Repeats::PressOnly ? after : 0, true});
   }
-  const quint64 last = at > 500 ? at - 33 : 0;
+  const quint64 last = at > delay ? at - interval : 0;
   steps.push_back({QEvent::KeyRelease, false, quint64(heldMs) - last, true});
   return hold;
 }

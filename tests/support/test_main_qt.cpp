@@ -16,6 +16,9 @@ int main(int argc, char** argv) {
   platform::UseWindowsKeyboard();
   // The test desktop's keyboard says which keys are down, as X would.
   platform::SetKeyboardSource(testenv::KeyIsDown);
+  platform::SetRepeatSource([] {
+    return std::optional<platform::KeyRepeat>({testenv::kRepeatDelayMs, testenv::kRepeatIntervalMs});
+  });
   // Far beyond any answer a test scripts (milliseconds), well inside each
   // test's own time limit.
   testenv::WatchModalWindows(60);

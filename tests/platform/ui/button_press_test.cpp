@@ -531,13 +531,14 @@ TEST_F(ButtonPressTest, AnEntryAClickLeftWaitingInAClosedWindowIsCheckedWhenEnde
 }
 
 // The mouse let go where Qt never heard it (another program had grabbed
-// the mouse meanwhile): Qt still counts the button as down, the desktop
-// says it is up. The click is over: a key then does what it does, the
-// entry the click left open ends first, and no button stays pressed in.
+// the mouse meanwhile): Qt still counts the button as down, while the
+// desktop's next key (or motion) carries no button in its state. The click
+// is over: the key does what it does, the entry the click left open ends
+// first, and no button stays pressed in.
 TEST_F(ButtonPressTest, AClickWhoseReleaseQtNeverHeardIsOverOnceTheMouseIsUp) {
   struct MouseUp {
-    MouseUp() { platform::SetMouseSource([] { return std::optional<bool>(false); }); }
-    ~MouseUp() { platform::SetMouseSource({}); }
+    MouseUp() { testenv::DesktopButtons() = Qt::NoButton; }
+    ~MouseUp() { testenv::DesktopButtons().reset(); }
   };
   for (const char* typed : {"7", "20"}) {
     SCOPED_TRACE(std::string(typed) + " typed");
