@@ -5,17 +5,17 @@
 // went down while the button had the focus, and once for each time the key
 // goes down, however long it is held. A held key repeats, and on X not
 // every repeat says so: a held key repeats as a release and a press with
-// the same time stamp, marked as a repeat only when both were already
-// queued, and with the server's detectable repeat it repeats as presses
-// alone. So there a press counts as the key going down only when it is not
-// marked as a repeat, does not follow the release of its key within a few
-// milliseconds (no person lifts and presses a key that fast), and does not
-// come while the key is still down from a press a moment before. A key is
+// the same time stamp, and with the server's detectable repeat as presses
+// alone; Qt marks as a repeat any release a press of its key and time
+// follows in its queue, a typing tool's too. So there a press counts as the
+// key held only where X's own repeat could have sent it: once the key has
+// been down for the keyboard's repeat delay (X tells it; the user sets
+// it), a release and a press of one moment, or a press alone an interval
+// after the one before, with the same modifiers and character as the
+// release. Every other press is the key going down and acts where it
+// lands, however soon a typing tool sends it after the release. A key is
 // the keyboard's: the characters that share it (")" and "0") are one key,
-// so a held key stays held when Shift changes during the hold, while a
-// press whose character differs from the release a moment before (its
-// Shift or Qt's key), as a typing tool types ")" after "0", is a new
-// press. Every
+// so a held key stays held when Shift changes during the hold. Every
 // release counts, also one that Qt gives to no window because a modal
 // window had come up over the one with the keys, and one read before Qt
 // delivers the press it ends: the watch reads those from X itself. A key
@@ -29,8 +29,9 @@
 // widgets Qt or a widget hands it to (offered as a shortcut, then as a key
 // press; up the parents; from a completion list to its box): whether the
 // key went down, and the window it came to, hold wherever it goes next.
-// Events the desktop stamped are known by key, time and repeat mark, for
-// as long as their delivery lasts (a window the press opened may be up for
+// Events the desktop stamped are known by key, time and repeat mark (until
+// the key goes the other way: a tool may tap a key twice in one
+// millisecond), for as long as their delivery lasts (a window the press opened may be up for
 // any number of keys); others only on their way up the parents. A popup
 // has the keys while it shows: a completion list's keys count in the
 // window of the box it hands them to; any other popup (a menu, a combo
@@ -54,13 +55,16 @@
 // button as usual, over the button only. A key pressed while the mouse is
 // down on a button cancels the click and does nothing else, held or not,
 // shortcuts included: the button comes up, and the entry still ends when
-// the mouse is let go. Another mouse button meanwhile changes nothing of
-// the click. Closing the window meanwhile closes it as without the click;
+// the mouse is let go. Whether the mouse was down is what the key's own
+// event says (X's state of the buttons when the key went down), however
+// late the program gets to it. Another mouse button meanwhile changes
+// nothing of the click. Closing the window meanwhile closes it as without the click;
 // the click ends with its window however that closes or hides (the
 // desktop may close it under the mouse, and the release then never
-// comes), and an entry still waiting for it is dropped. Where the desktop
-// tells that the mouse is up, a click Qt still counts as held (its release
-// went where no window of the program had the mouse) is over.
+// comes), and an entry still waiting for it is dropped. Where an event of
+// the desktop says no button is down (a key or a motion), a click Qt still
+// counts as held (its release went where no window of the program had the
+// mouse) is over.
 #pragma once
 
 #include <Qt>

@@ -9,6 +9,7 @@
 #include <QTest>
 #include <QTimer>
 #include <QVBoxLayout>
+#include <QWindow>
 #include <algorithm>
 #include <functional>
 #include <optional>
@@ -416,6 +417,61 @@ TEST_F(ButtonPressTest, AKeyDuringAHeldClickCarriesOutNothing) {
           EXPECT_EQ(clicks, (modifier && !refused ? 1 : 0) + 2);
         }
       }
+    }
+  }
+  desktop.answer = LiveDesktop::Answer::ByProgram;
+}
+
+// A key pressed while the mouse is held on the button, handled only once
+// the desktop has sent the mouse's release too (the program was busy):
+// the key went down during the click, as its own event says, so it
+// cancels the click and does nothing else, however late it is handled.
+TEST_F(ButtonPressTest, AKeyDuringAHeldClickHandledAfterTheMouseWasLetGoCarriesOutNothing) {
+  struct Pending {
+    const char* typed;
+    const char* message;  // at the release, or nullptr
+    const char* shown;
+  };
+  const Pending pendings[] = {{"20", "box was held to 10", "10"}, {"7", nullptr, "7"}};
+  for (const Pending& p : pendings) {
+    for (Qt::Key key : {Qt::Key_Escape, Qt::Key_Return, Qt::Key_Space, Qt::Key_X}) {
+      SCOPED_TRACE(std::string(p.typed) + " typed, " + QKeySequence(key).toString().toStdString());
+      Build(new SSCommand("Wind UDL Calculator"), true);
+      box->setText("5");
+      box->setFocus(Qt::TabFocusReason);
+      box->selectAll();
+      QTest::keyClicks(box, p.typed);
+      desktop.Clear();
+      desktop.answer = LiveDesktop::Answer::ByMouse;
+      clicks = 0;
+      QWindow* handle = window->windowHandle();
+      const QPoint on = testenv::PointOf(button);
+      QTest::mousePress(handle, Qt::LeftButton, Qt::NoModifier, on);
+      QApplication::processEvents();
+      // The desktop: the key goes down with the mouse down, the mouse is let
+      // go, the key comes up; the program reads it all only now.
+      quint64& now = testenv::KeyClock();
+      const quint64 down = now += 300, letGo = now += 40, up = now += 50;
+      testenv::DesktopButtons() = Qt::LeftButton;
+      testenv::XKeyPress(key, down);
+      testenv::XMouseRelease(handle->mapToGlobal(on), letGo);
+      testenv::XKeyRelease(key, up);
+      testenv::DeliverKey(QEvent::KeyPress, key, Qt::NoModifier, false, down);
+      QApplication::processEvents();
+      testenv::DesktopButtons() = Qt::NoButton;
+      testenv::DeliverKey(QEvent::KeyRelease, key, Qt::NoModifier, false, up);
+      testenv::DesktopButtons().reset();
+      QTest::mouseRelease(handle, Qt::LeftButton, Qt::NoModifier, on);
+      QApplication::processEvents();
+      EXPECT_TRUE(window->isVisible());
+      EXPECT_EQ(static_cast<QDialog*>(window.get())->result(), 0);
+      EXPECT_EQ(clicks, 0);
+      EXPECT_FALSE(button->isDown());
+      EXPECT_EQ(box->text(), p.shown);
+      ASSERT_EQ(desktop.shown.size(), p.message ? 1u : 0u);
+      // The next click is one click.
+      DesktopClick(button);
+      EXPECT_EQ(clicks, 1);
     }
   }
   desktop.answer = LiveDesktop::Answer::ByProgram;

@@ -677,3 +677,177 @@ TEST(HandedOnKeys, APressHandedOnAfterTheMessageItOpenedIsStillKnown) {
 }
 
 }  // namespace
+
+namespace {
+
+// Keys as typing tools, macro keys and assistive tools send them: a key
+// pressed again a few ms after it was let go (Alt let go before the
+// letter) is a new press wherever it lands, at any speed: in a menu it
+// runs its item or moves, in a combo box's list it moves or chooses.
+
+// A menu bar of three menus; Data holds a submenu, Options two items.
+struct ToolMenuWindow {
+  QMainWindow window;
+  QStringList ran;
+  QMenu* data = nullptr;
+  ToolMenuWindow() {
+    auto add = [this](QMenu* menu, const char* item) {
+      QAction* action = menu->addAction(item);
+      QObject::connect(action, &QAction::triggered, [this, action] { ran << action->text().remove('&'); });
+    };
+    data = window.menuBar()->addMenu("&Data");
+    add(data, "&Default");
+    QMenu* aligned = data->addMenu("&Aligned");
+    add(aligned, "&Left");
+    add(aligned, "&Right");
+    add(data, "&Edit");
+    QMenu* options = window.menuBar()->addMenu("&Options");
+    add(options, "Set &options");
+    add(options, "&Units");
+    QMenu* help = window.menuBar()->addMenu("&Help");
+    add(help, "&Contents");
+    add(help, "&About");
+    window.setCentralWidget(new QLineEdit("entry", &window));
+  }
+};
+
+QString SpeedName(int strokeMs, bool readAhead) {
+  return QString(" at %1 ms%2").arg(strokeMs).arg(readAhead ? ", read ahead" : "");
+}
+
+TEST(ToolKeys, EveryKeyATypingToolSendsActsOnceInTheMenus) {
+  ToolMenuWindow menus;
+  ASSERT_TRUE(ShowActive(menus.window));
+  const struct {
+    const char* keys;
+    const char* runs;  // the item run, or "" for none
+  } orders[] = {
+      {"alt+o o", "Set options"},
+      {"alt+d d", "Default"},
+      {"alt+h Left Left Down Down Return", "Edit"},
+      {"alt+d Right Right Down Return", "About"},
+      {"alt+d Down Up Right Down Return", "Units"},
+      {"alt+d Down Right Down Return", "Right"},
+      {"alt+d a Escape Escape Escape", ""},
+  };
+  for (const auto& order : orders) {
+    for (int strokeMs : testenv::kToolSpeeds) {
+      for (bool readAhead : {false, true}) {
+        if (readAhead && strokeMs != 0 && strokeMs != 12) continue;
+        SCOPED_TRACE(order.keys + SpeedName(strokeMs, readAhead).toStdString());
+        testenv::NewKeyboardSession();
+        ASSERT_TRUE(ShowActive(menus.window));
+        menus.ran.clear();
+        testenv::ToolKeys(QString(order.keys).split(' '), strokeMs, readAhead);
+        EXPECT_EQ(menus.ran, QString(order.runs).isEmpty() ? QStringList() : QStringList{order.runs});
+        EXPECT_EQ(OpenMenu(), nullptr);
+        // Whatever a faulty build left open is closed for the next order.
+        for (int i = 0; i < 3 && OpenMenu(); ++i) testenv::TapKey(Qt::Key_Escape);
+        if (qobject_cast<QMenuBar*>(QApplication::focusWidget())) testenv::TapKey(Qt::Key_Escape);
+      }
+    }
+  }
+}
+
+TEST(ToolKeys, EveryKeyATypingToolSendsActsOnceInAComboBoxsList) {
+  QDialog window;
+  auto* layout = new QVBoxLayout(&window);
+  auto* entry = new QLineEdit(&window);
+  auto* combo = new QComboBox(&window);
+  for (const char* item : {"Sleeved", "Butted", "Continuous", "Simple"}) combo->addItem(item);
+  auto* ok = new QPushButton("OK", &window);
+  ok->setDefault(true);
+  layout->addWidget(entry);
+  layout->addWidget(combo);
+  layout->addWidget(ok);
+  int okPressed = 0;
+  QObject::connect(ok, &QPushButton::clicked, [&] { ++okPressed; });
+  const struct {
+    const char* keys;
+    int index;    // where the choice ends
+    bool closes;  // the window is cancelled
+  } orders[] = {
+      {"alt+Down Down Return", 1, false},
+      {"Down F4 Down Return", 2, false},
+      {"F4 Escape Escape", 0, true},
+      {"alt+Down Escape Escape", 0, true},
+  };
+  for (const auto& order : orders) {
+    for (int strokeMs : testenv::kToolSpeeds) {
+      for (bool readAhead : {false, true}) {
+        if (readAhead && strokeMs != 0 && strokeMs != 12) continue;
+        SCOPED_TRACE(order.keys + SpeedName(strokeMs, readAhead).toStdString());
+        testenv::NewKeyboardSession();
+        window.setResult(0);
+        ASSERT_TRUE(ShowActive(window));
+        entry->setText("12.5");
+        combo->setCurrentIndex(0);
+        combo->setFocus(Qt::TabFocusReason);
+        okPressed = 0;
+        testenv::ToolKeys(QString(order.keys).split(' '), strokeMs, readAhead);
+        EXPECT_FALSE(combo->view()->isVisible());
+        EXPECT_EQ(combo->currentIndex(), order.index);
+        EXPECT_EQ(window.isVisible(), !order.closes);
+        EXPECT_EQ(okPressed, 0);
+        EXPECT_EQ(entry->text(), "12.5");
+        if (combo->view()->isVisible()) combo->hidePopup();
+      }
+    }
+  }
+}
+
+// A key held past the repeat delay with a modifier, let go, and pressed
+// again plain in the same millisecond (the tool lets the key go before the
+// modifier), or held plain and pressed again with a modifier: the press
+// types another character than the release before it, so it is a new
+// press, which the key's own repeat never is: Space clicks the button.
+TEST(ToolKeys, AKeyPressedAgainWithOtherModifiersIsANewPress) {
+  const struct {
+    Qt::KeyboardModifier before, after;
+  } changes[] = {{Qt::ShiftModifier, Qt::NoModifier}, {Qt::ControlModifier, Qt::NoModifier},
+                 {Qt::AltModifier, Qt::NoModifier},   {Qt::NoModifier, Qt::ControlModifier},
+                 {Qt::NoModifier, Qt::AltModifier}};
+  QWidget window;
+  auto* layout = new QVBoxLayout(&window);
+  auto* button = new QPushButton("Run", &window);
+  layout->addWidget(button);
+  int clicks = 0;
+  QObject::connect(button, &QPushButton::clicked, [&] { ++clicks; });
+  ASSERT_TRUE(ShowActive(window));
+  auto modifierKey = [](Qt::KeyboardModifier modifier) {
+    return modifier == Qt::ShiftModifier ? Qt::Key_Shift : modifier == Qt::ControlModifier ? Qt::Key_Control : Qt::Key_Alt;
+  };
+  for (const auto& change : changes) {
+    for (Repeats repeats : {Repeats::Marked, Repeats::Unmarked, Repeats::PressOnly}) {
+      SCOPED_TRACE(QKeySequence(int(change.before) | Qt::Key_Space).toString().toStdString() + " held, then " +
+                   QKeySequence(int(change.after) | Qt::Key_Space).toString().toStdString() + ", " +
+                   testenv::RepeatsName(repeats));
+      testenv::NewKeyboardSession();
+      button->setFocus(Qt::TabFocusReason);
+      clicks = 0;
+      quint64& now = testenv::KeyClock();
+      if (change.before) testenv::DeliverKey(QEvent::KeyPress, modifierKey(change.before), change.before, false, now += 200);
+      // Held a second with its repeats; its last release is not sent yet.
+      testenv::Hold hold = testenv::MakeHold(Qt::Key_Space, 1000, repeats, change.before, true);
+      hold.steps.pop_back();
+      testenv::DeliverHold(hold);
+      // One moment: the key up with the modifiers of the hold, the
+      // modifier changed, the key down again.
+      const quint64 at = now += 5;
+      testenv::DeliverKey(QEvent::KeyRelease, Qt::Key_Space, change.before, false, at);
+      QApplication::processEvents();
+      const int held = clicks;
+      ASSERT_EQ(held, 1) << "the hold clicks once";
+      if (change.before) testenv::DeliverKey(QEvent::KeyRelease, modifierKey(change.before), change.before, false, at);
+      if (change.after) testenv::DeliverKey(QEvent::KeyPress, modifierKey(change.after), change.after, false, at);
+      testenv::DeliverKey(QEvent::KeyPress, Qt::Key_Space, change.after, false, at);
+      QApplication::processEvents();
+      testenv::DeliverKey(QEvent::KeyRelease, Qt::Key_Space, change.after, false, now += 60);
+      if (change.after) testenv::DeliverKey(QEvent::KeyRelease, modifierKey(change.after), change.after, false, now);
+      QApplication::processEvents();
+      EXPECT_EQ(clicks, held + 1);
+    }
+  }
+}
+
+}  // namespace
