@@ -851,3 +851,47 @@ TEST(ToolKeys, AKeyPressedAgainWithOtherModifiersIsANewPress) {
 }
 
 }  // namespace
+
+namespace {
+
+// Return goes down in one window and comes up where the program never
+// hears it (neither Qt nor X tells it); the program still has the keys.
+// A Return pressed a while later in another window is a new press there,
+// and presses its default button: only X's own repeat timing (a press one
+// repeat delay after the key went down, then one an interval after the
+// one before) makes a press with no release before it the key held.
+TEST(HeldKeys, AReturnPressedLongAfterAReleaseNeverHeardIsANewPress) {
+  QWidget first;
+  first.setLayout(new QVBoxLayout);
+  auto* box = new QLineEdit(&first);
+  first.layout()->addWidget(box);
+  QDialog second;
+  second.setLayout(new QVBoxLayout);
+  auto* name = new QLineEdit("Site 1", &second);
+  auto* save = new QPushButton("Save", &second);
+  save->setDefault(true);
+  second.layout()->addWidget(name);
+  second.layout()->addWidget(save);
+  int saved = 0;
+  QObject::connect(save, &QPushButton::clicked, [&] { ++saved; });
+  for (int after : {600, 1000, 2400}) {
+    SCOPED_TRACE(std::to_string(after) + " ms later");
+    testenv::NewKeyboardSession();
+    ASSERT_TRUE(ShowActive(first));
+    box->setFocus(Qt::TabFocusReason);
+    quint64& now = testenv::KeyClock();
+    const quint64 down = now += 300;
+    testenv::DeliverKey(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier, false, down);
+    testenv::ReleaseElsewhere(Qt::Key_Return);
+    saved = 0;
+    ASSERT_TRUE(ShowActive(second));
+    name->setFocus(Qt::TabFocusReason);
+    testenv::DeliverKey(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier, false, now = down + after);
+    testenv::DeliverKey(QEvent::KeyRelease, Qt::Key_Return, Qt::NoModifier, false, now += 80);
+    QApplication::processEvents();
+    EXPECT_EQ(saved, 1);
+    second.hide();
+  }
+}
+
+}  // namespace
