@@ -329,13 +329,15 @@ inline Qt::Key ToolKey(const QString& name) {
 }
 
 // Keys sent as a typing tool sends them (xdotool's key): each of `keys` a
-// key or a chord ("alt+p", "p", "alt+Down", "Escape"), its modifiers and
-// key going down together, held for half of `strokeMs`; then the modifiers
-// are let go before the key, as the tool lets them go, so the key's release
-// carries none; then up for the other half before the next. At 0, all
-// within one millisecond. The program's own events are delivered after each
-// key event; with `readAhead`, X's events for all the keys reach the native
-// filters before Qt delivers any.
+// key, a chord ("alt+p", "p", "alt+Down", "Escape") or a modifier alone
+// ("alt"), its modifiers and key going down together, held for half of
+// `strokeMs`; then the modifiers are let go before the key, as the tool
+// lets them go, so the key's release carries none; then up for the other
+// half before the next. At 0, all within one millisecond. As X reports
+// them, a modifier's press carries the modifiers down before it, its
+// release those with itself. The program's own events are delivered after
+// each key event; with `readAhead`, X's events for all the keys reach the
+// native filters before Qt delivers any.
 inline void ToolKeys(const QStringList& keys, int strokeMs, bool readAhead = false) {
   quint64& now = KeyClock();
   struct Stroke {
@@ -360,27 +362,35 @@ inline void ToolKeys(const QStringList& keys, int strokeMs, bool readAhead = fal
     strokes.push_back(stroke);
   }
   const auto plain = [](const Stroke& stroke) { return stroke.held & Qt::KeypadModifier; };
+  const auto hasKey = [](const Stroke& stroke) { return stroke.key != Qt::Key_unknown; };
   if (readAhead) {
     for (const Stroke& stroke : strokes) {
-      for (const auto& [key, modifier] : stroke.modifiers) XKeyPress(key, stroke.down);
-      XKeyPress(stroke.key, stroke.down, stroke.held);
-      for (const auto& [key, modifier] : stroke.modifiers) XKeyRelease(key, stroke.up, stroke.held);
-      XKeyRelease(stroke.key, stroke.up, plain(stroke));
+      Qt::KeyboardModifiers held = Qt::NoModifier;
+      for (const auto& [key, modifier] : stroke.modifiers) {
+        XKeyPress(key, stroke.down, held);
+        held |= modifier;
+      }
+      if (hasKey(stroke)) XKeyPress(stroke.key, stroke.down, stroke.held);
+      for (const auto& [key, modifier] : stroke.modifiers) {
+        XKeyRelease(key, stroke.up, held);
+        held &= ~modifier;
+      }
+      if (hasKey(stroke)) XKeyRelease(stroke.key, stroke.up, plain(stroke));
     }
   }
   for (const Stroke& stroke : strokes) {
     Qt::KeyboardModifiers held = Qt::NoModifier;
     for (const auto& [key, modifier] : stroke.modifiers) {
-      held |= modifier;
       DeliverKey(QEvent::KeyPress, key, held, false, stroke.down);
+      held |= modifier;
     }
-    DeliverKey(QEvent::KeyPress, stroke.key, stroke.held, false, stroke.down);
+    if (hasKey(stroke)) DeliverKey(QEvent::KeyPress, stroke.key, stroke.held, false, stroke.down);
     QApplication::processEvents();
     for (const auto& [key, modifier] : stroke.modifiers) {
       DeliverKey(QEvent::KeyRelease, key, held, false, stroke.up);
       held &= ~modifier;
     }
-    DeliverKey(QEvent::KeyRelease, stroke.key, plain(stroke), false, stroke.up);
+    if (hasKey(stroke)) DeliverKey(QEvent::KeyRelease, stroke.key, plain(stroke), false, stroke.up);
     QApplication::processEvents();
   }
 }
@@ -388,6 +398,20 @@ inline void ToolKeys(const QStringList& keys, int strokeMs, bool readAhead = fal
 // The speeds a typing tool is run at: its fastest, 1 ms, its default of
 // 12 ms a key and a slow 40 ms.
 inline constexpr int kToolSpeeds[] = {0, 1, 12, 40};
+
+// Those speeds, and at 0 and 12 ms also with Qt reading the whole burst
+// before it delivers any: {ms a key, read ahead}.
+inline std::vector<std::pair<int, bool>> ToolPaces() {
+  std::vector<std::pair<int, bool>> paces;
+  for (int strokeMs : kToolSpeeds) {
+    paces.push_back({strokeMs, false});
+    if (strokeMs == 0 || strokeMs == 12) paces.push_back({strokeMs, true});
+  }
+  return paces;
+}
+inline std::string PaceName(int strokeMs, bool readAhead) {
+  return " at " + std::to_string(strokeMs) + " ms" + (readAhead ? ", read ahead" : "");
+}
 
 // The release of a key that went down on a window a modal one blocks by
 // the time it comes up: X reports it, Qt gives it to no window.

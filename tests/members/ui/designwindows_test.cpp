@@ -2,11 +2,16 @@
 // height goes to the results grid, and no sheet text box takes more than its
 // field in the project file.
 #include <QAbstractButton>
+#include <QAbstractItemView>
 #include <QApplication>
+#include <QComboBox>
 #include <QLineEdit>
 #include <QTest>
 #include <functional>
 #include <memory>
+#include <string>
+#include <utility>
+#include <vector>
 
 #include "members/ui/frmEaves.h"
 #include "members/ui/frmFloor.h"
@@ -217,6 +222,90 @@ TEST_F(DesignWindowsTest, OneClickCarriesOutTheCommandThatEndedAHeldEntry) {
           EXPECT_FLOAT_EQ(span, c.heldSpan);
         }
         EXPECT_FALSE(c.button(*w)->isDown());
+      }
+    }
+  }
+}
+
+}  // namespace
+
+namespace {
+
+// A design window shown with one of its lists, chosen by `member`.
+using WithList = std::pair<std::unique_ptr<QDialog>, QComboBox*>;
+template <typename W>
+std::function<WithList()> ListOf(QComboBox* W::*member) {
+  return [member] {
+    auto w = std::make_unique<W>();
+    QComboBox* list = (*w).*member;
+    return WithList(std::move(w), list);
+  };
+}
+
+
+// A list of each design window, focused, sent keys by a typing tool: each
+// press is a new one where it lands, in the box or in its open list,
+// however soon after its key's release. Alt+Down, Down and Return choose
+// the entry below; Down, F4, Down and Return the one below that (a list of
+// two stops at its end); Escape in the open list closes it and the next
+// Escape cancels the window. Return in the list chooses and moves nowhere.
+TEST_F(DesignWindowsTest, AListMovesAsFarAsATypingToolsKeysSay) {
+  struct List {
+    const char* name;
+    std::function<WithList()> open;
+    int start;
+    const char* oneDown;
+    const char* twoDown;
+  };
+  const List lists[] = {
+      {"purlin system", ListOf(&purlins::frmPurlin::cboSystem), 0, "Butted", "Heavy End Bay"},
+      {"steep roof sag rods", ListOf(&purlins::frmSteep::cboSags), 0, "2", "2"},
+      {"side rail deflection ratio", ListOf(&members::frmSideRail::cboDeflection), 1, "200", "360"},
+      {"floor beam deflection ratio", ListOf(&members::frmFloor::Combo1), 0, "300", "360"},
+  };
+  struct Order {
+    QStringList keys;
+    int chosen;  // times an entry was taken
+    const char* List::*shown;  // the entry then shown; null: the one it started on
+    bool closesWindow;
+  };
+  const Order orders[] = {
+      {{"alt+Down", "Down", "Return"}, 1, &List::oneDown, false},
+      {{"Down", "F4", "Down", "Return"}, 2, &List::twoDown, false},
+      {{"alt+Down", "Escape", "Escape"}, 0, nullptr, true},
+  };
+  for (const auto& [strokeMs, readAhead] : testenv::ToolPaces()) {
+    for (const List& l : lists) {
+      for (const Order& order : orders) {
+        SCOPED_TRACE(std::string(l.name) + ": " + order.keys.join(' ').toStdString() + ", a key every " +
+                     std::to_string(strokeMs) + " ms" + (readAhead ? ", read ahead" : ""));
+        // A window of its own for each order: one a faulty build left
+        // with a list open spoils no other.
+        auto [w, list] = l.open();
+        ASSERT_TRUE(ShowActive(*w));
+        list->setFocus(Qt::TabFocusReason);
+        list->setCurrentIndex(l.start);
+        const QString start = list->currentText();
+        int chosen = 0;
+        QObject::connect(list, &QComboBox::activated, [&] { ++chosen; });
+        const int tabs = ui.tabsSent;
+        testenv::KeyClock() += 1000;
+        testenv::ToolKeys(order.keys, strokeMs, readAhead);
+        EXPECT_FALSE(list->view()->isVisible());
+        EXPECT_EQ(list->currentText(), order.shown ? QString(l.*order.shown) : start);
+        EXPECT_EQ(chosen, order.chosen);
+        EXPECT_EQ(ui.tabsSent, tabs);
+        EXPECT_EQ(modMain::SectionCount(), 0);
+        EXPECT_TRUE(ui.shown.empty());
+        if (order.closesWindow) {
+          EXPECT_FALSE(w->isVisible());
+          EXPECT_EQ(w->result(), QDialog::Rejected);
+        } else {
+          EXPECT_TRUE(w->isVisible());
+          EXPECT_EQ(QApplication::focusWidget(), list);
+        }
+        if (list->view()->isVisible()) testenv::TapKey(Qt::Key_Escape);
+        ui.Clear();
       }
     }
   }

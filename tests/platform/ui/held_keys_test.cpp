@@ -711,10 +711,6 @@ struct ToolMenuWindow {
   }
 };
 
-QString SpeedName(int strokeMs, bool readAhead) {
-  return QString(" at %1 ms%2").arg(strokeMs).arg(readAhead ? ", read ahead" : "");
-}
-
 TEST(ToolKeys, EveryKeyATypingToolSendsActsOnceInTheMenus) {
   ToolMenuWindow menus;
   ASSERT_TRUE(ShowActive(menus.window));
@@ -723,6 +719,7 @@ TEST(ToolKeys, EveryKeyATypingToolSendsActsOnceInTheMenus) {
     const char* runs;  // the item run, or "" for none
   } orders[] = {
       {"alt+o o", "Set options"},
+      {"alt o o", "Set options"},
       {"alt+d d", "Default"},
       {"alt+h Left Left Down Down Return", "Edit"},
       {"alt+d Right Right Down Return", "About"},
@@ -731,20 +728,17 @@ TEST(ToolKeys, EveryKeyATypingToolSendsActsOnceInTheMenus) {
       {"alt+d a Escape Escape Escape", ""},
   };
   for (const auto& order : orders) {
-    for (int strokeMs : testenv::kToolSpeeds) {
-      for (bool readAhead : {false, true}) {
-        if (readAhead && strokeMs != 0 && strokeMs != 12) continue;
-        SCOPED_TRACE(order.keys + SpeedName(strokeMs, readAhead).toStdString());
-        testenv::NewKeyboardSession();
-        ASSERT_TRUE(ShowActive(menus.window));
-        menus.ran.clear();
-        testenv::ToolKeys(QString(order.keys).split(' '), strokeMs, readAhead);
-        EXPECT_EQ(menus.ran, QString(order.runs).isEmpty() ? QStringList() : QStringList{order.runs});
-        EXPECT_EQ(OpenMenu(), nullptr);
-        // Whatever a faulty build left open is closed for the next order.
-        for (int i = 0; i < 3 && OpenMenu(); ++i) testenv::TapKey(Qt::Key_Escape);
-        if (qobject_cast<QMenuBar*>(QApplication::focusWidget())) testenv::TapKey(Qt::Key_Escape);
-      }
+    for (const auto& [strokeMs, readAhead] : testenv::ToolPaces()) {
+      SCOPED_TRACE(order.keys + testenv::PaceName(strokeMs, readAhead));
+      testenv::NewKeyboardSession();
+      ASSERT_TRUE(ShowActive(menus.window));
+      menus.ran.clear();
+      testenv::ToolKeys(QString(order.keys).split(' '), strokeMs, readAhead);
+      EXPECT_EQ(menus.ran, QString(order.runs).isEmpty() ? QStringList() : QStringList{order.runs});
+      EXPECT_EQ(OpenMenu(), nullptr);
+      // Whatever a faulty build left open is closed for the next order.
+      for (int i = 0; i < 3 && OpenMenu(); ++i) testenv::TapKey(Qt::Key_Escape);
+      if (qobject_cast<QMenuBar*>(QApplication::focusWidget())) testenv::TapKey(Qt::Key_Escape);
     }
   }
 }
@@ -773,25 +767,22 @@ TEST(ToolKeys, EveryKeyATypingToolSendsActsOnceInAComboBoxsList) {
       {"alt+Down Escape Escape", 0, true},
   };
   for (const auto& order : orders) {
-    for (int strokeMs : testenv::kToolSpeeds) {
-      for (bool readAhead : {false, true}) {
-        if (readAhead && strokeMs != 0 && strokeMs != 12) continue;
-        SCOPED_TRACE(order.keys + SpeedName(strokeMs, readAhead).toStdString());
-        testenv::NewKeyboardSession();
-        window.setResult(0);
-        ASSERT_TRUE(ShowActive(window));
-        entry->setText("12.5");
-        combo->setCurrentIndex(0);
-        combo->setFocus(Qt::TabFocusReason);
-        okPressed = 0;
-        testenv::ToolKeys(QString(order.keys).split(' '), strokeMs, readAhead);
-        EXPECT_FALSE(combo->view()->isVisible());
-        EXPECT_EQ(combo->currentIndex(), order.index);
-        EXPECT_EQ(window.isVisible(), !order.closes);
-        EXPECT_EQ(okPressed, 0);
-        EXPECT_EQ(entry->text(), "12.5");
-        if (combo->view()->isVisible()) combo->hidePopup();
-      }
+    for (const auto& [strokeMs, readAhead] : testenv::ToolPaces()) {
+      SCOPED_TRACE(order.keys + testenv::PaceName(strokeMs, readAhead));
+      testenv::NewKeyboardSession();
+      window.setResult(0);
+      ASSERT_TRUE(ShowActive(window));
+      entry->setText("12.5");
+      combo->setCurrentIndex(0);
+      combo->setFocus(Qt::TabFocusReason);
+      okPressed = 0;
+      testenv::ToolKeys(QString(order.keys).split(' '), strokeMs, readAhead);
+      EXPECT_FALSE(combo->view()->isVisible());
+      EXPECT_EQ(combo->currentIndex(), order.index);
+      EXPECT_EQ(window.isVisible(), !order.closes);
+      EXPECT_EQ(okPressed, 0);
+      EXPECT_EQ(entry->text(), "12.5");
+      if (combo->view()->isVisible()) combo->hidePopup();
     }
   }
 }

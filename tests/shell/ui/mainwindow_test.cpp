@@ -4,6 +4,7 @@
 #include <QAction>
 #include <QContextMenuEvent>
 #include <QApplication>
+#include <QDialog>
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
@@ -13,6 +14,8 @@
 #include <filesystem>
 #include <functional>
 #include <tuple>
+#include <utility>
+#include <vector>
 
 #include "platform/atomicfile.h"
 #include "platform/controls.h"
@@ -1457,6 +1460,96 @@ TEST_F(MainWindowTest, EveryCharacterATypingToolTypesReachesTheProjectBox) {
     box->selectAll();
     testenv::TypeText("Proj10)x=+y-_z!1", strokeMs, readAhead);
     EXPECT_EQ(Box(4), "Proj10)x=+y-_z!1");
+  }
+}
+
+}  // namespace
+
+namespace {
+
+// Orders of keys a typing tool sends through the menus, a section stored:
+// however soon a key follows its own release, it is a new press and acts
+// in the menu it lands in, so each order runs its one item once and opens
+// its one window, or closes every menu it opened.
+TEST_F(MainWindowTest, KeyOrdersATypingToolSendsRunTheirMenuItemOnce) {
+  QStringList opened;  // the windows the items opened, each closed once up
+  const auto opener = [&](const QString& name) {
+    return [&opened, name](QWidget* owner) {
+      opened << name;
+      QDialog up(owner);
+      up.setWindowTitle(name);
+      up.exec();
+    };
+  };
+  const char* const designs[5] = {"Z purlin", "steep roof", "eaves beam", "side rail", "floor beam"};
+  for (int type = 0; type < 5; ++type) frmMain::RegisterDesignWindow(type, opener(designs[type]));
+  frmMain::RegisterPreview(opener("print preview"));
+  window = std::make_unique<frmMain>();
+  ASSERT_TRUE(ShowActive(*window));
+  AddSections({Section("1", kProductPurlin, 6)});
+  testenv::ItemsRun run(window->menuBar());
+  int closed = 0;
+  testenv::ModalDriver close(testenv::CloseAndCount(closed));
+  struct Order {
+    QStringList keys;
+    QStringList items;  // run, in order
+    QStringList windows;
+  };
+  const QString steep = QString::fromUtf8("Z &Purlin (Roof Slope >25\xC2\xB0)");
+  const Order orders[] = {
+      {{"alt+p", "p"}, {"&Print Project"}, {"print preview"}},
+      // Alt alone lends the bar the keys: P opens Project, the next P prints.
+      {{"alt", "p", "p"}, {"&Print Project"}, {"print preview"}},
+      // Help, back to Section, back to Project, down to Open Project.
+      {{"alt+h", "Left", "Left", "Down", "Return"}, {"&Open Project"}, {"file window: Open Project"}},
+      // Project on to Section, into Add Section, down twice.
+      {{"alt+p", "Right", "Right", "Down", "Down", "Return"}, {"&Eaves Beam"}, {"eaves beam"}},
+      {{"alt+s", "Down", "Up", "Right", "Down", "Return"}, {steep}, {"steep roof"}},
+      // Add Section, Section and the bar each let go by one Escape.
+      {{"alt+s", "a", "Escape", "Escape", "Escape"}, {}, {}},
+  };
+  for (const auto& [strokeMs, readAhead] : testenv::ToolPaces()) {
+    for (const Order& order : orders) {
+      SCOPED_TRACE(order.keys.join(' ').toStdString() + ", a key every " + std::to_string(strokeMs) + " ms" +
+                   (readAhead ? ", read ahead" : ""));
+      ASSERT_TRUE(QTest::qWaitFor([&] { return QApplication::activeWindow() == window.get(); }, 5000));
+      window->Text1[1]->setFocus(Qt::TabFocusReason);
+      // The tool is run a while after the last keys.
+      testenv::KeyClock() += 1000;
+      testenv::ToolKeys(order.keys, strokeMs, readAhead);
+      ASSERT_TRUE(QTest::qWaitFor([] { return !QApplication::activeModalWidget(); }, 5000));
+      EXPECT_EQ(closed, opened.size());
+      for (const platform::FileDialogRequest& request : ui.fileRequests)
+        opened << QString::fromStdString("file window: " + request.title);
+      EXPECT_EQ(run.items, order.items);
+      EXPECT_EQ(opened, order.windows);
+      EXPECT_EQ(QApplication::activePopupWidget(), nullptr);
+      EXPECT_TRUE(window->isVisible());
+      EXPECT_TRUE(ui.shown.empty());
+      EXPECT_EQ(SectionCount(), 1);
+      EXPECT_EQ(ProjectDirty, 0);
+      EXPECT_EQ(Box(1), "");
+      if (!QApplication::activePopupWidget()) {
+        // The desktop gives the window back the keys once a window closes;
+        // the offscreen one leaves that to the program.
+        if (!QApplication::activeWindow()) window->activateWindow();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return QApplication::activeWindow() == window.get(); }, 5000));
+        // The keys are back in the box they came from, not left with the bar.
+        EXPECT_EQ(QApplication::focusWidget(), window->Text1[1]);
+      }
+      // Whatever a faulty build left open or typed is undone, so no case
+      // spoils the next.
+      for (int i = 0; i < 3 && QApplication::activePopupWidget(); ++i) testenv::TapKey(Qt::Key_Escape);
+      if (qobject_cast<QMenuBar*>(QApplication::focusWidget())) testenv::TapKey(Qt::Key_Escape);
+      if (!QApplication::activeWindow()) window->activateWindow();
+      ASSERT_TRUE(QTest::qWaitFor([&] { return QApplication::activeWindow() == window.get(); }, 5000));
+      window->Text1[1]->setText("");
+      ProjectDirty = 0;
+      run.items.clear();
+      opened.clear();
+      ui.Clear();
+      closed = 0;
+    }
   }
 }
 

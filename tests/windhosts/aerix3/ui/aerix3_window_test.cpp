@@ -7,11 +7,15 @@
 #include <cerrno>
 #include <cstring>
 
+#include <QAbstractItemView>
 #include <QApplication>
+#include <QComboBox>
+#include <QDialog>
 #include <QGroupBox>
 #include <QMessageBox>
 #include <QRadioButton>
 #include <QMenu>
+#include <QMenuBar>
 #include <QPdfWriter>
 #include <QPlainTextEdit>
 #include <QPrinter>
@@ -26,6 +30,9 @@
 #include <fstream>
 #include <iterator>
 #include <set>
+#include <string>
+#include <utility>
+#include <vector>
 
 #include "platform/apppath.h"
 #include "platform/com.h"
@@ -1403,6 +1410,131 @@ TEST_F(Aerix3WindowTest, ASitePathTypedInTheFileWindowAndReturnLoadsAndSaves) {
     ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
   }
   platform::SetUi(&ui);
+  ui.msgBoxAnswers = {platform::ResultYes};
+  w.close();
+}
+
+}  // namespace
+
+namespace {
+
+
+std::string PaceName(int strokeMs, bool readAhead) {
+  return "a key every " + std::to_string(strokeMs) + " ms" + (readAhead ? ", read ahead" : "");
+}
+
+// A menu's letter with Alt and the same letter again, sent by a typing
+// tool with London loaded: the second press is a new one however soon it
+// follows the first's release, and runs the menu's item of that letter
+// once (Options > Set options, Data > Default, Reporting > Report).
+TEST_F(Aerix3WindowTest, AMenusLetterTwiceFromATypingToolRunsItsItemOnce) {
+  London london(*this);
+  TAerix3F& w = *london.window;
+  ASSERT_TRUE(ShowActive(w));
+  testenv::ItemsRun run(w.menuBar());
+  // The windows the items open, each OK'd as it stands once up (a
+  // cancelled options window is reported as a failed setOptions).
+  QStringList opened;
+  testenv::ModalDriver close([&](QWidget* up) {
+    opened << up->objectName();
+    if (auto* dialog = qobject_cast<QDialog*>(up)) dialog->accept();
+    return true;
+  });
+  struct Order {
+    QStringList keys;
+    QString item;
+    QStringList windows;
+    std::string site;
+    bool reports;
+  };
+  const Order orders[] = {
+      {{"alt+o", "o"}, "Set &options ...", {"Option2F"}, "TQ301802", false},
+      {{"alt+d", "d"}, "&Default", {}, "SV000000", false},
+      {{"alt+r", "r"}, "&Report", {}, "TQ301802", true},
+  };
+  for (const auto& [strokeMs, readAhead] : testenv::ToolPaces()) {
+    for (const Order& order : orders) {
+      SCOPED_TRACE(order.keys.join(' ').toStdString() + ", " + PaceName(strokeMs, readAhead));
+      ASSERT_TRUE(QTest::qWaitFor([&] { return QApplication::activeWindow() == &w; }, 5000));
+      // The tool is run a while after the last keys.
+      testenv::KeyClock() += 1000;
+      testenv::ToolKeys(order.keys, strokeMs, readAhead);
+      ASSERT_TRUE(QTest::qWaitFor([] { return !QApplication::activeModalWidget(); }, 5000));
+      EXPECT_EQ(run.items, QStringList{order.item});
+      EXPECT_EQ(opened, order.windows);
+      EXPECT_EQ(w.ArxX1().get_SiteID(), order.site);
+      EXPECT_EQ(!w.RepMem->toPlainText().isEmpty(), order.reports);
+      EXPECT_EQ(QApplication::activePopupWidget(), nullptr);
+      EXPECT_TRUE(w.isVisible());
+      EXPECT_TRUE(ui.shown.empty()) << ui.shown.front().prompt;
+      // Whatever a faulty build left open is closed, and London loaded
+      // again, so no case spoils the next.
+      for (int i = 0; i < 3 && QApplication::activePopupWidget(); ++i) testenv::TapKey(Qt::Key_Escape);
+      if (qobject_cast<QMenuBar*>(QApplication::focusWidget())) testenv::TapKey(Qt::Key_Escape);
+      if (!QApplication::activeWindow()) w.activateWindow();
+      ASSERT_TRUE(QTest::qWaitFor([&] { return QApplication::activeWindow() == &w; }, 5000));
+      if (w.ArxX1().get_SiteID() != "TQ301802") {
+        ui.fileAnswers = {folder + "london.Kwo"};
+        ui.msgBoxAnswers = {platform::ResultYes};
+        w.OpenBtn->click();
+        ASSERT_EQ(w.ArxX1().get_SiteID(), "TQ301802");
+      }
+      w.RepMem->Clear();
+      ui.shown.clear();
+      run.items.clear();
+      opened.clear();
+    }
+  }
+  ui.msgBoxAnswers = {platform::ResultYes};
+  w.close();
+}
+
+// The season list, its box focused, opened by Alt+Down or by F4 after a
+// Down, as a typing tool sends the keys: each Down is a new press where it
+// lands, in the box or in its list, so the season moves as far as the
+// Downs say, once each, and the report follows it.
+TEST_F(Aerix3WindowTest, TheSeasonMovesAsFarAsATypingToolsDownsSay) {
+  London london(*this);
+  TAerix3F& w = *london.window;
+  ASSERT_TRUE(ShowActive(w));
+  w.QACB->setChecked(true);  // the report gives the seasonal factor
+  int chosen = 0;
+  QObject::connect(w.SeasonCB, &QComboBox::activated, [&] { ++chosen; });
+  struct Order {
+    QStringList keys;
+    int chosen;  // times a season was taken
+    const char* season;
+    const char* length;  // as the report words it
+    const char* factor;
+    const char* speed10m;  // the standard method's effective gust speed at 10 m
+  };
+  const Order orders[] = {
+      {{"alt+Down", "Down", "Return"}, 1, "Winter", "6 months of winter.", "1.000", "29.7"},
+      {{"Down", "F4", "Down", "Return"}, 2, "Summer", "6 months of summer.", "0.840", "25.0"},
+  };
+  for (const auto& [strokeMs, readAhead] : testenv::ToolPaces()) {
+    for (const Order& order : orders) {
+      SCOPED_TRACE(order.keys.join(' ').toStdString() + ", " + PaceName(strokeMs, readAhead));
+      ASSERT_TRUE(QTest::qWaitFor([&] { return QApplication::activeWindow() == &w; }, 5000));
+      w.SeasonCB->setFocus(Qt::TabFocusReason);
+      QTest::keyClick(w.SeasonCB, Qt::Key_Home);
+      ASSERT_EQ(w.ArxX1().get_Season(), 0);
+      chosen = 0;
+      testenv::KeyClock() += 1000;
+      testenv::ToolKeys(order.keys, strokeMs, readAhead);
+      EXPECT_FALSE(w.SeasonCB->view()->isVisible());
+      EXPECT_EQ(w.SeasonCB->currentText(), order.season);
+      EXPECT_EQ(chosen, order.chosen);
+      EXPECT_EQ(QApplication::focusWidget(), w.SeasonCB);
+      QTest::mouseClick(w.ReportBtn, Qt::LeftButton);
+      const QString report = w.RepMem->toPlainText();
+      EXPECT_TRUE(report.contains(QString("Season length is ") + order.length));
+      EXPECT_TRUE(report.contains(QString("Seasonal factor, Ss & Cseason = ") + order.factor));
+      EXPECT_TRUE(report.contains(QString("\n10.0\t") + order.speed10m + "\t1.000\t0.874"));
+      // A list a faulty build left open is closed.
+      if (w.SeasonCB->view()->isVisible()) testenv::TapKey(Qt::Key_Escape);
+    }
+  }
   ui.msgBoxAnswers = {platform::ResultYes};
   w.close();
 }
