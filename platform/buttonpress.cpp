@@ -207,6 +207,16 @@ class PressWatch : public QObject, public QAbstractNativeEventFilter {
   bool eventFilter(QObject* receiver, QEvent* event) override {
     switch (event->type()) {
       case QEvent::ShortcutOverride:
+      case QEvent::KeyPress:
+      case QEvent::KeyRelease:
+        if (receiver->isWidgetType() && HandOnFromClosedPopup(static_cast<QWidget*>(receiver), static_cast<QKeyEvent*>(event)))
+          return true;
+        break;
+      default:
+        break;
+    }
+    switch (event->type()) {
+      case QEvent::ShortcutOverride:
         if (receiver->isWidgetType()) return ShortcutOffered(static_cast<QWidget*>(receiver), static_cast<QKeyEvent*>(event));
         break;
       case QEvent::KeyPress:
@@ -377,6 +387,7 @@ class PressWatch : public QObject, public QAbstractNativeEventFilter {
     QPointer<QWidget> at;              // where it was first seen
     QPointer<QWidget> home;            // the window it came to
     bool wentDown = false;             // a press of a key that was up
+    bool handedOn = false;             // came to a popup closed by then
   };
 
   static bool IsPress(QEvent::Type type) { return type != QEvent::KeyRelease; }
@@ -434,6 +445,34 @@ class PressWatch : public QObject, public QAbstractNativeEventFilter {
   // Whether the mouse buttons `down` still hold the click in hand.
   bool ClickStillDown(Qt::MouseButtons down) const {
     return (held_.button && (down & Qt::LeftButton)) || (waiting_.end && (down & waiting_.buttons));
+  }
+
+  // A popup holds the keyboard while it shows, so X sends it every key
+  // pressed meanwhile; keys the program reads only after the popup closed
+  // (Escape twice while it was busy) still come to its hidden window, where
+  // Qt leaves them. They go where the keys are now: the popup beneath, else
+  // the focus.
+  // Only an event that came there first: one a popup closed while it was
+  // being delivered goes on up the parents there, as Qt sends it. Whether
+  // the event went on elsewhere.
+  bool HandOnFromClosedPopup(QWidget* receiver, QKeyEvent* event) {
+    if (event->timestamp() == 0 || IsModifierKey(event->key())) return false;
+    const QWidget* closed = receiver->window();
+    if (closed->windowType() != Qt::Popup || closed->isVisible()) return false;
+    const Sighting* seen = SeenBefore(receiver, *event);
+    if (seen && !seen->handedOn) return false;
+    QWidget* now = QApplication::activePopupWidget();
+    if (now && now->focusWidget()) now = now->focusWidget();
+    if (!now) now = QApplication::focusWidget();
+    if (!now) now = QApplication::activeWindow();
+    if (!now || now->window() == closed) return false;
+    if (!seen) {
+      // Judged where it goes: a key held there repeats there.
+      Judge(now, event);
+      if (Sighting* made = SeenBefore(now, *event)) made->handedOn = true;
+    }
+    QCoreApplication::sendEvent(now, event);
+    return true;
   }
 
   // The mouse buttons X's key event says were down when the key went

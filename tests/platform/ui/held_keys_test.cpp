@@ -886,3 +886,52 @@ TEST(HeldKeys, AReturnPressedLongAfterAReleaseNeverHeardIsANewPress) {
 }
 
 }  // namespace
+
+namespace {
+
+// A menu or a combo box's list open, Escape pressed twice while the
+// program is busy: X sends both to the popup, which holds the keyboard,
+// and the program reads the second only once the first has closed it. The
+// second acts where the keys are then: the menu bar gives them back to the
+// box, the window is cancelled.
+TEST(ToolKeys, AKeySentToAPopupThatHasSinceClosedActsWhereTheKeysAre) {
+  testenv::NewKeyboardSession();
+  ToolMenuWindow menus;
+  ASSERT_TRUE(ShowActive(menus.window));
+  QWidget* box = menus.window.centralWidget();
+  box->setFocus(Qt::TabFocusReason);
+  quint64& now = testenv::KeyClock();
+  auto escapeTo = [&](QWidget* popup) {
+    testenv::DeliverKey(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier, false, now += 12, popup);
+    testenv::DeliverKey(QEvent::KeyRelease, Qt::Key_Escape, Qt::NoModifier, false, now += 12, popup);
+  };
+  testenv::ToolKeys({"alt+d"}, 12);
+  QMenu* menu = OpenMenu();
+  ASSERT_EQ(menu, menus.data);
+  escapeTo(menu);
+  ASSERT_EQ(OpenMenu(), nullptr);
+  ASSERT_TRUE(qobject_cast<QMenuBar*>(QApplication::focusWidget()));
+  escapeTo(menu);
+  QApplication::processEvents();
+  EXPECT_EQ(QApplication::focusWidget(), box);
+
+  QDialog window;
+  window.setLayout(new QVBoxLayout);
+  auto* combo = new QComboBox(&window);
+  combo->addItems({"Sleeved", "Butted"});
+  window.layout()->addWidget(combo);
+  ASSERT_TRUE(ShowActive(window));
+  combo->setFocus(Qt::TabFocusReason);
+  testenv::ToolKeys({"F4"}, 12);
+  ASSERT_TRUE(combo->view()->isVisible());
+  QWidget* list = combo->view();
+  escapeTo(list);
+  ASSERT_FALSE(list->isVisible());
+  ASSERT_TRUE(window.isVisible());
+  escapeTo(list);
+  QApplication::processEvents();
+  EXPECT_FALSE(window.isVisible());
+  EXPECT_EQ(window.result(), QDialog::Rejected);
+}
+
+}  // namespace

@@ -14,6 +14,7 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QDialog>
+#include <QFile>
 #include <QFileDialog>
 #include <QLineEdit>
 #include <QMenu>
@@ -181,6 +182,63 @@ TEST_F(LiveX, OneClickWithAHeldSpanIsCarriedOutWhenLetGoOverTheButton) {
         modMain::ProjectDirty = 0;
       }
     }
+  }
+}
+
+// Runs `commands` (a shell's) while the program is stopped, so X has all
+// they send before the program reads any of it; a shell of its own lets
+// the program go on whatever happens.
+void WhileStopped(const QString& commands) {
+  static int run = 0;
+  const QString done = QString::fromStdString(testenv::TempDir()) + "/stopped-" + QString::number(++run);
+  const QString script = QString("trap 'kill -CONT %1' EXIT; kill -STOP %1; %2; sleep 0.1; kill -CONT %1; touch \"$0\"")
+                             .arg(QCoreApplication::applicationPid())
+                             .arg(commands);
+  ASSERT_TRUE(QProcess::startDetached(QStringLiteral("sh"), {"-c", script, done}));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return QFile::exists(done); }, 10000));
+}
+
+// "X9" typed in Sheet No. and Tab, the mouse held on Wind UDL Calculator,
+// and while the program is stopped a key pressed and let go, then the
+// mouse: the key went down during the click, however late the program
+// reads it, so it cancels the click and does nothing else. The window
+// stays with what was typed, and nothing opens; Escape then closes it.
+TEST_F(LiveX, AKeyDuringAHeldClickWhileTheProgramIsStoppedOnlyCancelsTheClick) {
+  purlins::RegisterUdlCalculator();
+  for (const char* key : {"Escape", "Return", "space", "m"}) {
+    SCOPED_TRACE(std::string(key) + ", scale " + std::to_string(qApp->devicePixelRatio()));
+    auto w = Open();
+    int calculators = 0;
+    testenv::ModalDriver driver([&](QWidget* modal) {
+      auto* calculator = qobject_cast<purlins::frmUDL*>(modal);
+      if (!calculator) return false;
+      ++calculators;
+      calculator->reject();
+      return true;
+    });
+    Xdo(QStringList{"mousemove"} + NativeAt(w->Text2[0]));
+    Xdo({"click", "1"});
+    Xdo({"type", "--delay", "40", "X9"});
+    Xdo({"key", "Tab"});
+    Settle();
+    ASSERT_EQ(w->Text2[0]->text(), "X9");
+    Xdo(QStringList{"mousemove"} + NativeAt(w->sscmdUDL));
+    Xdo({"mousedown", "1"});
+    Settle();
+    ASSERT_TRUE(w->sscmdUDL->isDown());
+    // Both the key and the release are in X's hands before the program
+    // reads either.
+    WhileStopped(QString("xdotool key -- %1; xdotool mouseup 1").arg(key));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !QApplication::activeModalWidget() || QApplication::activeModalWidget() == w.get(); }, 5000));
+    Settle(400);
+    EXPECT_TRUE(w->isVisible());
+    EXPECT_EQ(w->Text2[0]->text(), "X9");
+    EXPECT_EQ(calculators, 0);
+    EXPECT_FALSE(w->sscmdUDL->isDown());
+    // The click is over: the next key acts in full.
+    Xdo({"key", "Escape"});
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !w->isVisible(); }, 2000));
+    modMain::ProjectDirty = 0;
   }
 }
 
@@ -830,6 +888,169 @@ TEST_F(LivePopups, AKeyHeldInAListOpenedByAClickLeavesTheWindow) {
     EXPECT_EQ(SectionCount(), 0);
     EXPECT_EQ(w->Text2[0]->text(), "S1");
   }
+}
+
+// The speeds a typing tool sends keys at: 40 ms a key, its default 12 and
+// its fastest. A key sent again a moment after it was let go is a new
+// press, however soon.
+const char* const kToolDelays[] = {"40", "12", "0"};
+
+// Keys sent in a row by a typing tool to the purlin window's System list,
+// focused: each acts once where it lands, also the same key again after
+// the list opened (Alt+Down or F4) or closed.
+TEST_F(LivePopups, KeysATypingToolSendsToAListEachActOnce) {
+  struct Order {
+    QStringList keys;
+    int moves;    // items the choice moves down
+    bool closes;  // the last key closes the window
+  };
+  const Order orders[] = {
+      {{"alt+Down", "Down", "Return"}, 1, false},
+      {{"Down", "F4", "Down", "Return"}, 2, false},
+      {{"Down", "Down"}, 2, false},
+      {{"F4", "Down", "Down", "Up", "Return"}, 1, false},
+      {{"alt+Down", "Escape", "Escape"}, 0, true},
+      {{"F4", "Escape", "Escape"}, 0, true},
+  };
+  for (const char* delay : kToolDelays) {
+    for (const Order& order : orders) {
+      SCOPED_TRACE(order.keys.join(' ').toStdString() + ", --delay " + delay + ", scale " +
+                   std::to_string(qApp->devicePixelRatio()));
+      testenv::NewKeyboardSession();
+      auto w = Open();
+      QComboBox* list = w->cboSystem;
+      const int start = list->currentIndex();
+      ASSERT_LT(start + order.moves, list->count());
+      list->setFocus(Qt::TabFocusReason);
+      Settle();
+      Xdo(QStringList{"key", "--delay", delay, "--"} + order.keys);
+      Settle(400);
+      EXPECT_FALSE(list->view()->isVisible());
+      EXPECT_EQ(QApplication::activePopupWidget(), nullptr);
+      EXPECT_EQ(w->isVisible(), !order.closes);
+      EXPECT_EQ(list->currentIndex(), start + order.moves);
+      EXPECT_EQ(SectionCount(), 0);
+      if (QApplication::activePopupWidget()) QApplication::activePopupWidget()->close();
+      modMain::ProjectDirty = 0;
+    }
+  }
+}
+
+// Keys sent in a row by a typing tool to the project window's menus, with
+// a section stored: each acts once where it lands. The letter that opened
+// a menu, sent again, runs that menu's item of the letter (P in the menu
+// of P, Print Project); Left or Right twice goes two menus along.
+TEST_F(LivePopups, KeysATypingToolSendsToTheMenusEachActOnce) {
+  testenv::UseDesktop scripted(ui);
+  int designs = 0, previews = 0, opened = 0;
+  for (int type = 0; type < 5; ++type) frmMain::RegisterDesignWindow(type, [&](QWidget*) { ++designs; });
+  frmMain::RegisterPreview([&](QWidget*) { ++previews; });
+  frmMain& w = Project();
+  SectionRecord stored;
+  stored.SheetNo = "1";
+  stored.Description = "Sheet 1";
+  stored.SectionName = "Z17016";
+  stored.Product = kProductPurlin;
+  stored.Params[1] = 6;
+  stored.Params[2] = 1.5f;
+  ProjectSections.push_back(stored);
+  SortSections();
+  w.DisplaySections();
+  ShowByX(&w);
+  // The section clicked in the grid, for Print Section.
+  platform::MSFlexGrid* grid = w.MSFlexGrid1;
+  const QModelIndex cell = grid->model()->index(0, 0);
+  Xdo(QStringList{"mousemove"} + NativeAt(grid->viewport(), grid->visualRect(cell).center()));
+  Xdo({"click", "1"});
+  Settle();
+  ASSERT_EQ(grid->Row(), 1);
+  QWidget* const start = QApplication::focusWidget();
+  ASSERT_TRUE(start);
+  testenv::ItemsRun run(w.menuBar());
+  testenv::ModalDriver close(testenv::CloseAndCount(opened));
+  const auto menus = testenv::MenusByLetter(w.menuBar());
+  ASSERT_EQ(testenv::Letters(menus), "PSH");
+  QMenu* project = menus[0].menu;
+  QMenu* section = menus[1].menu;
+  const QString steep = QString::fromUtf8("Z &Purlin (Roof Slope >25\xC2\xB0)");
+  struct Order {
+    QStringList keys;
+    QStringList items;  // the items run
+    int designs = 0, previews = 0, opened = 0;
+    QMenu* up = nullptr;  // the menu left open
+  };
+  const Order orders[] = {
+      {{"alt+p", "p"}, {"&Print Project"}, 0, 1},
+      {{"alt+s", "p"}, {"&Print Section"}, 0, 1},
+      {{"alt+p", "Up", "Up", "Return"}, {"&Print Project"}, 0, 1},
+      {{"alt+s", "a", "p"}, {steep}, 1},
+      {{"alt+s", "Down", "Up", "Right", "Down", "Return"}, {steep}, 1},
+      {{"alt+h", "a"}, {"&About"}, 0, 0, 1},
+      {{"alt+p", "Left", "Left"}, {}, 0, 0, 0, section},
+      {{"alt+h", "Right", "Right"}, {}, 0, 0, 0, section},
+      {{"alt+h", "Left", "Left"}, {}, 0, 0, 0, project},
+      {{"alt+p", "Escape", "Escape"}, {}},
+  };
+  for (const char* delay : kToolDelays) {
+    for (const Order& order : orders) {
+      SCOPED_TRACE(order.keys.join(' ').toStdString() + ", --delay " + delay + ", scale " +
+                   std::to_string(qApp->devicePixelRatio()));
+      testenv::NewKeyboardSession();
+      ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+      run.items.clear();
+      designs = previews = opened = 0;
+      Xdo(QStringList{"key", "--delay", delay, "--"} + order.keys);
+      Settle(400);
+      EXPECT_EQ(run.items, order.items);
+      EXPECT_EQ(designs, order.designs);
+      EXPECT_EQ(previews, order.previews);
+      EXPECT_EQ(opened, order.opened);
+      EXPECT_EQ(QApplication::activePopupWidget(), order.up);
+      EXPECT_TRUE(ui.shown.empty());
+      EXPECT_EQ(SectionCount(), 1);
+      if (!order.up) {
+        EXPECT_FALSE(qobject_cast<QMenuBar*>(QApplication::focusWidget()));
+      }
+      for (int i = 0; i < 3 && QApplication::activePopupWidget(); ++i) {
+        Xdo({"key", "Escape"});
+        Settle();
+      }
+      if (qobject_cast<QMenuBar*>(QApplication::focusWidget())) Xdo({"key", "Escape"});
+      Xdo({"windowactivate", "--sync", QString::number(w.winId())});
+      // Each order starts where the first did, whatever the one before left.
+      start->setFocus(Qt::OtherFocusReason);
+      ui.Clear();
+    }
+  }
+}
+
+// A menu or a list open, and Escape pressed twice while the program is
+// busy: the first closes the popup, the second acts where the keys then
+// are (the bar gives them back; the purlin window closes).
+TEST_F(LivePopups, TwoKeysWhileBusyInAPopupActOnceEach) {
+  {
+    testenv::UseDesktop scripted(ui);
+    frmMain& w = Project();
+    ShowByX(&w);
+    QWidget* start = QApplication::focusWidget();
+    Xdo({"key", "alt+p"});
+    Settle(300);
+    ASSERT_NE(QApplication::activePopupWidget(), nullptr);
+    WhileStopped("xdotool key --delay 12 -- Escape Escape");
+    Settle(400);
+    EXPECT_EQ(QApplication::activePopupWidget(), nullptr);
+    EXPECT_EQ(QApplication::focusWidget(), start);
+  }
+  auto w = Open();
+  w->cboSystem->setFocus(Qt::TabFocusReason);
+  Settle();
+  Xdo({"key", "F4"});
+  Settle(300);
+  ASSERT_TRUE(w->cboSystem->view()->isVisible());
+  WhileStopped("xdotool key --delay 12 -- Escape Escape");
+  Settle(400);
+  EXPECT_FALSE(w->cboSystem->view()->isVisible());
+  EXPECT_FALSE(w->isVisible());
 }
 
 }  // namespace
