@@ -388,6 +388,8 @@ class PressWatch : public QObject, public QAbstractNativeEventFilter {
     QPointer<QWidget> home;            // the window it came to
     bool wentDown = false;             // a press of a key that was up
     bool handedOn = false;             // came to a popup closed by then
+    QEvent::Type handedAs = QEvent::None;  // and was handed on, as this event
+    const QEvent* handedEvent = nullptr;
   };
 
   static bool IsPress(QEvent::Type type) { return type != QEvent::KeyRelease; }
@@ -459,8 +461,11 @@ class PressWatch : public QObject, public QAbstractNativeEventFilter {
     if (event->timestamp() == 0 || IsModifierKey(event->key())) return false;
     const QWidget* closed = receiver->window();
     if (closed->windowType() != Qt::Popup || closed->isVisible()) return false;
-    const Sighting* seen = SeenBefore(receiver, *event);
+    Sighting* seen = SeenBefore(receiver, *event);
     if (seen && !seen->handedOn) return false;
+    // Qt goes on offering it to the closed popup's parents when nobody
+    // took it where it went: it went once.
+    if (seen && seen->handedAs == event->type() && seen->handedEvent == event) return true;
     QWidget* now = QApplication::activePopupWidget();
     if (now && now->focusWidget()) now = now->focusWidget();
     if (!now) now = QApplication::focusWidget();
@@ -469,7 +474,12 @@ class PressWatch : public QObject, public QAbstractNativeEventFilter {
     if (!seen) {
       // Judged where it goes: a key held there repeats there.
       Judge(now, event);
-      if (Sighting* made = SeenBefore(now, *event)) made->handedOn = true;
+      seen = SeenBefore(now, *event);
+    }
+    if (seen) {
+      seen->handedOn = true;
+      seen->handedAs = event->type();
+      seen->handedEvent = event;
     }
     QCoreApplication::sendEvent(now, event);
     return true;

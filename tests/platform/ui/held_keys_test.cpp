@@ -925,6 +925,16 @@ TEST(ToolKeys, AKeySentToAPopupThatHasSinceClosedActsWhereTheKeysAre) {
   testenv::ToolKeys({"F4"}, 12);
   ASSERT_TRUE(combo->view()->isVisible());
   QWidget* list = combo->view();
+  // The first Escape's release reaches the window once, though nothing
+  // takes it (the second's comes once it has gone).
+  struct Releases : QObject {
+    int count = 0;
+    bool eventFilter(QObject*, QEvent* event) override {
+      count += event->type() == QEvent::KeyRelease;
+      return false;
+    }
+  } releases;
+  window.installEventFilter(&releases);
   escapeTo(list);
   ASSERT_FALSE(list->isVisible());
   ASSERT_TRUE(window.isVisible());
@@ -932,6 +942,7 @@ TEST(ToolKeys, AKeySentToAPopupThatHasSinceClosedActsWhereTheKeysAre) {
   QApplication::processEvents();
   EXPECT_FALSE(window.isVisible());
   EXPECT_EQ(window.result(), QDialog::Rejected);
+  EXPECT_EQ(releases.count, 1);
 }
 
 }  // namespace

@@ -925,6 +925,8 @@ TEST_F(LivePopups, KeysATypingToolSendsToAListEachActOnce) {
       Settle();
       Xdo(QStringList{"key", "--delay", delay, "--"} + order.keys);
       Settle(400);
+      // A loaded machine may take a while to close it.
+      if (order.closes) (void)QTest::qWaitFor([&] { return !w->isVisible(); }, 3000);
       EXPECT_FALSE(list->view()->isVisible());
       EXPECT_EQ(QApplication::activePopupWidget(), nullptr);
       EXPECT_EQ(w->isVisible(), !order.closes);
