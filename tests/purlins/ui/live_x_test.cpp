@@ -777,7 +777,25 @@ namespace {
 
 // Keys held 1.5 s by xdotool, past X's repeat delay, in a menu or a list a
 // key opened or a click did: a window of its own for the held key.
-class LivePopups : public LiveX {};
+class LivePopups : public LiveX {
+ protected:
+  // The project window with one section stored, shown and given the keys.
+  frmMain& ProjectWithASection() {
+    frmMain& w = Project();
+    SectionRecord stored;
+    stored.SheetNo = "1";
+    stored.Description = "Sheet 1";
+    stored.SectionName = "Z17016";
+    stored.Product = kProductPurlin;
+    stored.Params[1] = 6;
+    stored.Params[2] = 1.5f;
+    ProjectSections.push_back(stored);
+    SortSections();
+    w.DisplaySections();
+    ShowByX(&w);
+    return w;
+  }
+};
 
 // Counts the presses of a key the program gets: X's repeats among them.
 class Presses : public QObject {
@@ -804,18 +822,7 @@ TEST_F(LivePopups, AnAltLetterHeldOpensItsMenuAndRunsNothing) {
   int opened = 0;
   for (int type = 0; type < 5; ++type) frmMain::RegisterDesignWindow(type, [&](QWidget*) { ++opened; });
   frmMain::RegisterPreview([&](QWidget*) { ++opened; });
-  frmMain& w = Project();
-  SectionRecord stored;
-  stored.SheetNo = "1";
-  stored.Description = "Sheet 1";
-  stored.SectionName = "Z17016";
-  stored.Product = kProductPurlin;
-  stored.Params[1] = 6;
-  stored.Params[2] = 1.5f;
-  ProjectSections.push_back(stored);
-  SortSections();
-  w.DisplaySections();
-  ShowByX(&w);
+  frmMain& w = ProjectWithASection();
   testenv::ItemsRun run(w.menuBar());
   testenv::ModalDriver close(testenv::CloseAndCount(opened));
   const auto menus = testenv::MenusByLetter(w.menuBar());
@@ -947,18 +954,7 @@ TEST_F(LivePopups, KeysATypingToolSendsToTheMenusEachActOnce) {
   int designs = 0, previews = 0, opened = 0;
   for (int type = 0; type < 5; ++type) frmMain::RegisterDesignWindow(type, [&](QWidget*) { ++designs; });
   frmMain::RegisterPreview([&](QWidget*) { ++previews; });
-  frmMain& w = Project();
-  SectionRecord stored;
-  stored.SheetNo = "1";
-  stored.Description = "Sheet 1";
-  stored.SectionName = "Z17016";
-  stored.Product = kProductPurlin;
-  stored.Params[1] = 6;
-  stored.Params[2] = 1.5f;
-  ProjectSections.push_back(stored);
-  SortSections();
-  w.DisplaySections();
-  ShowByX(&w);
+  frmMain& w = ProjectWithASection();
   // The section clicked in the grid, for Print Section.
   platform::MSFlexGrid* grid = w.MSFlexGrid1;
   const QModelIndex cell = grid->model()->index(0, 0);
