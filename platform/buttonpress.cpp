@@ -387,8 +387,8 @@ class PressWatch : public QObject, public QAbstractNativeEventFilter {
     QPointer<QWidget> at;              // where it was first seen
     QPointer<QWidget> home;            // the window it came to
     bool wentDown = false;             // a press of a key that was up
-    bool handedOn = false;             // came to a popup closed by then
-    QEvent::Type handedAs = QEvent::None;  // and was handed on, as this event
+    // Came to a popup closed by then, and was handed on as this event.
+    QEvent::Type handedAs = QEvent::None;
     const QEvent* handedEvent = nullptr;
   };
 
@@ -453,16 +453,15 @@ class PressWatch : public QObject, public QAbstractNativeEventFilter {
   // pressed meanwhile; keys the program reads only after the popup closed
   // (Escape twice while it was busy) still come to its hidden window, where
   // Qt leaves them. They go where the keys are now: the popup beneath, else
-  // the focus.
-  // Only an event that came there first: one a popup closed while it was
-  // being delivered goes on up the parents there, as Qt sends it. Whether
-  // the event went on elsewhere.
+  // the focus. Only an event that came there first: one a popup closed
+  // while it was being delivered goes on up the parents there, as Qt sends
+  // it. Whether the event went on elsewhere.
   bool HandOnFromClosedPopup(QWidget* receiver, QKeyEvent* event) {
     if (event->timestamp() == 0 || IsModifierKey(event->key())) return false;
     const QWidget* closed = receiver->window();
     if (closed->windowType() != Qt::Popup || closed->isVisible()) return false;
     Sighting* seen = SeenBefore(receiver, *event);
-    if (seen && !seen->handedOn) return false;
+    if (seen && seen->handedAs == QEvent::None) return false;
     // Qt goes on offering it to the closed popup's parents when nobody
     // took it where it went: it went once.
     if (seen && seen->handedAs == event->type() && seen->handedEvent == event) return true;
@@ -477,7 +476,6 @@ class PressWatch : public QObject, public QAbstractNativeEventFilter {
       seen = SeenBefore(now, *event);
     }
     if (seen) {
-      seen->handedOn = true;
       seen->handedAs = event->type();
       seen->handedEvent = event;
     }

@@ -4,6 +4,7 @@
 #include <QDialog>
 #include <QKeySequence>
 #include <QLabel>
+#include <QMouseEvent>
 #include <QPushButton>
 #include <QShortcut>
 #include <QTest>
@@ -596,8 +597,8 @@ TEST_F(ButtonPressTest, AClickWhoseReleaseQtNeverHeardIsOverOnceTheMouseIsUp) {
     MouseUp() { testenv::DesktopButtons() = Qt::NoButton; }
     ~MouseUp() { testenv::DesktopButtons().reset(); }
   };
-  for (const char* typed : {"7", "20"}) {
-    SCOPED_TRACE(std::string(typed) + " typed");
+  for (const auto& [typed, byMotion] : {std::pair{"7", false}, {"20", false}, {"7", true}, {"20", true}}) {
+    SCOPED_TRACE(std::string(typed) + " typed" + (byMotion ? ", the mouse moved first" : ""));
     Build(new SSCommand("OK"), true);
     box->setText("5");
     box->setFocus(Qt::TabFocusReason);
@@ -611,6 +612,17 @@ TEST_F(ButtonPressTest, AClickWhoseReleaseQtNeverHeardIsOverOnceTheMouseIsUp) {
     ASSERT_NE(QGuiApplication::mouseButtons(), Qt::NoButton);
     {
       MouseUp up;
+      if (byMotion) {
+        // The desktop's motion over the window, with no button down.
+        QWindow* handle = window->windowHandle();
+        const QPointF at = testenv::PointOf(button);
+        QMouseEvent move(QEvent::MouseMove, at, handle->mapToGlobal(at), Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+        QSpontaneKeyEvent::setSpontaneous(&move);
+        qApp->notify(handle, &move);
+        QApplication::processEvents();
+        EXPECT_FALSE(button->isDown());
+        EXPECT_EQ(clicks, 0);
+      }
       TapKey(Qt::Key_Return);
     }
     EXPECT_EQ(clicks, 1);

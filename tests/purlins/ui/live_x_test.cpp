@@ -185,6 +185,18 @@ TEST_F(LiveX, OneClickWithAHeldSpanIsCarriedOutWhenLetGoOverTheButton) {
   }
 }
 
+// A ModalDriver's act that closes each UDL calculator that comes up and
+// counts it in `calculators`.
+std::function<bool(QWidget*)> CloseCalculators(int& calculators) {
+  return [&calculators](QWidget* modal) {
+    auto* calculator = qobject_cast<purlins::frmUDL*>(modal);
+    if (!calculator) return false;
+    ++calculators;
+    calculator->reject();
+    return true;
+  };
+}
+
 // Runs `commands` (a shell's) while the program is stopped, so X has all
 // they send before the program reads any of it; a shell of its own lets
 // the program go on whatever happens.
@@ -209,13 +221,7 @@ TEST_F(LiveX, AKeyDuringAHeldClickWhileTheProgramIsStoppedOnlyCancelsTheClick) {
     SCOPED_TRACE(std::string(key) + ", scale " + std::to_string(qApp->devicePixelRatio()));
     auto w = Open();
     int calculators = 0;
-    testenv::ModalDriver driver([&](QWidget* modal) {
-      auto* calculator = qobject_cast<purlins::frmUDL*>(modal);
-      if (!calculator) return false;
-      ++calculators;
-      calculator->reject();
-      return true;
-    });
+    testenv::ModalDriver driver(CloseCalculators(calculators));
     Xdo(QStringList{"mousemove"} + NativeAt(w->Text2[0]));
     Xdo({"click", "1"});
     Xdo({"type", "--delay", "40", "X9"});
@@ -744,13 +750,7 @@ TEST_F(LiveX, ARightClickDuringAHeldClickChangesNothingOfIt) {
                  std::to_string(qApp->devicePixelRatio()));
     auto w = Open();
     int calculators = 0;
-    testenv::ModalDriver driver([&](QWidget* modal) {
-      auto* calculator = qobject_cast<purlins::frmUDL*>(modal);
-      if (!calculator) return false;
-      ++calculators;
-      calculator->reject();
-      return true;
-    });
+    testenv::ModalDriver driver(CloseCalculators(calculators));
     Xdo(QStringList{"mousemove"} + NativeAt(w->sscmdUDL));
     Xdo({"mousedown", "1"});
     Settle();
