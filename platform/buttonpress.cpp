@@ -2,19 +2,23 @@
 
 #include <QAbstractButton>
 #include <QAbstractNativeEventFilter>
+#include <QAction>
 #include <QApplication>
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPlainTextEdit>
 #include <QPointer>
+#include <QShortcut>
 #include <QTextEdit>
 #include <QThread>
+#include <QTimer>
 #include <QWindow>
 #include <QWidget>
 #include <QtGui/qguiapplication_platform.h>
 #include <algorithm>
 #include <array>
+#include <bitset>
 #include <cstdlib>
 #include <cstring>
 #include <deque>
@@ -26,16 +30,13 @@
 
 #include "platform/textbox.h"
 
+#if !QT_CONFIG(xcb)
+struct xcb_connection_t;
+#endif
+
 namespace platform {
 
 namespace {
-
-// X stamps a repeat's release and press with its clock in turn, which may
-// tick between the two.
-constexpr qint64 kOneStampMs = 1;
-// How the keyboard repeats where nothing tells: the shortest delay desktops
-// offer, so no repeat is taken for a new press.
-constexpr KeyRepeat kUntoldRepeat{150, 25};
 
 // An editable text of several lines: Enter there types a line.
 bool TypesLines(const QWidget* widget) {
@@ -82,24 +83,64 @@ QWidget* HomeWindow(QWidget* widget) {
   return window;
 }
 
-// Desktops that mark every repeat of a held key themselves.
+// Desktops that mark every repeat of a held key themselves, and whose key
+// events carry no X state.
 bool DesktopMarksRepeats() {
   const QString name = QGuiApplication::platformName();
   return name.startsWith(QLatin1String("wayland")) || name == QLatin1String("windows") ||
          name == QLatin1String("cocoa");
 }
 
-// How much later `later` is than `earlier`, in ms. X stamps its events
-// with 32 bits of milliseconds, which wrap every 49.7 days of the server's
-// life; the difference of the two as 32 bits survives the wrap (events in
-// hand are never weeks apart). Other desktops' stamps are small enough.
-qint64 Since(quint64 later, quint64 earlier) { return qint32(quint32(later) - quint32(earlier)); }
+// The modal window that blocks `window` from every key and click, if any:
+// an application-modal window blocks every window but itself and those
+// inside it (its popups, its own dialogs), a window-modal one the windows
+// it was opened from.
+QWidget* BlockingWindow(const QWidget* window) {
+  QWidget* modal = QApplication::activeModalWidget();
+  // Qt blocks no popup: it holds the keys while it shows.
+  if (!window || window->windowType() == Qt::Popup || window->windowType() == Qt::ToolTip) return nullptr;
+  if (!modal || !modal->isVisible() || window == modal || modal->isAncestorOf(window)) return nullptr;
+  if (modal->windowModality() == Qt::WindowModal) {
+    const QWidget* opener = modal->parentWidget();
+    if (!opener || (opener->window() != window && !window->isAncestorOf(opener))) return nullptr;
+  }
+  return modal;
+}
+
+// The window a widget belongs to: a popup's is the one it was opened from
+// (a menu's, its menu bar's).
+QWidget* OwnerWindow(QWidget* widget) {
+  QWidget* window = widget->window();
+  for (int depth = 0; depth < 16 && window->windowType() == Qt::Popup && window->parentWidget(); ++depth)
+    window = window->parentWidget()->window();
+  return window;
+}
+
+// The window whose shortcut a shortcut event works: an action's, the
+// first widget that shows it; a shortcut's, its widget's.
+QWidget* ShortcutWindow(QObject* receiver) {
+  if (receiver->isWidgetType()) return OwnerWindow(static_cast<QWidget*>(receiver));
+  if (auto* action = qobject_cast<QAction*>(receiver)) {
+    for (QObject* shown : action->associatedObjects())
+      if (shown->isWidgetType()) return OwnerWindow(static_cast<QWidget*>(shown));
+  }
+  if (auto* shortcut = qobject_cast<QShortcut*>(receiver); shortcut && shortcut->parent() &&
+                                                          shortcut->parent()->isWidgetType())
+    return OwnerWindow(static_cast<QWidget*>(shortcut->parent()));
+  return nullptr;
+}
 
 // X events as Qt hands them to the native filters, in xcb's layout.
 namespace xevent {
 
 constexpr quint8 kKeyPress = 2;
 constexpr quint8 kKeyRelease = 3;
+constexpr quint8 kFocusIn = 9;
+constexpr quint8 kKeymapNotify = 11;
+// The event's high bit: a client sent it.
+constexpr quint8 kSentBit = 0x80;
+// FocusIn's detail from Pointer on: the keys are not a window's.
+constexpr quint8 kFocusDetailPointer = 5;
 
 template <typename T>
 T At(const void* event, size_t offset) {
@@ -108,83 +149,96 @@ T At(const void* event, size_t offset) {
   return value;
 }
 
-// The X server's reply to the request xcb names `request`, made with
-// `args`, asked through the library Qt's X platform has loaded (rather
-// than linking it into every program); the caller frees it. Null where
-// there is no X to ask.
-template <typename... Args>
-void* AskX(const char* library, const char* request, Args... args) {
+// Qt's connection to the X server; null where there is none.
+xcb_connection_t* Connection() {
 #if QT_CONFIG(xcb)
   auto* x11 = qGuiApp ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
-  xcb_connection_t* connection = x11 ? x11->connection() : nullptr;
-  if (!connection) return nullptr;
-  void* xcb = dlopen(library, RTLD_LAZY | RTLD_NOLOAD);
-  if (!xcb) return nullptr;
-  struct Cookie {
-    unsigned int sequence;
-  };
-  using Query = Cookie (*)(xcb_connection_t*, Args...);
-  using Reply = void* (*)(xcb_connection_t*, Cookie, void**);
-  const auto query = reinterpret_cast<Query>(dlsym(xcb, request));
-  const auto reply = reinterpret_cast<Reply>(dlsym(xcb, (std::string(request) + "_reply").c_str()));
-  void* answer = query && reply ? reply(connection, query(connection, args...), nullptr) : nullptr;
-  dlclose(xcb);
-  return answer;
+  return x11 ? x11->connection() : nullptr;
 #else
-  (void)library;
-  (void)request;
-  ((void)args, ...);
   return nullptr;
 #endif
 }
 
-// Whether the key of X's code `code` is down now; nothing where there is
-// no X to ask.
-std::optional<bool> AskKeyDown(quint32 code) {
-  if (code > 255) return std::nullopt;
-  void* answer = AskX("libxcb.so.1", "xcb_query_keymap");
-  if (!answer) return std::nullopt;
-  // 32 bytes of key bits after the reply's 8-byte head.
-  const bool down = (At<quint8>(answer, 8 + code / 8) >> (code % 8)) & 1;
-  std::free(answer);
-  return down;
+// The request xcb names `request`, made with `args` through the library
+// Qt's X platform has loaded (rather than linking it into every program).
+// With `answer`, the server's reply, which the caller frees (null where
+// there is no X to ask); without, the request is sent at once.
+struct Cookie {
+  unsigned int sequence;
+};
+template <typename... Args>
+void* CallX(bool answer, const char* library, const char* request, Args... args) {
+  xcb_connection_t* connection = Connection();
+  if (!connection) return nullptr;
+  void* xcb = dlopen(library, RTLD_LAZY | RTLD_NOLOAD);
+  if (!xcb) return nullptr;
+  using Query = Cookie (*)(xcb_connection_t*, Args...);
+  using Reply = void* (*)(xcb_connection_t*, Cookie, void**);
+  using Flush = int (*)(xcb_connection_t*);
+  void* result = nullptr;
+  if (const auto query = reinterpret_cast<Query>(dlsym(xcb, request))) {
+    const Cookie cookie = query(connection, args...);
+    if (answer) {
+      if (const auto reply = reinterpret_cast<Reply>(dlsym(xcb, (std::string(request) + "_reply").c_str())))
+        result = reply(connection, cookie, nullptr);
+    } else if (const auto flush = reinterpret_cast<Flush>(dlsym(xcb, "xcb_flush"))) {
+      flush(connection);
+    }
+  }
+  dlclose(xcb);
+  return result;
+}
+template <typename... Args>
+void* AskX(const char* library, const char* request, Args... args) {
+  return CallX(true, library, request, args...);
+}
+template <typename... Args>
+void TellX(const char* library, const char* request, Args... args) {
+  CallX(false, library, request, args...);
 }
 
-// How the keyboard repeats a held key, as the X server's keyboard
-// extension tells (the user sets it); nothing where there is no X to ask.
-struct XRepeat {
-  KeyRepeat timing;
-  bool on = true;                  // X repeats held keys at all
-  std::array<quint8, 32> keys{};   // a bit for each key code that repeats
-};
-std::optional<XRepeat> AskRepeat() {
+// Asks X to send this program a held key's repeats as presses alone (the
+// keyboard extension's detectable auto-repeat); whether X does.
+bool AskDetectableRepeat() {
   constexpr quint16 kCoreKeyboard = 0x100;
-  void* answer = AskX("libxcb-xkb.so.1", "xcb_xkb_get_controls", kCoreKeyboard);
-  if (!answer) return std::nullopt;
-  XRepeat repeat;
-  repeat.timing = {At<quint16>(answer, 20), At<quint16>(answer, 22)};
-  repeat.on = At<quint32>(answer, 56) & 1;  // the RepeatKeys control
-  std::memcpy(repeat.keys.data(), static_cast<const char*>(answer) + 60, repeat.keys.size());
+  constexpr quint32 kDetectableRepeat = 1;
+  void* answer = AskX("libxcb-xkb.so.1", "xcb_xkb_per_client_flags", kCoreKeyboard, kDetectableRepeat,
+                      kDetectableRepeat, quint32(0), quint32(0), quint32(0));
+  if (!answer) return false;
+  // The flags in force, 12 bytes in.
+  const bool granted = At<quint32>(answer, 12) & kDetectableRepeat;
   std::free(answer);
-  return repeat;
+  return granted;
+}
+
+// Has X tell the program which keys are down each time `window` gets the
+// keys (a KeymapNotify right after its FocusIn), keeping what Qt asked for.
+void AskKeysDownOnFocus(quint32 window) {
+  constexpr quint32 kKeymapState = 1u << 14;
+  constexpr quint32 kEventMaskValue = 1u << 11;
+  void* attributes = AskX("libxcb.so.1", "xcb_get_window_attributes", window);
+  if (!attributes) return;
+  // This client's event mask, 36 bytes in.
+  const quint32 mask = At<quint32>(attributes, 36);
+  std::free(attributes);
+  if (mask & kKeymapState) return;
+  const quint32 wanted = mask | kKeymapState;
+  TellX("libxcb.so.1", "xcb_change_window_attributes", window, kEventMaskValue, static_cast<const void*>(&wanted));
+}
+
+// Sends `event` to the program's own `window`, as X then delivers it.
+void SendToProgram(quint32 window, const std::array<unsigned char, 32>& event) {
+  TellX("libxcb.so.1", "xcb_send_event", quint8(0), window, quint32(0), reinterpret_cast<const char*>(event.data()));
 }
 
 }  // namespace xevent
 
-std::function<std::optional<bool>(quint32)>& KeyboardSource() {
-  static std::function<std::optional<bool>(quint32)> source;
-  return source;
-}
+using SendToX = std::function<void(const std::array<unsigned char, 32>&)>;
 
-std::optional<bool> KeyDownNow(quint32 code) {
-  if (const std::optional<bool> down = xevent::AskKeyDown(code)) return down;
-  if (KeyboardSource()) return KeyboardSource()(code);
-  return std::nullopt;
-}
-
-std::function<std::optional<KeyRepeat>()>& RepeatSource() {
-  static std::function<std::optional<KeyRepeat>()> source;
-  return source;
+// The stand-in for X that watches this module makes start with.
+SendToX& StandInX() {
+  static SendToX send;
+  return send;
 }
 
 // A leave handling that waits for the mouse press that moved the focus.
@@ -200,16 +254,40 @@ struct HeldClick {
   bool cancelled = false;  // a key came first: the release clicks nothing
 };
 
-class PressWatch : public QObject, public QAbstractNativeEventFilter {
+}  // namespace
+
+// The program has one watch, whichever of its modules (the program, a
+// plugin, the flat library, each with its own copy of this code) made it
+// first: every module reaches it through this interface.
+class KeyWatch : public QObject {
  public:
-  explicit PressWatch(QObject* parent) : QObject(parent), inferRepeats_(!DesktopMarksRepeats()) {}
+  using QObject::QObject;
+  virtual void Wait(QWidget* control, Qt::FocusReason reason, std::function<void()> end) = 0;
+  virtual bool EndWaitingFor(const QWidget* control) = 0;
+  virtual void NoteRefusal() = 0;
+  virtual void SetStandIn(SendToX send) = 0;
+};
+
+namespace {
+
+class PressWatch : public KeyWatch, public QAbstractNativeEventFilter {
+ public:
+  explicit PressWatch(QObject* parent)
+      : KeyWatch(parent), stateHasButtons_(!DesktopMarksRepeats()), xRepeatDetectable_(xevent::AskDetectableRepeat()) {
+    SetStandIn(StandInX());
+  }
+
+  void SetStandIn(SendToX send) override {
+    standIn_ = std::move(send);
+    detectableRepeat_ = xRepeatDetectable_ || bool(standIn_);
+  }
 
   bool eventFilter(QObject* receiver, QEvent* event) override {
     switch (event->type()) {
       case QEvent::ShortcutOverride:
       case QEvent::KeyPress:
       case QEvent::KeyRelease:
-        if (receiver->isWidgetType() && HandOnFromClosedPopup(static_cast<QWidget*>(receiver), static_cast<QKeyEvent*>(event)))
+        if (receiver->isWidgetType() && Arrived(static_cast<QWidget*>(receiver), static_cast<QKeyEvent*>(event)))
           return true;
         break;
       default:
@@ -224,6 +302,14 @@ class PressWatch : public QObject, public QAbstractNativeEventFilter {
         break;
       case QEvent::KeyRelease:
         if (receiver->isWidgetType()) return KeyReleased(static_cast<QWidget*>(receiver), static_cast<QKeyEvent*>(event));
+        break;
+      case QEvent::Shortcut:
+        // A key typed ahead of a window works no shortcut of the window
+        // beneath (Qt tries them for a key it drops there): it goes to the
+        // new window once that has the keys.
+        if (QWidget* window = ShortcutWindow(receiver)) {
+          if (QWidget* modal = BlockingWindow(window); modal && !HasTheKeys(modal)) return true;
+        }
         break;
       case QEvent::MouseButtonRelease:
         // Another button let go: the click goes on while its own is down.
@@ -262,6 +348,9 @@ class PressWatch : public QObject, public QAbstractNativeEventFilter {
         // click, and leaves none of its buttons pressed in.
         if (held_.button && receiver->isWidgetType() && held_.button->window() == receiver) CancelClick();
         break;
+      case QEvent::Show:
+        if (receiver->isWidgetType() && static_cast<QWidget*>(receiver)->isWindow()) WindowShown(static_cast<QWidget*>(receiver));
+        break;
       case QEvent::Hide:
         // A click ends with its button's window, however that closes or
         // hides (the desktop may close it under the mouse, and Qt then
@@ -276,13 +365,7 @@ class PressWatch : public QObject, public QAbstractNativeEventFilter {
         break;
       case QEvent::WindowDeactivate:
         EndWaiting();
-        if (receiver->isWidgetType() && static_cast<QWidget*>(receiver)->isWindow()) {
-          receiver->setProperty(kWasActive, true);
-          QMetaObject::invokeMethod(this, [this] { NoteKeysGone(); }, Qt::QueuedConnection);
-        }
-        break;
-      case QEvent::WindowActivate:
-        if (receiver->isWidgetType() && static_cast<QWidget*>(receiver)->isWindow()) KeysBack();
+        if (receiver->isWidgetType() && static_cast<QWidget*>(receiver)->isWindow()) receiver->setProperty(kWasActive, true);
         break;
       default:
         break;
@@ -290,23 +373,31 @@ class PressWatch : public QObject, public QAbstractNativeEventFilter {
     return false;
   }
 
-  // Qt gives a window blocked by a modal one no key event, not even a
-  // release; X has delivered it all the same, and this sees it. X events
-  // come here as Qt reads them, which may be before Qt delivers the press
-  // they follow: their time stamps put them in order, and where a press
-  // and a release share a time stamp, the order X sent them in.
+  // X's events as Qt reads them, which may be well before it delivers
+  // them: its key events (also those Qt gives to no window, a modal one
+  // blocking theirs), which window has the keys, and which keys are down
+  // when one gets them. Whether an event goes no further (a key sent on
+  // behind keys sent back before it).
   bool nativeEventFilter(const QByteArray& type, void* message, qintptr*) override {
     using namespace xevent;
     if (!message || type != "xcb_generic_event_t") return false;
-    const quint8 kind = At<quint8>(message, 0) & 0x7f;  // without the sent-by-a-client bit
-    if (kind == kKeyPress) xPressedAt_[At<quint8>(message, 1)] = At<quint32>(message, 4);
-    // X's key event: its code, time stamp and, 28 bytes in, the modifiers.
-    if (kind == kKeyRelease)
-      KeyReleasedOnX(At<quint8>(message, 1), At<quint32>(message, 4), At<quint16>(message, 28) & kCharacterBits);
-    return false;
+    const auto* event = static_cast<const unsigned char*>(message);
+    switch (event[0] & ~kSentBit) {
+      case kKeyPress:
+      case kKeyRelease:
+        return XKeyEvent(event);
+      case kFocusIn:
+        if (event[1] < kFocusDetailPointer) KeysCame(At<quint32>(event, 4));
+        return false;
+      case kKeymapNotify:
+        KeysDownNow(event + 1);
+        return false;
+      default:
+        return false;
+    }
   }
 
-  void Wait(QWidget* control, Qt::FocusReason reason, std::function<void()> end) {
+  void Wait(QWidget* control, Qt::FocusReason reason, std::function<void()> end) override {
     // A press still waiting ends first: one press moves the focus once.
     EndWaiting();
     const Qt::MouseButtons buttons = QGuiApplication::mouseButtons();
@@ -318,14 +409,12 @@ class PressWatch : public QObject, public QAbstractNativeEventFilter {
     waiting_ = {control, std::move(end), buttons};
   }
 
-  bool EndWaitingFor(const QWidget* control) {
+  bool EndWaitingFor(const QWidget* control) override {
     if (!waiting_.end || waiting_.control != control) return false;
     return EndWaiting();
   }
 
-  void NoteRefusal() { ++refusals_; }
-
-  void ForgetRepeat() { repeat_.reset(); }
+  void NoteRefusal() override { ++refusals_; }
 
  private:
   // A key on the keyboard: the desktop's code for it, where its events
@@ -336,40 +425,28 @@ class PressWatch : public QObject, public QAbstractNativeEventFilter {
     return event.nativeScanCode() != 0 ? event.nativeScanCode() : (quint64(1) << 32) | quint32(event.key());
   }
 
-  // The part of X's state that a held key's repeat carries unchanged and a
-  // character typed by a chord changes: all eight modifiers (Shift, Lock,
-  // Control and Mod1 to Mod5: Alt, NumLock, the level 3 key, Super) and the
-  // two bits of the keyboard group; not the mouse buttons.
-  static constexpr quint32 kCharacterBits = 0x60ff;
-
-  // A release of a key.
-  struct Release {
-    quint64 time = 0;
-    quint32 level = 0;  // X's state then (kCharacterBits)
-    int character = 0;  // Qt's key for what it typed; 0 where only X told
-    bool tap = false;   // X sent it right after a press of its own time
-    bool operator==(const Release&) const = default;
-  };
-
-  // The last few releases of a key, oldest first.
-  static constexpr size_t kKept = 16;
-  static void Keep(std::deque<Release>& list, const Release& release) {
-    if (std::count(list.begin(), list.end(), release)) return;
-    list.push_back(release);
-    if (list.size() > kKept) list.pop_front();
-  }
-
   struct KeyState {
-    quint64 pressedAt = 0;
-    quint64 heldSince = 0;         // the press that put it down, its repeats since
-    bool down = false;             // from a press, with no release seen since
-    bool letGoUnseen = false;      // let go while another program had the keys
-    bool heldAway = false;         // still down when the keys came back from it
-    bool takenByClick = false;     // went down during a click, which took it
-    std::deque<Release> releases;  // as Qt delivered them
-    quint32 scanCode = 0;          // the desktop's code for the key, which its own releases carry
-    QPointer<QWidget> window;      // the window it last went down in (a popup's counts)
+    bool takenByClick = false;  // went down during a click, which took it
+    QPointer<QWidget> window;   // the window it last went down in (a popup's counts); none for a key held
+                                // since before the keys came
   };
+
+  // A key event X sent the program, as read, until Qt delivers it.
+  struct XKey {
+    quint64 serial = 0;  // X's order
+    bool press = false;
+    quint8 code = 0;
+    quint32 time = 0;
+    std::array<unsigned char, 32> raw{};
+    // X's detectable repeat told whether the press is the key held.
+    bool judged = false;
+    bool held = false;     // a press of a key X had down already
+    bool unseen = false;   // the key went down where the program never saw it go down
+    bool delivered = false;
+    bool sentOn = false;   // sent back to the window that has the keys now
+    quint32 window() const { return xevent::At<quint32>(raw.data(), 12); }
+  };
+  static constexpr size_t kXKeysKept = 256;
 
   // One key event as the desktop sent it: a press (offered as a shortcut,
   // then delivered as a key press) or a release. Qt or a widget may hand it
@@ -383,16 +460,19 @@ class PressWatch : public QObject, public QAbstractNativeEventFilter {
     int loop = 0;    // the depth of the event loop it was first seen in
     quint64 time = 0;
     bool autoRepeat = false;
+    bool sentOn = false;               // the watch sent it on
     const QKeyEvent* event = nullptr;  // tells only for events with no time stamp
     QPointer<QWidget> at;              // where it was first seen
     QPointer<QWidget> home;            // the window it came to
     bool wentDown = false;             // a press of a key that was up
+    bool unseen = false;               // of a key held since before the keys came
     // Came to a popup closed by then, and was handed on as this event.
     QEvent::Type handedAs = QEvent::None;
     const QEvent* handedEvent = nullptr;
   };
 
   static bool IsPress(QEvent::Type type) { return type != QEvent::KeyRelease; }
+  static bool SentOn(const QKeyEvent& event) { return event.nativeModifiers() & kSentOnState; }
 
   // The sighting of an event judged before, if this is one.
   Sighting* SeenBefore(const QWidget* receiver, const QKeyEvent& event) {
@@ -417,7 +497,8 @@ class PressWatch : public QObject, public QAbstractNativeEventFilter {
         if (it->id == id && it->loop <= loop) return nullptr;
         continue;
       }
-      if (it->key == event.key() && it->time == event.timestamp() && it->autoRepeat == event.isAutoRepeat())
+      if (it->key == event.key() && it->time == event.timestamp() && it->autoRepeat == event.isAutoRepeat() &&
+          it->sentOn == SentOn(event))
         return &*it;
     }
     return nullptr;
@@ -427,8 +508,11 @@ class PressWatch : public QObject, public QAbstractNativeEventFilter {
     if (Sighting* seen = SeenBefore(receiver, *event)) return *seen;
     const int loop = QThread::currentThread()->loopLevel();
     Sighting sighting{event->type(), event->key(), KeyId(*event), loop, event->timestamp(), event->isAutoRepeat(),
-                      event, receiver, HomeWindow(receiver), false};
-    sighting.wentDown = Key(sighting.home, event);
+                      SentOn(*event), event, receiver, HomeWindow(receiver)};
+    const XKey* x = TakeXKey(*event);
+    if (x && x->press) Delivering(*x);
+    sighting.unseen = x && x->unseen;
+    sighting.wentDown = Key(sighting.home, event, x);
     // An event may be handed on for as long as it is being delivered: a
     // window its press opened runs a loop of its own inside that delivery,
     // and once the window closes the event goes on where it was. So the
@@ -444,6 +528,94 @@ class PressWatch : public QObject, public QAbstractNativeEventFilter {
     return sightings_.back();
   }
 
+  // Judges a key event seen for the first time, come to `home`, as X
+  // told of it (`x`; nothing where the event is not X's): for a press,
+  // whether the key went down (rather than is held).
+  bool Key(QWidget* home, const QKeyEvent* event, const XKey* x) {
+    if (event->type() == QEvent::KeyRelease) return false;
+    KeyState& key = keys_[KeyId(*event)];
+    const bool held = x && x->judged ? x->held : event->isAutoRepeat();
+    if (x && x->unseen) {
+      // Down since before the keys came: it went down in no window of the
+      // program.
+      key.window = nullptr;
+      key.takenByClick = false;
+    } else if (!held) {
+      key.window = home;
+      key.takenByClick = false;
+    }
+    return !held;
+  }
+
+  // A press X sent is being delivered: a window that comes up before the
+  // program's event loop runs again is the press's (it opened it).
+  void Delivering(const XKey& press) {
+    opener_ = press.serial;
+    pressSentOn_.reset(press.code);
+    const quint64 serial = press.serial;
+    QTimer::singleShot(0, this, [this, serial] {
+      if (opener_ == serial) opener_ = 0;
+    });
+  }
+
+  // X's own record of the key event Qt delivers now, which it is then
+  // done with; null where the event is not X's (the desktop's or a test's
+  // own).
+  XKey* TakeXKey(const QKeyEvent& event) {
+    if (event.nativeScanCode() == 0 || event.nativeScanCode() > 255 || event.timestamp() == 0) return nullptr;
+    for (XKey& x : xKeys_) {
+      if (x.delivered || x.press != IsPress(event.type()) || x.code != event.nativeScanCode() ||
+          x.time != quint32(event.timestamp()) || x.sentOn != SentOn(event))
+        continue;
+      x.delivered = true;
+      return &x;
+    }
+    return nullptr;
+  }
+  // Whether X's record of `event` is still waiting for Qt to deliver it.
+  bool HasXKey(const QKeyEvent& event) const {
+    return std::any_of(xKeys_.begin(), xKeys_.end(), [&](const XKey& x) {
+      return !x.delivered && !x.sentOn && x.press == IsPress(event.type()) && x.code == event.nativeScanCode() &&
+             x.time == quint32(event.timestamp());
+    });
+  }
+  // The record of an X key event the watch sent on, that `event` is the
+  // first delivery of.
+  const XKey* SentOnBefore(const QKeyEvent& event) const {
+    if (SentOn(event) || event.nativeScanCode() == 0 || event.timestamp() == 0) return nullptr;
+    for (const XKey& x : xKeys_)
+      if (x.sentOn && x.press == IsPress(event.type()) && x.code == event.nativeScanCode() &&
+          x.time == quint32(event.timestamp()))
+        return &x;
+    return nullptr;
+  }
+
+  // A key event Qt delivers to `receiver`. Whether it goes no further: it
+  // is the first delivery of a key the watch sent on (the copy sent on
+  // acts instead), it closed a popup and is offered beneath it, or it
+  // came to a popup that has closed and goes where the keys are.
+  bool Arrived(QWidget* receiver, QKeyEvent* event) {
+    if (SentOnBefore(*event)) {
+      event->accept();
+      return true;
+    }
+    if (HandOnFromClosedPopup(receiver, event)) return true;
+    const Sighting seen = Judge(receiver, event);
+    if (ClosedItsPopup(seen, receiver)) {
+      event->accept();
+      return true;
+    }
+    return false;
+  }
+
+  // Whether the key event first came to a popup (a menu, a combo box's
+  // list) that has closed since, and now comes to a window beneath: a key
+  // that closes a popup acts there only.
+  static bool ClosedItsPopup(const Sighting& seen, QWidget* receiver) {
+    if (IsModifierKey(seen.key) || !seen.home || seen.home->windowType() != Qt::Popup || seen.home->isVisible()) return false;
+    return seen.handedAs == QEvent::None && HomeWindow(receiver) != seen.home;
+  }
+
   // Whether the mouse buttons `down` still hold the click in hand.
   bool ClickStillDown(Qt::MouseButtons down) const {
     return (held_.button && (down & Qt::LeftButton)) || (waiting_.end && (down & waiting_.buttons));
@@ -453,9 +625,10 @@ class PressWatch : public QObject, public QAbstractNativeEventFilter {
   // pressed meanwhile; keys the program reads only after the popup closed
   // (Escape twice while it was busy) still come to its hidden window, where
   // Qt leaves them. They go where the keys are now: the popup beneath, else
-  // the focus. Only an event that came there first: one a popup closed
-  // while it was being delivered goes on up the parents there, as Qt sends
-  // it. Whether the event went on elsewhere.
+  // the focus; where the popup's key opened a window that has yet to get
+  // the keys, to that window once it has them. Only an event that came
+  // there first: one a popup closed while it was being delivered goes no
+  // further. Whether the event went on elsewhere.
   bool HandOnFromClosedPopup(QWidget* receiver, QKeyEvent* event) {
     if (event->timestamp() == 0 || IsModifierKey(event->key())) return false;
     const QWidget* closed = receiver->window();
@@ -465,6 +638,11 @@ class PressWatch : public QObject, public QAbstractNativeEventFilter {
     // Qt goes on offering it to the closed popup's parents when nobody
     // took it where it went: it went once.
     if (seen && seen->handedAs == event->type() && seen->handedEvent == event) return true;
+    if (!seen && WindowAwaitingKeys() && HasXKey(*event)) {
+      // Sent on from X once that window has the keys.
+      event->accept();
+      return true;
+    }
     QWidget* now = QApplication::activePopupWidget();
     if (now && now->focusWidget()) now = now->focusWidget();
     if (!now) now = QApplication::focusWidget();
@@ -488,7 +666,7 @@ class PressWatch : public QObject, public QAbstractNativeEventFilter {
   // however late the program gets to the key, that moment decides. Nothing
   // where the event is not X's.
   std::optional<Qt::MouseButtons> ButtonsAtKey(const QKeyEvent& event) const {
-    if (!inferRepeats_ || event.nativeScanCode() == 0) return std::nullopt;
+    if (!stateHasButtons_ || event.nativeScanCode() == 0) return std::nullopt;
     const quint32 state = event.nativeModifiers();
     Qt::MouseButtons buttons;
     buttons.setFlag(Qt::LeftButton, state & 0x100);
@@ -540,8 +718,8 @@ class PressWatch : public QObject, public QAbstractNativeEventFilter {
   // A key offered as a shortcut: no shortcut acts on a key that a click
   // takes, nor on a repeat outside its own window.
   bool ShortcutOffered(QWidget* receiver, QKeyEvent* event) {
-    if (IsModifierKey(event->key())) return false;
     const Sighting press = Judge(receiver, event);
+    if (IsModifierKey(event->key())) return false;
     if (InClick(*event) || (!press.wentDown && !RepeatActs(press))) {
       // Taken as the focused control's own key: it then comes as a key
       // press, which ends here.
@@ -555,8 +733,8 @@ class PressWatch : public QObject, public QAbstractNativeEventFilter {
   // click takes, or the repeat of a held key that may not act where it
   // comes.
   bool KeyPressed(QWidget* receiver, QKeyEvent* event) {
-    if (IsModifierKey(event->key())) return false;
     const Sighting press = Judge(receiver, event);
+    if (IsModifierKey(event->key())) return false;
     KeyState& key = keys_[press.id];
     if (InClick(*event)) {
       key.takenByClick = true;
@@ -583,151 +761,142 @@ class PressWatch : public QObject, public QAbstractNativeEventFilter {
     return true;
   }
 
-  // The release of a key a click took is the click's too.
+  // The release of a key a click took is the click's too; that of a key
+  // held since before the keys came acts nowhere.
   bool KeyReleased(QWidget* receiver, QKeyEvent* event) {
+    const Sighting release = Judge(receiver, event);
     if (IsModifierKey(event->key())) return false;
-    if (!keys_[Judge(receiver, event).id].takenByClick) return false;
+    if (!release.unseen && !keys_[release.id].takenByClick) return false;
     event->accept();
     return true;
   }
 
-  // Judges a key event seen for the first time, come to `home`: for a
-  // press, whether the key went down (rather than repeats).
-  bool Key(QWidget* home, const QKeyEvent* event) {
-    KeyState& key = keys_[KeyId(*event)];
-    if (event->nativeScanCode() != 0) key.scanCode = event->nativeScanCode();
-    // Time stamps of 0 are unknown: only the repeat mark tells then.
-    const quint64 time = event->timestamp();
-    const bool inferred = inferRepeats_ && time != 0;
-    const quint32 level = event->nativeModifiers() & kCharacterBits;
-    if (event->type() == QEvent::KeyRelease) {
-      // On X every release counts, also one Qt marks as a repeat's: Qt marks
-      // any release that a press of its key and time follows, a typing
-      // tool's too, and the press is judged below.
-      if (inferred || !event->isAutoRepeat()) {
-        key.down = false;
-        if (time != 0) Keep(key.releases, {time, level, event->key(), false});
-      }
+  // One of X's key events, as read: a press of a key X has down already is
+  // the key held (X sends a held key's repeats as presses alone). Whether
+  // it goes no further: keys sent back to the program are still on their
+  // way, and this one is sent on behind them, keeping the order typed.
+  bool XKeyEvent(const unsigned char* event) {
+    using namespace xevent;
+    const bool press = (event[0] & ~kSentBit) == kKeyPress;
+    const quint8 code = event[1];
+    const quint32 time = At<quint32>(event, 4);
+    if ((event[0] & kSentBit) && (At<quint16>(event, 28) & kSentOnState)) {
+      // One the watch sent: it and those sent before it have come.
+      const auto sent = std::find_if(sentOn_.begin(), sentOn_.end(), [&](const XKey& on) {
+        return on.press == press && on.code == code && on.time == time;
+      });
+      if (sent != sentOn_.end()) sentOn_.erase(sentOn_.begin(), sent + 1);
       return false;
     }
-    bool repeat = event->isAutoRepeat();
-    if (key.letGoUnseen) {
-      // X said the key was up when the keys came back: this press puts it
-      // down, whatever mark Qt's X layer kept from the repeats the other
-      // program had.
-      repeat = false;
-    } else if (inferred) {
-      repeat = RepeatOnX(key, *event);
+    XKey key{++serial_, press, code, time};
+    std::memcpy(key.raw.data(), event, key.raw.size());
+    key.judged = detectableRepeat_;
+    if (press) {
+      key.held = xDown_[code];
+      key.unseen = key.held && xUnseen_[code];
+      xDown_.set(code);
+    } else {
+      key.unseen = xUnseen_[code];
+      xDown_.reset(code);
+      xUnseen_.reset(code);
     }
-    key.letGoUnseen = false;
-    key.heldAway = false;
-    key.pressedAt = time;
-    key.down = true;
-    if (!repeat) {
-      key.window = home;
-      key.takenByClick = false;
-      key.heldSince = time;
+    xKeys_.push_back(key);
+    if (xKeys_.size() > kXKeysKept) xKeys_.pop_front();
+    if (sentOn_.empty()) return false;
+    const quint32 to = Dropped(key.window()) && xFocus_ ? xFocus_ : key.window();
+    SendOn(xKeys_.back(), to);
+    return true;
+  }
+
+  // X gave the keys to `window`: keys typed ahead of it, which Qt dropped
+  // or left in a popup that has closed since, go to it now, in the order
+  // typed and before any key typed later. Not to a popup: it takes the
+  // keys typed while it shows.
+  void KeysCame(quint32 window) {
+    xFocus_ = window;
+    const QWindow* to = WindowOf(window);
+    if (!to || to->type() == Qt::Popup) return;
+    for (XKey& key : xKeys_) {
+      if (key.serial <= typedAheadAfter_ || key.delivered || key.sentOn || key.window() == window ||
+          !Dropped(key.window()))
+        continue;
+      // A release goes with its press.
+      if (!key.press && !pressSentOn_[key.code]) continue;
+      SendOn(key, window);
     }
-    return !repeat;
+    // What came before is not typed ahead of any window coming later.
+    typedAheadAfter_ = serial_;
   }
 
-  // Whether X's own repeat of the held key could have sent `press`, its
-  // mark aside: X repeats a held key as a release and a press of one
-  // moment (or, with its detectable repeat, as presses alone), the first
-  // only once the key has been down for the keyboard's repeat delay, both
-  // with the modifiers of that moment. Every other press is the key going
-  // down, however soon after its release a tool sends it.
-  bool RepeatOnX(const KeyState& key, const QKeyEvent& press) {
-    const quint64 time = press.timestamp();
-    if (key.heldSince == 0 || !RepeatsKey(key.scanCode)) return false;
-    const KeyRepeat timing = Repeat().timing;
-    const qint64 held = Since(time, key.heldSince);
-    if (held < 0 || held + kOneStampMs < timing.delayMs) return false;
-    // The key's last release since its press before, if it came up since;
-    // X's releases of its code count too. Whether one of that moment typed
-    // another character than this press does.
-    const quint32 level = press.nativeModifiers() & kCharacterBits;
-    std::optional<qint64> sinceUp;
-    bool otherCharacter = false;
-    auto consider = [&](const std::deque<Release>& releases) {
-      for (const Release& up : releases) {
-        const qint64 before = Since(time, up.time);
-        // A release X sent after a press of its own time ends that press
-        // (a key tapped within one millisecond, as a typing tool does),
-        // whatever press Qt delivers first.
-        if (before == 0 && up.tap) continue;
-        if (before < 0 || Since(up.time, key.pressedAt) < 0) continue;
-        const bool other = up.level != level || (up.character != 0 && up.character != press.key());
-        if (!sinceUp || before < *sinceUp) {
-          sinceUp = before;
-          otherCharacter = other;
-        } else if (before == *sinceUp) {
-          otherCharacter = otherCharacter || other;
-        }
-      }
-    };
-    consider(key.releases);
-    if (key.scanCode != 0) consider(xReleases_[key.scanCode]);
-    if (sinceUp) return *sinceUp <= kOneStampMs && !otherCharacter;
-    // Presses alone: the next comes one interval after the one before (the
-    // first, one delay after the key went down), unless another program
-    // had the keys meanwhile and X said the key stayed down.
-    const qint64 sincePress = Since(time, key.pressedAt);
-    if (!key.down || sincePress < 0) return false;
-    return key.heldAway || sincePress <= qint64(timing.delayMs) + timing.intervalMs;
+  // Sends the key event back to the program's `window`, as X then
+  // delivers it, marked as sent on.
+  void SendOn(XKey& key, quint32 window) {
+    std::array<unsigned char, 32> copy = key.raw;
+    copy[0] &= ~xevent::kSentBit;
+    std::memcpy(copy.data() + 12, &window, 4);
+    const quint32 noChild = 0;
+    std::memcpy(copy.data() + 16, &noChild, 4);
+    const quint16 state = xevent::At<quint16>(copy.data(), 28) | kSentOnState;
+    std::memcpy(copy.data() + 28, &state, 2);
+    key.sentOn = true;
+    if (key.press) pressSentOn_.set(key.code);
+    sentOn_.push_back(key);
+    if (standIn_) standIn_(copy);
+    else xevent::SendToProgram(window, copy);
   }
 
-  // How the keyboard repeats, as the desktop tells (asked once, and again
-  // when the keys come back from another program, where it may have been
-  // set).
-  const xevent::XRepeat& Repeat() {
-    if (!repeat_) {
-      if (std::optional<xevent::XRepeat> told = xevent::AskRepeat()) {
-        repeat_ = *told;
-      } else {
-        repeat_.emplace();
-        repeat_->timing = RepeatSource() ? RepeatSource()().value_or(kUntoldRepeat) : kUntoldRepeat;
-        repeat_->keys.fill(0xff);
-      }
+  // Whether Qt drops a key X sent to `window`, or leaves it where nothing
+  // takes it: Qt knows no such window, it is a popup that has closed, or a
+  // modal window blocks it.
+  static bool Dropped(quint32 window) {
+    const QWindow* to = WindowOf(window);
+    if (!to) return true;
+    if (to->type() == Qt::Popup) return !to->isVisible();
+    for (QWidget* top : QApplication::topLevelWidgets())
+      if (top->windowHandle() == to) return BlockingWindow(top) != nullptr;
+    return false;
+  }
+
+  // The program's window that X knows as `window`.
+  static QWindow* WindowOf(quint32 window) {
+    if (window == 0) return nullptr;
+    for (QWindow* each : QGuiApplication::allWindows())
+      if (each->handle() && each->winId() == window) return each;
+    return nullptr;
+  }
+
+  // X says which keys are down now (31 bytes of bits, from key code 8): a
+  // key down that the program never saw go down went down elsewhere, and
+  // one the program saw go down and is up was let go elsewhere.
+  void KeysDownNow(const unsigned char* bits) {
+    for (int code = 8; code < 256; ++code) {
+      const bool down = (bits[code / 8 - 1] >> (code % 8)) & 1;
+      if (down && !xDown_[code]) xUnseen_.set(code);
+      if (!down) xUnseen_.reset(code);
+      xDown_[code] = down;
     }
-    return *repeat_;
-  }
-  bool RepeatsKey(quint32 code) {
-    const xevent::XRepeat& repeat = Repeat();
-    if (!repeat.on) return false;
-    return code == 0 || code > 255 || ((repeat.keys[code / 8] >> (code % 8)) & 1);
   }
 
-  // Every release X reports, by the key's code, also for a key whose code
-  // Qt has not told yet: the first press of a run may come after it.
-  void KeyReleasedOnX(quint8 code, quint32 time, quint32 level) {
-    if (time == 0) return;
-    const auto pressed = xPressedAt_.find(code);
-    const bool tap = pressed != xPressedAt_.end() && pressed->second == time;
-    Keep(xReleases_[code], {time, level, 0, tap});
+  // A window of the program comes up: keys typed after the key that
+  // opened it (a press being delivered) are typed ahead of it, though X
+  // may have sent them before it came; a window a key did not open has
+  // those typed from now on. X is asked to say which keys are down
+  // whenever it gets the keys.
+  void WindowShown(QWidget* window) {
+    typedAheadAfter_ = opener_ ? opener_ : serial_;
+    if (xevent::Connection() && window->internalWinId()) xevent::AskKeysDownOnFocus(quint32(window->internalWinId()));
   }
 
-  // The program's windows all lost the keys: another program has them.
-  void NoteKeysGone() {
-    if (!QApplication::activeWindow()) keysGone_ = true;
+  // Whether X has given `window` the keys; where nothing tells of X,
+  // whether it is the active window.
+  bool HasTheKeys(const QWidget* window) const {
+    if (!xFocus_) return window->isActiveWindow();
+    return window->windowHandle() && window->windowHandle()->handle() && window->windowHandle()->winId() == xFocus_;
   }
-
-  // The keys came back: a key let go meanwhile went up where this never
-  // saw it. X tells which keys are down now; where nothing tells, the key
-  // is as it was.
-  void KeysBack() {
-    if (!std::exchange(keysGone_, false)) return;
-    ForgetRepeat();
-    for (auto& [name, key] : keys_) {
-      if (!key.down) continue;
-      const std::optional<bool> down = key.scanCode ? KeyDownNow(key.scanCode) : std::nullopt;
-      if (down && !*down) {
-        key.down = false;
-        key.letGoUnseen = true;
-      } else if (down) {
-        key.heldAway = true;
-      }
-    }
+  // Whether a modal window has come up that X has yet to give the keys.
+  bool WindowAwaitingKeys() const {
+    const QWidget* modal = QApplication::activeModalWidget();
+    return xFocus_ && modal && modal->isVisible() && !HasTheKeys(modal);
   }
 
   // The press is over (or something else came first): the leave handling
@@ -759,13 +928,24 @@ class PressWatch : public QObject, public QAbstractNativeEventFilter {
     return false;
   }
 
-  const bool inferRepeats_;
+  // X's own key events carry the mouse buttons in their state.
+  const bool stateHasButtons_;
+  // X agreed to send a held key's repeats as presses alone.
+  const bool xRepeatDetectable_;
+  // Key events come that way (from X, or its stand-in).
+  bool detectableRepeat_ = false;
+  SendToX standIn_;
 
   std::map<quint64, KeyState> keys_;  // by KeyId
-  std::map<quint32, std::deque<Release>> xReleases_;
-  std::map<quint32, quint32> xPressedAt_;  // X's last press of each code
-  bool keysGone_ = false;
-  std::optional<xevent::XRepeat> repeat_;
+  std::deque<XKey> xKeys_;            // oldest first
+  std::deque<XKey> sentOn_;           // sent back to the program, not come yet
+  quint64 serial_ = 0;
+  quint64 typedAheadAfter_ = 0;       // keys after this one may be typed ahead of a window
+  quint64 opener_ = 0;                // the press being delivered, if any
+  std::bitset<256> pressSentOn_;      // the key's last press was sent on
+  std::bitset<256> xDown_;            // by X's key code
+  std::bitset<256> xUnseen_;          // down since before the keys came
+  quint32 xFocus_ = 0;                // the window X last gave the keys to
   // The key events judged last, oldest first (see Judge).
   static constexpr size_t kSightingsKept = 32;
   std::deque<Sighting> sightings_;
@@ -775,43 +955,41 @@ class PressWatch : public QObject, public QAbstractNativeEventFilter {
   int refusals_ = 0;
 };
 
-QPointer<PressWatch>& TheWatch() {
-  static QPointer<PressWatch> watch;
-  return watch;
+constexpr char kWatchName[] = "buttonPressWatch";
+
+KeyWatch* TheWatch() {
+  if (!qApp) return nullptr;
+  return static_cast<KeyWatch*>(qApp->findChild<QObject*>(QLatin1String(kWatchName), Qt::FindDirectChildrenOnly));
 }
 
 }  // namespace
 
 void WatchButtonPresses() {
-  QPointer<PressWatch>& watch = TheWatch();
-  if (watch || !qApp) return;
-  watch = new PressWatch(qApp);
-  watch->setObjectName(QStringLiteral("buttonPressWatch"));
+  if (!qApp || TheWatch()) return;
+  auto* watch = new PressWatch(qApp);
+  watch->setObjectName(QLatin1String(kWatchName));
   qApp->installEventFilter(watch);
   qApp->installNativeEventFilter(watch);
 }
 
 void EndEntryWhenLeft(QWidget* control, Qt::FocusReason reason, std::function<void()> end) {
-  if (PressWatch* watch = TheWatch()) return watch->Wait(control, reason, std::move(end));
+  if (KeyWatch* watch = TheWatch()) return watch->Wait(control, reason, std::move(end));
   end();
 }
 
 bool EndWaitingEntry(const QWidget* control) {
-  PressWatch* watch = TheWatch();
+  KeyWatch* watch = TheWatch();
   return watch && watch->EndWaitingFor(control);
 }
 
-void SetKeyboardSource(std::function<std::optional<bool>(quint32 code)> source) {
-  KeyboardSource() = std::move(source);
-}
-
-void SetRepeatSource(std::function<std::optional<KeyRepeat>()> source) {
-  RepeatSource() = std::move(source);
-  if (PressWatch* watch = TheWatch()) watch->ForgetRepeat();
+void SetStandInX(std::function<void(const std::array<unsigned char, 32>& event)> send) {
+  StandInX() = send;
+  WatchButtonPresses();
+  if (KeyWatch* watch = TheWatch()) watch->SetStandIn(std::move(send));
 }
 
 void NoteRefusedEntry() {
-  if (PressWatch* watch = TheWatch()) watch->NoteRefusal();
+  if (KeyWatch* watch = TheWatch()) watch->NoteRefusal();
 }
 
 }  // namespace platform

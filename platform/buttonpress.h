@@ -3,27 +3,34 @@
 //
 // Keys: a button acts on Enter, keypad Enter or Space only for a key that
 // went down while the button had the focus, and once for each time the key
-// goes down, however long it is held. A held key repeats, and on X not
-// every repeat says so: a held key repeats as a release and a press with
-// the same time stamp, and with the server's detectable repeat as presses
-// alone; Qt marks as a repeat any release a press of its key and time
-// follows in its queue, a typing tool's too. So there a press counts as the
-// key held only where X's own repeat could have sent it: once the key has
-// been down for the keyboard's repeat delay (X tells it; the user sets
-// it), a release and a press of one moment, or a press alone an interval
-// after the one before, with the same modifiers and character as the
-// release. Every other press is the key going down and acts where it
-// lands, however soon a typing tool sends it after the release. A key is
-// the keyboard's: the characters that share it (")" and "0") are one key,
-// so a held key stays held when Shift changes during the hold. Every
-// release counts, also one that Qt gives to no window because a modal
-// window had come up over the one with the keys, and one read before Qt
-// delivers the press it ends: the watch reads those from X itself. A key
-// let go while another program had the keys is up when the program gets
-// them back. Elsewhere the desktop marks every repeat, and the mark alone
-// tells. The Enter that moved the focus onto a button (Enter in a box, or
+// goes down, however long it is held. Which press is the key going down and
+// which the key held is what the desktop says, never a guess from times:
+// on X the program asks the server to send a held key's repeats as presses
+// alone (its detectable repeat), so a press of a key X already has down is
+// the key held, and every other press is the key going down, however soon a
+// typing tool sends it after the release; X's own events say which keys are
+// down, each key event in the order X sent it, also a release Qt gives to no
+// window. When a window of the program gets the keys, X says which keys are
+// down then: a key that went down where the program never saw it (in
+// another program, before the window had the keys) does nothing anywhere
+// in the program, held or let go; its next press acts as usual. Elsewhere
+// (or where X refuses) the desktop marks every repeat, and the mark alone
+// tells. A key is the keyboard's: the characters that share it (")" and
+// "0") are one key, so a held key stays held when Shift changes during the
+// hold. The Enter that moved the focus onto a button (Enter in a box, or
 // Enter that answered a message box) is still down when the focus lands
 // there, and presses nothing.
+//
+// Keys typed ahead: X sends a key to the window that has the keys when it
+// is pressed. A key pressed after the key that opened a window, but before
+// that window has the keys, comes to the window beneath, which the new one
+// blocks (Qt drops such a key, and would work its shortcuts), or to a
+// popup that has closed since: it goes to the new window once that has the
+// keys, in the order typed, before any key typed later, and nothing of it
+// acts beneath. A key X sent to a popup that has since closed acts where
+// the keys are: the popup beneath, else the focus. A key that closes a
+// popup (a menu, a combo box's list) acts there only: it goes no further
+// when the popup has gone by the time Qt offers it to the window beneath.
 //
 // One key event is judged once, when it is first seen, however many
 // widgets Qt or a widget hands it to (offered as a shortcut, then as a key
@@ -31,11 +38,11 @@
 // key went down, and the window it came to, hold wherever it goes next.
 // Events the desktop stamped are known by key, time and repeat mark (until
 // the key goes the other way: a tool may tap a key twice in one
-// millisecond), for as long as their delivery lasts (a window the press opened may be up for
-// any number of keys); others only on their way up the parents. A popup
-// has the keys while it shows: a completion list's keys count in the
-// window of the box it hands them to; any other popup (a menu, a combo
-// box's list) is a window of its own.
+// millisecond), for as long as their delivery lasts (a window the press
+// opened may be up for any number of keys); others only on their way up
+// the parents. A popup has the keys while it shows: a completion list's
+// keys count in the window of the box it hands them to; any other popup (a
+// menu, a combo box's list) is a window of its own.
 //
 // The repeats of any held key (Enter, Space, Escape, Tab, the arrows,
 // letters; not Shift, Ctrl, Alt and the like, which do nothing alone) act
@@ -69,8 +76,8 @@
 
 #include <Qt>
 #include <QtGlobal>
+#include <array>
 #include <functional>
-#include <optional>
 
 class QWidget;
 
@@ -93,17 +100,14 @@ void EndEntryWhenLeft(QWidget* control, Qt::FocusReason reason, std::function<vo
 // meanwhile (the caller then ends the entry its own way, if at all).
 bool EndWaitingEntry(const QWidget* control);
 
-// Where the desktop cannot be asked which keys are down (the platforms
-// tests run on), `source` tells, by the desktop's code for the key.
-void SetKeyboardSource(std::function<std::optional<bool>(quint32 code)> source);
-// How the keyboard repeats a held key: the first repeat comes `delayMs`
-// after the key went down, then one every `intervalMs`.
-struct KeyRepeat {
-  int delayMs = 0;
-  int intervalMs = 0;
-};
-// Where the desktop cannot be asked how it repeats keys, `source` tells.
-void SetRepeatSource(std::function<std::optional<KeyRepeat>()> source);
+// Where the program has no X connection (the platforms tests run on),
+// `send` stands in for X: the key events offered to the native filters are
+// taken as X's, with its detectable repeat, and `send` gets each key event
+// the watch sends back to the program (a key typed ahead of a window, sent
+// on to that window), as X's 32-byte event.
+void SetStandInX(std::function<void(const std::array<unsigned char, 32>& event)> send);
+// The bit of a key event's state that marks one the watch sent back.
+inline constexpr quint16 kSentOnState = 0x8000;
 
 // The property of a window that has been active and is no longer (set
 // while the watch runs).

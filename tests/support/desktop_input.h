@@ -21,8 +21,10 @@
 #include <QWidget>
 #include <QWindow>
 #include <algorithm>
+#include <array>
 #include <cctype>
 #include <cstring>
+#include <deque>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -118,15 +120,14 @@ inline quint32 XTime(quint64 time) { return static_cast<quint32>(time); }
 
 // An X event as the desktop hands it to the program's native filters, in
 // xcb's layout, before Qt takes it up (and drops it, for a window that a
-// modal one blocks).
-inline void OfferToNativeFilters(void* event) {
+// modal one blocks). Whether a filter took it (Qt then never sees it).
+inline bool OfferToNativeFilters(void* event) {
   qintptr result = 0;
-  if (QAbstractEventDispatcher* dispatcher = QAbstractEventDispatcher::instance())
-    dispatcher->filterNativeEvent("xcb_generic_event_t", event, &result);
+  QAbstractEventDispatcher* dispatcher = QAbstractEventDispatcher::instance();
+  return dispatcher && dispatcher->filterNativeEvent("xcb_generic_event_t", event, &result);
 }
 
-// How the desktop's keyboard repeats a held key (the desktop tells the
-// program so).
+// How the desktop's keyboard repeats a held key.
 inline constexpr int kRepeatDelayMs = 500;
 inline constexpr int kRepeatIntervalMs = 33;
 
@@ -146,22 +147,127 @@ inline quint16 XState(Qt::KeyboardModifiers modifiers) {
                  (buttons & Qt::MiddleButton ? 0x200 : 0) | (buttons & Qt::RightButton ? 0x400 : 0));
 }
 
-// X's press (2) or release (3) of a key.
-inline void XKeyEvent(unsigned char kind, Qt::Key key, quint64 time, Qt::KeyboardModifiers modifiers) {
+// X's name for the program's window that `widget` is in (0: none).
+inline quint32 XWindowOf(const QWidget* widget) {
+  const QWidget* window = widget ? widget->window() : nullptr;
+  return window && window->windowHandle() && window->windowHandle()->handle() ? quint32(window->windowHandle()->winId())
+                                                                             : 0;
+}
+// The program's window X knows as `window`, if it is still there.
+inline QWidget* WindowOfX(quint32 window) {
+  if (!window) return nullptr;
+  for (QWidget* top : QApplication::topLevelWidgets())
+    if (XWindowOf(top) == window) return top;
+  return nullptr;
+}
+
+// While set, X keeps the keys in this window though Qt activates another
+// (the desktop has yet to give a new window the keys); a popup's keyboard
+// grab still takes them.
+inline QPointer<QWidget>& HeldXFocus() {
+  static QPointer<QWidget> held;
+  return held;
+}
+
+// The window X sends a key to now: the popup that grabs the keyboard, else
+// the window with X's focus.
+inline QWidget* XKeyWindow() {
+  if (QWidget* popup = QApplication::activePopupWidget()) return popup;
+  if (QWidget* held = HeldXFocus()) return held;
+  if (QWidget* active = QApplication::activeWindow()) return active;
+  return QApplication::activeModalWidget();
+}
+
+// X's key events the native filters have seen before Qt delivers them (X's
+// events read ahead): Qt's delivery then brings no second.
+struct XKeySeen {
+  unsigned char kind;
+  quint32 code, time;
+  quint32 window;  // X sent it there
+  bool kept;       // the program kept it: Qt never sees it
+};
+inline std::vector<XKeySeen>& ReadAheadXKeys() {
+  static std::vector<XKeySeen> seen;
+  return seen;
+}
+
+// X's press (2) or release (3) of a key, sent to the program's window
+// `window`. Whether a filter took it.
+inline bool XKeyEvent(unsigned char kind, Qt::Key key, quint64 time, Qt::KeyboardModifiers modifiers,
+                      quint32 window) {
+  if (kind == 2) KeysDown().insert(KeyCode(key));
+  else if (!InHold()) KeysDown().erase(KeyCode(key));
   unsigned char event[36] = {};
   event[0] = kind;
   event[1] = static_cast<unsigned char>(KeyCode(key));
   const quint32 stamp = XTime(time);
   std::memcpy(event + 4, &stamp, 4);
+  std::memcpy(event + 12, &window, 4);
   const quint16 state = XState(modifiers);
   std::memcpy(event + 28, &state, 2);
-  OfferToNativeFilters(event);
+  event[30] = 1;  // same screen
+  return OfferToNativeFilters(event);
 }
+// X's release and press of a key, read before Qt delivers them; sent where
+// X sends keys now.
 inline void XKeyRelease(Qt::Key key, quint64 time, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
-  XKeyEvent(3, key, time, modifiers);
+  const quint32 window = XWindowOf(XKeyWindow());
+  ReadAheadXKeys().push_back({3, KeyCode(key), XTime(time), window, XKeyEvent(3, key, time, modifiers, window)});
 }
 inline void XKeyPress(Qt::Key key, quint64 time, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
-  XKeyEvent(2, key, time, modifiers);
+  const quint32 window = XWindowOf(XKeyWindow());
+  ReadAheadXKeys().push_back({2, KeyCode(key), XTime(time), window, XKeyEvent(2, key, time, modifiers, window)});
+}
+// X's event for this key event, if it was read ahead already (it is then
+// done with).
+inline std::optional<XKeySeen> ReadAhead(unsigned char kind, Qt::Key key, quint64 time) {
+  std::vector<XKeySeen>& seen = ReadAheadXKeys();
+  const auto it = std::find_if(seen.begin(), seen.end(), [&](const XKeySeen& x) {
+    return x.kind == kind && x.code == KeyCode(key) && x.time == XTime(time);
+  });
+  if (it == seen.end()) return std::nullopt;
+  const XKeySeen found = *it;
+  seen.erase(it);
+  return found;
+}
+
+// Which keys are down on the desktop's keyboard, as X tells a window that
+// gets the keys (KeymapNotify: 31 bytes of bits from key code 8).
+inline void XKeysDown() {
+  unsigned char event[32] = {};
+  event[0] = 11;
+  for (quint32 code : KeysDown())
+    if (code >= 8 && code < 256) event[code / 8] |= static_cast<unsigned char>(1u << (code % 8));
+  OfferToNativeFilters(event);
+}
+// X gives the program's window `window` the keys (FocusIn), and says
+// which keys are down.
+inline void XFocusIn(quint32 window) {
+  if (!window) return;
+  unsigned char event[32] = {};
+  event[0] = 9;
+  event[1] = 3;  // from a window that is not this one's relative
+  std::memcpy(event + 4, &window, 4);
+  OfferToNativeFilters(event);
+  XKeysDown();
+}
+
+// The property of a window that stands for another program's.
+inline constexpr char kAnotherProgram[] = "testenvAnotherProgram";
+// X follows Qt's focus from window to window (popups included, as their
+// keyboard grab moves X's focus), each time telling which keys are down.
+inline void FollowFocusAsX() {
+  QObject::connect(qApp, &QGuiApplication::focusWindowChanged, qApp, [](QWindow* focus) {
+    if (focus && !HeldXFocus() && !focus->property(kAnotherProgram).toBool() && focus->handle())
+      XFocusIn(quint32(focus->winId()));
+  });
+}
+
+// The desktop marks a held key's repeats itself and is not X: its key
+// events carry no X event (while set).
+inline bool& MarkingDesktop() {
+  static bool marking = false;
+  return marking;
 }
 
 // X's release of the left mouse button at `global` (Qt's pixels), as the
@@ -197,46 +303,99 @@ class OfferedOnce : public QObject {
   bool eventFilter(QObject*, QEvent* event) override { return event->type() == QEvent::ShortcutOverride; }
 };
 
-// One key event at `time`, to `target` or else to the widget that has the
-// keys, as the desktop delivers it (a press is first offered as a
-// shortcut), after X's native filters have seen a release. Each event
-// carries the key's code and the modifiers as X reports them, a press
-// offered as a shortcut too.
-// While a popup (a completion list, a combo box's list, a menu) shows, it
-// has the keys, as its window grabs them. `typed` is the text the key types
-// when not the plain key's (a capital, a shifted sign).
-inline void DeliverKey(QEvent::Type type, Qt::Key key, Qt::KeyboardModifiers modifiers, bool autoRepeat,
-                       quint64 time, QWidget* target = nullptr, std::optional<QString> typed = {}) {
-  if (type == QEvent::KeyRelease) XKeyRelease(key, time, modifiers);
-  if (type == QEvent::KeyPress) KeysDown().insert(KeyCode(key));
-  else if (!InHold()) KeysDown().erase(KeyCode(key));
-  if (QWidget* popup = QApplication::activePopupWidget(); !target && popup)
-    target = popup->focusWidget() ? popup->focusWidget() : popup;
-  if (!target) target = QApplication::focusWidget();
-  if (!target) target = QApplication::activeModalWidget();
-  if (!target) target = QApplication::activeWindow();
-  if (!target) return;
-  const QString text = typed.value_or(KeyText(key));
+// The modal window that blocks `window` (Qt gives it no key), if any.
+inline QWidget* BlockedBy(const QWidget* window) {
+  QWidget* modal = QApplication::activeModalWidget();
+  // Qt blocks no popup.
+  if (!window || window->windowType() == Qt::Popup) return nullptr;
+  if (!modal || !modal->isVisible() || window == modal || modal->isAncestorOf(window)) return nullptr;
+  return modal;
+}
+
+// The widget Qt gives a key X sent to `window`, now: a popup takes the keys
+// while it shows, else the window's focus.
+inline QWidget* QtReceiver(QWidget* window) {
+  if (window->windowType() != Qt::Popup) {
+    if (QWidget* popup = QApplication::activePopupWidget()) window = popup;
+  }
+  return window->focusWidget() ? window->focusWidget() : window;
+}
+
+// One key event, as Qt delivers X's sent to `window` (`state`: the event's
+// X state), each time to the widget that then has the keys there (or to
+// `target`): a press is first offered as a shortcut. A window a modal one
+// blocks gets nothing, but Qt still tries the shortcuts with the key.
+inline void DeliverToQt(QEvent::Type type, Qt::Key key, Qt::KeyboardModifiers modifiers, bool autoRepeat,
+                        quint64 time, QWidget* window, QWidget* target, const QString& text, quint32 code,
+                        quint16 state) {
   auto make = [&](QEvent::Type as) {
-    auto event = std::make_unique<QKeyEvent>(as, key, modifiers, KeyCode(key), 0, XState(modifiers), text, autoRepeat);
+    auto event = std::make_unique<QKeyEvent>(as, key, modifiers, code, 0, state, text, autoRepeat);
     event->setTimestamp(XTime(time));
     QSpontaneKeyEvent::setSpontaneous(event.get());
     return event;
   };
+  const QPointer<QWidget> to = window;
+  auto receiver = [&]() -> QWidget* { return target ? target : to ? QtReceiver(to) : nullptr; };
+  const bool blocked = !QApplication::activePopupWidget() && BlockedBy(window);
   if (type == QEvent::KeyPress) {
     // Offered to the widget first, once, as the desktop's own event with
     // its code; what the widget leaves goes to the shortcuts, through Qt's
     // hook, whose own offer (without the code) nobody sees again.
+    QWidget* offeredTo = receiver();
+    if (!offeredTo) return;
     const std::unique_ptr<QKeyEvent> offer = make(QEvent::ShortcutOverride);
     offer->ignore();
-    qApp->notify(target, offer.get());
+    if (!blocked) qApp->notify(offeredTo, offer.get());
     if (!offer->isAccepted()) {
       OfferedOnce once;
-      if (qt_sendShortcutOverrideEvent(target, XTime(time), key, modifiers, text, autoRepeat)) return;
+      if (qt_sendShortcutOverrideEvent(offeredTo, XTime(time), key, modifiers, text, autoRepeat)) return;
     }
   }
-  const std::unique_ptr<QKeyEvent> event = make(type);
-  qApp->notify(target, event.get());
+  if (blocked) return;
+  if (QWidget* to = receiver()) {
+    const std::unique_ptr<QKeyEvent> event = make(type);
+    qApp->notify(to, event.get());
+  }
+}
+
+inline void DeliverSentBack();
+
+// One key event at `time`, to `target` or else to the widget that has the
+// keys, as the desktop delivers it: X's event reaches the program's native
+// filters first (unless read ahead, or the desktop is not X), then Qt
+// delivers it. Each event carries the key's code and the modifiers as X
+// reports them, a press offered as a shortcut too. X sends a key to the
+// window it has the keys in (a popup while it shows, as its window grabs
+// them), and Qt gives it to the widget that has the keys there when it
+// delivers it. `typed` is the text the key types when not the plain key's
+// (a capital, a shifted sign).
+inline void DeliverKey(QEvent::Type type, Qt::Key key, Qt::KeyboardModifiers modifiers, bool autoRepeat,
+                       quint64 time, QWidget* target = nullptr, std::optional<QString> typed = {}) {
+  const unsigned char kind = type == QEvent::KeyPress ? 2 : 3;
+  QWidget* window = target ? target->window() : XKeyWindow();
+  if (MarkingDesktop()) {
+    if (type == QEvent::KeyPress) KeysDown().insert(KeyCode(key));
+    else if (!InHold()) KeysDown().erase(KeyCode(key));
+  } else if (const std::optional<XKeySeen> seen = ReadAhead(kind, key, time)) {
+    if (seen->kept) {
+      DeliverSentBack();
+      return;
+    }
+    if (!target) window = WindowOfX(seen->window);
+  } else if (!window) {
+    // No window of the program has the keys: X sends them elsewhere.
+    if (type == QEvent::KeyPress) KeysDown().insert(KeyCode(key));
+    else if (!InHold()) KeysDown().erase(KeyCode(key));
+    return;
+  } else if (XKeyEvent(kind, key, time, modifiers, XWindowOf(window))) {
+    // The program sent it on behind keys it sent before: X delivers them.
+    DeliverSentBack();
+    return;
+  }
+  // A window gone by now takes nothing.
+  if (!window) return;
+  DeliverToQt(type, key, modifiers, autoRepeat, time, window, target, typed.value_or(KeyText(key)), KeyCode(key),
+              XState(modifiers));
 }
 
 // The key a character is typed with on a PC keyboard, and the Shift it
@@ -417,33 +576,30 @@ inline std::string PaceName(int strokeMs, bool readAhead) {
 // the time it comes up: X reports it, Qt gives it to no window.
 inline void LoseKeyRelease(Qt::Key key, quint64 time) {
   KeysDown().erase(KeyCode(key));
-  XKeyRelease(key, time);
+  const QWidget* modal = QApplication::activeModalWidget();
+  const QWidget* beneath = modal && modal->parentWidget() ? modal->parentWidget()->window() : nullptr;
+  XKeyEvent(3, key, time, Qt::NoModifier, XWindowOf(beneath));
 }
 
 // The release of a key that another program gets: this program hears
 // nothing of it.
 inline void ReleaseElsewhere(Qt::Key key) { KeysDown().erase(KeyCode(key)); }
 
-// Whether the desktop's keyboard has the key of `code` down now.
-inline std::optional<bool> KeyIsDown(quint32 code) { return KeysDown().count(code) > 0; }
 
 // How a held key's repeats arrive.
 enum class Repeats {
-  Marked,     // a release and a press, both marked as a repeat
-  Unmarked,   // a release and a press with one time stamp, neither marked (X, when the press was not yet queued)
-  Mixed,      // unmarked, every third marked
-  PressOnly,  // presses alone, unmarked (X's detectable repeat)
+  Marked,     // a release and a press, both marked as a repeat (a desktop that marks them, not X)
+  PressOnly,  // presses alone, unmarked (X, which the program asks for its detectable repeat)
 };
 
 inline const char* RepeatsName(Repeats repeats) {
   switch (repeats) {
     case Repeats::Marked: return "marked repeats";
-    case Repeats::Unmarked: return "unmarked repeats";
-    case Repeats::Mixed: return "mixed repeats";
     case Repeats::PressOnly: return "presses alone";
   }
   return "";
 }
+inline constexpr Repeats kAllRepeats[] = {Repeats::Marked, Repeats::PressOnly};
 
 // One event of a held key.
 struct HoldStep {
@@ -471,7 +627,7 @@ inline Hold MakeHold(Qt::Key key, int heldMs, Repeats repeats, Qt::KeyboardModif
   constexpr quint64 delay = kRepeatDelayMs, interval = kRepeatIntervalMs;
   quint64 at = delay;
   for (int i = 0; at < quint64(heldMs); at += interval, ++i) {
-    const bool marked = repeats == Repeats::Marked || (repeats == Repeats::Mixed && i % 3 == 2);
+    const bool marked = repeats == Repeats::Marked;
     const quint64 after = i == 0 ? delay : interval;
     if (repeats != Repeats::PressOnly) steps.push_back({QEvent::KeyRelease, marked, after, i % 4 == 1});
     steps.push_back({QEvent::KeyPress, marked, repeats == Repeats::PressOnly ? after : 0, true});
@@ -481,8 +637,10 @@ inline Hold MakeHold(Qt::Key key, int heldMs, Repeats repeats, Qt::KeyboardModif
   return hold;
 }
 
-// Delivers the hold's events from the next one due. Each event goes where
-// the focus is when it comes; events the program posts (the Tab that Enter
+// Delivers the hold's events from the next one due (marked repeats as a
+// desktop that marks them delivers them, with no X event; the press and
+// the last release as X's). Each event goes where the focus is when it
+// comes; events the program posts (the Tab that Enter
 // in a box asks for) are delivered after each repeat, and now and then
 // between the release and the press of one. One place delivers them all,
 // as a desktop's event loop does: each event may lie where the one before
@@ -494,7 +652,9 @@ inline void DeliverHold(Hold& hold) {
     now += step.after;
     // The keyboard has the key down until its last release.
     InHold() = hold.next < hold.steps.size();
+    MarkingDesktop() = step.marked;
     DeliverKey(step.type, hold.key, hold.modifiers, step.marked, now);
+    MarkingDesktop() = false;
     InHold() = false;
     if (step.settle) QApplication::processEvents();
   }
@@ -537,7 +697,9 @@ inline void HoldKeyShifting(Qt::Key key, Qt::Key other, bool shiftWentDown, int 
     }
     now += step.after;
     InHold() = i + 1 < hold.steps.size();
+    MarkingDesktop() = step.marked;
     DeliverKey(step.type, hold.key, hold.modifiers, step.marked, now);
+    MarkingDesktop() = false;
     InHold() = false;
     if (step.settle) QApplication::processEvents();
   }
@@ -587,12 +749,19 @@ inline void HoldKeyOpening(Qt::Key key, int heldMs, Repeats repeats, Qt::Keyboar
   }
 }
 
-// One press and release of a key, a moment after the last key.
+// One press and release of a key, a moment after the last key. X has sent
+// both by the time Qt delivers the press (a window the press opens comes
+// after the key is up).
 inline void TapKey(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
   quint64& now = KeyClock();
-  DeliverKey(QEvent::KeyPress, key, modifiers, false, now += 300);
+  const quint64 down = now += 300, up = now += 90;
+  if (XKeyWindow()) {
+    XKeyPress(key, down, modifiers);
+    XKeyRelease(key, up, modifiers);
+  }
+  DeliverKey(QEvent::KeyPress, key, modifiers, false, down);
   QApplication::processEvents();
-  DeliverKey(QEvent::KeyRelease, key, modifiers, false, now += 90);
+  DeliverKey(QEvent::KeyRelease, key, modifiers, false, up);
   QApplication::processEvents();
 }
 
@@ -600,14 +769,86 @@ inline void TapKey(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier
 // starts again, knowing no key yet.
 inline void NewKeyboardSession() {
   delete qApp->findChild<QObject*>(QStringLiteral("buttonPressWatch"), Qt::FindDirectChildrenOnly);
+  ReadAheadXKeys().clear();
   platform::WatchButtonPresses();
+}
+
+// The key of X's code `code` and what it types with X's state `state`, on
+// the keyboard these tests type on.
+inline std::pair<Qt::Key, QString> KeyOfCode(quint32 code, quint16 state) {
+  const bool shift = state & 1;
+  for (int letter = Qt::Key_A; letter <= Qt::Key_Z; ++letter)
+    if (KeyCode(Qt::Key(letter)) == code)
+      return {Qt::Key(letter), shift ? QString(QChar(letter)) : QString(QChar(letter)).toLower()};
+  static const std::pair<Qt::Key, Qt::Key> kShifted[] = {{Qt::Key_1, Qt::Key_Exclam},
+                                                         {Qt::Key_0, Qt::Key_ParenRight},
+                                                         {Qt::Key_Equal, Qt::Key_Plus},
+                                                         {Qt::Key_Minus, Qt::Key_Underscore}};
+  for (const auto& [plain, shifted] : kShifted)
+    if (KeyCode(plain) == code && shift) return {shifted, KeyText(shifted)};
+  static const Qt::Key kOthers[] = {Qt::Key_1,     Qt::Key_2,      Qt::Key_3,      Qt::Key_4,         Qt::Key_5,
+                                    Qt::Key_6,     Qt::Key_7,      Qt::Key_8,      Qt::Key_9,         Qt::Key_0,
+                                    Qt::Key_Equal, Qt::Key_Minus,  Qt::Key_Period, Qt::Key_Slash,     Qt::Key_Return,
+                                    Qt::Key_Enter, Qt::Key_Space,  Qt::Key_Escape, Qt::Key_Tab,       Qt::Key_Shift,
+                                    Qt::Key_Left,  Qt::Key_Right,  Qt::Key_Up,     Qt::Key_Down,      Qt::Key_Backspace,
+                                    Qt::Key_Control, Qt::Key_Alt,  Qt::Key_F4};
+  for (Qt::Key key : kOthers)
+    if (KeyCode(key) == code) return {key, KeyText(key)};
+  return {Qt::Key_unknown, {}};
+}
+
+// X delivers a key event the program sent to its own window (`event`, in
+// xcb's layout): through the native filters, then as Qt delivers it to the
+// widget with the keys in that window, translated from the event's code
+// and state as Qt's X layer does.
+inline void DeliverSentEvent(std::array<unsigned char, 32> event) {
+  event[0] |= 0x80;
+  if (OfferToNativeFilters(event.data())) return;
+  quint32 code = event[1], time = 0, window = 0;
+  quint16 state = 0;
+  std::memcpy(&time, event.data() + 4, 4);
+  std::memcpy(&window, event.data() + 12, 4);
+  std::memcpy(&state, event.data() + 28, 2);
+  QWidget* to = WindowOfX(window);
+  if (!to) return;
+  const auto [key, text] = KeyOfCode(code, state);
+  Qt::KeyboardModifiers modifiers = Qt::NoModifier;
+  if (state & 1) modifiers |= Qt::ShiftModifier;
+  if (state & 4) modifiers |= Qt::ControlModifier;
+  if (state & 8) modifiers |= Qt::AltModifier;
+  if (key == Qt::Key_Enter) modifiers |= Qt::KeypadModifier;
+  const QEvent::Type type = (event[0] & 0x7f) == 2 ? QEvent::KeyPress : QEvent::KeyRelease;
+  DeliverToQt(type, key, modifiers, false, time, to, nullptr, text, code, state);
+}
+
+// The key events the program sent its own windows, on their way.
+inline std::deque<std::array<unsigned char, 32>>& SentBack() {
+  static std::deque<std::array<unsigned char, 32>> events;
+  return events;
+}
+// X delivers the key events the program sent, in the order sent.
+inline void DeliverSentBack() {
+  while (!SentBack().empty()) {
+    const std::array<unsigned char, 32> event = SentBack().front();
+    SentBack().pop_front();
+    DeliverSentEvent(event);
+  }
+}
+// Stands in for X where the program sends a key event to its own window:
+// X delivers it after the events already on their way.
+inline void SendBackToProgram(const std::array<unsigned char, 32>& event) {
+  SentBack().push_back(event);
+  QTimer::singleShot(0, qApp, [] { DeliverSentBack(); });
 }
 
 // Another program, whose window takes the keys from this program's
 // windows and gives them back.
 class OtherProgram {
  public:
-  OtherProgram() { window_.resize(200, 100); }
+  OtherProgram() {
+    window_.resize(200, 100);
+    window_.setProperty(kAnotherProgram, true);
+  }
   // Its window comes up and has the keys: no window of this program does.
   bool TakeKeys() {
     window_.show();
@@ -813,7 +1054,7 @@ inline void KeyDuringHeldClick(QWidget* button, Qt::Key key, KeyInClick how, Liv
   bool held = how != KeyInClick::HeldOn;
   auto holdOn = [&] {
     if (std::exchange(held, true)) return;
-    HoldKey(key, 1200, Repeats::Unmarked, modifiers, wentDown);
+    HoldKey(key, 1200, Repeats::PressOnly, modifiers, wentDown);
   };
   desktop.whileUp = holdOn;
   QTest::mouseRelease(handle, Qt::LeftButton, Qt::NoModifier, at);

@@ -83,7 +83,7 @@ struct AltGesture {
   std::string Name() const { return held ? std::string("held 1.5 s, ") + RepeatsName(*held) : "tapped"; }
 };
 inline const AltGesture kAltGestures[] = {
-    {{}}, {Repeats::Unmarked}, {Repeats::Marked}, {Repeats::Mixed}, {Repeats::PressOnly}};
+    {{}}, {Repeats::Marked}, {Repeats::PressOnly}};
 
 // Alt+`letter` as `gesture` says, where the keys are in `window`: the menu
 // is the popup up, and once Escape has closed it the window has the keys

@@ -14,11 +14,13 @@ int main(int argc, char** argv) {
   ::testing::InitGoogleTest(&argc, argv);
   QApplication app(argc, argv);
   platform::UseWindowsKeyboard();
-  // The test desktop's keyboard says which keys are down, as X would.
-  platform::SetKeyboardSource(testenv::KeyIsDown);
-  platform::SetRepeatSource([] {
-    return std::optional<platform::KeyRepeat>({testenv::kRepeatDelayMs, testenv::kRepeatIntervalMs});
-  });
+  // Without X (offscreen) the test desktop stands in for it: its key
+  // events are X's, X follows Qt's focus, and what the program sends its
+  // own windows comes back as X would deliver it. The live tests have X.
+  if (QGuiApplication::platformName() != QLatin1String("xcb")) {
+    platform::SetStandInX(testenv::SendBackToProgram);
+    testenv::FollowFocusAsX();
+  }
   // Far beyond any answer a test scripts (milliseconds), well inside each
   // test's own time limit.
   testenv::WatchModalWindows(60);

@@ -100,7 +100,7 @@ TEST_F(DesignWindowsTest, AHeldEnterInAnyBoxPressesNoButton) {
     int boxes = 0;
     for (platform::TextBox* box : w->findChildren<platform::TextBox*>()) {
       if (!box->isVisible() || !box->isEnabled() || box->isReadOnly()) continue;
-      for (testenv::Repeats repeats : {testenv::Repeats::Unmarked, testenv::Repeats::PressOnly}) {
+      for (testenv::Repeats repeats : {testenv::Repeats::PressOnly}) {
         SCOPED_TRACE(std::string(c.name) + " " + box->objectName().toStdString() + ", " +
                      testenv::RepeatsName(repeats));
         ++boxes;

@@ -27,10 +27,10 @@ using testenv::HoldKey;
 using testenv::LiveDesktop;
 using testenv::Repeats;
 using testenv::TapKey;
+using testenv::kAllRepeats;
 
 namespace {
 
-constexpr Repeats kAllRepeats[] = {Repeats::Marked, Repeats::Unmarked, Repeats::Mixed, Repeats::PressOnly};
 
 // A shown window as the design windows build it: a number box whose Enter
 // moves on and whose leave handling may hold or refuse what was typed,
@@ -850,7 +850,7 @@ TEST_F(ButtonPressTest, TheFirstPressOfARunWhoseReleaseCameFirstLetsTheNextPress
       const quint64 down = now += 1000;
       dialog.whileUp = [&](QDialog&) {
         if (heldOn) {
-          testenv::HoldKey(key, 1600, Repeats::Unmarked, ModifiersOf(key), down);
+          testenv::HoldKey(key, 1600, Repeats::PressOnly, ModifiersOf(key), down);
           EXPECT_EQ(dialog.inner, 0);
         }
         // 0.6 s after the first press, or a moment after the key held on
@@ -861,7 +861,10 @@ TEST_F(ButtonPressTest, TheFirstPressOfARunWhoseReleaseCameFirstLetsTheNextPress
         EXPECT_EQ(dialog.inner, 1);
       };
       // The release, read from X before the press it ends is delivered.
-      if (!heldOn) testenv::XKeyRelease(key, down + 80);
+      if (!heldOn) {
+        testenv::XKeyPress(key, down, ModifiersOf(key));
+        testenv::XKeyRelease(key, down + 80, ModifiersOf(key));
+      }
       testenv::DeliverKey(QEvent::KeyPress, key, ModifiersOf(key), false, down);
       EXPECT_EQ(dialog.opened, 1);
       EXPECT_EQ(dialog.inner, 1);
@@ -872,10 +875,9 @@ TEST_F(ButtonPressTest, TheFirstPressOfARunWhoseReleaseCameFirstLetsTheNextPress
 // Enter on a button that opens another program's window (help in the
 // browser): the key comes up in that program. Back in this one, Enter or
 // Space on a focused button a moment later presses it, also when Qt's X
-// layer marks that press as a repeat (Enter went to the other program
-// while held: Qt keeps the mark of its repeats, never seeing their last
-// release); a key still held when the keys come back is still the same
-// press.
+// layer marks that press as a repeat; a key still held when the keys come
+// back is still the same press (Space: pressed again in the browser), and
+// presses nothing, held or let go; a new press then presses.
 TEST_F(ButtonPressTest, AKeyLetGoInAnotherProgramIsUpWhenTheKeysComeBack) {
   for (Qt::Key key : {Qt::Key_Return, Qt::Key_Enter, Qt::Key_Space}) {
     for (int back : {500, 800, 2300}) {
@@ -908,8 +910,14 @@ TEST_F(ButtonPressTest, AKeyLetGoInAnotherProgramIsUpWhenTheKeysComeBack) {
         testenv::DeliverKey(QEvent::KeyPress, key, ModifiersOf(key), marked, now = down + back);
         testenv::DeliverKey(QEvent::KeyRelease, key, ModifiersOf(key), false, now += 90);
         QApplication::processEvents();
-        EXPECT_EQ(clicks, stillHeld && key != Qt::Key_Space ? 1 : 2);
+        EXPECT_EQ(clicks, stillHeld ? 1 : 2);
         EXPECT_FALSE(button->isDown());
+        if (stillHeld) {
+          testenv::DeliverKey(QEvent::KeyPress, key, ModifiersOf(key), false, now += 400);
+          testenv::DeliverKey(QEvent::KeyRelease, key, ModifiersOf(key), false, now += 90);
+          QApplication::processEvents();
+          EXPECT_EQ(clicks, 2);
+        }
       }
     }
   }

@@ -151,7 +151,7 @@ TEST(FileWindowKeys, ANameOfNoFileTypedAndReturnIsRefused) {
 TEST(FileWindowKeys, AKeyHeldWithTheListShowingTypesWhileHeld) {
   const std::string folder = ProjectFolder();
   for (bool save : {true, false}) {
-    for (Repeats repeats : {Repeats::Marked, Repeats::Unmarked, Repeats::Mixed, Repeats::PressOnly}) {
+    for (Repeats repeats : {Repeats::Marked, Repeats::PressOnly}) {
       SCOPED_TRACE(std::string(save ? "Save" : "Open") + ", " + testenv::RepeatsName(repeats));
       QString typed;
       RunFileWindow(save, folder, [&](QFileDialog* dialog, QLineEdit* box) {
@@ -258,7 +258,7 @@ TEST(FileWindowKeys, OnePressHandedToAWidgetInAnotherWindowIsJudgedOnce) {
     EXPECT_EQ(returns, 2);
   }
   box->clear();
-  testenv::HoldKey(Qt::Key_A, 1000, Repeats::Unmarked);
+  testenv::HoldKey(Qt::Key_A, 1000, Repeats::PressOnly);
   EXPECT_GE(box->text().size(), 10) << box->text().toStdString();
 }
 

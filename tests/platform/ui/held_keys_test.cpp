@@ -194,7 +194,7 @@ TEST(HeldKeys, AKeyHeldOnAButtonAnswersNothingInTheWindowItsPressOpened) {
       window.activateWindow();
     });
     for (Qt::Key key : {Qt::Key_Return, Qt::Key_Enter, Qt::Key_Space}) {
-      for (Repeats repeats : {Repeats::Marked, Repeats::Unmarked, Repeats::Mixed, Repeats::PressOnly}) {
+      for (Repeats repeats : {Repeats::Marked, Repeats::PressOnly}) {
         for (int held : {500, 1600, 3000}) {
           SCOPED_TRACE(std::string(kind.name) + ", " + KeyName(key) + " held " + std::to_string(held) + " ms, " +
                        testenv::RepeatsName(repeats));
@@ -289,7 +289,7 @@ TEST(HeldKeys, AKeyHeldToAnswerAMessageLeavesTheWindowBeneathAlone) {
   ASSERT_TRUE(ShowActive(window));
   const Qt::Key keys[] = {Qt::Key_Escape, Qt::Key_Tab, Qt::Key_Right, Qt::Key_A};
   for (Qt::Key key : keys) {
-    for (Repeats repeats : {Repeats::Marked, Repeats::Unmarked, Repeats::PressOnly}) {
+    for (Repeats repeats : {Repeats::Marked, Repeats::PressOnly}) {
       SCOPED_TRACE(QKeySequence(key).toString().toStdString() + " held 1.2 s, " + testenv::RepeatsName(repeats));
       second->setText("7.5");
       first->setFocus(Qt::TabFocusReason);
@@ -323,14 +323,14 @@ TEST(HeldKeys, AKeyHeldToAnswerAMessageLeavesTheWindowBeneathAlone) {
   // letter types, each repeat.
   second->setText("7.5");
   second->setFocus(Qt::TabFocusReason);
-  testenv::HoldKey(Qt::Key_A, 1000, Repeats::Unmarked);
+  testenv::HoldKey(Qt::Key_A, 1000, Repeats::PressOnly);
   EXPECT_GT(second->text().size(), 10);
   second->setCursorPosition(0);
-  testenv::HoldKey(Qt::Key_Right, 700, Repeats::Unmarked);
+  testenv::HoldKey(Qt::Key_Right, 700, Repeats::PressOnly);
   EXPECT_GT(second->cursorPosition(), 3);
   int moves = 0;
   const auto watch = QObject::connect(qApp, &QApplication::focusChanged, [&] { ++moves; });
-  testenv::HoldKey(Qt::Key_Tab, 1000, Repeats::Unmarked);
+  testenv::HoldKey(Qt::Key_Tab, 1000, Repeats::PressOnly);
   QObject::disconnect(watch);
   EXPECT_GT(moves, 5);
 }
@@ -363,7 +363,7 @@ TEST(HeldKeys, AHeldShortcutWorksNoShortcutInTheWindowItOpened) {
     dialog.exec();
     window.activateWindow();
   });
-  for (Repeats repeats : {Repeats::Marked, Repeats::Unmarked, Repeats::Mixed, Repeats::PressOnly}) {
+  for (Repeats repeats : {Repeats::Marked, Repeats::PressOnly}) {
     for (int held : {600, 1600}) {
       SCOPED_TRACE("Alt+C held " + std::to_string(held) + " ms, " + testenv::RepeatsName(repeats));
       ASSERT_TRUE(QTest::qWaitFor([&] { return QApplication::activeWindow() == &window; }, 5000));
@@ -445,7 +445,7 @@ TEST(HeldKeys, AHeldAltLetterOpensItsMenuAndRunsNothing) {
     if (auto* dialog = qobject_cast<QDialog*>(up)) dialog->reject();
     return true;
   });
-  for (Repeats repeats : {Repeats::Marked, Repeats::Unmarked, Repeats::Mixed, Repeats::PressOnly}) {
+  for (Repeats repeats : {Repeats::Marked, Repeats::PressOnly}) {
     for (auto [letter, menu] : {std::pair{Qt::Key_D, menus.data}, {Qt::Key_O, menus.options}}) {
       SCOPED_TRACE(QKeySequence(letter | Qt::AltModifier).toString().toStdString() + " held 1.5 s, " +
                    testenv::RepeatsName(repeats));
@@ -469,7 +469,7 @@ TEST(HeldKeys, KeysHeldInAnOpenMenuActThereOnly) {
   testenv::NewKeyboardSession();
   MenuWindow menus;
   ASSERT_TRUE(ShowActive(menus.window));
-  for (Repeats repeats : {Repeats::Marked, Repeats::Unmarked, Repeats::PressOnly}) {
+  for (Repeats repeats : {Repeats::Marked, Repeats::PressOnly}) {
     SCOPED_TRACE(testenv::RepeatsName(repeats));
     testenv::TapKey(Qt::Key_D, Qt::AltModifier);
     ASSERT_EQ(OpenMenu(), menus.data);
@@ -526,7 +526,7 @@ TEST(HeldKeys, AKeyHeldInAComboBoxsListLeavesTheWindowBeneathAlone) {
     return QTest::qWaitFor([&] { return combo->view()->isVisible(); }, 2000);
   };
   for (bool byClick : {true, false}) {
-    for (Repeats repeats : {Repeats::Marked, Repeats::Unmarked, Repeats::Mixed, Repeats::PressOnly}) {
+    for (Repeats repeats : {Repeats::Marked, Repeats::PressOnly}) {
       SCOPED_TRACE(std::string(byClick ? "opened by a click, " : "opened by F4, ") + testenv::RepeatsName(repeats));
       entry->setText("12.5");
       combo->setCurrentIndex(0);
@@ -603,7 +603,7 @@ TEST(TypedKeys, AHeldKeyGoesOnAsItselfWhenShiftChanges) {
     QChar first, then;
   } holds[] = {{Qt::Key_0, Qt::Key_ParenRight, true, '0', ')'}, {Qt::Key_ParenRight, Qt::Key_0, false, ')', '0'}};
   for (const auto& hold : holds) {
-    for (Repeats repeats : {Repeats::Marked, Repeats::Unmarked, Repeats::Mixed, Repeats::PressOnly}) {
+    for (Repeats repeats : {Repeats::Marked, Repeats::PressOnly}) {
       SCOPED_TRACE(QString("%1 held, Shift %2, ").arg(hold.first).arg(hold.shiftWentDown ? "pressed" : "let go").toStdString() +
                    testenv::RepeatsName(repeats));
       testenv::NewKeyboardSession();
@@ -809,7 +809,7 @@ TEST(ToolKeys, AKeyPressedAgainWithOtherModifiersIsANewPress) {
     return modifier == Qt::ShiftModifier ? Qt::Key_Shift : modifier == Qt::ControlModifier ? Qt::Key_Control : Qt::Key_Alt;
   };
   for (const auto& change : changes) {
-    for (Repeats repeats : {Repeats::Marked, Repeats::Unmarked, Repeats::PressOnly}) {
+    for (Repeats repeats : {Repeats::Marked, Repeats::PressOnly}) {
       SCOPED_TRACE(QKeySequence(int(change.before) | Qt::Key_Space).toString().toStdString() + " held, then " +
                    QKeySequence(int(change.after) | Qt::Key_Space).toString().toStdString() + ", " +
                    testenv::RepeatsName(repeats));

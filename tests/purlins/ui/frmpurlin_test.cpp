@@ -1013,8 +1013,7 @@ TEST_F(PurlinWindowTest, AKeyHeldInAListLeavesTheWindowAlone) {
   };
   for (QComboBox* frmPurlin::*which : {&frmPurlin::cboSystem, &frmPurlin::cboSags}) {
     for (const auto& [how, open] : openings) {
-      for (testenv::Repeats repeats : {testenv::Repeats::Unmarked, testenv::Repeats::Marked, testenv::Repeats::Mixed,
-                                       testenv::Repeats::PressOnly}) {
+      for (testenv::Repeats repeats : {testenv::Repeats::Marked, testenv::Repeats::PressOnly}) {
         // A window of its own for each case: one a faulty build closed
         // spoils no other.
         auto w = Open();

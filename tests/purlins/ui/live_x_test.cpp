@@ -78,12 +78,6 @@ class LiveX : public WindowTest {
       GTEST_SKIP() << "needs PURLEX_LIVE_X, an X display and xdotool";
     WindowTest::SetUp();
     platform::SetUi(&desktop);
-    // X itself says which keys are down, not the suite's stand-in.
-    platform::SetKeyboardSource({});
-  }
-  void TearDown() override {
-    platform::SetKeyboardSource(testenv::KeyIsDown);
-    WindowTest::TearDown();
   }
 
   // The window the user works in, shown and given the keys by X.

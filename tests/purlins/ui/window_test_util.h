@@ -236,8 +236,7 @@ void HeldEnterBeforeAButtonOpensNothing() {
                         {"12", testenv::LiveDesktop::Answer::ByProgram},
                         {"12", testenv::LiveDesktop::Answer::ByEnter}};
   for (const Case& c : cases) {
-    for (testenv::Repeats repeats : {testenv::Repeats::Marked, testenv::Repeats::Unmarked, testenv::Repeats::Mixed,
-                                     testenv::Repeats::PressOnly}) {
+    for (testenv::Repeats repeats : {testenv::Repeats::Marked, testenv::Repeats::PressOnly}) {
       for (int held : {500, 800, 1200, 2000, 3000}) {
         SCOPED_TRACE(std::string(c.typed ? "12 typed, its message answered by " : "nothing typed, ") +
                      (c.typed ? (c.answer == testenv::LiveDesktop::Answer::ByEnter ? "Enter, " : "the program, ")
@@ -272,13 +271,13 @@ void HeldEnterBeforeAButtonOpensNothing() {
   ASSERT_TRUE(ShowActive(*w));
   desktop.answer = testenv::LiveDesktop::Answer::ByProgram;
   w->Text1[7]->setFocus(Qt::TabFocusReason);
-  testenv::HoldKey(Qt::Key_Return, 1600, testenv::Repeats::Unmarked);
+  testenv::HoldKey(Qt::Key_Return, 1600, testenv::Repeats::PressOnly);
   ASSERT_EQ(QApplication::focusWidget(), w->SSCommand1[5]);
   testenv::TapKey(Qt::Key_Return);
   EXPECT_EQ(drift, 1);
   testenv::TapKey(Qt::Key_Space);
   EXPECT_EQ(drift, 2);
-  testenv::HoldKey(Qt::Key_Enter, 1600, testenv::Repeats::Unmarked, Qt::KeypadModifier);
+  testenv::HoldKey(Qt::Key_Enter, 1600, testenv::Repeats::PressOnly, Qt::KeypadModifier);
   EXPECT_EQ(drift, 3);
   EXPECT_EQ(opened, 0);
 }
@@ -389,7 +388,7 @@ void AHeldKeyAnswersNothingInTheWindowsItOpens() {
     return std::string(key == Qt::Key_Return ? "Return" : key == Qt::Key_Enter ? "keypad Enter" : "Space");
   };
   for (Qt::Key key : keys) {
-    for (testenv::Repeats repeats : {testenv::Repeats::Unmarked, testenv::Repeats::PressOnly}) {
+    for (testenv::Repeats repeats : {testenv::Repeats::PressOnly}) {
       for (int held : {500, 2000, 3000}) {
         const std::string hold = nameOf(key) + " held " + std::to_string(held) + " ms, " + testenv::RepeatsName(repeats);
         {
@@ -427,8 +426,7 @@ void AHeldKeyAnswersNothingInTheWindowsItOpens() {
   }
   // In the calculator: 0.5, 3 and 0.3 typed in Load 1, Distance 1 and
   // Load 2, then Return held in Distance 2.
-  for (testenv::Repeats repeats : {testenv::Repeats::Marked, testenv::Repeats::Unmarked, testenv::Repeats::Mixed,
-                                   testenv::Repeats::PressOnly}) {
+  for (testenv::Repeats repeats : {testenv::Repeats::Marked, testenv::Repeats::PressOnly}) {
     for (int held : {1200, 2500}) {
       SCOPED_TRACE("in the calculator, Return held " + std::to_string(held) + " ms, " + testenv::RepeatsName(repeats));
       w->activateWindow();
@@ -621,7 +619,7 @@ void AKeyHeldToAnswerAMessageLeavesTheWindowAlone() {
   testenv::UseDesktop use(desktop);
   desktop.answer = testenv::LiveDesktop::Answer::ByProgram;
   for (Qt::Key key : {Qt::Key_Escape, Qt::Key_Tab, Qt::Key_Right, Qt::Key_A}) {
-    for (testenv::Repeats repeats : {testenv::Repeats::Unmarked, testenv::Repeats::PressOnly}) {
+    for (testenv::Repeats repeats : {testenv::Repeats::PressOnly}) {
       SCOPED_TRACE(QKeySequence(key).toString().toStdString() + " held 1.2 s, " + testenv::RepeatsName(repeats));
       auto w = std::make_unique<Window>();
       ASSERT_TRUE(ShowActive(*w));

@@ -186,7 +186,7 @@ TEST_F(MapWindowTest, TheReturnThatOpenedTheMapHeldOnClosesNothing) {
     opener.activateWindow();
   });
   ASSERT_TRUE(ShowActive(opener));
-  for (testenv::Repeats repeats : {testenv::Repeats::Marked, testenv::Repeats::Unmarked, testenv::Repeats::PressOnly}) {
+  for (testenv::Repeats repeats : {testenv::Repeats::Marked, testenv::Repeats::PressOnly}) {
     SCOPED_TRACE(testenv::RepeatsName(repeats));
     ASSERT_TRUE(QTest::qWaitFor([&] { return QApplication::activeWindow() == &opener; }, 5000));
     open->setFocus(Qt::TabFocusReason);

@@ -719,8 +719,7 @@ TEST_F(MainWindowTest, AHeldEnterInTheHeaderPressesNoButton) {
                         {"-999", testenv::LiveDesktop::Answer::ByProgram},
                         {"-999", testenv::LiveDesktop::Answer::ByEnter}};
   for (const Case& c : cases) {
-    for (testenv::Repeats repeats : {testenv::Repeats::Marked, testenv::Repeats::Unmarked, testenv::Repeats::Mixed,
-                                     testenv::Repeats::PressOnly}) {
+    for (testenv::Repeats repeats : {testenv::Repeats::Marked, testenv::Repeats::PressOnly}) {
       for (int held : {500, 800, 1200, 2000, 3000}) {
         SCOPED_TRACE(std::string(c.typed ? "-999 typed, refused, answered by " : "nothing typed, ") +
                      (c.typed ? (c.answer == testenv::LiveDesktop::Answer::ByEnter ? "Enter, " : "the program, ")
@@ -751,7 +750,7 @@ TEST_F(MainWindowTest, AHeldEnterInTheHeaderPressesNoButton) {
     }
   }
   window->Text1[7]->setFocus(Qt::TabFocusReason);
-  testenv::HoldKey(Qt::Key_Return, 3000, testenv::Repeats::Unmarked);
+  testenv::HoldKey(Qt::Key_Return, 3000, testenv::Repeats::PressOnly);
   auto* reached = qobject_cast<platform::SSCommand*>(QApplication::focusWidget());
   ASSERT_NE(reached, nullptr);
   EXPECT_EQ(reached, window->sscmdWind) << reached->objectName().toStdString();
@@ -835,8 +834,7 @@ TEST_F(MainWindowTest, AHeldEnterOpensTheMapAndLeavesItOpen) {
   testenv::LiveDesktop desktop;
   testenv::UseDesktop use(desktop);
   ASSERT_TRUE(ShowActive(*window));
-  for (testenv::Repeats repeats : {testenv::Repeats::Marked, testenv::Repeats::Unmarked, testenv::Repeats::Mixed,
-                                   testenv::Repeats::PressOnly}) {
+  for (testenv::Repeats repeats : {testenv::Repeats::Marked, testenv::Repeats::PressOnly}) {
     for (int held : {800, 3000}) {
       SCOPED_TRACE("held " + std::to_string(held) + " ms, " + testenv::RepeatsName(repeats));
       int maps = 0;
@@ -1206,7 +1204,7 @@ TEST_F(MainWindowTest, AKeyHeldOnAProjectCommandAnswersNothing) {
   const Command commands[] = {{0, "Exit", true}, {1, "New", true}, {2, "Open", true}, {3, "Save", false}};
   for (const Command& command : commands) {
     for (Qt::Key key : {Qt::Key_Return, Qt::Key_Enter, Qt::Key_Space}) {
-      for (testenv::Repeats repeats : {testenv::Repeats::Unmarked, testenv::Repeats::PressOnly}) {
+      for (testenv::Repeats repeats : {testenv::Repeats::PressOnly}) {
         for (int held : {500, 1600, 3000}) {
           SCOPED_TRACE(std::string(command.name) + ", " +
                        (key == Qt::Key_Return ? "Return" : key == Qt::Key_Enter ? "keypad Enter" : "Space") +

@@ -240,8 +240,7 @@ TEST_F(PickerWindowTest, SiteSelectorReturnOnARefusedValueStaysOpen) {
 TEST_F(PickerWindowTest, SiteSelectorOpenedByAHeldEnterWaitsForANewPress) {
   testenv::LiveDesktop desktop;
   testenv::UseDesktop use(desktop);
-  for (testenv::Repeats repeats : {testenv::Repeats::Marked, testenv::Repeats::Unmarked, testenv::Repeats::Mixed,
-                                   testenv::Repeats::PressOnly}) {
+  for (testenv::Repeats repeats : {testenv::Repeats::Marked, testenv::Repeats::PressOnly}) {
     SCOPED_TRACE(testenv::RepeatsName(repeats));
     Pickers().SelectedNGR = "TQ123456";
     QDialog host;
@@ -279,8 +278,7 @@ TEST_F(PickerWindowTest, SiteSelectorOpenedByAHeldEnterWaitsForANewPress) {
 // down says so once and presses no default button, however its repeats
 // come.
 TEST_F(PickerWindowTest, AHeldEnterOnARefusedWholeNumberIsOnePress) {
-  for (testenv::Repeats repeats : {testenv::Repeats::Marked, testenv::Repeats::Unmarked, testenv::Repeats::Mixed,
-                                   testenv::Repeats::PressOnly}) {
+  for (testenv::Repeats repeats : {testenv::Repeats::Marked, testenv::Repeats::PressOnly}) {
     SCOPED_TRACE(testenv::RepeatsName(repeats));
     QDialog w;
     auto* layout = new QVBoxLayout(&w);

@@ -948,7 +948,7 @@ TEST_F(EditorEntryTest, AdoptWithARefusedEntryStillTypedStaysOpen) {
 TEST_F(EditorEntryTest, ReturnHeldDownIsOnePress) {
   using testenv::Repeats;
   for (const EditorEntry& entry : EditorEntries()) {
-    for (Repeats repeats : {Repeats::Marked, Repeats::Unmarked, Repeats::Mixed, Repeats::PressOnly}) {
+    for (Repeats repeats : {Repeats::Marked, Repeats::PressOnly}) {
       for (int held : {500, 1600, 3000}) {
         SCOPED_TRACE(std::string(entry.name) + ", held " + std::to_string(held) + " ms, " +
                      testenv::RepeatsName(repeats));

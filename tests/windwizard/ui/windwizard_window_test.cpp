@@ -298,8 +298,7 @@ TEST_F(WindWizardWindowTest, AHeldKeyOnNextOrBackMovesOneStep) {
   Type(w.txtInternalVolume, "4800");
   ui.Clear();
   for (Qt::Key key : {Qt::Key_Return, Qt::Key_Space}) {
-    for (testenv::Repeats repeats : {testenv::Repeats::Marked, testenv::Repeats::Unmarked, testenv::Repeats::Mixed,
-                                     testenv::Repeats::PressOnly}) {
+    for (testenv::Repeats repeats : {testenv::Repeats::Marked, testenv::Repeats::PressOnly}) {
       for (int held : {500, 1000, 1600, 2000}) {
         SCOPED_TRACE(std::string(key == Qt::Key_Return ? "Return" : "Space") + " held " + std::to_string(held) +
                      " ms, " + testenv::RepeatsName(repeats));
