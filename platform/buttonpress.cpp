@@ -2,14 +2,12 @@
 
 #include <QAbstractButton>
 #include <QAbstractNativeEventFilter>
-#include <QAction>
 #include <QApplication>
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPlainTextEdit>
 #include <QPointer>
-#include <QShortcut>
 #include <QTextEdit>
 #include <QThread>
 #include <QTimer>
@@ -105,29 +103,6 @@ QWidget* BlockingWindow(const QWidget* window) {
     if (!opener || (opener->window() != window && !window->isAncestorOf(opener))) return nullptr;
   }
   return modal;
-}
-
-// The window a widget belongs to: a popup's is the one it was opened from
-// (a menu's, its menu bar's).
-QWidget* OwnerWindow(QWidget* widget) {
-  QWidget* window = widget->window();
-  for (int depth = 0; depth < 16 && window->windowType() == Qt::Popup && window->parentWidget(); ++depth)
-    window = window->parentWidget()->window();
-  return window;
-}
-
-// The window whose shortcut a shortcut event works: an action's, the
-// first widget that shows it; a shortcut's, its widget's.
-QWidget* ShortcutWindow(QObject* receiver) {
-  if (receiver->isWidgetType()) return OwnerWindow(static_cast<QWidget*>(receiver));
-  if (auto* action = qobject_cast<QAction*>(receiver)) {
-    for (QObject* shown : action->associatedObjects())
-      if (shown->isWidgetType()) return OwnerWindow(static_cast<QWidget*>(shown));
-  }
-  if (auto* shortcut = qobject_cast<QShortcut*>(receiver); shortcut && shortcut->parent() &&
-                                                          shortcut->parent()->isWidgetType())
-    return OwnerWindow(static_cast<QWidget*>(shortcut->parent()));
-  return nullptr;
 }
 
 // X events as Qt hands them to the native filters, in xcb's layout.
@@ -302,14 +277,6 @@ class PressWatch : public KeyWatch, public QAbstractNativeEventFilter {
         break;
       case QEvent::KeyRelease:
         if (receiver->isWidgetType()) return KeyReleased(static_cast<QWidget*>(receiver), static_cast<QKeyEvent*>(event));
-        break;
-      case QEvent::Shortcut:
-        // A key typed ahead of a window works no shortcut of the window
-        // beneath (Qt tries them for a key it drops there): it goes to the
-        // new window once that has the keys.
-        if (QWidget* window = ShortcutWindow(receiver)) {
-          if (QWidget* modal = BlockingWindow(window); modal && !HasTheKeys(modal)) return true;
-        }
         break;
       case QEvent::MouseButtonRelease:
         // Another button let go: the click goes on while its own is down.

@@ -24,8 +24,7 @@
 // Keys typed ahead: X sends a key to the window that has the keys when it
 // is pressed. A key pressed after the key that opened a window, but before
 // that window has the keys, comes to the window beneath, which the new one
-// blocks (Qt drops such a key, and would work its shortcuts), or to a
-// popup that has closed since: it goes to the new window once that has the
+// blocks (Qt drops such a key), or to a popup that has closed since: it goes to the new window once that has the
 // keys, in the order typed, before any key typed later, and nothing of it
 // acts beneath. A key X sent to a popup that has since closed acts where
 // the keys are: the popup beneath, else the focus. A key that closes a

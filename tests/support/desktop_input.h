@@ -127,9 +127,18 @@ inline bool OfferToNativeFilters(void* event) {
   return dispatcher && dispatcher->filterNativeEvent("xcb_generic_event_t", event, &result);
 }
 
-// How the desktop's keyboard repeats a held key.
-inline constexpr int kRepeatDelayMs = 500;
-inline constexpr int kRepeatIntervalMs = 33;
+// How the desktop's keyboard repeats a held key, as the user set it (and
+// may set it again at any time): the first repeat `delayMs` after the key
+// went down, then one every `intervalMs`; no repeat at all when off.
+struct RepeatSettings {
+  int delayMs = 500;
+  int intervalMs = 33;
+  bool on = true;
+};
+inline RepeatSettings& KeyboardRepeat() {
+  static RepeatSettings settings;
+  return settings;
+}
 
 // The mouse buttons down on the desktop when it differs from what Qt has
 // heard (a release already sent, or one Qt never hears); else Qt's.
@@ -487,6 +496,70 @@ inline Qt::Key ToolKey(const QString& name) {
   return Qt::Key_unknown;
 }
 
+// One key event of a typing tool's, as X sends it.
+struct ToolEvent {
+  QEvent::Type type;
+  Qt::Key key;
+  Qt::KeyboardModifiers modifiers;  // as X reports them with the event
+  quint64 time;
+  QString text;
+  bool settle;  // the program's own events are delivered after it
+};
+
+// The key events of `keys` as ToolKeys (below) sends them.
+inline std::vector<ToolEvent> ToolEvents(const QStringList& keys, int strokeMs) {
+  quint64& now = KeyClock();
+  std::vector<ToolEvent> events;
+  for (const QString& chord : keys) {
+    Qt::Key key = Qt::Key_unknown;
+    std::vector<std::pair<Qt::Key, Qt::KeyboardModifier>> modifiers;
+    for (const QString& part : chord.split(QLatin1Char('+'))) {
+      if (part == QLatin1String("alt")) modifiers.push_back({Qt::Key_Alt, Qt::AltModifier});
+      else if (part == QLatin1String("ctrl")) modifiers.push_back({Qt::Key_Control, Qt::ControlModifier});
+      else if (part == QLatin1String("shift")) modifiers.push_back({Qt::Key_Shift, Qt::ShiftModifier});
+      else key = ToolKey(part);
+      // A character typed with Shift: the tool holds Shift for it.
+      if (part.size() == 1 && KeyOf(part[0]).second & Qt::ShiftModifier)
+        modifiers.push_back({Qt::Key_Shift, Qt::ShiftModifier});
+    }
+    Qt::KeyboardModifiers held = Qt::NoModifier;
+    for (const auto& [modifierKey, modifier] : modifiers) held |= modifier;
+    const Qt::KeyboardModifiers keypad = key == Qt::Key_Enter ? Qt::KeypadModifier : Qt::NoModifier;
+    QString text = KeyText(key);
+    if (held & Qt::ShiftModifier) text = text.toUpper();
+    const quint64 down = now += strokeMs - strokeMs / 2;
+    const quint64 up = now += strokeMs / 2;
+    Qt::KeyboardModifiers before = Qt::NoModifier;
+    for (const auto& [modifierKey, modifier] : modifiers) {
+      events.push_back({QEvent::KeyPress, modifierKey, before, down, {}, false});
+      before |= modifier;
+    }
+    if (key != Qt::Key_unknown) events.push_back({QEvent::KeyPress, key, held | keypad, down, text, true});
+    else if (!events.empty()) events.back().settle = true;
+    for (const auto& [modifierKey, modifier] : modifiers) {
+      events.push_back({QEvent::KeyRelease, modifierKey, before, up, {}, false});
+      before &= ~modifier;
+    }
+    if (key != Qt::Key_unknown) events.push_back({QEvent::KeyRelease, key, keypad, up, KeyText(key), false});
+    if (!events.empty()) events.back().settle = true;
+  }
+  return events;
+}
+
+// X's events for `events`, read before Qt delivers any.
+inline void ReadAheadX(const std::vector<ToolEvent>& events) {
+  for (const ToolEvent& event : events) {
+    if (event.type == QEvent::KeyPress) XKeyPress(event.key, event.time, event.modifiers);
+    else XKeyRelease(event.key, event.time, event.modifiers);
+  }
+}
+
+inline void DeliverToolEvent(const ToolEvent& event) {
+  DeliverKey(event.type, event.key, event.modifiers, false, event.time, nullptr,
+             event.text.isEmpty() ? std::nullopt : std::optional<QString>(event.text));
+  if (event.settle) QApplication::processEvents();
+}
+
 // Keys sent as a typing tool sends them (xdotool's key): each of `keys` a
 // key, a chord ("alt+p", "p", "alt+Down", "Escape") or a modifier alone
 // ("alt"), its modifiers and key going down together, held for half of
@@ -498,60 +571,80 @@ inline Qt::Key ToolKey(const QString& name) {
 // each key event; with `readAhead`, X's events for all the keys reach the
 // native filters before Qt delivers any.
 inline void ToolKeys(const QStringList& keys, int strokeMs, bool readAhead = false) {
-  quint64& now = KeyClock();
-  struct Stroke {
-    Qt::Key key;
-    std::vector<std::pair<Qt::Key, Qt::KeyboardModifier>> modifiers;
-    Qt::KeyboardModifiers held;
-    quint64 down, up;
+  const std::vector<ToolEvent> events = ToolEvents(keys, strokeMs);
+  if (readAhead) ReadAheadX(events);
+  for (const ToolEvent& event : events) DeliverToolEvent(event);
+}
+
+// Keys a typing tool sends (as ToolKeys) while the desktop keeps the keys
+// in `window`: a window a key opens comes up, but the desktop has yet to
+// give it the keys, so X sends every later key to `window` (or to a popup
+// that grabs the keyboard), which Qt keeps active meanwhile. Once all are
+// sent, the desktop gives the keys to the window that came up last, and
+// `then` gets that window (nullptr: none came up), once the keys sent to
+// it have come (they may have closed it), and may look at it and close it.
+inline void ToolKeysAhead(QWidget* window, const QStringList& keys, int strokeMs, bool readAhead,
+                          std::function<void(QWidget* up)> then) {
+  struct State {
+    std::vector<ToolEvent> events;
+    size_t next = 0;
+    QPointer<QWidget> window;
+    std::function<void(QWidget*)> then;
+    bool finished = false;
+    int delivering = 0;                   // depth of deliveries under way
+    QPointer<QWidget> modalWhenDelivering;  // the modal window as the last began
   };
-  std::vector<Stroke> strokes;
-  for (const QString& chord : keys) {
-    Stroke stroke{Qt::Key_unknown, {}, Qt::NoModifier, 0, 0};
-    for (const QString& part : chord.split(QLatin1Char('+'))) {
-      if (part == QLatin1String("alt")) stroke.modifiers.push_back({Qt::Key_Alt, Qt::AltModifier});
-      else if (part == QLatin1String("ctrl")) stroke.modifiers.push_back({Qt::Key_Control, Qt::ControlModifier});
-      else if (part == QLatin1String("shift")) stroke.modifiers.push_back({Qt::Key_Shift, Qt::ShiftModifier});
-      else stroke.key = ToolKey(part);
-    }
-    for (const auto& [key, modifier] : stroke.modifiers) stroke.held |= modifier;
-    if (stroke.key == Qt::Key_Enter) stroke.held |= Qt::KeypadModifier;
-    stroke.down = now += strokeMs - strokeMs / 2;
-    stroke.up = now += strokeMs / 2;
-    strokes.push_back(stroke);
-  }
-  const auto plain = [](const Stroke& stroke) { return stroke.held & Qt::KeypadModifier; };
-  const auto hasKey = [](const Stroke& stroke) { return stroke.key != Qt::Key_unknown; };
-  if (readAhead) {
-    for (const Stroke& stroke : strokes) {
-      Qt::KeyboardModifiers held = Qt::NoModifier;
-      for (const auto& [key, modifier] : stroke.modifiers) {
-        XKeyPress(key, stroke.down, held);
-        held |= modifier;
+  auto state = std::make_shared<State>();
+  state->events = ToolEvents(keys, strokeMs);
+  state->window = window;
+  state->then = std::move(then);
+  HeldXFocus() = window;
+  if (readAhead) ReadAheadX(state->events);
+  // Delivers the keys from the next one due, also from inside a window one
+  // of them opened; once all have come, the desktop moves the keys.
+  auto pump = std::make_shared<std::function<void()>>();
+  const std::weak_ptr<std::function<void()>> weakPump = pump;
+  *pump = [state, weakPump] {
+    while (state->next < state->events.size()) {
+      const ToolEvent event = state->events[state->next++];
+      // Qt keeps the window the desktop keeps the keys in active.
+      if (state->window && state->window->isVisible() && QApplication::activeWindow() != state->window &&
+          !QApplication::activePopupWidget()) {
+        state->window->activateWindow();
+        QTest::qWaitFor([&] { return QApplication::activeWindow() == state->window; }, 500);
       }
-      if (hasKey(stroke)) XKeyPress(stroke.key, stroke.down, stroke.held);
-      for (const auto& [key, modifier] : stroke.modifiers) {
-        XKeyRelease(key, stroke.up, held);
-        held &= ~modifier;
-      }
-      if (hasKey(stroke)) XKeyRelease(stroke.key, stroke.up, plain(stroke));
+      const QPointer<QWidget> modalBefore = state->modalWhenDelivering;
+      ++state->delivering;
+      state->modalWhenDelivering = QApplication::activeModalWidget();
+      DeliverToolEvent(event);
+      --state->delivering;
+      state->modalWhenDelivering = modalBefore;
     }
-  }
-  for (const Stroke& stroke : strokes) {
-    Qt::KeyboardModifiers held = Qt::NoModifier;
-    for (const auto& [key, modifier] : stroke.modifiers) {
-      DeliverKey(QEvent::KeyPress, key, held, false, stroke.down);
-      held |= modifier;
+    if (std::exchange(state->finished, true)) return;
+    QWidget* up = QApplication::activeModalWidget();
+    if (up == state->window) up = nullptr;
+    HeldXFocus() = nullptr;
+    QWidget* keys = up ? up : state->window.data();
+    if (keys) {
+      keys->activateWindow();
+      QTest::qWaitFor([&] { return QApplication::activeWindow() == keys; }, 2000);
+      XFocusIn(XWindowOf(keys));
+      QApplication::processEvents();
+      DeliverSentBack();
+      QApplication::processEvents();
     }
-    if (hasKey(stroke)) DeliverKey(QEvent::KeyPress, stroke.key, stroke.held, false, stroke.down);
-    QApplication::processEvents();
-    for (const auto& [key, modifier] : stroke.modifiers) {
-      DeliverKey(QEvent::KeyRelease, key, held, false, stroke.up);
-      held &= ~modifier;
-    }
-    if (hasKey(stroke)) DeliverKey(QEvent::KeyRelease, stroke.key, plain(stroke), false, stroke.up);
-    QApplication::processEvents();
-  }
+    state->then(up);
+  };
+  // Goes on inside a window a key opened (its delivery waits on it).
+  QTimer resume;
+  resume.setInterval(5);
+  QObject::connect(&resume, &QTimer::timeout, [state, weakPump] {
+    if (state->finished || !state->delivering || QApplication::activeModalWidget() == state->modalWhenDelivering) return;
+    if (const auto again = weakPump.lock()) (*again)();
+  });
+  resume.start();
+  (*pump)();
+  HeldXFocus() = nullptr;
 }
 
 // The speeds a typing tool is run at: its fastest, 1 ms, its default of
@@ -624,9 +717,9 @@ inline Hold MakeHold(Qt::Key key, int heldMs, Repeats repeats, Qt::KeyboardModif
   Hold hold{key, modifiers, {}, 0};
   std::vector<HoldStep>& steps = hold.steps;
   if (withPress) steps.push_back({QEvent::KeyPress, false, 1000, true});
-  constexpr quint64 delay = kRepeatDelayMs, interval = kRepeatIntervalMs;
+  const quint64 delay = quint64(KeyboardRepeat().delayMs), interval = quint64(std::max(1, KeyboardRepeat().intervalMs));
   quint64 at = delay;
-  for (int i = 0; at < quint64(heldMs); at += interval, ++i) {
+  for (int i = 0; KeyboardRepeat().on && at < quint64(heldMs); at += interval, ++i) {
     const bool marked = repeats == Repeats::Marked;
     const quint64 after = i == 0 ? delay : interval;
     if (repeats != Repeats::PressOnly) steps.push_back({QEvent::KeyRelease, marked, after, i % 4 == 1});

@@ -765,6 +765,9 @@ TEST(ToolKeys, EveryKeyATypingToolSendsActsOnceInAComboBoxsList) {
       {"Down F4 Down Return", 2, false},
       {"F4 Escape Escape", 0, true},
       {"alt+Down Escape Escape", 0, true},
+      // Escape closes the list only, also read while the program was busy
+      // (sent to the window before the list came up).
+      {"F4 Escape", 0, false},
   };
   for (const auto& order : orders) {
     for (const auto& [strokeMs, readAhead] : testenv::ToolPaces()) {
@@ -943,6 +946,27 @@ TEST(ToolKeys, AKeySentToAPopupThatHasSinceClosedActsWhereTheKeysAre) {
   EXPECT_FALSE(window.isVisible());
   EXPECT_EQ(window.result(), QDialog::Rejected);
   EXPECT_EQ(releases.count, 1);
+
+  // Qt gives the second Escape to no object (the list's window has gone
+  // when it reads it): only X's own event tells of it, and it acts where
+  // the keys are once they are back in the window.
+  window.setResult(0);
+  ASSERT_TRUE(ShowActive(window));
+  combo->setFocus(Qt::TabFocusReason);
+  testenv::ToolKeys({"F4"}, 12);
+  ASSERT_TRUE(combo->view()->isVisible());
+  const quint32 listWindow = testenv::XWindowOf(combo->view());
+  const quint64 first = now += 12, second = now += 24;
+  testenv::XKeyPress(Qt::Key_Escape, first);
+  testenv::XKeyRelease(Qt::Key_Escape, first + 12);
+  testenv::XKeyEvent(2, Qt::Key_Escape, second, Qt::NoModifier, listWindow);
+  testenv::XKeyEvent(3, Qt::Key_Escape, second + 12, Qt::NoModifier, listWindow);
+  testenv::DeliverKey(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier, false, first);
+  testenv::DeliverKey(QEvent::KeyRelease, Qt::Key_Escape, Qt::NoModifier, false, first + 12);
+  ASSERT_FALSE(combo->view()->isVisible());
+  QTest::qWaitFor([&] { return !window.isVisible(); }, 500);
+  EXPECT_FALSE(window.isVisible());
+  EXPECT_EQ(window.result(), QDialog::Rejected);
 }
 
 }  // namespace
