@@ -777,12 +777,13 @@ class PressWatch : public KeyWatch, public QAbstractNativeEventFilter {
 
   // X gave the keys to `window`: keys typed ahead of it, which Qt dropped
   // or left in a popup that has closed since, go to it now, in the order
-  // typed and before any key typed later. Not to a popup: it takes the
-  // keys typed while it shows.
+  // typed and before any key typed later. Not to a popup (it takes the
+  // keys typed while it shows), nor to a window a modal one blocks (the
+  // keys go on to that one).
   void KeysCame(quint32 window) {
     xFocus_ = window;
     const QWindow* to = WindowOf(window);
-    if (!to || to->type() == Qt::Popup) return;
+    if (!to || to->type() == Qt::Popup || Dropped(window)) return;
     for (XKey& key : xKeys_) {
       if (key.serial <= typedAheadAfter_ || key.delivered || key.sentOn || key.window() == window ||
           !Dropped(key.window()))

@@ -264,11 +264,14 @@ inline void XFocusIn(quint32 window) {
 // The property of a window that stands for another program's.
 inline constexpr char kAnotherProgram[] = "testenvAnotherProgram";
 // X follows Qt's focus from window to window (popups included, as their
-// keyboard grab moves X's focus), each time telling which keys are down.
+// keyboard grab moves X's focus), each time telling which keys are down;
+// while X keeps the keys in a window, a popup's grab still takes them, and
+// they come back to that window when it ends.
 inline void FollowFocusAsX() {
   QObject::connect(qApp, &QGuiApplication::focusWindowChanged, qApp, [](QWindow* focus) {
-    if (focus && !HeldXFocus() && !focus->property(kAnotherProgram).toBool() && focus->handle())
-      XFocusIn(quint32(focus->winId()));
+    if (!focus || focus->property(kAnotherProgram).toBool() || !focus->handle()) return;
+    if (HeldXFocus() && focus->type() != Qt::Popup) XFocusIn(XWindowOf(HeldXFocus()));
+    else XFocusIn(quint32(focus->winId()));
   });
 }
 
