@@ -584,10 +584,12 @@ inline void ToolKeys(const QStringList& keys, int strokeMs, bool readAhead = fal
 // give it the keys, so X sends every later key to `window` (or to a popup
 // that grabs the keyboard), which Qt keeps active meanwhile. Once all are
 // sent, the desktop gives the keys to the window that came up last, and
-// `then` gets that window (nullptr: none came up), once the keys sent to
-// it have come (they may have closed it), and may look at it and close it.
+// once the keys sent to it have come `then` gets that window, if it is
+// still up (nullptr: none is), and may look at it and close it.
+// With `ahead` false, the desktop gives a window the keys as soon as it
+// comes up (no key is typed ahead of it).
 inline void ToolKeysAhead(QWidget* window, const QStringList& keys, int strokeMs, bool readAhead,
-                          std::function<void(QWidget* up)> then) {
+                          std::function<void(QWidget* up)> then, bool ahead = true) {
   struct State {
     std::vector<ToolEvent> events;
     size_t next = 0;
@@ -601,7 +603,7 @@ inline void ToolKeysAhead(QWidget* window, const QStringList& keys, int strokeMs
   state->events = ToolEvents(keys, strokeMs);
   state->window = window;
   state->then = std::move(then);
-  HeldXFocus() = window;
+  if (ahead) HeldXFocus() = window;
   if (readAhead) ReadAheadX(state->events);
   // Delivers the keys from the next one due, also from inside a window one
   // of them opened; once all have come, the desktop moves the keys.
@@ -611,8 +613,8 @@ inline void ToolKeysAhead(QWidget* window, const QStringList& keys, int strokeMs
     while (state->next < state->events.size()) {
       const ToolEvent event = state->events[state->next++];
       // Qt keeps the window the desktop keeps the keys in active.
-      if (state->window && state->window->isVisible() && QApplication::activeWindow() != state->window &&
-          !QApplication::activePopupWidget()) {
+      if (HeldXFocus() && state->window && state->window->isVisible() &&
+          QApplication::activeWindow() != state->window && !QApplication::activePopupWidget()) {
         state->window->activateWindow();
         QTest::qWaitFor([&] { return QApplication::activeWindow() == state->window; }, 500);
       }
@@ -636,7 +638,7 @@ inline void ToolKeysAhead(QWidget* window, const QStringList& keys, int strokeMs
       DeliverSentBack();
       QApplication::processEvents();
     }
-    state->then(up);
+    state->then(up && up->isVisible() ? up : nullptr);
   };
   // Goes on inside a window a key opened (its delivery waits on it).
   QTimer resume;

@@ -4,15 +4,17 @@
 // factors a user may have:
 //
 //   Xvfb :99 -screen 0 2560x2048x24 &
-//   DISPLAY=:99 openbox &      (a window manager, for Alt+F4; optional)
+//   DISPLAY=:99 openbox &      (a window manager: tests that move the keys between windows need one)
 //   PURLEX_LIVE_X=1 DISPLAY=:99 QT_QPA_PLATFORM=xcb QT_SCALE_FACTOR=2
-//     build/tests/purlex_purlins_ui_tests --gtest_filter='LiveX*:ButtonWindow*:LiveFileWindow*:LivePopups*'
+//     build/tests/purlex_purlins_ui_tests --gtest_filter='LiveX*:ButtonWindow*:LiveFileWindow*:LivePopups*:LiveKeys*'
 // (one command line)
 //
 // Skipped unless PURLEX_LIVE_X is set, the platform is X and xdotool is
 // installed.
 #include <QAbstractButton>
 #include <QApplication>
+#include <QComboBox>
+#include <QPushButton>
 #include <QDialog>
 #include <QFile>
 #include <QFileDialog>
@@ -34,6 +36,8 @@
 #include "purlins/ui/frmPurlin.h"
 #include "purlins/ui/frmUDL.h"
 #include "purlins/ui/registerudl.h"
+#include "purlins/ui/registerwindows.h"
+#include "platform/qt_ui_services.h"
 #include "tests/purlins/ui/window_test_util.h"
 #include "tests/support/file_window.h"
 #include "tests/support/menu_keys.h"
@@ -944,6 +948,8 @@ TEST_F(LivePopups, KeysATypingToolSendsToAListEachActOnce) {
 // a menu, sent again, runs that menu's item of the letter (P in the menu
 // of P, Print Project); Left or Right twice goes two menus along.
 TEST_F(LivePopups, KeysATypingToolSendsToTheMenusEachActOnce) {
+  // Each order ends by giving the project window the keys again.
+  if (!WindowManagerRuns()) GTEST_SKIP() << "needs a window manager (openbox)";
   testenv::UseDesktop scripted(ui);
   int designs = 0, previews = 0, opened = 0;
   for (int type = 0; type < 5; ++type) frmMain::RegisterDesignWindow(type, [&](QWidget*) { ++designs; });
@@ -1043,6 +1049,269 @@ TEST_F(LivePopups, TwoKeysWhileBusyInAPopupActOnceEach) {
   Settle(400);
   EXPECT_FALSE(w->cboSystem->view()->isVisible());
   EXPECT_FALSE(w->isVisible());
+}
+
+}  // namespace
+
+namespace {
+
+// Keys as X tells of them: held down in another program, held while the
+// keyboard's repeat is set anew, typed ahead of a window, closing a list.
+class LiveKeys : public LivePopups {
+ protected:
+  // Another program's window, up and known to X: xclock.
+  QString OtherProgram() {
+    if (!other_.state()) other_.start(QStringLiteral("xclock"), {"-name", "purlex-other"});
+    QString id;
+    QTest::qWaitFor(
+        [&] {
+          QProcess search;
+          search.start(QStringLiteral("xdotool"), {"search", "--sync", "--limit", "1", "--classname", "purlex-other"});
+          search.waitForFinished(3000);
+          id = QString::fromUtf8(search.readAllStandardOutput()).trimmed();
+          return !id.isEmpty();
+        },
+        5000);
+    return id;
+  }
+  void TearDown() override {
+    if (other_.state()) {
+      other_.kill();
+      other_.waitForFinished(2000);
+    }
+    Xset({"r", "rate"});
+    LivePopups::TearDown();
+  }
+  static bool Xset(const QStringList& arguments) {
+    QProcess xset;
+    xset.start(QStringLiteral("xset"), arguments);
+    return xset.waitForFinished(3000) && xset.exitCode() == 0;
+  }
+  QProcess other_;
+};
+
+// Escape or Return pressed in another program's window, the keys then
+// given back to the purlin window while the key stays down 1.2 s more (X's
+// repeats come here), then let go: nothing happens here, the window keeps
+// what was typed; Escape pressed afterwards cancels it. Alt+S held so on
+// the project window opens no menu.
+TEST_F(LiveKeys, AKeyHeldDownInAnotherProgramActsNowhereHere) {
+  if (QStandardPaths::findExecutable(QStringLiteral("xclock")).isEmpty()) GTEST_SKIP() << "needs xclock";
+  int drift = 0;
+  purlins::SetSnowDriftOpener([&](QWidget*) { ++drift; });
+  const QString other = OtherProgram();
+  ASSERT_FALSE(other.isEmpty());
+  for (const char* key : {"Escape", "Return"}) {
+    SCOPED_TRACE(std::string(key) + ", scale " + std::to_string(qApp->devicePixelRatio()));
+    auto w = Open();
+    Xdo(QStringList{"mousemove"} + NativeAt(w->Text2[0]));
+    Xdo({"click", "1"});
+    Xdo({"type", "--delay", "40", "X9"});
+    Xdo({"key", "Tab"});
+    Settle();
+    ASSERT_EQ(w->Text2[0]->text(), "X9");
+    QWidget* focus = QApplication::focusWidget();
+    Presses presses(QString(key) == "Escape" ? Qt::Key_Escape : Qt::Key_Return);
+    Xdo({"windowfocus", "--sync", other, "keydown", key, "sleep", "0.3", "windowfocus", "--sync",
+         QString::number(w->winId()), "sleep", "1.2", "keyup", key});
+    Settle(400);
+    EXPECT_GT(presses.count, 10);  // X's repeats came here
+    EXPECT_TRUE(w->isVisible());
+    EXPECT_EQ(w->Text2[0]->text(), "X9");
+    EXPECT_EQ(QApplication::focusWidget(), focus);
+    EXPECT_EQ(drift, 0);
+    Xdo({"key", "Escape"});
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !w->isVisible(); }, 2000));
+    modMain::ProjectDirty = 0;
+  }
+  testenv::UseDesktop scripted(ui);
+  frmMain& project = ProjectWithASection();
+  testenv::ItemsRun run(project.menuBar());
+  Xdo({"windowfocus", "--sync", other, "keydown", "alt+s", "sleep", "0.3", "windowfocus", "--sync",
+       QString::number(project.winId()), "sleep", "1.2", "keyup", "alt+s"});
+  Settle(400);
+  EXPECT_EQ(QApplication::activePopupWidget(), nullptr);
+  EXPECT_FALSE(qobject_cast<QMenuBar*>(QApplication::focusWidget()));
+  EXPECT_EQ(run.items, QStringList());
+  Xdo({"key", "alt+s"});
+  Settle(300);
+  EXPECT_NE(QApplication::activePopupWidget(), nullptr);
+  Xdo({"key", "Escape"});
+}
+
+// The keyboard's repeat set anew while the program keeps the keys (as a
+// desktop's settings service does at login): sooner than before, or off
+// and on again. Alt+S held 1.5 s opens the Section menu and runs nothing;
+// Return held on Snow Drift Load opens it once.
+TEST_F(LiveKeys, AHeldKeyStaysHeldWhenTheRepeatIsSetAnew) {
+  if (!WindowManagerRuns()) GTEST_SKIP() << "needs a window manager (openbox)";
+  int drift = 0;
+  purlins::SetSnowDriftOpener([&](QWidget*) { ++drift; });
+  testenv::UseDesktop scripted(ui);
+  frmMain& project = ProjectWithASection();
+  testenv::ItemsRun run(project.menuBar());
+  const QStringList changes[] = {{"r", "rate", "150", "50"}, {"r", "rate", "250", "30"}, {"r", "off"}};
+  for (const QStringList& change : changes) {
+    SCOPED_TRACE("xset " + change.join(' ').toStdString() + ", scale " + std::to_string(qApp->devicePixelRatio()));
+    ASSERT_TRUE(Xset({"r", "rate", "660", "25"}));
+    Xdo({"windowactivate", "--sync", QString::number(project.winId())});
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&project));
+    Xdo({"key", "--delay", "100", "Escape", "Escape"});
+    Settle();
+    ASSERT_TRUE(Xset(change));
+    if (change.last() == "off") ASSERT_TRUE(Xset({"r", "on"}));
+    Settle(300);
+    run.items.clear();
+    Xdo({"keydown", "alt+s", "sleep", "1.5", "keyup", "alt+s"});
+    Settle(300);
+    EXPECT_EQ(QApplication::activePopupWidget(), project.menuBar()->actions().at(1)->menu());
+    EXPECT_EQ(run.items, QStringList());
+    for (int i = 0; i < 3 && QApplication::activePopupWidget(); ++i) {
+      Xdo({"key", "Escape"});
+      Settle();
+    }
+    if (qobject_cast<QMenuBar*>(QApplication::focusWidget())) Xdo({"key", "Escape"});
+
+    auto w = Open();
+    drift = 0;
+    w->SSCommand1[5]->setFocus(Qt::TabFocusReason);
+    Settle();
+    Xdo({"keydown", "Return", "sleep", "1.5", "keyup", "Return"});
+    Settle(300);
+    EXPECT_EQ(drift, 1);
+    EXPECT_TRUE(w->isVisible());
+    modMain::ProjectDirty = 0;
+  }
+}
+
+// Keys a typing tool sends after the key that opens a window, before the
+// window has the keys: they reach it, in order, at every pace. Section >
+// Add Section > Z Purlin and "X7": Sheet No. reads X7; Return on Z Purlin,
+// then Tab Tab: the keys are two boxes on; Return then Escape: the window
+// is cancelled; Project > Open and "px": the file window's name reads px.
+TEST_F(LiveKeys, KeysTypedAheadOfAWindowReachIt) {
+  if (!WindowManagerRuns()) GTEST_SKIP() << "needs a window manager (openbox)";
+  purlins::RegisterPurlinWindows();
+  frmMain& project = ProjectWithASection();
+  platform::QtUiServices desktop;
+  testenv::UseDesktop real(desktop);
+  QWidget* const start = QApplication::focusWidget();
+  struct Order {
+    QStringList keys;
+    bool onButton;  // the Z Purlin button has the keys (else the box it starts in)
+    enum { Sheet, Focus, Cancelled, FileName } check;
+    const char* reads;  // Sheet No. or the file name
+  };
+  const Order orders[] = {
+      {{"alt+s", "a", "z", "X", "7"}, false, Order::Sheet, "X7"},
+      {{"Return", "Tab", "Tab"}, true, Order::Focus, ""},
+      {{"Return", "Escape"}, true, Order::Cancelled, ""},
+      {{"alt+p", "o", "p", "x"}, false, Order::FileName, "px"},
+  };
+  for (const char* delay : {"40", "12", "1", "0"}) {
+    for (const Order& order : orders) {
+      SCOPED_TRACE(order.keys.join(' ').toStdString() + ", --delay " + delay + ", scale " +
+                   std::to_string(qApp->devicePixelRatio()));
+      testenv::NewKeyboardSession();
+      Xdo({"windowactivate", "--sync", QString::number(project.winId())});
+      ASSERT_TRUE(QTest::qWaitForWindowActive(&project));
+      if (order.onButton) project.SSCommand2[0]->setFocus(Qt::TabFocusReason);
+      else start->setFocus(Qt::OtherFocusReason);
+      Settle();
+      QString reads;
+      QWidget* focus = nullptr;
+      QWidget* expectedFocus = nullptr;
+      bool up = false, stillUp = false;
+      testenv::ModalDriver driver([&](QWidget* modal) {
+        if (modal == &project) return false;
+        up = true;
+        // Every key has come.
+        Settle(700);
+        stillUp = modal->isVisible();
+        if (auto* purlin = qobject_cast<frmPurlin*>(modal)) {
+          reads = purlin->Text2[0]->text();
+          focus = QApplication::focusWidget();
+          expectedFocus = purlin->Text2[4];
+        } else if (auto* files = qobject_cast<QFileDialog*>(modal)) {
+          if (QLineEdit* box = testenv::FileNameBox(files)) reads = box->text();
+        }
+        if (modal->isVisible()) modal->close();
+        return true;
+      });
+      Xdo(QStringList{"key", "--delay", delay, "--"} + order.keys);
+      ASSERT_TRUE(QTest::qWaitFor([&] { return up && !QApplication::activeModalWidget(); }, 8000));
+      Settle(200);
+      EXPECT_TRUE(project.isVisible());
+      EXPECT_EQ(QApplication::activePopupWidget(), nullptr);
+      EXPECT_EQ(SectionCount(), 1);
+      switch (order.check) {
+        case Order::Sheet:
+        case Order::FileName:
+          EXPECT_EQ(reads, order.reads);
+          break;
+        case Order::Focus:
+          EXPECT_EQ(reads, "");
+          EXPECT_EQ(focus, expectedFocus) << (focus ? focus->objectName().toStdString() : "nothing");
+          break;
+        case Order::Cancelled:
+          EXPECT_FALSE(stillUp);
+          break;
+      }
+      for (int i = 0; i < 3 && QApplication::activePopupWidget(); ++i) {
+        Xdo({"key", "Escape"});
+        Settle();
+      }
+      if (qobject_cast<QMenuBar*>(QApplication::focusWidget())) Xdo({"key", "Escape"});
+      modMain::ProjectDirty = 0;
+    }
+  }
+}
+
+// A dialog with a list and a default button (OK): Return that chooses in
+// the list, sent at the tool's fastest, presses no OK; Escape pressed while
+// the program is stopped, after the key that opens the list, closes the
+// list only.
+TEST_F(LiveKeys, AKeyThatClosesAListDoesNothingMore) {
+  QDialog window;
+  auto* layout = new QVBoxLayout(&window);
+  auto* list = new QComboBox(&window);
+  list->addItems({"January", "February", "March", "April"});
+  auto* ok = new QPushButton("OK", &window);
+  ok->setDefault(true);
+  layout->addWidget(list);
+  layout->addWidget(ok);
+  int pressed = 0;
+  QObject::connect(ok, &QPushButton::clicked, [&] { ++pressed; });
+  ShowByX(&window);
+  for (const char* delay : {"1", "0"}) {
+    for (int run = 0; run < 3; ++run) {
+      SCOPED_TRACE(std::string("--delay ") + delay + ", run " + std::to_string(run));
+      testenv::NewKeyboardSession();
+      if (!window.isVisible()) ShowByX(&window);
+      list->setCurrentIndex(0);
+      list->setFocus(Qt::TabFocusReason);
+      pressed = 0;
+      Settle();
+      Xdo({"key", "--delay", delay, "alt+Down", "Down", "Return"});
+      Settle(400);
+      EXPECT_FALSE(list->view()->isVisible());
+      EXPECT_EQ(list->currentIndex(), 1);
+      EXPECT_EQ(pressed, 0);
+      EXPECT_TRUE(window.isVisible());
+    }
+  }
+  for (int run = 0; run < 3; ++run) {
+    SCOPED_TRACE("stopped, run " + std::to_string(run));
+    if (!window.isVisible()) ShowByX(&window);
+    list->setCurrentIndex(2);
+    list->setFocus(Qt::TabFocusReason);
+    Settle();
+    WhileStopped("xdotool key --delay 150 -- F4 Escape");
+    Settle(500);
+    EXPECT_FALSE(list->view()->isVisible());
+    EXPECT_EQ(list->currentIndex(), 2);
+    EXPECT_TRUE(window.isVisible());
+  }
 }
 
 }  // namespace

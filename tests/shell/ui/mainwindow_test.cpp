@@ -11,6 +11,7 @@
 #include <QFileDialog>
 #include <QMessageBox>
 #include <QTest>
+#include <QVBoxLayout>
 #include <filesystem>
 #include <functional>
 #include <tuple>
@@ -1547,6 +1548,86 @@ TEST_F(MainWindowTest, KeyOrdersATypingToolSendsRunTheirMenuItemOnce) {
       opened.clear();
       ui.Clear();
       closed = 0;
+    }
+  }
+}
+
+}  // namespace
+
+namespace {
+
+// Keys a typing tool sends after the key that opens a window, before the
+// desktop has given that window the keys (X sends them to the project
+// window beneath): they reach the new window in the order typed, at every
+// pace. Section > Add Section > Z Purlin and "X7": its Sheet No. reads
+// X7; Return on the Z Purlin button, then Tab Tab: the keys are two boxes
+// on; Project > Open and "px": the file window's name reads px. Nothing
+// acts in the project window or its menus.
+TEST_F(MainWindowTest, KeysTypedAheadOfAWindowReachIt) {
+  // The Z purlin window as the design windows are: Sheet No., Description
+  // and Selected Section, each a box of the program's.
+  std::array<platform::TextBox*, 3> boxes{};
+  int opened = 0;
+  frmMain::RegisterDesignWindow(0, [&](QWidget* owner) {
+    ++opened;
+    QDialog purlin(owner);
+    auto* layout = new QVBoxLayout(&purlin);
+    for (platform::TextBox*& box : boxes) {
+      box = new platform::TextBox(&purlin);
+      layout->addWidget(box);
+    }
+    boxes[0]->setFocus(Qt::TabFocusReason);
+    purlin.exec();
+    boxes = {};
+  });
+  window = std::make_unique<frmMain>();
+  platform::QtUiServices desktop;
+  testenv::UseDesktop real(desktop);
+  ASSERT_TRUE(ShowActive(*window));
+  testenv::ItemsRun run(window->menuBar());
+  struct Order {
+    QStringList keys;
+    bool onButton;      // the Z Purlin button has the keys (else Job No.)
+    const char* reads;  // Sheet No., or the file window's name
+    int focus;          // the box of the Z purlin window with the keys at the end
+    QStringList items;  // the menu items run
+  };
+  const Order orders[] = {
+      {{"alt+s", "a", "z", "X", "7"}, false, "X7", 0, {"&Z Purlin (Roof Slope <=25\xC2\xB0)"}},
+      {{"Return", "Tab", "Tab"}, true, "", 2, {}},
+      {{"alt+p", "o", "p", "x"}, false, "px", -1, {"&Open Project"}},
+  };
+  for (const Order& order : orders) {
+    for (const auto& [strokeMs, readAhead] : testenv::ToolPaces()) {
+      SCOPED_TRACE(order.keys.join(' ').toStdString() + testenv::PaceName(strokeMs, readAhead));
+      testenv::NewKeyboardSession();
+      ASSERT_TRUE(ShowActive(*window));
+      if (order.onButton) window->SSCommand2[0]->setFocus(Qt::TabFocusReason);
+      else window->Text1[1]->setFocus(Qt::TabFocusReason);
+      run.items.clear();
+      opened = 0;
+      QString reads;
+      int focus = -1;
+      testenv::ToolKeysAhead(window.get(), order.keys, strokeMs, readAhead, [&](QWidget* up) {
+        ASSERT_TRUE(up);
+        if (auto* files = qobject_cast<QFileDialog*>(up)) {
+          reads = testenv::FileNameBox(files)->text();
+        } else if (boxes[0]) {
+          reads = boxes[0]->text();
+          for (int i = 0; i < 3; ++i)
+            if (QApplication::focusWidget() == boxes[i]) focus = i;
+        }
+        static_cast<QDialog*>(up)->reject();
+      });
+      EXPECT_EQ(reads, order.reads);
+      EXPECT_EQ(focus, order.focus);
+      EXPECT_EQ(opened, order.focus >= 0 ? 1 : 0);
+      EXPECT_EQ(QString(run.items.join('|')), QString::fromUtf8(order.items.join('|').toUtf8()));
+      EXPECT_EQ(QApplication::activePopupWidget(), nullptr);
+      EXPECT_TRUE(window->isVisible());
+      EXPECT_EQ(Box(1), "");
+      for (int i = 0; i < 3 && QApplication::activePopupWidget(); ++i) testenv::TapKey(Qt::Key_Escape);
+      if (qobject_cast<QMenuBar*>(QApplication::focusWidget())) testenv::TapKey(Qt::Key_Escape);
     }
   }
 }

@@ -15,6 +15,7 @@
 #include <QMessageBox>
 #include <QRadioButton>
 #include <QMenu>
+#include <QLineEdit>
 #include <QMenuBar>
 #include <QPdfWriter>
 #include <QPlainTextEdit>
@@ -1533,6 +1534,78 @@ TEST_F(Aerix3WindowTest, TheSeasonMovesAsFarAsATypingToolsDownsSay) {
       EXPECT_TRUE(report.contains(QString("\n10.0\t") + order.speed10m + "\t1.000\t0.874"));
       // A list a faulty build left open is closed.
       if (w.SeasonCB->view()->isVisible()) testenv::TapKey(Qt::Key_Escape);
+    }
+  }
+  ui.msgBoxAnswers = {platform::ResultYes};
+  w.close();
+}
+
+}  // namespace
+
+namespace {
+
+// What a window shows of the keys it got: its name, the widget with the
+// keys, its boxes' texts and its lists' choices.
+QString WhatTheKeysDid(QWidget* window) {
+  if (!window) return QStringLiteral("no window");
+  QStringList parts{window->objectName()};
+  QWidget* focus = QApplication::focusWidget();
+  parts << "keys in " + (focus ? focus->objectName() + ":" + focus->metaObject()->className() : QString("nothing"));
+  for (QLineEdit* box : window->findChildren<QLineEdit*>())
+    if (box->isVisible()) parts << box->objectName() + "=" + box->text();
+  for (QComboBox* list : window->findChildren<QComboBox*>())
+    if (list->isVisible()) parts << list->objectName() + "#" + QString::number(list->currentIndex());
+  return parts.join(QLatin1String(", "));
+}
+
+// Keys a typing tool sends after the key that opens a window, before the
+// desktop gives that window the keys: the window does with them what it
+// does with the same keys typed once it has them, at every pace, and
+// nothing of them acts in the main window or its menus. Set options, then
+// Tab Tab or Down; Data > Edit, then "s" (into Title) or Escape.
+TEST_F(Aerix3WindowTest, KeysTypedAheadOfAWindowDoWhatTheyDoInIt) {
+  London london(*this);
+  TAerix3F& w = *london.window;
+  ASSERT_TRUE(ShowActive(w));
+  testenv::ItemsRun run(w.menuBar());
+  const QStringList orders[] = {{"alt+o", "o", "Tab", "Tab"},
+                                {"alt+o", "o", "Down"},
+                                {"alt+d", "e", "s"},
+                                {"alt+d", "e", "Escape"}};
+  for (const QStringList& keys : orders) {
+    // What the keys do typed once the window has them.
+    QString expected;
+    auto look = [](QString& seen) {
+      return [&seen](QWidget* up) {
+        seen = WhatTheKeysDid(up);
+        if (auto* dialog = qobject_cast<QDialog*>(up); dialog && dialog->isVisible()) dialog->reject();
+      };
+    };
+    // The messages that came (a cancelled options window is a failed
+    // setOptions).
+    auto said = [this] {
+      QStringList prompts;
+      for (const auto& shown : ui.shown) prompts << QString::fromStdString(shown.prompt);
+      ui.shown.clear();
+      return prompts.join('|');
+    };
+    ASSERT_TRUE(ShowActive(w));
+    testenv::ToolKeysAhead(&w, keys, 40, false, look(expected), false);
+    const QString expectedSaid = said();
+    for (const auto& [strokeMs, readAhead] : testenv::ToolPaces()) {
+      SCOPED_TRACE(keys.join(' ').toStdString() + ", " + PaceName(strokeMs, readAhead));
+      testenv::NewKeyboardSession();
+      ASSERT_TRUE(ShowActive(w));
+      run.items.clear();
+      QString seen;
+      testenv::ToolKeysAhead(&w, keys, strokeMs, readAhead, look(seen));
+      EXPECT_EQ(seen, expected);
+      EXPECT_EQ(run.items.size(), 1) << run.items.join('|').toStdString();
+      EXPECT_EQ(QApplication::activePopupWidget(), nullptr);
+      EXPECT_EQ(w.ArxX1().get_SiteID(), "TQ301802");
+      EXPECT_EQ(said(), expectedSaid);
+      for (int i = 0; i < 3 && QApplication::activePopupWidget(); ++i) testenv::TapKey(Qt::Key_Escape);
+      if (qobject_cast<QMenuBar*>(QApplication::focusWidget())) testenv::TapKey(Qt::Key_Escape);
     }
   }
   ui.msgBoxAnswers = {platform::ResultYes};
