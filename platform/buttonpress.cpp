@@ -17,6 +17,7 @@
 #include <algorithm>
 #include <array>
 #include <bitset>
+#include <chrono>
 #include <cstdlib>
 #include <cstring>
 #include <deque>
@@ -411,9 +412,15 @@ class PressWatch : public KeyWatch, public QAbstractNativeEventFilter {
     bool unseen = false;   // the key went down where the program never saw it go down
     bool delivered = false;
     bool sentOn = false;   // sent back to the window that has the keys now
+    quint32 sentTo = 0;    // the window it was last sent to
+    bool waiting = false;  // came to a window that had closed: waits for the next to get the keys
+    std::chrono::steady_clock::time_point sentAt{};  // when it was last sent, or began to wait
     quint32 window() const { return xevent::At<quint32>(raw.data(), 12); }
   };
   static constexpr size_t kXKeysKept = 256;
+  // How long a key sent on that nothing took, or one that came to a window
+  // that had closed, may still go to the next window that gets the keys.
+  static constexpr std::chrono::milliseconds kTypedAheadFor{2000};
 
   // One key event as the desktop sent it: a press (offered as a shortcut,
   // then delivered as a key press) or a release. Qt or a widget may hand it
@@ -539,12 +546,13 @@ class PressWatch : public KeyWatch, public QAbstractNativeEventFilter {
     }
     return nullptr;
   }
-  // Whether X's record of `event` is still waiting for Qt to deliver it.
-  bool HasXKey(const QKeyEvent& event) const {
-    return std::any_of(xKeys_.begin(), xKeys_.end(), [&](const XKey& x) {
-      return !x.delivered && !x.sentOn && x.press == IsPress(event.type()) && x.code == event.nativeScanCode() &&
-             x.time == quint32(event.timestamp());
-    });
+  // X's record of `event`, while Qt has yet to deliver it.
+  XKey* FindXKey(const QKeyEvent& event) {
+    for (XKey& x : xKeys_)
+      if (!x.delivered && x.sentOn == SentOn(event) && x.press == IsPress(event.type()) &&
+          x.code == event.nativeScanCode() && x.time == quint32(event.timestamp()))
+        return &x;
+    return nullptr;
   }
   // The record of an X key event the watch sent on, that `event` is the
   // first delivery of.
@@ -566,7 +574,7 @@ class PressWatch : public KeyWatch, public QAbstractNativeEventFilter {
       event->accept();
       return true;
     }
-    if (HandOnFromClosedPopup(receiver, event)) return true;
+    if (HandOnFromClosedWindow(receiver, event)) return true;
     const Sighting seen = Judge(receiver, event);
     if (ClosedItsPopup(seen, receiver)) {
       event->accept();
@@ -588,25 +596,32 @@ class PressWatch : public KeyWatch, public QAbstractNativeEventFilter {
     return (held_.button && (down & Qt::LeftButton)) || (waiting_.end && (down & waiting_.buttons));
   }
 
-  // A popup holds the keyboard while it shows, so X sends it every key
-  // pressed meanwhile; keys the program reads only after the popup closed
-  // (Escape twice while it was busy) still come to its hidden window, where
-  // Qt leaves them. They go where the keys are now: the popup beneath, else
-  // the focus; where the popup's key opened a window that has yet to get
-  // the keys, to that window once it has them. Only an event that came
-  // there first: one a popup closed while it was being delivered goes no
-  // further. Whether the event went on elsewhere.
-  bool HandOnFromClosedPopup(QWidget* receiver, QKeyEvent* event) {
+  // X sends a window every key pressed while it has the keys (a popup
+  // holds them while it shows); keys the program reads only after the
+  // window closed (Escape twice in a menu while the program was busy, or
+  // keys typed right after the key that closed a dialog) still come to its
+  // hidden window, where Qt leaves them. They go where the keys are now:
+  // the popup beneath, else the focus; where the keys have yet to reach
+  // the window they go to next (the window beneath, or one the closing key
+  // opened), to it once it has them. Only an event that came there first:
+  // one a window closed while it was being delivered goes no further. A
+  // window other than a popup hands on X's key events only. Whether the
+  // event went on elsewhere.
+  bool HandOnFromClosedWindow(QWidget* receiver, QKeyEvent* event) {
     if (event->timestamp() == 0 || IsModifierKey(event->key())) return false;
     const QWidget* closed = receiver->window();
-    if (closed->windowType() != Qt::Popup || closed->isVisible()) return false;
+    if (closed->isVisible()) return false;
+    XKey* const x = FindXKey(*event);
+    if (closed->windowType() != Qt::Popup && !x) return false;
     Sighting* seen = SeenBefore(receiver, *event);
     if (seen && seen->handedAs == QEvent::None) return false;
-    // Qt goes on offering it to the closed popup's parents when nobody
+    // Qt goes on offering it to the closed window's parents when nobody
     // took it where it went: it went once.
     if (seen && seen->handedAs == event->type() && seen->handedEvent == event) return true;
-    if (!seen && WindowAwaitingKeys() && HasXKey(*event)) {
+    if (!seen && x && KeysOnTheirWay()) {
       // Sent on from X once that window has the keys.
+      x->waiting = true;
+      x->sentAt = std::chrono::steady_clock::now();
       event->accept();
       return true;
     }
@@ -752,8 +767,16 @@ class PressWatch : public KeyWatch, public QAbstractNativeEventFilter {
       const auto sent = std::find_if(sentOn_.begin(), sentOn_.end(), [&](const XKey& on) {
         return on.press == press && on.code == code && on.time == time;
       });
-      if (sent != sentOn_.end()) sentOn_.erase(sentOn_.begin(), sent + 1);
-      return false;
+      if (sent == sentOn_.end()) return false;
+      const quint64 serial = sent->serial;
+      sentOn_.erase(sentOn_.begin(), sent + 1);
+      // The window it was sent to closed meanwhile (a key sent before it
+      // closed it): it goes on to the window that has the keys now.
+      const auto key = std::find_if(xKeys_.begin(), xKeys_.end(), [&](const XKey& x) { return x.serial == serial; });
+      if (key == xKeys_.end() || !Dropped(key->sentTo) || !xFocus_ || xFocus_ == key->sentTo || Dropped(xFocus_))
+        return false;
+      SendOn(*key, xFocus_);
+      return true;
     }
     XKey key{++serial_, press, code, time};
     std::memcpy(key.raw.data(), event, key.raw.size());
@@ -784,12 +807,21 @@ class PressWatch : public KeyWatch, public QAbstractNativeEventFilter {
     xFocus_ = window;
     const QWindow* to = WindowOf(window);
     if (!to || to->type() == Qt::Popup || Dropped(window)) return;
+    const auto now = std::chrono::steady_clock::now();
     for (XKey& key : xKeys_) {
-      if (key.serial <= typedAheadAfter_ || key.delivered || key.sentOn || key.window() == window ||
-          !Dropped(key.window()))
-        continue;
-      // A release goes with its press.
-      if (!key.press && !pressSentOn_[key.code]) continue;
+      if (key.delivered) continue;
+      // Sent on before, or waiting since it came to a window that closed:
+      // typed a moment ago, and sent where nothing took it.
+      const bool sentBefore = key.sentOn || key.waiting;
+      if (sentBefore) {
+        if (now - key.sentAt > kTypedAheadFor || InFlight(key)) continue;
+        if (!key.waiting && (key.sentTo == window || !Dropped(key.sentTo))) continue;
+      } else {
+        if (key.serial <= typedAheadAfter_ || key.window() == window || !Dropped(key.window())) continue;
+        // A release goes with its press.
+        if (!key.press && !pressSentOn_[key.code]) continue;
+      }
+      key.waiting = false;
       SendOn(key, window);
     }
     // What came before is not typed ahead of any window coming later.
@@ -807,19 +839,26 @@ class PressWatch : public KeyWatch, public QAbstractNativeEventFilter {
     const quint16 state = xevent::At<quint16>(copy.data(), 28) | kSentOnState;
     std::memcpy(copy.data() + 28, &state, 2);
     key.sentOn = true;
+    key.sentTo = window;
+    key.sentAt = std::chrono::steady_clock::now();
     if (key.press) pressSentOn_.set(key.code);
     sentOn_.push_back(key);
     if (standIn_) standIn_(copy);
     else xevent::SendToProgram(window, copy);
   }
 
+  // Whether the key's copy sent on is still on its way.
+  bool InFlight(const XKey& key) const {
+    return std::any_of(sentOn_.begin(), sentOn_.end(), [&](const XKey& on) { return on.serial == key.serial; });
+  }
+
   // Whether Qt drops a key X sent to `window`, or leaves it where nothing
-  // takes it: Qt knows no such window, it is a popup that has closed, or a
-  // modal window blocks it.
+  // takes it: Qt knows no such window, it has closed, or a modal window
+  // blocks it.
   static bool Dropped(quint32 window) {
     const QWindow* to = WindowOf(window);
-    if (!to) return true;
-    if (to->type() == Qt::Popup) return !to->isVisible();
+    if (!to || !to->isVisible()) return true;
+    if (to->type() == Qt::Popup) return false;
     for (QWidget* top : QApplication::topLevelWidgets())
       if (top->windowHandle() == to) return BlockingWindow(top) != nullptr;
     return false;
@@ -851,6 +890,7 @@ class PressWatch : public KeyWatch, public QAbstractNativeEventFilter {
   // those typed from now on. X is asked to say which keys are down
   // whenever it gets the keys.
   void WindowShown(QWidget* window) {
+    if (window->windowType() == Qt::ToolTip) return;
     typedAheadAfter_ = opener_ ? opener_ : serial_;
     if (xevent::Connection() && window->internalWinId()) xevent::AskKeysDownOnFocus(quint32(window->internalWinId()));
   }
@@ -861,10 +901,13 @@ class PressWatch : public KeyWatch, public QAbstractNativeEventFilter {
     if (!xFocus_) return window->isActiveWindow();
     return window->windowHandle() && window->windowHandle()->handle() && window->windowHandle()->winId() == xFocus_;
   }
-  // Whether a modal window has come up that X has yet to give the keys.
-  bool WindowAwaitingKeys() const {
+  // Whether the keys are on their way to a window X has yet to give them:
+  // the window it gave them last has closed, or a modal window has come up.
+  bool KeysOnTheirWay() const {
+    if (!xFocus_) return false;
+    if (Dropped(xFocus_)) return true;
     const QWidget* modal = QApplication::activeModalWidget();
-    return xFocus_ && modal && modal->isVisible() && !HasTheKeys(modal);
+    return modal && modal->isVisible() && !HasTheKeys(modal);
   }
 
   // The press is over (or something else came first): the leave handling

@@ -26,10 +26,12 @@
 // that window has the keys, comes to the window beneath, which the new one
 // blocks (Qt drops such a key), or to a popup that has closed since: it goes to the new window once that has the
 // keys, in the order typed, before any key typed later, and nothing of it
-// acts beneath. A key X sent to a popup that has since closed acts where
-// the keys are: the popup beneath, else the focus. A key that closes a
-// popup (a menu, a combo box's list) acts there only: it goes no further
-// when the popup has gone by the time Qt offers it to the window beneath.
+// acts beneath. A key X sent to a window that has since closed (a popup,
+// or a dialog the key before it closed) acts where the keys are: the popup
+// beneath, else the focus, once the window X gives the keys to next has
+// them. A key that closes a popup (a menu, a combo box's list) acts there
+// only: it goes no further when the popup has gone by the time Qt offers
+// it to the window beneath.
 //
 // One key event is judged once, when it is first seen, however many
 // widgets Qt or a widget hands it to (offered as a shortcut, then as a key

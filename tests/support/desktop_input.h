@@ -249,10 +249,16 @@ inline void XKeysDown() {
     if (code >= 8 && code < 256) event[code / 8] |= static_cast<unsigned char>(1u << (code % 8));
   OfferToNativeFilters(event);
 }
+// The program's window X gave the keys last.
+inline quint32& XFocus() {
+  static quint32 window = 0;
+  return window;
+}
 // X gives the program's window `window` the keys (FocusIn), and says
 // which keys are down.
 inline void XFocusIn(quint32 window) {
   if (!window) return;
+  XFocus() = window;
   unsigned char event[32] = {};
   event[0] = 9;
   event[1] = 3;  // from a window that is not this one's relative
@@ -267,12 +273,31 @@ inline constexpr char kAnotherProgram[] = "testenvAnotherProgram";
 // keyboard grab moves X's focus), each time telling which keys are down;
 // while X keeps the keys in a window, a popup's grab still takes them, and
 // they come back to that window when it ends.
+// A window that closes gives up the keys: X gives them back to the window
+// it was opened from (a popup's grab ends; the desktop activates the
+// window beneath a dialog).
+class WindowsClosing : public QObject {
+ public:
+  bool eventFilter(QObject* receiver, QEvent* event) override {
+    if (event->type() != QEvent::Hide || !receiver->isWidgetType()) return false;
+    auto* closing = static_cast<QWidget*>(receiver);
+    if (!closing->isWindow() || closing->windowType() == Qt::ToolTip || HeldXFocus() == closing) return false;
+    if (closing->windowType() != Qt::Popup && XWindowOf(closing) != XFocus()) return false;
+    QWidget* back = HeldXFocus() ? HeldXFocus().data() : closing->parentWidget() ? closing->parentWidget()->window()
+                                                                                 : nullptr;
+    if (back && back != closing && back->isVisible()) XFocusIn(XWindowOf(back));
+    return false;
+  }
+};
 inline void FollowFocusAsX() {
   QObject::connect(qApp, &QGuiApplication::focusWindowChanged, qApp, [](QWindow* focus) {
     if (!focus || focus->property(kAnotherProgram).toBool() || !focus->handle()) return;
     if (HeldXFocus() && focus->type() != Qt::Popup) XFocusIn(XWindowOf(HeldXFocus()));
     else XFocusIn(quint32(focus->winId()));
   });
+  auto* closing = new WindowsClosing;
+  closing->setParent(qApp);
+  qApp->installEventFilter(closing);
 }
 
 // The desktop marks a held key's repeats itself and is not X: its key
@@ -599,6 +624,9 @@ inline void ToolKeysAhead(QWidget* window, const QStringList& keys, int strokeMs
     int delivering = 0;                   // depth of deliveries under way
     QPointer<QWidget> modalWhenDelivering;  // the modal window as the last began
   };
+  // X has given `window` the keys before the tool starts.
+  QTest::qWaitFor([&] { return QApplication::activeWindow() == window; }, 1000);
+  QApplication::processEvents();
   auto state = std::make_shared<State>();
   state->events = ToolEvents(keys, strokeMs);
   state->window = window;
@@ -629,7 +657,12 @@ inline void ToolKeysAhead(QWidget* window, const QStringList& keys, int strokeMs
     QWidget* up = QApplication::activeModalWidget();
     if (up == state->window) up = nullptr;
     HeldXFocus() = nullptr;
-    QWidget* keys = up ? up : state->window.data();
+    // The window that came up, else the one the keys were kept in, else
+    // (it closed) the window beneath.
+    QWidget* keys = up;
+    if (!keys && state->window) keys = state->window->isVisible() ? state->window.data() : state->window->parentWidget();
+    if (keys) keys = keys->window();
+    if (!keys || !keys->isVisible()) keys = QApplication::activeWindow();
     if (keys) {
       keys->activateWindow();
       QTest::qWaitFor([&] { return QApplication::activeWindow() == keys; }, 2000);

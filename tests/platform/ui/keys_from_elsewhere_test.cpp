@@ -222,6 +222,7 @@ TEST(TypedAhead, KeysTypedAheadOfAWindowReachIt) {
     int focus;            // the widget of the purlin window with the keys once all came: Sheet No. and
                           // on; -1: the keys closed the window
     int okPressed;        // times its OK was pressed
+    const char* job = "Job 12";  // what the project window's box reads at the end
   } orders[] = {
       {"alt+s a z X 7", false, "X7", 0, 0},
       // Alt+H works no menu of the project window: it comes to the box.
@@ -229,6 +230,9 @@ TEST(TypedAhead, KeysTypedAheadOfAWindowReachIt) {
       {"Return Tab Tab", true, "", 2, 0},
       {"Return 4 2 Return", true, "42", -1, 1},
       {"Return Escape", true, "", -1, 0},
+      // The keys after the Escape that closes it go back to the project
+      // window's box.
+      {"alt+s a z Escape 4 2", false, "", -1, 0, "Job 1242"},
   };
   for (const auto& order : orders) {
     for (const auto& [strokeMs, readAhead] : testenv::ToolPaces()) {
@@ -258,8 +262,32 @@ TEST(TypedAhead, KeysTypedAheadOfAWindowReachIt) {
       EXPECT_EQ(project.ran, QStringList());
       EXPECT_EQ(project.helpShown, 0);
       EXPECT_EQ(OpenMenu(), nullptr);
+      EXPECT_EQ(project.window.centralWidget()->findChild<QLineEdit*>()->text(), order.job);
       for (int i = 0; i < 3 && OpenMenu(); ++i) testenv::TapKey(Qt::Key_Escape);
     }
+  }
+}
+
+// Keys typed right after the key that closes a window, before the desktop
+// has given the window beneath the keys (X sends them to the closed one):
+// they reach the window beneath, at every pace.
+TEST(TypedAhead, KeysTypedAfterTheKeyThatClosesAWindowReachTheWindowBeneath) {
+  for (const auto& [strokeMs, readAhead] : testenv::ToolPaces()) {
+    SCOPED_TRACE(testenv::PaceName(strokeMs, readAhead));
+    testenv::NewKeyboardSession();
+    ProjectWindow project;
+    ASSERT_TRUE(ShowActive(project.window));
+    auto* job = project.window.centralWidget()->findChild<QLineEdit*>();
+    job->clear();
+    job->setFocus(Qt::TabFocusReason);
+    project.whileOpen = [&](SheetWindow& purlin, bool&) {
+      testenv::ToolKeysAhead(&purlin.window, {"Escape", "4", "2"}, strokeMs, readAhead, [](QWidget*) {});
+    };
+    project.Open();
+    QApplication::processEvents();
+    EXPECT_TRUE(project.closedByKeys);
+    EXPECT_EQ(project.sheet, "");
+    EXPECT_EQ(job->text(), "42");
   }
 }
 

@@ -1189,9 +1189,18 @@ TEST_F(LiveKeys, AHeldKeyStaysHeldWhenTheRepeatIsSetAnew) {
 // Add Section > Z Purlin and "X7": Sheet No. reads X7; Return on Z Purlin,
 // then Tab Tab: the keys are two boxes on; Return then Escape: the window
 // is cancelled; Project > Open and "px": the file window's name reads px.
+// Keys typed after the Escape that closes the Z purlin window reach the
+// project window's box.
 TEST_F(LiveKeys, KeysTypedAheadOfAWindowReachIt) {
   if (!WindowManagerRuns()) GTEST_SKIP() << "needs a window manager (openbox)";
-  purlins::RegisterPurlinWindows();
+  // The Z purlin window, counted: keys typed ahead may close it before a
+  // driver sees it.
+  int purlins = 0;
+  frmMain::RegisterDesignWindow(0, [&](QWidget* parent) {
+    ++purlins;
+    frmPurlin window(parent);
+    window.exec();
+  });
   frmMain& project = ProjectWithASection();
   platform::QtUiServices desktop;
   testenv::UseDesktop real(desktop);
@@ -1199,14 +1208,15 @@ TEST_F(LiveKeys, KeysTypedAheadOfAWindowReachIt) {
   struct Order {
     QStringList keys;
     bool onButton;  // the Z Purlin button has the keys (else the box it starts in)
-    enum { Sheet, Focus, Cancelled, FileName } check;
-    const char* reads;  // Sheet No. or the file name
+    enum { Sheet, Focus, Cancelled, FileName, Beneath } check;
+    const char* reads;  // Sheet No., the file name, or the project window's box
   };
   const Order orders[] = {
       {{"alt+s", "a", "z", "X", "7"}, false, Order::Sheet, "X7"},
       {{"Return", "Tab", "Tab"}, true, Order::Focus, ""},
       {{"Return", "Escape"}, true, Order::Cancelled, ""},
       {{"alt+p", "o", "p", "x"}, false, Order::FileName, "px"},
+      {{"alt+s", "a", "z", "Escape", "4", "2"}, false, Order::Beneath, "42"},
   };
   for (const char* delay : {"40", "12", "1", "0"}) {
     for (const Order& order : orders) {
@@ -1238,8 +1248,9 @@ TEST_F(LiveKeys, KeysTypedAheadOfAWindowReachIt) {
         if (modal->isVisible()) modal->close();
         return true;
       });
+      purlins = 0;
       Xdo(QStringList{"key", "--delay", delay, "--"} + order.keys);
-      ASSERT_TRUE(QTest::qWaitFor([&] { return up && !QApplication::activeModalWidget(); }, 8000));
+      ASSERT_TRUE(QTest::qWaitFor([&] { return (up || purlins) && !QApplication::activeModalWidget(); }, 8000));
       Settle(200);
       EXPECT_TRUE(project.isVisible());
       EXPECT_EQ(QApplication::activePopupWidget(), nullptr);
@@ -1254,7 +1265,16 @@ TEST_F(LiveKeys, KeysTypedAheadOfAWindowReachIt) {
           EXPECT_EQ(focus, expectedFocus) << (focus ? focus->objectName().toStdString() : "nothing");
           break;
         case Order::Cancelled:
+          EXPECT_EQ(purlins, 1);
           EXPECT_FALSE(stillUp);
+          break;
+        case Order::Beneath:
+          EXPECT_EQ(purlins, 1);
+          EXPECT_FALSE(stillUp);
+          if (auto* box = qobject_cast<QLineEdit*>(start)) {
+            EXPECT_EQ(box->text(), order.reads);
+            box->clear();
+          }
           break;
       }
       for (int i = 0; i < 3 && QApplication::activePopupWidget(); ++i) {
