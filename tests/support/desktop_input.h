@@ -625,7 +625,7 @@ inline void ToolKeysAhead(QWidget* window, const QStringList& keys, int strokeMs
     QPointer<QWidget> modalWhenDelivering;  // the modal window as the last began
   };
   // X has given `window` the keys before the tool starts.
-  QTest::qWaitFor([&] { return QApplication::activeWindow() == window; }, 1000);
+  (void)QTest::qWaitFor([&] { return QApplication::activeWindow() == window; }, 1000);
   QApplication::processEvents();
   auto state = std::make_shared<State>();
   state->events = ToolEvents(keys, strokeMs);
@@ -644,7 +644,7 @@ inline void ToolKeysAhead(QWidget* window, const QStringList& keys, int strokeMs
       if (HeldXFocus() && state->window && state->window->isVisible() &&
           QApplication::activeWindow() != state->window && !QApplication::activePopupWidget()) {
         state->window->activateWindow();
-        QTest::qWaitFor([&] { return QApplication::activeWindow() == state->window; }, 500);
+        (void)QTest::qWaitFor([&] { return QApplication::activeWindow() == state->window; }, 500);
       }
       const QPointer<QWidget> modalBefore = state->modalWhenDelivering;
       ++state->delivering;
@@ -665,7 +665,7 @@ inline void ToolKeysAhead(QWidget* window, const QStringList& keys, int strokeMs
     if (!keys || !keys->isVisible()) keys = QApplication::activeWindow();
     if (keys) {
       keys->activateWindow();
-      QTest::qWaitFor([&] { return QApplication::activeWindow() == keys; }, 2000);
+      (void)QTest::qWaitFor([&] { return QApplication::activeWindow() == keys; }, 2000);
       XFocusIn(XWindowOf(keys));
       QApplication::processEvents();
       DeliverSentBack();

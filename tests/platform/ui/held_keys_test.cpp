@@ -964,8 +964,7 @@ TEST(ToolKeys, AKeySentToAPopupThatHasSinceClosedActsWhereTheKeysAre) {
   testenv::DeliverKey(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier, false, first);
   testenv::DeliverKey(QEvent::KeyRelease, Qt::Key_Escape, Qt::NoModifier, false, first + 12);
   ASSERT_FALSE(combo->view()->isVisible());
-  QTest::qWaitFor([&] { return !window.isVisible(); }, 500);
-  EXPECT_FALSE(window.isVisible());
+  EXPECT_TRUE(QTest::qWaitFor([&] { return !window.isVisible(); }, 500));
   EXPECT_EQ(window.result(), QDialog::Rejected);
 }
 

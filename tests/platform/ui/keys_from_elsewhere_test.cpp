@@ -128,14 +128,18 @@ TEST(KeysFromElsewhere, AKeyHeldDownBeforeTheKeysCameActsNowhereUntilLetGo) {
       const quint64 down = now += 300;
       if (anotherProgram) {
         ASSERT_TRUE(ShowActive(project.window));
-        if (window != &project.window) ASSERT_TRUE(ShowActive(*window));
+        if (window != &project.window) {
+          ASSERT_TRUE(ShowActive(*window));
+        }
         testenv::OtherProgram other;
         ASSERT_TRUE(other.TakeKeys());
         now += 300;
         ASSERT_TRUE(other.GiveKeysBack(window));
       } else {
         ASSERT_TRUE(ShowActive(project.window));
-        if (window != &project.window) ASSERT_TRUE(ShowActive(*window));
+        if (window != &project.window) {
+          ASSERT_TRUE(ShowActive(*window));
+        }
       }
       dialog.sheet->setText("X9");
       dialog.sheet->setFocus(Qt::TabFocusReason);
@@ -251,7 +255,9 @@ TEST(TypedAhead, KeysTypedAheadOfAWindowReachIt) {
       testenv::ToolKeysAhead(&project.window, QString(order.keys).split(' '), strokeMs, readAhead, [&](QWidget* up) {
         if (!up || !purlin || up != &purlin->window || !up->isVisible()) return;
         QWidget* const focusOn[] = {purlin->sheet, purlin->second, purlin->ok};
-        if (order.focus >= 0) EXPECT_EQ(QApplication::focusWidget(), focusOn[order.focus]);
+        if (order.focus >= 0) {
+          EXPECT_EQ(QApplication::focusWidget(), focusOn[order.focus]);
+        }
         *closedByTest = true;
         purlin->window.reject();
       });

@@ -1063,7 +1063,7 @@ class LiveKeys : public LivePopups {
   QString OtherProgram() {
     if (!other_.state()) other_.start(QStringLiteral("xclock"), {"-name", "purlex-other"});
     QString id;
-    QTest::qWaitFor(
+    (void)QTest::qWaitFor(
         [&] {
           QProcess search;
           search.start(QStringLiteral("xdotool"), {"search", "--sync", "--limit", "1", "--classname", "purlex-other"});
@@ -1159,7 +1159,9 @@ TEST_F(LiveKeys, AHeldKeyStaysHeldWhenTheRepeatIsSetAnew) {
     Xdo({"key", "--delay", "100", "Escape", "Escape"});
     Settle();
     ASSERT_TRUE(Xset(change));
-    if (change.last() == "off") ASSERT_TRUE(Xset({"r", "on"}));
+    if (change.last() == "off") {
+      ASSERT_TRUE(Xset({"r", "on"}));
+    }
     Settle(300);
     run.items.clear();
     Xdo({"keydown", "alt+s", "sleep", "1.5", "keyup", "alt+s"});
