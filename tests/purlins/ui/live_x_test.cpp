@@ -90,6 +90,14 @@ class LiveX : public WindowTest {
     ShowByX(w.get());
     return w;
   }
+  // "X9" typed by X in Sheet No., then Tab.
+  static void TypeX9InSheetNo(frmPurlin& w) {
+    Xdo(QStringList{"mousemove"} + NativeAt(w.Text2[0]));
+    Xdo({"click", "1"});
+    Xdo({"type", "--delay", "40", "X9"});
+    Xdo({"key", "Tab"});
+    Settle();
+  }
   static void ShowByX(QWidget* w) {
     w->show();
     EXPECT_TRUE(QTest::qWaitForWindowExposed(w));
@@ -220,11 +228,7 @@ TEST_F(LiveX, AKeyDuringAHeldClickWhileTheProgramIsStoppedOnlyCancelsTheClick) {
     auto w = Open();
     int calculators = 0;
     testenv::ModalDriver driver(CloseCalculators(calculators));
-    Xdo(QStringList{"mousemove"} + NativeAt(w->Text2[0]));
-    Xdo({"click", "1"});
-    Xdo({"type", "--delay", "40", "X9"});
-    Xdo({"key", "Tab"});
-    Settle();
+    TypeX9InSheetNo(*w);
     ASSERT_EQ(w->Text2[0]->text(), "X9");
     Xdo(QStringList{"mousemove"} + NativeAt(w->sscmdUDL));
     Xdo({"mousedown", "1"});
@@ -436,6 +440,22 @@ TEST_F(LiveX, AHeldReturnOpensAWindowAndPressesNothingInIt) {
 
 namespace {
 
+// X's name for the window of the other program the tests start (xclock,
+// named purlex-other), once it is up; empty when it does not come.
+QString OtherProgramsWindow() {
+  QString id;
+  (void)QTest::qWaitFor(
+      [&] {
+        QProcess search;
+        search.start(QStringLiteral("xdotool"), {"search", "--sync", "--limit", "1", "--classname", "purlex-other"});
+        search.waitForFinished(3000);
+        id = QString::fromUtf8(search.readAllStandardOutput()).trimmed();
+        return !id.isEmpty();
+      },
+      5000);
+  return id;
+}
+
 // A window with a button focused whose click opens a dialog with a focused
 // button of its own (as Wind Code Calc. opens the wizard), or runs `act`.
 class ButtonWindow : public LiveX {
@@ -505,16 +525,8 @@ TEST_F(ButtonWindow, AKeyLetGoInAnotherProgramIsUpWhenTheKeysComeBack) {
   Xdo({"keydown", "Return"});
   ASSERT_TRUE(QTest::qWaitFor([&] { return clicks_ == 1; }, 5000));
   // The other program's window comes up and takes the keys.
-  QString id;
-  ASSERT_TRUE(QTest::qWaitFor(
-      [&] {
-        QProcess search;
-        search.start(QStringLiteral("xdotool"), {"search", "--sync", "--limit", "1", "--classname", "purlex-other"});
-        search.waitForFinished(3000);
-        id = QString::fromUtf8(search.readAllStandardOutput()).trimmed();
-        return !id.isEmpty();
-      },
-      5000));
+  const QString id = OtherProgramsWindow();
+  ASSERT_FALSE(id.isEmpty());
   Xdo({"windowfocus", "--sync", id});
   Settle(600);
   EXPECT_EQ(QApplication::activeWindow(), nullptr);
@@ -1062,17 +1074,7 @@ class LiveKeys : public LivePopups {
   // Another program's window, up and known to X: xclock.
   QString OtherProgram() {
     if (!other_.state()) other_.start(QStringLiteral("xclock"), {"-name", "purlex-other"});
-    QString id;
-    (void)QTest::qWaitFor(
-        [&] {
-          QProcess search;
-          search.start(QStringLiteral("xdotool"), {"search", "--sync", "--limit", "1", "--classname", "purlex-other"});
-          search.waitForFinished(3000);
-          id = QString::fromUtf8(search.readAllStandardOutput()).trimmed();
-          return !id.isEmpty();
-        },
-        5000);
-    return id;
+    return OtherProgramsWindow();
   }
   void TearDown() override {
     if (other_.state()) {
@@ -1104,11 +1106,7 @@ TEST_F(LiveKeys, AKeyHeldDownInAnotherProgramActsNowhereHere) {
   for (const char* key : {"Escape", "Return"}) {
     SCOPED_TRACE(std::string(key) + ", scale " + std::to_string(qApp->devicePixelRatio()));
     auto w = Open();
-    Xdo(QStringList{"mousemove"} + NativeAt(w->Text2[0]));
-    Xdo({"click", "1"});
-    Xdo({"type", "--delay", "40", "X9"});
-    Xdo({"key", "Tab"});
-    Settle();
+    TypeX9InSheetNo(*w);
     ASSERT_EQ(w->Text2[0]->text(), "X9");
     QWidget* focus = QApplication::focusWidget();
     Presses presses(QString(key) == "Escape" ? Qt::Key_Escape : Qt::Key_Return);
