@@ -532,37 +532,31 @@ class PressWatch : public KeyWatch, public QAbstractNativeEventFilter {
     });
   }
 
-  // X's own record of the key event Qt delivers now, which it is then
-  // done with; null where the event is not X's (the desktop's or a test's
-  // own).
-  XKey* TakeXKey(const QKeyEvent& event) {
-    if (event.nativeScanCode() == 0 || event.nativeScanCode() > 255 || event.timestamp() == 0) return nullptr;
-    for (XKey& x : xKeys_) {
-      if (x.delivered || x.press != IsPress(event.type()) || x.code != event.nativeScanCode() ||
-          x.time != quint32(event.timestamp()) || x.sentOn != SentOn(event))
-        continue;
-      x.delivered = true;
-      return &x;
-    }
-    return nullptr;
+  // Whether `x` records the X event Qt made `event` of (or the copy of it
+  // the watch sent on: `event` carries the mark).
+  static bool Records(const XKey& x, const QKeyEvent& event) {
+    return x.press == IsPress(event.type()) && x.code == event.nativeScanCode() &&
+           x.time == quint32(event.timestamp()) && event.timestamp() != 0;
   }
-  // X's record of `event`, while Qt has yet to deliver it.
+  // X's record of `event`, while Qt has yet to deliver it; null where the
+  // event is not X's (the desktop's or a test's own).
   XKey* FindXKey(const QKeyEvent& event) {
     for (XKey& x : xKeys_)
-      if (!x.delivered && x.sentOn == SentOn(event) && x.press == IsPress(event.type()) &&
-          x.code == event.nativeScanCode() && x.time == quint32(event.timestamp()))
-        return &x;
+      if (!x.delivered && x.sentOn == SentOn(event) && Records(x, event)) return &x;
     return nullptr;
   }
-  // The record of an X key event the watch sent on, that `event` is the
-  // first delivery of.
-  const XKey* SentOnBefore(const QKeyEvent& event) const {
-    if (SentOn(event) || event.nativeScanCode() == 0 || event.timestamp() == 0) return nullptr;
-    for (const XKey& x : xKeys_)
-      if (x.sentOn && x.press == IsPress(event.type()) && x.code == event.nativeScanCode() &&
-          x.time == quint32(event.timestamp()))
-        return &x;
-    return nullptr;
+  // The same, for the key event Qt delivers now, which X's record is then
+  // done with.
+  XKey* TakeXKey(const QKeyEvent& event) {
+    XKey* x = FindXKey(event);
+    if (x) x->delivered = true;
+    return x;
+  }
+  // Whether `event` is the first delivery of a key the watch sent on (the
+  // copy sent on acts instead).
+  bool SentOnBefore(const QKeyEvent& event) const {
+    return !SentOn(event) &&
+           std::any_of(xKeys_.begin(), xKeys_.end(), [&](const XKey& x) { return x.sentOn && Records(x, event); });
   }
 
   // A key event Qt delivers to `receiver`. Whether it goes no further: it

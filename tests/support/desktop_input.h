@@ -114,6 +114,12 @@ inline bool& InHold() {
   static bool holding = false;
   return holding;
 }
+// The keyboard's key goes down (a press) or comes up (the last release of a
+// hold).
+inline void KeyOnKeyboard(bool press, Qt::Key key) {
+  if (press) KeysDown().insert(KeyCode(key));
+  else if (!InHold()) KeysDown().erase(KeyCode(key));
+}
 
 // The desktop's clock as X stamps its events: 32 bits of milliseconds.
 inline quint32 XTime(quint64 time) { return static_cast<quint32>(time); }
@@ -204,8 +210,7 @@ inline std::vector<XKeySeen>& ReadAheadXKeys() {
 // `window`. Whether a filter took it.
 inline bool XKeyEvent(unsigned char kind, Qt::Key key, quint64 time, Qt::KeyboardModifiers modifiers,
                       quint32 window) {
-  if (kind == 2) KeysDown().insert(KeyCode(key));
-  else if (!InHold()) KeysDown().erase(KeyCode(key));
+  KeyOnKeyboard(kind == 2, key);
   unsigned char event[36] = {};
   event[0] = kind;
   event[1] = static_cast<unsigned char>(KeyCode(key));
@@ -411,8 +416,7 @@ inline void DeliverKey(QEvent::Type type, Qt::Key key, Qt::KeyboardModifiers mod
   const unsigned char kind = type == QEvent::KeyPress ? 2 : 3;
   QWidget* window = target ? target->window() : XKeyWindow();
   if (MarkingDesktop()) {
-    if (type == QEvent::KeyPress) KeysDown().insert(KeyCode(key));
-    else if (!InHold()) KeysDown().erase(KeyCode(key));
+    KeyOnKeyboard(type == QEvent::KeyPress, key);
   } else if (const std::optional<XKeySeen> seen = ReadAhead(kind, key, time)) {
     if (seen->kept) {
       DeliverSentBack();
@@ -421,8 +425,7 @@ inline void DeliverKey(QEvent::Type type, Qt::Key key, Qt::KeyboardModifiers mod
     if (!target) window = WindowOfX(seen->window);
   } else if (!window) {
     // No window of the program has the keys: X sends them elsewhere.
-    if (type == QEvent::KeyPress) KeysDown().insert(KeyCode(key));
-    else if (!InHold()) KeysDown().erase(KeyCode(key));
+    KeyOnKeyboard(type == QEvent::KeyPress, key);
     return;
   } else if (XKeyEvent(kind, key, time, modifiers, XWindowOf(window))) {
     // The program sent it on behind keys it sent before: X delivers them.
