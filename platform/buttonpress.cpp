@@ -27,6 +27,7 @@
 #include <string>
 #include <utility>
 
+#include "platform/keyacts.h"
 #include "platform/textbox.h"
 
 #if !QT_CONFIG(xcb)
@@ -259,6 +260,7 @@ class PressWatch : public KeyWatch, public QAbstractNativeEventFilter {
   }
 
   bool eventFilter(QObject* receiver, QEvent* event) override {
+    if (ActOnKeysAtOnce(receiver, event)) return true;
     switch (event->type()) {
       case QEvent::ShortcutOverride:
       case QEvent::KeyPress:

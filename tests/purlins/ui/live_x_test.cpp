@@ -699,6 +699,39 @@ TEST_F(LiveFileWindow, EveryCharacterTypedFastReachesTheBox) {
   }
 }
 
+// A new project's full path, over 40 characters with runs of one character
+// and folders the list shows as it goes, typed over the offered name
+// (Ctrl+A) at 40, 12, 1 and 0 ms a key, then Return: the box reads the path
+// whole, and the project is saved there. Open takes the path of a project
+// there the same way.
+TEST_F(LiveFileWindow, ALongPathTypedFastArrivesWhole) {
+  const std::string inner = folder + "/new_0_1/savetype";
+  std::filesystem::create_directories(inner);
+  testenv::WriteFile("projects/new_0_1/savetype/Proj0000111.pxj", "project\n");
+  int run = 0;
+  for (const char* delay : {"40", "12", "1", "0", "0", "0"}) {
+    for (bool save : {true, false}) {
+      ++run;
+      const QString path = save ? QString::fromStdString(inner + "/Proj000022" + std::to_string(run) + ".pxj")
+                                : QString::fromStdString(inner + "/Proj0000111.pxj");
+      SCOPED_TRACE(path.toStdString() + (save ? ", Save" : ", Open") + ", --delay " + delay + ", scale " +
+                   std::to_string(qApp->devicePixelRatio()));
+      testenv::NewKeyboardSession();
+      QString typed;
+      const std::optional<std::string> chosen = Run(save, [&](QFileDialog*, QLineEdit* box) {
+        box->setText(QStringLiteral("Proj0001.pxj"));
+        Xdo({"key", "ctrl+a"});
+        Xdo({"type", "--delay", delay, "--", path});
+        Settle(600);
+        typed = box->text();
+        Xdo({"key", "Return"});
+      });
+      EXPECT_EQ(typed.toStdString(), path.toStdString());
+      EXPECT_TRUE(chosen && *chosen == path.toStdString()) << (chosen ? *chosen : "nothing");
+    }
+  }
+}
+
 }  // namespace
 
 namespace {

@@ -1,0 +1,7 @@
+#include "platform/keyacts.h"
+
+namespace platform {
+
+bool ActOnKeysAtOnce(QObject*, QEvent*) { return false; }
+
+}  // namespace platform
