@@ -81,6 +81,7 @@
 #include <functional>
 
 class QWidget;
+class QWindow;
 
 namespace platform {
 
@@ -109,10 +110,17 @@ bool EndWaitingEntry(const QWidget* control);
 void SetStandInX(std::function<void(const std::array<unsigned char, 32>& event)> send);
 // The bit of a key event's state that marks one the watch sent back.
 inline constexpr quint16 kSentOnState = 0x8000;
+// The name of the program's one watch: its interface's version is in it, so
+// a module of another release makes a watch of its own.
+inline constexpr char kKeyWatchName[] = "purlexKeyWatch.2";
 
 // The property of a window that has been active and is no longer (set
 // while the watch runs).
 inline constexpr char kWasActive[] = "purlexWasActive";
+
+// Whether a modal window blocks `window` from every key and click, as Qt's
+// own events tell it (known while the watch runs).
+bool BlockedByModal(const QWindow* window);
 
 // A box refused its entry and showed its last value again.
 void NoteRefusedEntry();

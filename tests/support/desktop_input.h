@@ -272,6 +272,21 @@ inline void XFocusIn(quint32 window) {
   XKeysDown();
 }
 
+// Whether a modal window blocks `window` (Qt gives it no key), as Qt's own
+// events say: Qt follows transient parents and blocks no popup.
+inline constexpr char kBlockedByModal[] = "testenvBlockedByModal";
+inline bool BlockedBy(const QWidget* window) {
+  return window && window->windowHandle() && window->windowHandle()->property(kBlockedByModal).toBool();
+}
+class BlockedWindows : public QObject {
+ public:
+  bool eventFilter(QObject* receiver, QEvent* event) override {
+    if (receiver->isWindowType() && (event->type() == QEvent::WindowBlocked || event->type() == QEvent::WindowUnblocked))
+      receiver->setProperty(kBlockedByModal, event->type() == QEvent::WindowBlocked);
+    return false;
+  }
+};
+
 // The property of a window that stands for another program's.
 inline constexpr char kAnotherProgram[] = "testenvAnotherProgram";
 // X follows Qt's focus from window to window (popups included, as their
@@ -303,6 +318,9 @@ inline void FollowFocusAsX() {
   auto* closing = new WindowsClosing;
   closing->setParent(qApp);
   qApp->installEventFilter(closing);
+  auto* blocked = new BlockedWindows;
+  blocked->setParent(qApp);
+  qApp->installEventFilter(blocked);
 }
 
 // The desktop marks a held key's repeats itself and is not X: its key
@@ -344,15 +362,6 @@ class OfferedOnce : public QObject {
   ~OfferedOnce() override { qApp->removeEventFilter(this); }
   bool eventFilter(QObject*, QEvent* event) override { return event->type() == QEvent::ShortcutOverride; }
 };
-
-// The modal window that blocks `window` (Qt gives it no key), if any.
-inline QWidget* BlockedBy(const QWidget* window) {
-  QWidget* modal = QApplication::activeModalWidget();
-  // Qt blocks no popup.
-  if (!window || window->windowType() == Qt::Popup) return nullptr;
-  if (!modal || !modal->isVisible() || window == modal || modal->isAncestorOf(window)) return nullptr;
-  return modal;
-}
 
 // The widget Qt gives a key X sent to `window`, now: a popup takes the keys
 // while it shows, else the window's focus.
@@ -902,7 +911,7 @@ inline void TapKey(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier
 // A new run of the program as far as its keys go: the watch of the keys
 // starts again, knowing no key yet.
 inline void NewKeyboardSession() {
-  delete qApp->findChild<QObject*>(QStringLiteral("buttonPressWatch"), Qt::FindDirectChildrenOnly);
+  delete qApp->findChild<QObject*>(QLatin1String(platform::kKeyWatchName), Qt::FindDirectChildrenOnly);
   ReadAheadXKeys().clear();
   platform::WatchButtonPresses();
 }

@@ -1,0 +1,24 @@
+// The few requests the key watch makes of the X server, through the xcb
+// library Qt's X platform has loaded (rather than linking it into every
+// program). Each does nothing where the program has no X connection.
+#pragma once
+
+#include <cstdint>
+
+#include "platform/xkeylog.h"
+
+namespace platform::xserver {
+
+// Whether the program talks to an X server.
+bool Connected();
+// Asks X to send this program a held key's repeats as presses alone (the
+// keyboard extension's detectable auto-repeat); whether X does. False,
+// asking nothing, where the server lacks the extension.
+bool AskDetectableRepeat();
+// Has X tell the program which keys are down each time `window` gets the
+// keys (a KeymapNotify right after its FocusIn), keeping what Qt asked for.
+void AskKeysDownOnFocus(std::uint32_t window);
+// Sends `event` to the program's own `window`, as X then delivers it.
+void SendToProgram(std::uint32_t window, const xkeys::RawEvent& event);
+
+}  // namespace platform::xserver

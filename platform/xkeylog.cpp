@@ -1,0 +1,106 @@
+#include "platform/xkeylog.h"
+
+#include <cstring>
+
+namespace platform::xkeys {
+
+std::uint32_t Read32(const unsigned char* event, std::size_t offset) {
+  std::uint32_t value;
+  std::memcpy(&value, event + offset, sizeof value);
+  return value;
+}
+std::uint16_t Read16(const unsigned char* event, std::size_t offset) {
+  std::uint16_t value;
+  std::memcpy(&value, event + offset, sizeof value);
+  return value;
+}
+void Write32(unsigned char* event, std::size_t offset, std::uint32_t value) {
+  std::memcpy(event + offset, &value, sizeof value);
+}
+void Write16(unsigned char* event, std::size_t offset, std::uint16_t value) {
+  std::memcpy(event + offset, &value, sizeof value);
+}
+
+RawEvent KeyEvent(bool press, std::uint8_t code, std::uint32_t time, std::uint32_t window, std::uint16_t state) {
+  RawEvent raw{};
+  raw[0] = press ? kKeyPress : kKeyRelease;
+  raw[1] = code;
+  Write32(raw.data(), 4, time);
+  Write32(raw.data(), 12, window);
+  Write16(raw.data(), 28, state);
+  raw[30] = 1;  // same screen
+  return raw;
+}
+
+RawEvent CopyFor(const Record& record, std::uint32_t window) {
+  RawEvent copy = record.raw;
+  copy[0] &= ~kSentBit;
+  Write32(copy.data(), 12, window);
+  Write32(copy.data(), 16, 0);  // no child window: Qt takes the window itself
+  Write16(copy.data(), 28, Read16(copy.data(), 28) | kSentOnState);
+  return copy;
+}
+
+Record& Log::Add(const RawEvent& raw) {
+  Record record;
+  record.serial = ++serial_;
+  record.press = (raw[0] & ~kSentBit) == kKeyPress;
+  record.code = raw[1];
+  record.time = Read32(raw.data(), 4);
+  record.window = Read32(raw.data(), 12);
+  record.raw = raw;
+  record.judged = detectableRepeat_;
+  if (record.press) {
+    record.held = down_[record.code];
+    record.unseen = record.held && unseen_[record.code];
+    down_.set(record.code);
+  } else {
+    record.unseen = unseen_[record.code];
+    down_.reset(record.code);
+    unseen_.reset(record.code);
+  }
+  Clock(record.time);
+  records_.push_back(record);
+  if (records_.size() > kKept) records_.pop_front();
+  return records_.back();
+}
+
+void Log::KeysDown(const unsigned char* bits) {
+  for (int code = 8; code < 256; ++code) {
+    const bool down = (bits[code / 8 - 1] >> (code % 8)) & 1;
+    // Down, and never seen going down: it went down elsewhere. Seen going
+    // down and up now: it was let go elsewhere.
+    if (down && !down_[code]) unseen_.set(code);
+    if (!down) unseen_.reset(code);
+    down_[code] = down;
+  }
+}
+
+void Log::Clock(std::uint32_t time) {
+  if (!clockKnown_ || AtLeastAfter(time, now_, 1)) now_ = time;
+  clockKnown_ = true;
+}
+
+Record* Log::Pending(bool press, std::uint8_t code, std::uint32_t time, bool copy) {
+  for (Record& record : records_) {
+    if (record.press != press || record.code != code || record.time != time) continue;
+    if (copy ? record.copyPending && !record.copyInFlight : record.originalPending) return &record;
+  }
+  return nullptr;
+}
+
+Record* Log::Delivered(bool press, std::uint8_t code, std::uint32_t time, bool copy) {
+  Record* record = Pending(press, code, time, copy);
+  if (!record) return nullptr;
+  if (copy) record->copyPending = false;
+  else record->originalPending = false;
+  return record;
+}
+
+Record* Log::BySerial(std::uint64_t serial) {
+  for (Record& record : records_)
+    if (record.serial == serial) return &record;
+  return nullptr;
+}
+
+}  // namespace platform::xkeys

@@ -1,0 +1,127 @@
+// What X says of the keys, in X's order: each key event it sent the
+// program, which keys are down, and which press is a held key's repeat.
+//
+// The program asks X for detectable auto-repeat, so a held key's repeats
+// come as presses alone: a press of a key X already has down is the key
+// held. When a window gets the keys X says which keys are down
+// (KeymapNotify): a key down that the program never saw go down went down
+// elsewhere (in another program, or before a window of the program had the
+// keys), and its repeats and release are "unseen".
+//
+// Plain code: the key watch feeds it X's events as read and asks it which
+// record a key event Qt delivers is.
+#pragma once
+
+#include <array>
+#include <bitset>
+#include <cstdint>
+#include <deque>
+
+namespace platform::xkeys {
+
+// X's press (2) and release (3) in xcb's layout: 32 bytes.
+using RawEvent = std::array<unsigned char, 32>;
+
+// One key event X sent, as read.
+struct Record {
+  std::uint64_t serial = 0;  // X's order
+  bool press = false;
+  std::uint8_t code = 0;
+  std::uint32_t time = 0;    // X's own clock, ms
+  std::uint32_t window = 0;  // the window X sent it to
+  RawEvent raw{};
+  bool judged = false;  // X's detectable repeat tells whether a press is the key held
+  bool held = false;    // a press of a key X had down already
+  bool unseen = false;  // of a key that went down where the program never saw it go down
+
+  // Delivery. The event X sent reaches Qt unless the watch took it; a
+  // copy the watch sent on reaches Qt as a second event, marked.
+  bool originalPending = true;  // Qt has yet to deliver the event X sent
+  bool copyPending = false;     // a copy is on its way or has yet to be delivered
+  bool copyInFlight = false;    // that copy has yet to come back from X
+  bool sentOn = false;          // a copy was sent: it acts, not the event X sent
+  std::uint32_t sentTo = 0;     // the window the copy went to
+  bool waiting = false;         // came to a window that has closed: waits for the next to get the keys
+};
+
+// X's clock runs on 32 bits of milliseconds: `later` is `ms` or more after
+// `earlier`, across the wrap too.
+inline bool AtLeastAfter(std::uint32_t later, std::uint32_t earlier, std::uint32_t ms) {
+  const std::uint32_t gap = later - earlier;
+  return gap < 0x80000000u && gap >= ms;
+}
+
+class Log {
+ public:
+  // X's detectable repeat is in force (else presses are not judged here).
+  explicit Log(bool detectableRepeat = true) : detectableRepeat_(detectableRepeat) {}
+  void SetDetectableRepeat(bool on) { detectableRepeat_ = on; }
+
+  // X sent the program a key event (not one the watch sent back).
+  Record& Add(const RawEvent& raw);
+  // X says which keys are down now: 31 bytes of bits from key code 8.
+  void KeysDown(const unsigned char* bits);
+  // An X event stamped `time` was read: X's clock has reached it.
+  void Clock(std::uint32_t time);
+  // X's time as its latest stamped event read says.
+  std::uint32_t Now() const { return now_; }
+  bool ClockKnown() const { return clockKnown_; }
+
+  // The record of the key event Qt delivers now: X's own event, or the copy
+  // the watch sent on (`copy`). Events of one kind are delivered in the
+  // order read, so the first still pending is it, also among presses of
+  // one key stamped in the same millisecond. Null where X sent no such
+  // event (another desktop's, or a test's own).
+  Record* Delivered(bool press, std::uint8_t code, std::uint32_t time, bool copy);
+  // The same, without taking it.
+  Record* Pending(bool press, std::uint8_t code, std::uint32_t time, bool copy);
+
+  Record* BySerial(std::uint64_t serial);
+  std::deque<Record>& Records() { return records_; }
+  const std::deque<Record>& Records() const { return records_; }
+  std::uint64_t LastSerial() const { return serial_; }
+  bool Down(std::uint8_t code) const { return down_[code]; }
+
+  // How many records are kept: enough for a typing tool's burst while the
+  // program is busy.
+  static constexpr std::size_t kKept = 512;
+
+ private:
+  bool detectableRepeat_;
+  std::deque<Record> records_;  // oldest first
+  std::uint64_t serial_ = 0;
+  std::bitset<256> down_;    // by X's key code
+  std::bitset<256> unseen_;  // down since before the keys came
+  std::uint32_t now_ = 0;
+  bool clockKnown_ = false;
+};
+
+// X's event layout.
+inline constexpr std::uint8_t kKeyPress = 2;
+inline constexpr std::uint8_t kKeyRelease = 3;
+inline constexpr std::uint8_t kFocusIn = 9;
+inline constexpr std::uint8_t kKeymapNotify = 11;
+inline constexpr std::uint8_t kPropertyNotify = 28;
+// The event's high bit: a client sent it.
+inline constexpr std::uint8_t kSentBit = 0x80;
+// FocusIn's detail from Pointer on: the keys are not a window's.
+inline constexpr std::uint8_t kFocusDetailPointer = 5;
+// The bit of a key event's state that marks one the watch sent back: no key
+// or button sets it.
+inline constexpr std::uint16_t kSentOnState = 0x8000;
+
+std::uint32_t Read32(const unsigned char* event, std::size_t offset);
+std::uint16_t Read16(const unsigned char* event, std::size_t offset);
+void Write32(unsigned char* event, std::size_t offset, std::uint32_t value);
+void Write16(unsigned char* event, std::size_t offset, std::uint16_t value);
+
+// X's key event `press` of `code` at `time` to `window` with `state`.
+RawEvent KeyEvent(bool press, std::uint8_t code, std::uint32_t time, std::uint32_t window, std::uint16_t state = 0);
+// Whether a key event is one the watch sent back (a client sent it, marked).
+inline bool IsSentOn(const unsigned char* event) {
+  return (event[0] & kSentBit) && (Read16(event, 28) & kSentOnState);
+}
+// The copy of `record` sent on to `window`: as X sends a key, marked.
+RawEvent CopyFor(const Record& record, std::uint32_t window);
+
+}  // namespace platform::xkeys
