@@ -23,15 +23,19 @@
 //
 // Keys typed ahead: X sends a key to the window that has the keys when it
 // is pressed. A key pressed after the key that opened a window, but before
-// that window has the keys, comes to the window beneath, which the new one
-// blocks (Qt drops such a key), or to a popup that has closed since: it goes to the new window once that has the
-// keys, in the order typed, before any key typed later, and nothing of it
-// acts beneath. A key X sent to a window that has since closed (a popup,
-// or a dialog the key before it closed) acts where the keys are: the popup
+// that window has had the keys, comes to the window beneath, which the new
+// one blocks (Qt drops such a key), or to a popup that has closed since: it
+// goes to the new window once that has the keys, in the order typed, before
+// any key typed later, and nothing of it acts beneath. Keys typed into a
+// blocked window once the window blocking it has had the keys go nowhere,
+// as Qt has it. A key X sent to a window that has since closed (a popup, or
+// a dialog the key before it closed) acts where the keys are: the popup
 // beneath, else the focus, once the window X gives the keys to next has
-// them. A key that closes a popup (a menu, a combo box's list) acts there
-// only: it goes no further when the popup has gone by the time Qt offers
-// it to the window beneath.
+// them; such keys wait at most 2 s by X's own clock, so a busy program
+// loses none. A completion list hands its keys to its box, shown or not:
+// they act there as Qt delivers them. A key that closes a popup (a menu, a
+// combo box's list) acts there only: it goes no further when the popup has
+// gone by the time Qt offers it to the window beneath.
 //
 // One key event is judged once, when it is first seen, however many
 // widgets Qt or a widget hands it to (offered as a shortcut, then as a key

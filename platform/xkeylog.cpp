@@ -92,6 +92,16 @@ Record* Log::Pending(bool press, std::uint8_t code, std::uint32_t time, bool cop
 Record* Log::Delivered(bool press, std::uint8_t code, std::uint32_t time, bool copy) {
   Record* record = Pending(press, code, time, copy);
   if (!record) return nullptr;
+  // Qt delivers X's events in the order read: those of the same kind read
+  // before it that are still pending went nowhere (Qt dropped them).
+  for (Record& earlier : records_) {
+    if (&earlier == record) break;
+    if (copy) {
+      if (!earlier.copyInFlight) earlier.copyPending = false;
+    } else {
+      earlier.originalPending = false;
+    }
+  }
   if (copy) record->copyPending = false;
   else record->originalPending = false;
   return record;
