@@ -1,7 +1,59 @@
 #include "platform/keyacts.h"
 
+#include <QAbstractButton>
+#include <QKeyEvent>
+#include <QKeySequence>
+#include <QMessageBox>
+#include <QWidget>
+
 namespace platform {
 
-bool ActOnKeysAtOnce(QObject*, QEvent*) { return false; }
+namespace {
+
+// Qt clicks a button on its letter a moment later, showing it pressed
+// meanwhile, and keys typed in that moment act first: click it now, as
+// Return on the focused button does. An ambiguous letter keeps Qt's move
+// of the focus between the buttons that share it.
+bool ClickOnItsLetter(QObject* receiver, QEvent* event) {
+  auto* button = qobject_cast<QAbstractButton*>(receiver);
+  if (!button) return false;
+  const auto* shortcut = static_cast<QShortcutEvent*>(event);
+  const QKeySequence letter = QKeySequence::mnemonic(button->text());
+  if (shortcut->isAmbiguous() || letter.isEmpty() || shortcut->key() != letter || button->shortcut() != letter)
+    return false;
+  if (!button->isEnabled() || !button->isVisible()) return false;
+  // As Qt's own click on the letter, a button that stays in gets the focus.
+  if (button->isCheckable() && (button->focusPolicy() & Qt::ClickFocus)) button->setFocus();
+  button->click();
+  return true;
+}
+
+// A message box answers a letter alone with the button it marks, a moment
+// later too; answer now. Only what no widget of the box took reaches it.
+bool AnswerOnLetter(QObject* receiver, QKeyEvent* key) {
+  auto* box = qobject_cast<QMessageBox*>(receiver);
+  if (!box || key->modifiers() & (Qt::AltModifier | Qt::ControlModifier | Qt::MetaModifier)) return false;
+  for (QAbstractButton* button : box->buttons()) {
+    const QKeySequence letter = QKeySequence::mnemonic(button->text());
+    if (letter.isEmpty() || letter[0].key() != key->key()) continue;
+    button->click();
+    key->accept();
+    return true;
+  }
+  return false;
+}
+
+}  // namespace
+
+bool ActOnKeysAtOnce(QObject* receiver, QEvent* event) {
+  switch (event->type()) {
+    case QEvent::Shortcut:
+      return ClickOnItsLetter(receiver, event);
+    case QEvent::KeyPress:
+      return AnswerOnLetter(receiver, static_cast<QKeyEvent*>(event));
+    default:
+      return false;
+  }
+}
 
 }  // namespace platform

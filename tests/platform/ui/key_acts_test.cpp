@@ -1,0 +1,158 @@
+// Keys that act the moment the program reads them: a button's letter, Alt
+// with a letter nothing takes, and Enter's move to the next box, each
+// before the keys typed after it.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QDialog>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTest>
+#include <QVBoxLayout>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/controls.h"
+#include "tests/support/desktop_input.h"
+#include "tests/support/qt_test_util.h"
+
+using namespace platform;
+
+namespace {
+
+// A window with a box beneath the window the keys are typed into.
+struct Beneath {
+  QWidget window;
+  QLineEdit* box = new QLineEdit(&window);
+  Beneath() { (new QVBoxLayout(&window))->addWidget(box); }
+};
+
+// A window that a letter answers, over the window beneath. It keeps the
+// answer, and what its box read then, as properties.
+struct Answered {
+  std::unique_ptr<QDialog> window;
+  QLineEdit* box = nullptr;  // its own box, if any
+};
+
+// A dialog of a box and a button of the letter that accepts it, as the
+// program's dialogs are.
+template <class Button>
+Answered ButtonDialog(QWidget* parent) {
+  Answered a;
+  a.window = std::make_unique<QDialog>(parent);
+  auto* layout = new QVBoxLayout(a.window.get());
+  a.box = new QLineEdit(a.window.get());
+  auto* ok = new Button("&OK", a.window.get());
+  auto* cancel = new Button("&Cancel", a.window.get());
+  layout->addWidget(a.box);
+  layout->addWidget(ok);
+  layout->addWidget(cancel);
+  QDialog* dialog = a.window.get();
+  QLineEdit* box = a.box;
+  QObject::connect(ok, &QAbstractButton::clicked, dialog, [dialog, box] {
+    dialog->setProperty("boxWhenAnswered", box->text());
+    dialog->setProperty("answer", "OK");
+    dialog->accept();
+  });
+  QObject::connect(cancel, &QAbstractButton::clicked, dialog, [dialog] {
+    dialog->setProperty("answer", "Cancel");
+    dialog->reject();
+  });
+  return a;
+}
+
+// A message asking Yes or No, as the program asks.
+Answered Question(QWidget* parent) {
+  Answered a;
+  auto* box = new QMessageBox(QMessageBox::Question, "Purlex", "Save the project?",
+                              QMessageBox::Yes | QMessageBox::No, parent);
+  a.window.reset(box);
+  QObject::connect(box, &QMessageBox::buttonClicked, box, [box](QAbstractButton* button) {
+    box->setProperty("answer", box->standardButton(button) == QMessageBox::Yes ? "Yes" : "No");
+  });
+  return a;
+}
+
+// A letter answers the window at once, as Enter on its button does: the
+// keys typed right after it (before the desktop has given the window
+// beneath the keys) find the window gone and go to the window beneath;
+// the answer saw the window's box as it was.
+TEST(ButtonLetters, ALetterAnswersAtOnceAndTheKeysAfterItGoBeneath) {
+  const struct {
+    const char* name;
+    std::function<Answered(QWidget*)> open;
+    const char* keys;
+    const char* answer;
+  } cases[] = {
+      {"Qt's button, Alt+O", ButtonDialog<QPushButton>, "alt+o x 9", "OK"},
+      {"the program's button, Alt+O", ButtonDialog<SSCommand>, "alt+o x 9", "OK"},
+      {"the program's button, Alt+C", ButtonDialog<SSCommand>, "alt+c x 9", "Cancel"},
+      {"a message, Y", Question, "y x 9", "Yes"},
+      {"a message, N", Question, "n x 9", "No"},
+      {"a message, Shift+N", Question, "N x 9", "No"},
+  };
+  for (const auto& c : cases) {
+    for (const auto& [strokeMs, readAhead] : testenv::ToolPaces()) {
+      SCOPED_TRACE(c.name + testenv::PaceName(strokeMs, readAhead));
+      testenv::NewKeyboardSession();
+      Beneath beneath;
+      ASSERT_TRUE(ShowActive(beneath.window));
+      beneath.box->setFocus(Qt::TabFocusReason);
+      Answered up = c.open(&beneath.window);
+      up.window->open();
+      ASSERT_TRUE(ShowActive(*up.window));
+      testenv::ToolKeysAhead(up.window.get(), QString(c.keys).split(' '), strokeMs, readAhead, [](QWidget*) {});
+      EXPECT_FALSE(up.window->isVisible());
+      EXPECT_EQ(up.window->property("answer").toString(), c.answer);
+      if (up.box) {
+        EXPECT_EQ(up.box->text(), "");
+        if (QString(c.answer) == "OK") {
+          EXPECT_EQ(up.window->property("boxWhenAnswered").toString(), "");
+        }
+      }
+      EXPECT_EQ(beneath.box->text(), "x9");
+    }
+  }
+}
+
+// A letter two buttons share keeps Qt's rule: it moves the focus between
+// them and clicks neither. A button that stays in is in at once, and
+// comes up again on its next letter.
+TEST(ButtonLetters, ASharedLetterClicksNothingAndAToggleTogglesAtOnce) {
+  QWidget window;
+  auto* layout = new QVBoxLayout(&window);
+  auto* box = new QLineEdit(&window);
+  auto* open = new QPushButton("&Open", &window);
+  auto* other = new QPushButton("&Other", &window);
+  auto* wide = new SSRibbon("&Wide", &window);
+  for (QWidget* w : std::initializer_list<QWidget*>{box, open, other, wide}) layout->addWidget(w);
+  int clicks = 0;
+  for (QAbstractButton* button : {static_cast<QAbstractButton*>(open), static_cast<QAbstractButton*>(other)})
+    QObject::connect(button, &QAbstractButton::clicked, [&] { ++clicks; });
+  ASSERT_TRUE(ShowActive(window));
+  box->setFocus(Qt::TabFocusReason);
+  testenv::TapKey(Qt::Key_O, Qt::AltModifier);
+  EXPECT_EQ(QApplication::focusWidget(), open);
+  testenv::TapKey(Qt::Key_O, Qt::AltModifier);
+  EXPECT_EQ(QApplication::focusWidget(), other);
+  QTest::qWait(150);
+  EXPECT_EQ(clicks, 0);
+
+  const struct {
+    bool in;
+  } steps[] = {{true}, {false}, {true}};
+  for (const auto& step : steps) {
+    SCOPED_TRACE(step.in ? "in" : "out");
+    testenv::DeliverKey(QEvent::KeyPress, Qt::Key_W, Qt::AltModifier, false, testenv::KeyClock() += 300);
+    EXPECT_EQ(wide->isChecked(), step.in);
+    EXPECT_FALSE(wide->isDown());
+    testenv::DeliverKey(QEvent::KeyRelease, Qt::Key_W, Qt::NoModifier, false, testenv::KeyClock() += 90);
+    QTest::qWait(150);
+    EXPECT_EQ(wide->isChecked(), step.in);
+  }
+}
+
+}  // namespace
