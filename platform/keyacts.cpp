@@ -1,9 +1,14 @@
 #include "platform/keyacts.h"
 
 #include <QAbstractButton>
+#include <QAbstractSpinBox>
+#include <QComboBox>
 #include <QKeyEvent>
 #include <QKeySequence>
+#include <QLineEdit>
 #include <QMessageBox>
+#include <QPlainTextEdit>
+#include <QTextEdit>
 #include <QWidget>
 
 namespace platform {
@@ -43,14 +48,38 @@ bool AnswerOnLetter(QObject* receiver, QKeyEvent* key) {
   return false;
 }
 
+bool TakesText(const QObject* receiver) {
+  if (qobject_cast<const QLineEdit*>(receiver) || qobject_cast<const QAbstractSpinBox*>(receiver) ||
+      qobject_cast<const QTextEdit*>(receiver) || qobject_cast<const QPlainTextEdit*>(receiver))
+    return true;
+  const auto* combo = qobject_cast<const QComboBox*>(receiver);
+  return combo && combo->isEditable();
+}
+
+// Alt with a letter that no button or menu took (they had it as a shortcut
+// before this press came) types nothing. AltGr is no Alt: on X it sets no
+// Alt, and elsewhere it comes as Ctrl+Alt or with the group switch.
+bool TypesNothingWithAlt(QObject* receiver, QKeyEvent* key) {
+  const Qt::KeyboardModifiers modifiers = key->modifiers();
+  if (!(modifiers & Qt::AltModifier) ||
+      modifiers & (Qt::ControlModifier | Qt::MetaModifier | Qt::GroupSwitchModifier) || !TakesText(receiver))
+    return false;
+  const QList<uint> text = key->text().toUcs4();
+  if (text.isEmpty() || !QChar::isPrint(char32_t(text.front()))) return false;
+  key->accept();
+  return true;
+}
+
 }  // namespace
 
 bool ActOnKeysAtOnce(QObject* receiver, QEvent* event) {
   switch (event->type()) {
     case QEvent::Shortcut:
       return ClickOnItsLetter(receiver, event);
-    case QEvent::KeyPress:
-      return AnswerOnLetter(receiver, static_cast<QKeyEvent*>(event));
+    case QEvent::KeyPress: {
+      auto* key = static_cast<QKeyEvent*>(event);
+      return AnswerOnLetter(receiver, key) || TypesNothingWithAlt(receiver, key);
+    }
     default:
       return false;
   }

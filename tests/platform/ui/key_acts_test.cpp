@@ -4,11 +4,18 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QComboBox>
 #include <QDialog>
 #include <QLineEdit>
+#include <QMainWindow>
+#include <QMenu>
+#include <QMenuBar>
 #include <QMessageBox>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTest>
+#include <QTextCursor>
+#include <QTextEdit>
 #include <QVBoxLayout>
 #include <functional>
 #include <memory>
@@ -16,12 +23,15 @@
 #include <vector>
 
 #include "platform/controls.h"
+#include "platform/textbox.h"
 #include "tests/support/desktop_input.h"
 #include "tests/support/qt_test_util.h"
 
 using namespace platform;
 
 namespace {
+
+QMenu* OpenMenu() { return qobject_cast<QMenu*>(QApplication::activePopupWidget()); }
 
 // A window with a box beneath the window the keys are typed into.
 struct Beneath {
@@ -152,6 +162,112 @@ TEST(ButtonLetters, ASharedLetterClicksNothingAndAToggleTogglesAtOnce) {
     testenv::DeliverKey(QEvent::KeyRelease, Qt::Key_W, Qt::NoModifier, false, testenv::KeyClock() += 90);
     QTest::qWait(150);
     EXPECT_EQ(wide->isChecked(), step.in);
+  }
+}
+
+// Widgets that take typed text: each made, set to read "X" with the cursor
+// after it, and read.
+struct TextWidget {
+  const char* name;
+  std::function<QWidget*(QWidget* parent)> make;
+  std::function<void(QWidget*)> setX;
+  std::function<QString(QWidget*)> text;
+};
+
+template <class Edit>
+TextWidget TextOf(const char* name) {
+  return {name, [](QWidget* p) { return new Edit(p); },
+          [](QWidget* w) {
+            auto* edit = static_cast<Edit*>(w);
+            edit->setPlainText("X");
+            edit->moveCursor(QTextCursor::End);
+          },
+          [](QWidget* w) { return static_cast<Edit*>(w)->toPlainText(); }};
+}
+
+std::vector<TextWidget> TextWidgets() {
+  auto setLine = [](QWidget* w) { static_cast<QLineEdit*>(w)->setText("X"); };
+  auto line = [](QWidget* w) { return static_cast<QLineEdit*>(w)->text(); };
+  return {
+      {"a line edit", [](QWidget* p) { return new QLineEdit(p); }, setLine, line},
+      {"the program's box", [](QWidget* p) { return new TextBox(p); }, setLine, line},
+      TextOf<QPlainTextEdit>("a plain text"),
+      TextOf<QTextEdit>("a rich text"),
+      {"an editable list",
+       [](QWidget* p) {
+         auto* combo = new QComboBox(p);
+         combo->setEditable(true);
+         return combo;
+       },
+       [](QWidget* w) { static_cast<QComboBox*>(w)->setEditText("X"); },
+       [](QWidget* w) { return static_cast<QComboBox*>(w)->currentText(); }},
+  };
+}
+
+// A window with a File menu and a Run button, and the widget under test.
+struct AltWindow {
+  QMainWindow window;
+  QMenu* file = nullptr;
+  QWidget* typed = nullptr;
+  int runs = 0, ran = 0;
+  explicit AltWindow(const TextWidget& kind) {
+    file = window.menuBar()->addMenu("&File");
+    QObject::connect(file->addAction("&Save"), &QAction::triggered, [this] { ++ran; });
+    auto* central = new QWidget(&window);
+    auto* layout = new QVBoxLayout(central);
+    typed = kind.make(central);
+    auto* run = new QPushButton("&Run", central);
+    QObject::connect(run, &QPushButton::clicked, [this] { ++runs; });
+    layout->addWidget(typed);
+    layout->addWidget(run);
+    window.setCentralWidget(central);
+  }
+};
+
+// A character typed with a third-level key: the press as the desktop
+// delivers it.
+void TypeWith(Qt::Key key, Qt::KeyboardModifiers modifiers, const char* text) {
+  testenv::DeliverKey(QEvent::KeyPress, key, modifiers, false, testenv::KeyClock() += 300, nullptr,
+                      QString::fromUtf8(text));
+  QApplication::processEvents();
+}
+
+// Alt with a letter that no button or menu takes types nothing; a menu's
+// or a button's letter still works; a character typed with AltGr (no Alt
+// on X, or the group switch) still types.
+TEST(AltLetters, AnAltLetterNothingTakesTypesNothing) {
+  const struct {
+    const char* name;
+    std::function<void()> keys;
+    const char* reads;
+    bool menuOpens;
+    int runs;
+  } cases[] = {
+      {"Alt+Q, Alt+W, 9", [] { testenv::ToolKeys({"alt+q", "alt+w", "9"}, 12); }, "X9", false, 0},
+      {"Alt+Shift+Q, 9", [] { testenv::ToolKeys({"alt+shift+q", "9"}, 12); }, "X9", false, 0},
+      {"Alt+F", [] { testenv::ToolKeys({"alt+f"}, 12); }, "X", true, 0},
+      {"Alt+R", [] { testenv::ToolKeys({"alt+r"}, 12); }, "X", false, 1},
+      {"AltGr+Q on X", [] { TypeWith(Qt::Key_At, Qt::NoModifier, "@"); }, "X@", false, 0},
+      {"AltGr+Q with the group switch", [] { TypeWith(Qt::Key_At, Qt::GroupSwitchModifier, "@"); }, "X@", false, 0},
+  };
+  for (const TextWidget& kind : TextWidgets()) {
+    testenv::NewKeyboardSession();
+    AltWindow w(kind);
+    ASSERT_TRUE(ShowActive(w.window));
+    for (const auto& c : cases) {
+      SCOPED_TRACE(std::string(kind.name) + ", " + c.name);
+      ASSERT_TRUE(QTest::qWaitFor([&] { return QApplication::activeWindow() == &w.window; }, 5000));
+      w.typed->setFocus(Qt::OtherFocusReason);
+      kind.setX(w.typed);
+      w.runs = 0;
+      c.keys();
+      EXPECT_EQ(kind.text(w.typed), QString::fromUtf8(c.reads));
+      EXPECT_EQ(OpenMenu() == w.file, c.menuOpens);
+      EXPECT_EQ(w.runs, c.runs);
+      EXPECT_EQ(w.ran, 0);
+      for (int i = 0; i < 2 && OpenMenu(); ++i) testenv::TapKey(Qt::Key_Escape);
+      if (qobject_cast<QMenuBar*>(QApplication::focusWidget())) testenv::TapKey(Qt::Key_Escape);
+    }
   }
 }
 
