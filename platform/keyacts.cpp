@@ -2,18 +2,81 @@
 
 #include <QAbstractButton>
 #include <QAbstractSpinBox>
+#include <QApplication>
 #include <QComboBox>
 #include <QKeyEvent>
 #include <QKeySequence>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QTextEdit>
 #include <QWidget>
 
 namespace platform {
 
 namespace {
+
+// One key event, known again as Qt offers it up the parents.
+struct KeyEventId {
+  const QEvent* event = nullptr;
+  QEvent::Type type = QEvent::None;
+  int key = 0;
+  quint64 time = 0;
+
+  static KeyEventId Of(const QKeyEvent& e) { return {&e, e.type(), e.key(), e.timestamp()}; }
+  bool operator==(const KeyEventId&) const = default;
+};
+
+// The key press or shortcut offer being delivered now (the last seen).
+KeyEventId current;
+
+// A Tab asked for by the key event `after`, still to come.
+struct PendingTab {
+  QPointer<QWidget> to;
+  KeyEventId after;
+  quint64 serial = 0;
+  bool waiting = false;
+};
+PendingTab pending;
+quint64 tabsAsked = 0;
+
+// A key event handed on to the focus the Tab moved to; Qt still offers it
+// to the parents of the widget it first came to.
+struct HandedOn {
+  KeyEventId id;
+  QPointer<QWidget> from;
+};
+HandedOn handedOn;
+
+void TabNow() {
+  const QPointer<QWidget> to = pending.to;
+  pending = {};
+  if (!to) return;
+  QKeyEvent tab(QEvent::KeyPress, Qt::Key_Tab, Qt::NoModifier);
+  QCoreApplication::sendEvent(to, &tab);
+}
+
+// The Tab waiting for a later key comes first. The key's receiver was
+// chosen before the focus moved: a key for the box Tab left goes to the
+// focus instead. Whether the key went there.
+bool TabBefore(QObject* receiver, QKeyEvent* key) {
+  if (!pending.waiting || pending.after == KeyEventId::Of(*key)) return false;
+  const QPointer<QWidget> from = pending.to;
+  TabNow();
+  QWidget* focus = QApplication::focusWidget();
+  if (!from || receiver != from || !focus || focus == from) return false;
+  QCoreApplication::sendEvent(focus, key);
+  // The accepted state goes back with it: a shortcut offer that the focus
+  // took as its own key tries no shortcut.
+  handedOn = {KeyEventId::Of(*key), from};
+  return true;
+}
+
+bool OfferedAgainBeneath(QObject* receiver, const QKeyEvent& key) {
+  if (!handedOn.from || handedOn.id != KeyEventId::Of(key) || !receiver->isWidgetType()) return false;
+  return static_cast<QWidget*>(receiver)->isAncestorOf(handedOn.from);
+}
 
 // Qt clicks a button on its letter a moment later, showing it pressed
 // meanwhile, and keys typed in that moment act first: click it now, as
@@ -76,13 +139,30 @@ bool ActOnKeysAtOnce(QObject* receiver, QEvent* event) {
   switch (event->type()) {
     case QEvent::Shortcut:
       return ClickOnItsLetter(receiver, event);
+    case QEvent::ShortcutOverride:
     case QEvent::KeyPress: {
       auto* key = static_cast<QKeyEvent*>(event);
+      if (TabBefore(receiver, key) || OfferedAgainBeneath(receiver, *key)) return true;
+      current = KeyEventId::Of(*key);
+      if (handedOn.id != current) handedOn = {};
+      if (event->type() == QEvent::ShortcutOverride) return false;
       return AnswerOnLetter(receiver, key) || TypesNothingWithAlt(receiver, key);
     }
     default:
       return false;
   }
+}
+
+void TabAfterThisKey(QWidget* from) {
+  pending = {from, current, ++tabsAsked, true};
+  // When no key comes first.
+  const quint64 serial = pending.serial;
+  QMetaObject::invokeMethod(
+      qApp,
+      [serial] {
+        if (pending.waiting && pending.serial == serial) TabNow();
+      },
+      Qt::QueuedConnection);
 }
 
 }  // namespace platform

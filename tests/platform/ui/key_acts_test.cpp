@@ -12,17 +12,21 @@
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QPushButton>
+#include <QShortcut>
 #include <QTest>
 #include <QTextCursor>
 #include <QTextEdit>
 #include <QVBoxLayout>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "platform/controls.h"
+#include "platform/qt_ui_services.h"
 #include "platform/textbox.h"
 #include "tests/support/desktop_input.h"
 #include "tests/support/qt_test_util.h"
@@ -267,6 +271,85 @@ TEST(AltLetters, AnAltLetterNothingTakesTypesNothing) {
       EXPECT_EQ(w.ran, 0);
       for (int i = 0; i < 2 && OpenMenu(); ++i) testenv::TapKey(Qt::Key_Escape);
       if (qobject_cast<QMenuBar*>(QApplication::focusWidget())) testenv::TapKey(Qt::Key_Escape);
+    }
+  }
+}
+
+// Boxes in which Enter moves on, as the forms' boxes do, a last one a
+// second Tab would move to, a button of a letter and a shortcut of a key
+// alone (F4).
+struct EnterForm {
+  QWidget window;
+  std::vector<TextBox*> boxes;
+  QtUiServices desktop;
+  int runs = 0;
+  EnterForm() {
+    auto* layout = new QVBoxLayout(&window);
+    for (int i = 0; i < 3; ++i) {
+      auto* box = new TextBox(&window);
+      layout->addWidget(box);
+      QObject::connect(box, &TextBox::KeyPress, [this](int& key) {
+        if (key != 13) return;
+        key = 0;
+        desktop.SendTab();
+      });
+      boxes.push_back(box);
+    }
+    auto* run = new QPushButton("&Run", &window);
+    layout->addWidget(run);
+    QObject::connect(run, &QPushButton::clicked, [this] { ++runs; });
+    QObject::connect(new QShortcut(Qt::Key_F4, &window), &QShortcut::activated, [this] { ++runs; });
+  }
+};
+
+// Keys as a typing tool sends them, all delivered before the program gets
+// round to any event of its own; on a keypad, digits and point too.
+void DeliverBackToBack(const QStringList& keys, int strokeMs, bool readAhead, bool keypad) {
+  std::vector<testenv::ToolEvent> events = testenv::ToolEvents(keys, strokeMs);
+  if (keypad)
+    for (testenv::ToolEvent& e : events)
+      if ((e.key >= Qt::Key_0 && e.key <= Qt::Key_9) || e.key == Qt::Key_Period) e.modifiers |= Qt::KeypadModifier;
+  if (readAhead) testenv::ReadAheadX(events);
+  for (const testenv::ToolEvent& e : events)
+    testenv::DeliverKey(e.type, e.key, e.modifiers, false, e.time, nullptr,
+                        e.text.isEmpty() ? std::nullopt : std::optional<QString>(e.text));
+}
+
+// Enter in a box moves on before the next key, however soon that comes:
+// the keys after it are typed in the next box, and the move happens once.
+TEST(EnterMovesOn, TheKeysAfterEnterGoToTheNextBox) {
+  const struct {
+    const char* keys;
+    bool keypad;
+    const char* first;
+    const char* second;
+    int focus;     // the box with the focus at the end
+    int runs = 0;  // the button's clicks
+  } cases[] = {
+      {"X Return 9", false, "X", "9", 1},
+      {"6 KP_Enter 1 . 5", true, "6", "1.5", 1},
+      {"X Return", false, "X", "", 1},
+      {"X Return 9 Return", false, "X", "9", 2},
+      // The next box takes no Alt+R: the button's letter still works.
+      {"X Return alt+r 9", false, "X", "9", 1, 1},
+      {"X Return F4 9", false, "X", "9", 1, 1},
+  };
+  for (const auto& c : cases) {
+    for (const auto& [strokeMs, readAhead] : testenv::ToolPaces()) {
+      SCOPED_TRACE(c.keys + testenv::PaceName(strokeMs, readAhead));
+      testenv::NewKeyboardSession();
+      EnterForm form;
+      ASSERT_TRUE(ShowActive(form.window));
+      form.boxes[0]->setFocus(Qt::TabFocusReason);
+      DeliverBackToBack(QString(c.keys).split(' '), strokeMs, readAhead, c.keypad);
+      QApplication::processEvents();
+      testenv::DeliverSentBack();
+      QApplication::processEvents();
+      EXPECT_EQ(form.boxes[0]->text(), c.first);
+      EXPECT_EQ(form.boxes[1]->text(), c.second);
+      EXPECT_EQ(form.boxes[2]->text(), "");
+      EXPECT_EQ(QApplication::focusWidget(), form.boxes[size_t(c.focus)]);
+      EXPECT_EQ(form.runs, c.runs);
     }
   }
 }
