@@ -1,7 +1,168 @@
 #include "platform/keyacts.h"
 
+#include <QAbstractButton>
+#include <QAbstractSpinBox>
+#include <QApplication>
+#include <QComboBox>
+#include <QKeyEvent>
+#include <QKeySequence>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPlainTextEdit>
+#include <QPointer>
+#include <QTextEdit>
+#include <QWidget>
+
 namespace platform {
 
-bool ActOnKeysAtOnce(QObject*, QEvent*) { return false; }
+namespace {
+
+// One key event, known again as Qt offers it up the parents.
+struct KeyEventId {
+  const QEvent* event = nullptr;
+  QEvent::Type type = QEvent::None;
+  int key = 0;
+  quint64 time = 0;
+
+  static KeyEventId Of(const QKeyEvent& e) { return {&e, e.type(), e.key(), e.timestamp()}; }
+  bool operator==(const KeyEventId&) const = default;
+};
+
+// The key press or shortcut offer being delivered now (the last seen).
+KeyEventId current;
+
+// A Tab asked for by the key event `after`, still to come.
+struct PendingTab {
+  QPointer<QWidget> to;
+  KeyEventId after;
+  quint64 serial = 0;
+  bool waiting = false;
+};
+PendingTab pending;
+quint64 tabsAsked = 0;
+
+// A key event handed on to the focus the Tab moved to; Qt still offers it
+// to the parents of the widget it first came to.
+struct HandedOn {
+  KeyEventId id;
+  QPointer<QWidget> from;
+};
+HandedOn handedOn;
+
+void TabNow() {
+  const QPointer<QWidget> to = pending.to;
+  pending = {};
+  if (!to) return;
+  QKeyEvent tab(QEvent::KeyPress, Qt::Key_Tab, Qt::NoModifier);
+  QCoreApplication::sendEvent(to, &tab);
+}
+
+// The Tab waiting for a later key comes first. The key's receiver was
+// chosen before the focus moved: a key for the box Tab left goes to the
+// focus instead. Whether the key went there.
+bool TabBefore(QObject* receiver, QKeyEvent* key) {
+  if (!pending.waiting || pending.after == KeyEventId::Of(*key)) return false;
+  const QPointer<QWidget> from = pending.to;
+  TabNow();
+  QWidget* focus = QApplication::focusWidget();
+  if (!from || receiver != from || !focus || focus == from) return false;
+  QCoreApplication::sendEvent(focus, key);
+  // The accepted state goes back with it: a shortcut offer that the focus
+  // took as its own key tries no shortcut.
+  handedOn = {KeyEventId::Of(*key), from};
+  return true;
+}
+
+bool OfferedAgainBeneath(QObject* receiver, const QKeyEvent& key) {
+  if (!handedOn.from || handedOn.id != KeyEventId::Of(key) || !receiver->isWidgetType()) return false;
+  return static_cast<QWidget*>(receiver)->isAncestorOf(handedOn.from);
+}
+
+// Qt clicks a button on its letter a moment later, showing it pressed
+// meanwhile, and keys typed in that moment act first: click it now, as
+// Return on the focused button does. An ambiguous letter keeps Qt's move
+// of the focus between the buttons that share it.
+bool ClickOnItsLetter(QObject* receiver, QEvent* event) {
+  auto* button = qobject_cast<QAbstractButton*>(receiver);
+  if (!button) return false;
+  const auto* shortcut = static_cast<QShortcutEvent*>(event);
+  const QKeySequence letter = QKeySequence::mnemonic(button->text());
+  if (shortcut->isAmbiguous() || letter.isEmpty() || shortcut->key() != letter || button->shortcut() != letter)
+    return false;
+  if (!button->isEnabled() || !button->isVisible()) return false;
+  // As Qt's own click on the letter, a button that stays in gets the focus.
+  if (button->isCheckable() && (button->focusPolicy() & Qt::ClickFocus)) button->setFocus();
+  button->click();
+  return true;
+}
+
+// A message box answers a letter alone with the button it marks, a moment
+// later too; answer now. Only what no widget of the box took reaches it.
+bool AnswerOnLetter(QObject* receiver, QKeyEvent* key) {
+  auto* box = qobject_cast<QMessageBox*>(receiver);
+  if (!box || key->modifiers() & (Qt::AltModifier | Qt::ControlModifier | Qt::MetaModifier)) return false;
+  for (QAbstractButton* button : box->buttons()) {
+    const QKeySequence letter = QKeySequence::mnemonic(button->text());
+    if (letter.isEmpty() || letter[0].key() != key->key()) continue;
+    button->click();
+    key->accept();
+    return true;
+  }
+  return false;
+}
+
+bool TakesText(const QObject* receiver) {
+  if (qobject_cast<const QLineEdit*>(receiver) || qobject_cast<const QAbstractSpinBox*>(receiver) ||
+      qobject_cast<const QTextEdit*>(receiver) || qobject_cast<const QPlainTextEdit*>(receiver))
+    return true;
+  const auto* combo = qobject_cast<const QComboBox*>(receiver);
+  return combo && combo->isEditable();
+}
+
+// Alt with a letter that no button or menu took (they had it as a shortcut
+// before this press came) types nothing. AltGr is no Alt: on X it sets no
+// Alt, and elsewhere it comes as Ctrl+Alt or with the group switch.
+bool TypesNothingWithAlt(QObject* receiver, QKeyEvent* key) {
+  const Qt::KeyboardModifiers modifiers = key->modifiers();
+  if (!(modifiers & Qt::AltModifier) ||
+      modifiers & (Qt::ControlModifier | Qt::MetaModifier | Qt::GroupSwitchModifier) || !TakesText(receiver))
+    return false;
+  const QList<uint> text = key->text().toUcs4();
+  if (text.isEmpty() || !QChar::isPrint(char32_t(text.front()))) return false;
+  key->accept();
+  return true;
+}
+
+}  // namespace
+
+bool ActOnKeysAtOnce(QObject* receiver, QEvent* event) {
+  switch (event->type()) {
+    case QEvent::Shortcut:
+      return ClickOnItsLetter(receiver, event);
+    case QEvent::ShortcutOverride:
+    case QEvent::KeyPress: {
+      auto* key = static_cast<QKeyEvent*>(event);
+      if (TabBefore(receiver, key) || OfferedAgainBeneath(receiver, *key)) return true;
+      current = KeyEventId::Of(*key);
+      if (handedOn.id != current) handedOn = {};
+      if (event->type() == QEvent::ShortcutOverride) return false;
+      return AnswerOnLetter(receiver, key) || TypesNothingWithAlt(receiver, key);
+    }
+    default:
+      return false;
+  }
+}
+
+void TabAfterThisKey(QWidget* from) {
+  pending = {from, current, ++tabsAsked, true};
+  // When no key comes first.
+  const quint64 serial = pending.serial;
+  QMetaObject::invokeMethod(
+      qApp,
+      [serial] {
+        if (pending.waiting && pending.serial == serial) TabNow();
+      },
+      Qt::QueuedConnection);
+}
 
 }  // namespace platform

@@ -27,6 +27,7 @@
 #include <vector>
 
 #include "platform/buttonpress.h"
+#include "platform/keyacts.h"
 
 namespace platform {
 
@@ -380,8 +381,9 @@ bool QtUiServices::ShellExecute(const ShellRequest& request) {
 void QtUiServices::SendTab() {
   QWidget* target = QApplication::focusWidget();
   if (!target) return;
-  // Posted, so it arrives after the handler that asked for it has returned.
-  QCoreApplication::postEvent(target, new QKeyEvent(QEvent::KeyPress, Qt::Key_Tab, Qt::NoModifier));
+  // After the handler that asked for it has returned, yet before the next
+  // key: that one is typed where the focus has moved to.
+  TabAfterThisKey(target);
 }
 
 void QtUiServices::Beep() { QApplication::beep(); }

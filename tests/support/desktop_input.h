@@ -17,6 +17,7 @@
 #include <QGuiApplication>
 #include <QPushButton>
 #include <QTest>
+#include <QThread>
 #include <QTimer>
 #include <QWidget>
 #include <QWindow>
@@ -355,12 +356,18 @@ inline void XMouseRelease(QPoint global, quint64 time) {
 }
 
 // Keeps a second offer of a press as a shortcut from every widget and
-// filter while it lives.
+// filter while it lives. A window the shortcut opens runs a loop of its
+// own meanwhile: the keys offered there are new ones.
 class OfferedOnce : public QObject {
  public:
   OfferedOnce() { qApp->installEventFilter(this); }
   ~OfferedOnce() override { qApp->removeEventFilter(this); }
-  bool eventFilter(QObject*, QEvent* event) override { return event->type() == QEvent::ShortcutOverride; }
+  bool eventFilter(QObject*, QEvent* event) override {
+    return event->type() == QEvent::ShortcutOverride && QThread::currentThread()->loopLevel() == loop_;
+  }
+
+ private:
+  const int loop_ = QThread::currentThread()->loopLevel();
 };
 
 // The widget Qt gives a key X sent to `window`, now: a popup takes the keys

@@ -702,13 +702,12 @@ TEST_F(ButtonPressTest, NoShortcutActsDuringAHeldClick) {
     QTest::mousePress(handle, Qt::LeftButton, Qt::NoModifier, on);
     TapKey(key, modifiers);
     QTest::mouseRelease(handle, Qt::LeftButton, Qt::NoModifier, on);
+    // A button's letter clicks it at once: nothing is left to come later.
     QApplication::processEvents();
-    QTest::qWait(300);  // a click a shortcut would animate
     EXPECT_EQ(saves, 0);
     EXPECT_EQ(goes, 0);
     EXPECT_EQ(clicks, 0);
     TapKey(key, modifiers);
-    QTest::qWait(300);
     EXPECT_EQ(saves + goes, 1);
   }
 }

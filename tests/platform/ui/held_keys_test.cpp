@@ -369,8 +369,8 @@ TEST(HeldKeys, AHeldShortcutWorksNoShortcutInTheWindowItOpened) {
       ASSERT_TRUE(QTest::qWaitFor([&] { return QApplication::activeWindow() == &window; }, 5000));
       opened = cancelled = 0;
       bool sawIt = false;
-      // A shortcut clicks its button a moment later, so the window comes
-      // up before the first repeat, as on a desktop.
+      // A shortcut clicks its button at once, so the window comes up
+      // before the first repeat, as on a desktop.
       const quint64 down = testenv::KeyClock() += 1000;
       testenv::ModalDriver driver([&](QWidget* up) {
         if (up == &window) return false;

@@ -229,8 +229,9 @@ TEST(TypedAhead, KeysTypedAheadOfAWindowReachIt) {
     const char* job = "Job 12";  // what the project window's box reads at the end
   } orders[] = {
       {"alt+s a z X 7", false, "X7", 0, 0},
-      // Alt+H works no menu of the project window: it comes to the box.
-      {"alt+s a z X 7 alt+h", false, "X7h", 0, 0},
+      // Alt+H works no menu of the project window, and types nothing in
+      // the box it comes to.
+      {"alt+s a z X 7 alt+h", false, "X7", 0, 0},
       {"Return Tab Tab", true, "", 2, 0},
       {"Return 4 2 Return", true, "42", -1, 1},
       {"Return Escape", true, "", -1, 0},
