@@ -318,6 +318,7 @@ class PressWatch : public KeyWatch, public QAbstractNativeEventFilter, public xk
         record->copyInFlight = record->copyPending = false;
         continue;
       }
+      rules_.Forget(send.serial);
       const xkeys::RawEvent copy = xkeys::CopyFor(*record, send.to);
       if (standIn_) standIn_(copy);
       else xserver::SendToProgram(send.to, copy);

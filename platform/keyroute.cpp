@@ -41,6 +41,7 @@ void Router::SendOn(Record& record, std::uint32_t to, std::vector<Send>& sends) 
   record.sentTo = to;
   record.copyPending = true;
   record.copyInFlight = true;
+  record.copyPassed = false;
   record.waiting = false;
   if (record.press) pressSentOn_.set(record.code);
   sends.push_back({record.serial, to});

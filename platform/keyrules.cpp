@@ -103,6 +103,7 @@ KeyRules::Sighting& KeyRules::Sight(QWidget* receiver, const QKeyEvent& event, c
   Sighting sighting{event.type(), event.key(), KeyId(event), loop, event.timestamp(), event.isAutoRepeat(),
                     SentOn(event), &event, receiver, HomeWindow(receiver)};
   sighting.swallowed = swallowed;
+  sighting.serial = x ? x->serial : 0;
   if (!swallowed) {
     sighting.unseen = x && x->unseen;
     sighting.wentDown = WentDown(sighting.home, event, x);
@@ -139,6 +140,10 @@ bool KeyRules::WentDown(QWidget* home, const QKeyEvent& event, const xkeys::Reco
     key.takenByClick = false;
   }
   return !held;
+}
+
+void KeyRules::Forget(std::uint64_t serial) {
+  std::erase_if(sightings_, [serial](const Sighting& seen) { return seen.sentOn && seen.serial == serial; });
 }
 
 bool KeyRules::ClosedItsPopup(const Sighting& seen, QWidget* receiver) {

@@ -47,6 +47,7 @@ class KeyRules {
     bool wentDown = false;             // a press of a key that was up
     bool unseen = false;               // of a key held since before the keys came
     bool swallowed = false;            // goes nowhere (a copy acts instead, or it waits)
+    std::uint64_t serial = 0;          // X's record of it, if any
     // Came to a window closed by then, and was handed on as this event.
     QEvent::Type handedAs = QEvent::None;
     const QEvent* handedEvent = nullptr;
@@ -57,6 +58,10 @@ class KeyRules {
   // The first sighting of an event, at `receiver`, as X told of it (`x`;
   // null where the event is not X's). A swallowed one acts nowhere.
   Sighting& Sight(QWidget* receiver, const QKeyEvent& event, const xkeys::Record* x, bool swallowed = false);
+
+  // A new copy of X's record `serial` is on its way: the copies before it
+  // are done with, and the new one is a new event though it reads the same.
+  void Forget(std::uint64_t serial);
 
   // Whether the key event first came to a popup (a menu, a combo box's
   // list) that has closed since, and now comes to a window beneath: a key

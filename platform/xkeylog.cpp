@@ -84,7 +84,9 @@ void Log::Clock(std::uint32_t time) {
 Record* Log::Pending(bool press, std::uint8_t code, std::uint32_t time, bool copy) {
   for (Record& record : records_) {
     if (record.press != press || record.code != code || record.time != time) continue;
-    if (copy ? record.copyPending && !record.copyInFlight : record.originalPending) return &record;
+    if (copy ? record.copyPending && !record.copyInFlight && !record.copyPassed
+             : record.originalPending && !record.originalPassed)
+      return &record;
   }
   return nullptr;
 }
@@ -93,13 +95,14 @@ Record* Log::Delivered(bool press, std::uint8_t code, std::uint32_t time, bool c
   Record* record = Pending(press, code, time, copy);
   if (!record) return nullptr;
   // Qt delivers X's events in the order read: those of the same kind read
-  // before it that are still pending went nowhere (Qt dropped them).
+  // before it that are still pending went nowhere (Qt dropped them). They
+  // may still be sent on; no later delivery is theirs.
   for (Record& earlier : records_) {
     if (&earlier == record) break;
     if (copy) {
-      if (!earlier.copyInFlight) earlier.copyPending = false;
+      if (!earlier.copyInFlight) earlier.copyPassed = true;
     } else {
-      earlier.originalPending = false;
+      earlier.originalPassed = true;
     }
   }
   if (copy) record->copyPending = false;

@@ -42,6 +42,10 @@ struct Record {
   bool sentOn = false;          // a copy was sent: it acts, not the event X sent
   std::uint32_t sentTo = 0;     // the window the copy went to
   bool waiting = false;         // came to a window that has closed: waits for the next to get the keys
+  // Qt delivered a later event of the kind (X's own, or a copy): Qt dropped
+  // this one, which no delivery is then taken for.
+  bool originalPassed = false;
+  bool copyPassed = false;
 };
 
 // X's clock runs on 32 bits of milliseconds: `later` is `ms` or more after
