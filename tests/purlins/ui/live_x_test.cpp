@@ -1368,3 +1368,302 @@ TEST_F(LiveKeys, AKeyThatClosesAListDoesNothingMore) {
 }
 
 }  // namespace
+
+namespace {
+
+// The program's own desktop, noting what each message said.
+class SayingDesktop : public platform::QtUiServices {
+ public:
+  QStringList said;
+  int MsgBox(const std::string& prompt, int style, const std::string& title) override {
+    said << QString::fromStdString(prompt);
+    return QtUiServices::MsgBox(prompt, style, title);
+  }
+};
+
+// The name of the widget that has the keys.
+QString FocusName() {
+  QWidget* focus = QApplication::focusWidget();
+  return focus ? focus->objectName() : QStringLiteral("nothing");
+}
+
+// A user's pace, 200 ms a key: what the keys do at it is what they must do
+// at every pace a typing tool sends them at.
+const char* const kUsersPace = "200";
+
+// Keys a typing tool sends through the project window, the Z purlin
+// windows it opens (Section > Add Section > Z Purlin: Alt+S A Z) and their
+// messages end at 40, 12 and 0 ms a key as at a user's pace. A button's
+// letter acts when it is read: Alt+O (OK) on "X9" saves the section, and
+// the keys after it open the next window; Alt+O on an empty Sheet No. asks
+// for one and saves nothing. A question's letter answers it when read: N
+// (New Project) on a changed project, N (No), and the keys after it make a
+// Z purlin with X7 in the new project. Messages still up once the keys are
+// done are answered by their Escape button, windows closed.
+TEST_F(LiveKeys, ALetterActsWhenItIsReadAtEveryPace) {
+  if (!WindowManagerRuns()) GTEST_SKIP() << "needs a window manager (openbox)";
+  SayingDesktop desktop;
+  testenv::UseDesktop saying(desktop);
+  int purlins = 0;
+  QStringList sheets;  // Sheet No. of each Z purlin window as it closed
+  frmMain::RegisterDesignWindow(0, [&](QWidget* parent) {
+    ++purlins;
+    frmPurlin window(parent);
+    window.exec();
+    sheets << window.Text2[0]->text();
+  });
+  frmMain& project = ProjectWithASection();
+  const SectionRecord stored = ProjectSections.at(1);
+  QWidget* const start = QApplication::focusWidget();
+  ASSERT_TRUE(start);
+  struct Order {
+    const char* typedFirst;  // in a Z purlin window opened before the keys; none: the keys start on the project window
+    bool changed;            // the project has unsaved changes
+    QStringList keys;
+    const char* ends;  // as at a user's pace
+  };
+  const Order orders[] = {
+      {"X9", false, {"alt+o", "alt+s", "a", "z"}, "2 Z purlin windows, Sheet No. [X9|]; said []; sections [1|X9]"},
+      {nullptr, false, {"alt+s", "a", "z", "alt+o", "X", "9"},
+       "1 Z purlin windows, Sheet No. []; said [Please enter a sheet number]; sections [1]"},
+      {nullptr, true, {"alt+p", "n", "n", "alt+s", "a", "z", "X", "7"},
+       "1 Z purlin windows, Sheet No. [X7]; said [Save changes to the current project?]; sections []"},
+  };
+  for (const Order& order : orders) {
+    QString atUsersPace;
+    for (const char* delay : {kUsersPace, kToolDelays[0], kToolDelays[1], kToolDelays[2]}) {
+      SCOPED_TRACE((order.typedFirst ? std::string("Sheet No. ") + order.typedFirst + ", " : std::string()) +
+                   (order.changed ? "changed, " : "") + order.keys.join(' ').toStdString() + ", --delay " + delay +
+                   ", scale " + std::to_string(qApp->devicePixelRatio()));
+      testenv::NewKeyboardSession();
+      // The project as it was: its one section, changed or not.
+      ProjectSections.assign(1, SectionRecord{});
+      ProjectSections.push_back(stored);
+      SortSections();
+      project.DisplaySections();
+      Xdo({"windowactivate", "--sync", QString::number(project.winId())});
+      ASSERT_TRUE(QTest::qWaitForWindowActive(&project));
+      start->setFocus(Qt::OtherFocusReason);
+      Settle();
+      ProjectDirty = order.changed ? 1 : 0;
+      purlins = 0;
+      sheets.clear();
+      desktop.said.clear();
+      const QStringList typing = QStringList{"key", "--delay", delay, "--"} + order.keys;
+      QProcess opening, keys;
+      bool sent = false;
+      const auto send = [&] {
+        keys.start(QStringLiteral("xdotool"), typing);
+        sent = true;
+      };
+      // The first Z purlin window, typed into at a user's pace, sends the
+      // keys from inside its own run.
+      testenv::ModalDriver first([&](QWidget* modal) {
+        auto* purlin = qobject_cast<frmPurlin*>(modal);
+        if (!purlin || !order.typedFirst || sent) return false;
+        Xdo(QStringList{"mousemove"} + NativeAt(purlin->Text2[0]));
+        Xdo({"click", "1"});
+        Xdo({"type", "--delay", kUsersPace, order.typedFirst});
+        Settle();
+        send();
+        return true;
+      });
+      // Once the keys are done and all they do is done, whatever is up
+      // above the project window goes.
+      QDeadlineTimer quiet = QDeadlineTimer::Forever;
+      QTimer closer;
+      closer.setInterval(50);
+      QObject::connect(&closer, &QTimer::timeout, [&] {
+        if (!sent || keys.state() != QProcess::NotRunning) return;
+        if (quiet.isForever()) quiet.setRemainingTime(700);
+        if (!quiet.hasExpired()) return;
+        QWidget* up = QApplication::activeModalWidget();
+        if (!up || up == &project) return;
+        if (auto* box = qobject_cast<QMessageBox*>(up)) box->escapeButton()->click();
+        else up->close();
+      });
+      if (order.typedFirst)
+        opening.start(QStringLiteral("xdotool"), {"key", "--delay", kUsersPace, "alt+s", "a", "z"});
+      else
+        send();
+      closer.start();
+      ASSERT_TRUE(QTest::qWaitFor(
+          [&] {
+            return sent && keys.state() == QProcess::NotRunning && quiet.hasExpired() &&
+                   !QApplication::activeModalWidget();
+          },
+          15000));
+      Settle(300);
+      QStringList sections;
+      for (int i = 1; i <= SectionCount(); ++i)
+        sections << QString::fromStdString(ProjectSections[size_t(i)].SheetNo.Trimmed());
+      const QString ends = QString("%1 Z purlin windows, Sheet No. [%2]; said [%3]; sections [%4]")
+                               .arg(purlins)
+                               .arg(sheets.join('|'), desktop.said.join('|'), sections.join('|'));
+      if (std::string(delay) == kUsersPace) {
+        atUsersPace = ends;
+        EXPECT_EQ(ends.toStdString(), order.ends);
+      } else {
+        EXPECT_EQ(ends.toStdString(), atUsersPace.toStdString());
+      }
+      EXPECT_TRUE(project.isVisible());
+      for (int i = 0; i < 3 && QApplication::activePopupWidget(); ++i) {
+        Xdo({"key", "Escape"});
+        Settle();
+      }
+      if (qobject_cast<QMenuBar*>(QApplication::focusWidget())) Xdo({"key", "Escape"});
+    }
+  }
+  ProjectDirty = 0;
+}
+
+// Keys sent to a purlin window's box at 40, 12 and 0 ms a key, ten times
+// each, end as at a user's pace. Enter (Return, or keypad Enter after
+// keypad digits) moves on to the next box before the key after it is
+// read; Alt with a letter nothing in the window takes types nothing.
+TEST_F(LiveKeys, KeysInAPurlinWindowsBoxesEndAsAtAUsersPace) {
+  SayingDesktop desktop;
+  testenv::UseDesktop saying(desktop);
+  using BoxOf = platform::TextBox* (*)(frmPurlin&);
+  const BoxOf sheetNo = [](frmPurlin& w) { return w.Text2[0]; };
+  const BoxOf description = [](frmPurlin& w) { return w.Text2[1]; };
+  const BoxOf span = [](frmPurlin& w) { return w.Text1[0]; };
+  const BoxOf centres = [](frmPurlin& w) { return w.Text1[1]; };
+  struct Order {
+    BoxOf first;  // given the keys by Tab, its text selected
+    BoxOf next;   // the box after it
+    QStringList keys;
+    const char* ends;  // as at a user's pace
+  };
+  const Order orders[] = {
+      {sheetNo, description, {"X", "Return", "9"}, "[X] [9], keys in Text2(1), said []"},
+      {span, centres, {"KP_6", "KP_Enter", "KP_1", "KP_Decimal", "KP_5"}, "[6.000] [1.5], keys in Text1(1), said []"},
+      {sheetNo, description, {"X", "alt+q", "alt+w", "9"}, "[X9] [], keys in Text2(0), said []"},
+  };
+  // A message (a span held to its bounds) is answered by its Escape
+  // button once the keys have come.
+  testenv::ModalDriver answer([](QWidget* modal) {
+    auto* box = qobject_cast<QMessageBox*>(modal);
+    if (!box) return false;
+    QTimer::singleShot(400, box, [box] { box->escapeButton()->click(); });
+    return true;
+  });
+  for (const Order& order : orders) {
+    QString atUsersPace;
+    for (const char* delay : {kUsersPace, kToolDelays[0], kToolDelays[1], kToolDelays[2]}) {
+      for (int run = 0; run < (std::string(delay) == kUsersPace ? 1 : 10); ++run) {
+        SCOPED_TRACE(order.keys.join(' ').toStdString() + ", --delay " + delay + ", run " + std::to_string(run + 1) +
+                     ", scale " + std::to_string(qApp->devicePixelRatio()));
+        testenv::NewKeyboardSession();
+        desktop.said.clear();
+        auto w = Open();
+        order.first(*w)->setFocus(Qt::TabFocusReason);
+        Settle(100);
+        Xdo(QStringList{"key", "--delay", delay, "--"} + order.keys);
+        Settle(300);
+        ASSERT_TRUE(
+            QTest::qWaitFor([&] { return !qobject_cast<QMessageBox*>(QApplication::activeModalWidget()); }, 3000));
+        Settle(100);
+        const QString ends = QString("[%1] [%2], keys in %3, said [%4]")
+                                 .arg(order.first(*w)->text(), order.next(*w)->text(), FocusName(),
+                                      desktop.said.join('|'));
+        if (std::string(delay) == kUsersPace) {
+          atUsersPace = ends;
+          EXPECT_EQ(ends.toStdString(), order.ends);
+        } else {
+          EXPECT_EQ(ends.toStdString(), atUsersPace.toStdString());
+        }
+        EXPECT_TRUE(w->isVisible());
+        modMain::ProjectDirty = 0;
+      }
+    }
+  }
+}
+
+// Escape held down in another program's window, the keys given to the
+// project window while it stays down (X's repeats come there), then let
+// go; then x, or Return, held so from the other program on a Z purlin
+// window opened since, with X9 in Sheet No.: none of them acts here, the
+// second time as the first. The project window keeps its keys where they
+// were and opens no menu; the purlin window stays up (Return presses no
+// OK) with Sheet No. as it was and the keys in it, and Escape pressed
+// afterwards cancels it.
+TEST_F(LiveKeys, AKeyHeldInAnotherProgramActsNowhereEveryTime) {
+  if (QStandardPaths::findExecutable(QStringLiteral("xclock")).isEmpty()) GTEST_SKIP() << "needs xclock";
+  if (!WindowManagerRuns()) GTEST_SKIP() << "needs a window manager (openbox)";
+  const QString other = OtherProgram();
+  ASSERT_FALSE(other.isEmpty());
+  int purlins = 0, drifts = 0;
+  frmMain::RegisterDesignWindow(0, [&](QWidget* parent) {
+    ++purlins;
+    frmPurlin window(parent);
+    window.exec();
+  });
+  purlins::SetSnowDriftOpener([&](QWidget*) { ++drifts; });
+  frmMain& project = ProjectWithASection();
+  testenv::ItemsRun run(project.menuBar());
+  QWidget* const start = QApplication::focusWidget();
+  ASSERT_TRUE(start);
+  // Held in the other program, given to `window` 0.3 s on, let go 1.2 s
+  // after.
+  const auto holdFromTheOtherProgram = [&](const QString& key, QWidget* window) {
+    Xdo({"windowfocus", "--sync", other, "keydown", key, "sleep", "0.3", "windowfocus", "--sync",
+         QString::number(window->winId()), "sleep", "1.2", "keyup", key});
+    Settle(400);
+  };
+  for (const char* key : {"x", "Return"}) {
+    for (int round = 1; round <= 2; ++round) {
+      SCOPED_TRACE(std::string(key) + ", round " + std::to_string(round) + ", scale " +
+                   std::to_string(qApp->devicePixelRatio()));
+      Xdo({"windowactivate", "--sync", QString::number(project.winId())});
+      ASSERT_TRUE(QTest::qWaitForWindowActive(&project));
+      start->setFocus(Qt::OtherFocusReason);
+      Settle();
+      run.items.clear();
+      holdFromTheOtherProgram("Escape", &project);
+      EXPECT_TRUE(project.isVisible());
+      EXPECT_EQ(QApplication::activePopupWidget(), nullptr);
+      EXPECT_EQ(QApplication::focusWidget(), start);
+      EXPECT_EQ(run.items, QStringList());
+
+      QString sheet, focus, focusAfter;
+      bool stayed = false, cancelled = false;
+      testenv::ModalDriver driver([&](QWidget* modal) {
+        auto* w = qobject_cast<frmPurlin*>(modal);
+        if (!w) return false;
+        TypeX9InSheetNo(*w);
+        w->Text2[0]->setFocus(Qt::OtherFocusReason);
+        Settle();
+        focus = FocusName();
+        holdFromTheOtherProgram(key, w);
+        stayed = w->isVisible();
+        sheet = w->Text2[0]->text();
+        focusAfter = FocusName();
+        if (!stayed) return true;
+        Xdo({"key", "Escape"});
+        cancelled = QTest::qWaitFor([&] { return !w->isVisible(); }, 2000);
+        if (!cancelled) w->reject();
+        return true;
+      });
+      purlins = 0;
+      Xdo({"key", "--delay", kUsersPace, "alt+s", "a", "z"});
+      ASSERT_TRUE(QTest::qWaitFor([&] { return purlins == 1 && !QApplication::activeModalWidget(); }, 15000));
+      Settle(200);
+      EXPECT_TRUE(stayed);
+      EXPECT_EQ(sheet.toStdString(), "X9");
+      EXPECT_EQ(focusAfter.toStdString(), focus.toStdString());
+      EXPECT_TRUE(cancelled);
+      EXPECT_EQ(drifts, 0);
+      EXPECT_EQ(SectionCount(), 1);
+      EXPECT_EQ(run.items, QStringList{project.mnuAdd[0]->text()});
+      for (int i = 0; i < 3 && QApplication::activePopupWidget(); ++i) {
+        Xdo({"key", "Escape"});
+        Settle();
+      }
+      if (qobject_cast<QMenuBar*>(QApplication::focusWidget())) Xdo({"key", "Escape"});
+      modMain::ProjectDirty = 0;
+    }
+  }
+}
+
+}  // namespace
