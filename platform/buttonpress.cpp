@@ -56,6 +56,7 @@ class KeyWatch : public QObject {
   virtual bool EndWaitingFor(const QWidget* control) = 0;
   virtual void NoteRefusal() = 0;
   virtual void SetStandIn(SendToX send) = 0;
+  virtual void TabAfter(QWidget* from) = 0;
 };
 
 namespace {
@@ -75,7 +76,7 @@ class PressWatch : public KeyWatch, public QAbstractNativeEventFilter, public xk
   }
 
   bool eventFilter(QObject* receiver, QEvent* event) override {
-    if (ActOnKeysAtOnce(receiver, event)) return true;
+    if (acts_.Event(receiver, event)) return true;
     switch (event->type()) {
       case QEvent::ShortcutOverride:
       case QEvent::KeyPress:
@@ -149,6 +150,7 @@ class PressWatch : public KeyWatch, public QAbstractNativeEventFilter, public xk
   }
   bool EndWaitingFor(const QWidget* control) override { return click_.EndWaitingFor(control); }
   void NoteRefusal() override { click_.NoteRefusal(); }
+  void TabAfter(QWidget* from) override { acts_.TabAfter(from); }
 
   // The program's windows as Qt has them, by X's names.
   xkeys::WindowState State(std::uint32_t id) const override {
@@ -325,6 +327,7 @@ class PressWatch : public KeyWatch, public QAbstractNativeEventFilter, public xk
     }
   }
 
+  KeyActs acts_;
   HeldClick click_;
   KeyRules rules_{click_};
   // X agreed to send a held key's repeats as presses alone.
@@ -364,6 +367,11 @@ void SetStandInX(std::function<void(const std::array<unsigned char, 32>& event)>
   StandInX() = send;
   WatchButtonPresses();
   if (KeyWatch* watch = TheWatch()) watch->SetStandIn(std::move(send));
+}
+
+void TabAfterThisKey(QWidget* from) {
+  if (KeyWatch* watch = TheWatch()) return watch->TabAfter(from);
+  QCoreApplication::postEvent(from, new QKeyEvent(QEvent::KeyPress, Qt::Key_Tab, Qt::NoModifier));
 }
 
 bool BlockedByModal(const QWindow* window) { return window && window->property(kBlocked).toBool(); }

@@ -15,41 +15,9 @@
 
 namespace platform {
 
-namespace {
+KeyActs::KeyEventId KeyActs::KeyEventId::Of(const QKeyEvent& e) { return {&e, e.type(), e.key(), e.timestamp()}; }
 
-// One key event, known again as Qt offers it up the parents.
-struct KeyEventId {
-  const QEvent* event = nullptr;
-  QEvent::Type type = QEvent::None;
-  int key = 0;
-  quint64 time = 0;
-
-  static KeyEventId Of(const QKeyEvent& e) { return {&e, e.type(), e.key(), e.timestamp()}; }
-  bool operator==(const KeyEventId&) const = default;
-};
-
-// The key press or shortcut offer being delivered now (the last seen).
-KeyEventId current;
-
-// A Tab asked for by the key event `after`, still to come.
-struct PendingTab {
-  QPointer<QWidget> to;
-  KeyEventId after;
-  quint64 serial = 0;
-  bool waiting = false;
-};
-PendingTab pending;
-quint64 tabsAsked = 0;
-
-// A key event handed on to the focus the Tab moved to; Qt still offers it
-// to the parents of the widget it first came to.
-struct HandedOn {
-  KeyEventId id;
-  QPointer<QWidget> from;
-};
-HandedOn handedOn;
-
-void TabNow() {
+void KeyActs::TabNow() {
   const QPointer<QWidget> to = pending.to;
   pending = {};
   if (!to) return;
@@ -60,7 +28,7 @@ void TabNow() {
 // The Tab waiting for a later key comes first. The key's receiver was
 // chosen before the focus moved: a key for the box Tab left goes to the
 // focus instead. Whether the key went there.
-bool TabBefore(QObject* receiver, QKeyEvent* key) {
+bool KeyActs::TabBefore(QObject* receiver, QKeyEvent* key) {
   if (!pending.waiting || pending.after == KeyEventId::Of(*key)) return false;
   const QPointer<QWidget> from = pending.to;
   TabNow();
@@ -73,10 +41,12 @@ bool TabBefore(QObject* receiver, QKeyEvent* key) {
   return true;
 }
 
-bool OfferedAgainBeneath(QObject* receiver, const QKeyEvent& key) {
+bool KeyActs::OfferedAgainBeneath(QObject* receiver, const QKeyEvent& key) const {
   if (!handedOn.from || handedOn.id != KeyEventId::Of(key) || !receiver->isWidgetType()) return false;
   return static_cast<QWidget*>(receiver)->isAncestorOf(handedOn.from);
 }
+
+namespace {
 
 // Qt clicks a button on its letter a moment later, showing it pressed
 // meanwhile, and keys typed in that moment act first: click it now, as
@@ -135,7 +105,7 @@ bool TypesNothingWithAlt(QObject* receiver, QKeyEvent* key) {
 
 }  // namespace
 
-bool ActOnKeysAtOnce(QObject* receiver, QEvent* event) {
+bool KeyActs::Event(QObject* receiver, QEvent* event) {
   switch (event->type()) {
     case QEvent::Shortcut:
       return ClickOnItsLetter(receiver, event);
@@ -153,13 +123,13 @@ bool ActOnKeysAtOnce(QObject* receiver, QEvent* event) {
   }
 }
 
-void TabAfterThisKey(QWidget* from) {
+void KeyActs::TabAfter(QWidget* from) {
   pending = {from, current, ++tabsAsked, true};
   // When no key comes first.
   const quint64 serial = pending.serial;
   QMetaObject::invokeMethod(
-      qApp,
-      [serial] {
+      &guard_,
+      [this, serial] {
         if (pending.waiting && pending.serial == serial) TabNow();
       },
       Qt::QueuedConnection);
