@@ -59,6 +59,13 @@
 // both (Enter in a box moves the focus on), and any other widget but a
 // button takes Space.
 //
+// Keys that act at once: a button's letter (Alt and the letter; the
+// letter alone in a message box) clicks it when the program reads the key,
+// as Return on a focused button does, so keys typed after it act after the
+// click, where the keys then are. Alt with a letter that no button or menu
+// takes types nothing (AltGr's characters still type). Enter's move to the
+// next box comes before the next key, however soon that follows.
+//
 // Clicks: a mouse press that moves the focus from a box onto a button
 // leaves the box's entry open while the mouse is down, so that nothing the
 // entry shows blocks the window under the mouse: the entry is ended when

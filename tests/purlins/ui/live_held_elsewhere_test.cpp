@@ -24,66 +24,23 @@
 #include "platform/textbox.h"
 #include "purlins/ui/frmPurlin.h"
 #include "tests/purlins/ui/window_test_util.h"
+#include "tests/support/live_x.h"
 
 namespace {
 
 using namespace modMain;
 using namespace purlintest;
 using purlins::frmPurlin;
-
-// xdotool with `arguments`, the program's events delivered meanwhile.
-bool Xdo(const QStringList& arguments, QString* output = nullptr) {
-  QProcess xdo;
-  xdo.start(QStringLiteral("xdotool"), arguments);
-  if (!QTest::qWaitFor([&] { return xdo.state() == QProcess::NotRunning; }, 8000)) {
-    xdo.kill();
-    xdo.waitForFinished(1000);
-    return false;
-  }
-  if (output) *output = QString::fromUtf8(xdo.readAllStandardOutput()).trimmed();
-  return xdo.exitStatus() == QProcess::NormalExit && xdo.exitCode() == 0;
-}
-
-// Where X has the middle of `widget`: the screen's own pixels.
-QStringList NativeAt(QWidget* widget) {
-  const QPoint global = widget->mapToGlobal(widget->rect().center());
-  const QScreen* screen = widget->screen();
-  const QPointF origin = screen->geometry().topLeft();
-  const QPointF native = origin + (QPointF(global) - origin) * screen->devicePixelRatio();
-  return {QString::number(qRound(native.x())), QString::number(qRound(native.y()))};
-}
-
-// Lets X and the program settle: the events in flight are delivered.
-void Settle(int ms = 150) { QTest::qWait(ms); }
-
-bool WindowManagerRuns() {
-  QProcess wm;
-  wm.start(QStringLiteral("wmctrl"), {"-m"});
-  return wm.waitForFinished(3000) && wm.exitStatus() == QProcess::NormalExit && wm.exitCode() == 0;
-}
-
-// Counts the presses of a key the program gets: X's repeats among them.
-class Presses : public QObject {
- public:
-  explicit Presses(Qt::Key key) : key_(key) { qApp->installEventFilter(this); }
-  int count = 0;
-  bool eventFilter(QObject* receiver, QEvent* event) override {
-    if (event->type() == QEvent::KeyPress && receiver->isWindowType() &&
-        static_cast<QKeyEvent*>(event)->key() == key_)
-      ++count;
-    return false;
-  }
-
- private:
-  Qt::Key key_;
-};
+using testenv::NativeAt;
+using testenv::Presses;
+using testenv::Settle;
+using testenv::WindowManagerRuns;
+using testenv::Xdo;
 
 class LiveHeldElsewhere : public WindowTest {
  protected:
   void SetUp() override {
-    if (!std::getenv("PURLEX_LIVE_X") || QGuiApplication::platformName() != QLatin1String("xcb") ||
-        QStandardPaths::findExecutable(QStringLiteral("xdotool")).isEmpty())
-      GTEST_SKIP() << "needs PURLEX_LIVE_X, an X display and xdotool";
+    if (!testenv::LiveX()) GTEST_SKIP() << testenv::kNoLiveX;
     if (!WindowManagerRuns()) GTEST_SKIP() << "needs a window manager (openbox) and wmctrl";
     if (QStandardPaths::findExecutable(QStringLiteral("xclock")).isEmpty()) GTEST_SKIP() << "needs xclock";
     WindowTest::SetUp();

@@ -40,6 +40,7 @@
 #include "platform/qt_ui_services.h"
 #include "tests/purlins/ui/window_test_util.h"
 #include "tests/support/file_window.h"
+#include "tests/support/live_x.h"
 #include "tests/support/menu_keys.h"
 #include "tests/support/test_env.h"
 
@@ -48,38 +49,16 @@ namespace {
 using namespace modMain;
 using namespace purlintest;
 using purlins::frmPurlin;
-
-// xdotool with `arguments`, the program's events delivered meanwhile.
-bool Xdo(const QStringList& arguments) {
-  QProcess xdo;
-  xdo.start(QStringLiteral("xdotool"), arguments);
-  if (!QTest::qWaitFor([&] { return xdo.state() == QProcess::NotRunning; }, 5000)) {
-    xdo.kill();
-    xdo.waitForFinished(1000);
-    return false;
-  }
-  return xdo.exitStatus() == QProcess::NormalExit && xdo.exitCode() == 0;
-}
-
-// Where X has the middle of `widget` (or the point `at` of it): the
-// screen's own pixels, not Qt's scaled ones.
-QStringList NativeAt(QWidget* widget, std::optional<QPoint> at = {}) {
-  const QPoint global = widget->mapToGlobal(at.value_or(widget->rect().center()));
-  const QScreen* screen = widget->screen();
-  const QPointF origin = screen->geometry().topLeft();
-  const QPointF native = origin + (QPointF(global) - origin) * screen->devicePixelRatio();
-  return {QString::number(qRound(native.x())), QString::number(qRound(native.y()))};
-}
-
-// Lets X and the program settle: the events in flight are delivered.
-void Settle(int ms = 150) { QTest::qWait(ms); }
+using testenv::NativeAt;
+using testenv::Presses;
+using testenv::Settle;
+using testenv::WindowManagerRuns;
+using testenv::Xdo;
 
 class LiveX : public WindowTest {
  protected:
   void SetUp() override {
-    if (!std::getenv("PURLEX_LIVE_X") || QGuiApplication::platformName() != QLatin1String("xcb") ||
-        QStandardPaths::findExecutable(QStringLiteral("xdotool")).isEmpty())
-      GTEST_SKIP() << "needs PURLEX_LIVE_X, an X display and xdotool";
+    if (!testenv::LiveX()) GTEST_SKIP() << testenv::kNoLiveX;
     WindowTest::SetUp();
     platform::SetUi(&desktop);
   }
@@ -252,12 +231,6 @@ TEST_F(LiveX, AKeyDuringAHeldClickWhileTheProgramIsStoppedOnlyCancelsTheClick) {
 
 // Whether a window manager runs on the display (it closes a window on
 // Alt+F4).
-bool WindowManagerRuns() {
-  QProcess wm;
-  wm.start(QStringLiteral("wmctrl"), {"-m"});
-  return wm.waitForFinished(3000) && wm.exitStatus() == QProcess::NormalExit && wm.exitCode() == 0;
-}
-
 // The mouse held on OK, on Wind UDL Calculator or on the calculator's
 // Adopt, with 20 (held to 9.500) or 2 (in the calculator, taken), "abc"
 // (refused) or nothing pending, and a key pressed and let go before the
@@ -838,22 +811,6 @@ class LivePopups : public LiveX {
     ShowByX(&w);
     return w;
   }
-};
-
-// Counts the presses of a key the program gets: X's repeats among them.
-class Presses : public QObject {
- public:
-  explicit Presses(Qt::Key key) : key_(key) { qApp->installEventFilter(this); }
-  int count = 0;
-  bool eventFilter(QObject* receiver, QEvent* event) override {
-    if (event->type() == QEvent::KeyPress && receiver->isWindowType() &&
-        static_cast<QKeyEvent*>(event)->key() == key_)
-      ++count;
-    return false;
-  }
-
- private:
-  Qt::Key key_;
 };
 
 // Each menu of the project window's bar opened by Alt and its letter held,
