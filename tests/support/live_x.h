@@ -11,6 +11,11 @@
 #include <QWidget>
 #include <cstdlib>
 #include <optional>
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include "platform/qt_ui_services.h"
 
 namespace testenv {
 
@@ -69,6 +74,58 @@ class Presses : public QObject {
 
  private:
   Qt::Key key_;
+};
+
+// Another program's window that takes no key as a command (xclock; xlogo,
+// say, quits on Escape, and a key meant for it then goes down here), up
+// and known to X while this lives.
+class OtherXProgram {
+ public:
+  explicit OtherXProgram(const QString& name) {
+    process.start(QStringLiteral("xclock"), {"-name", name});
+    if (!process.waitForStarted(3000)) return;
+    (void)QTest::qWaitFor(
+        [&] { return Xdo({"search", "--limit", "1", "--classname", name}, &id) && !id.isEmpty(); }, 5000);
+  }
+  ~OtherXProgram() {
+    if (process.state() == QProcess::NotRunning) return;
+    process.kill();
+    process.waitForFinished(2000);
+  }
+  OtherXProgram(const OtherXProgram&) = delete;
+  OtherXProgram& operator=(const OtherXProgram&) = delete;
+  QProcess process;
+  QString id;  // X's name for its window; empty when it did not come up
+};
+
+// A key held down in another program, the keys then given to `window` while it stays down 1.2 s
+// more, then let go. Whether the key went down where the other program had
+// the keys, and that program is still up (xlogo, say, quits on Escape: the
+// key meant for it then goes down here).
+inline ::testing::AssertionResult HeldElsewhereInto(const OtherXProgram& other, QWidget* window, const QString& key) {
+  const QString& otherId = other.id;
+  if (!Xdo({"windowfocus", "--sync", otherId})) return ::testing::AssertionFailure() << "the other program took no keys";
+  Settle(300);
+  QString focus;
+  Xdo({"getwindowfocus"}, &focus);
+  if (focus.isEmpty() || focus.toULongLong() != otherId.toULongLong())
+    return ::testing::AssertionFailure() << "X gave the keys to " << focus.toStdString() << ", not the other program";
+  const bool held = Xdo({"keydown", key, "sleep", "0.3", "windowactivate", "--sync", QString::number(window->winId()),
+                         "sleep", "1.2", "keyup", key});
+  Settle(400);
+  if (!held) return ::testing::AssertionFailure() << "xdotool failed";
+  if (other.process.state() != QProcess::Running) return ::testing::AssertionFailure() << "the other program quit";
+  return ::testing::AssertionSuccess();
+}
+
+// The program's own desktop, noting what each message said.
+class SayingDesktop : public platform::QtUiServices {
+ public:
+  QStringList said;
+  int MsgBox(const std::string& prompt, int style, const std::string& title) override {
+    said << QString::fromStdString(prompt);
+    return QtUiServices::MsgBox(prompt, style, title);
+  }
 };
 
 }  // namespace testenv

@@ -19,6 +19,7 @@
 #include <QStandardPaths>
 #include <cstdlib>
 #include <memory>
+#include <optional>
 
 #include "platform/qt_ui_services.h"
 #include "platform/textbox.h"
@@ -47,21 +48,11 @@ class LiveHeldElsewhere : public WindowTest {
     platform::SetUi(&desktop_);
     // The other program must stay up and take no key as a command: xlogo,
     // say, quits on Escape, and a key meant for it then goes down here.
-    other_.start(QStringLiteral("xclock"), {"-name", "purlex-held-elsewhere"});
-    ASSERT_TRUE(other_.waitForStarted(3000));
-    (void)QTest::qWaitFor(
-        [&] {
-          return Xdo({"search", "--limit", "1", "--classname", "purlex-held-elsewhere"}, &otherId_) &&
-                 !otherId_.isEmpty();
-        },
-        5000);
-    ASSERT_FALSE(otherId_.isEmpty());
+    other_.emplace(QStringLiteral("purlex-held-elsewhere"));
+    ASSERT_FALSE(other_->id.isEmpty());
   }
   void TearDown() override {
-    if (other_.state()) {
-      other_.kill();
-      other_.waitForFinished(2000);
-    }
+    other_.reset();
     WindowTest::TearDown();
   }
 
@@ -73,28 +64,9 @@ class LiveHeldElsewhere : public WindowTest {
     EXPECT_TRUE(QTest::qWaitForWindowActive(w));
   }
 
-  // `key` goes down in the other program's window; 0.3 s later the keys
-  // come to `window` (as `wmctrl -a` gives them), the key still down 1.2 s
-  // more, then let go. Whether the key went down where the other program
-  // had the keys, and it is still up.
-  ::testing::AssertionResult HeldElsewhereInto(QWidget* window, const QString& key) {
-    if (!Xdo({"windowfocus", "--sync", otherId_})) return ::testing::AssertionFailure() << "the other program took no keys";
-    Settle(300);
-    QString focus;
-    Xdo({"getwindowfocus"}, &focus);
-    if (focus.toULongLong() != otherId_.toULongLong())
-      return ::testing::AssertionFailure() << "X gave the keys to " << focus.toStdString() << ", not the other program";
-    const bool held = Xdo({"keydown", key, "sleep", "0.3", "windowactivate", "--sync", QString::number(window->winId()),
-                           "sleep", "1.2", "keyup", key});
-    Settle(400);
-    if (!held) return ::testing::AssertionFailure() << "xdotool failed";
-    if (other_.state() != QProcess::Running) return ::testing::AssertionFailure() << "the other program quit";
-    return ::testing::AssertionSuccess();
-  }
 
   platform::QtUiServices desktop_;
-  QProcess other_;
-  QString otherId_;
+  std::optional<testenv::OtherXProgram> other_;
 };
 
 // Escape held down in another program and given to the project window,
@@ -110,7 +82,7 @@ TEST_F(LiveHeldElsewhere, AKeyHeldDownInAnotherProgramActsNowhereInAWindowOpened
   ShowByX(&project);
   {
     Presses presses(Qt::Key_Escape);
-    ASSERT_TRUE(HeldElsewhereInto(&project, "Escape"));
+    ASSERT_TRUE(testenv::HeldElsewhereInto(*other_, &project, "Escape"));
     EXPECT_GT(presses.count, 10);  // X's repeats came here
     EXPECT_TRUE(project.isVisible());
     EXPECT_EQ(QApplication::activePopupWidget(), nullptr);
@@ -134,7 +106,7 @@ TEST_F(LiveHeldElsewhere, AKeyHeldDownInAnotherProgramActsNowhereInAWindowOpened
   for (const char* key : {"x", "Return"}) {
     SCOPED_TRACE(std::string(key) + ", scale " + std::to_string(qApp->devicePixelRatio()));
     Presses presses(QString(key) == "x" ? Qt::Key_X : Qt::Key_Return);
-    ASSERT_TRUE(HeldElsewhereInto(w.get(), key));
+    ASSERT_TRUE(testenv::HeldElsewhereInto(*other_, w.get(), key));
     EXPECT_GT(presses.count, 10);
     EXPECT_TRUE(w->isVisible());
     EXPECT_EQ(sheet->text().toStdString(), "X9");
@@ -151,7 +123,7 @@ TEST_F(LiveHeldElsewhere, AKeyHeldDownInAnotherProgramActsNowhereInAWindowOpened
   OnModal<QMessageBox>([&](QMessageBox* message) {
     ASSERT_NE(message, nullptr);
     Presses presses(Qt::Key_Return);
-    EXPECT_TRUE(HeldElsewhereInto(message, "Return"));
+    EXPECT_TRUE(testenv::HeldElsewhereInto(*other_, message, "Return"));
     returns = presses.count;
     stayed = message->isVisible();
     if (stayed) Xdo({"key", "Escape"});

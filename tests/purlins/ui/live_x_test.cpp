@@ -1328,15 +1328,7 @@ TEST_F(LiveKeys, AKeyThatClosesAListDoesNothingMore) {
 
 namespace {
 
-// The program's own desktop, noting what each message said.
-class SayingDesktop : public platform::QtUiServices {
- public:
-  QStringList said;
-  int MsgBox(const std::string& prompt, int style, const std::string& title) override {
-    said << QString::fromStdString(prompt);
-    return QtUiServices::MsgBox(prompt, style, title);
-  }
-};
+using testenv::SayingDesktop;
 
 // The name of the widget that has the keys.
 QString FocusName() {

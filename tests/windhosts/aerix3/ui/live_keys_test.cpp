@@ -40,6 +40,7 @@
 #include "platform/qt_ui_services.h"
 #include "platform/ui_services.h"
 #include "tests/support/file_window.h"
+#include "tests/support/live_x.h"
 #include "tests/support/qt_test_util.h"
 #include "tests/support/test_env.h"
 #include "windengine/host/arx31xhost.h"
@@ -49,59 +50,10 @@
 namespace {
 
 using namespace aerix3;
-
-// xdotool with `arguments`, the program's events delivered meanwhile.
-bool Xdo(const QStringList& arguments, QString* output = nullptr) {
-  QProcess xdo;
-  xdo.start(QStringLiteral("xdotool"), arguments);
-  if (!QTest::qWaitFor([&] { return xdo.state() == QProcess::NotRunning; }, 8000)) {
-    xdo.kill();
-    xdo.waitForFinished(1000);
-    return false;
-  }
-  if (output) *output = QString::fromUtf8(xdo.readAllStandardOutput()).trimmed();
-  return xdo.exitStatus() == QProcess::NormalExit && xdo.exitCode() == 0;
-}
-
-// Where X has the middle of `widget`: the screen's own pixels.
-QStringList NativeAt(QWidget* widget) {
-  const QPoint global = widget->mapToGlobal(widget->rect().center());
-  const QScreen* screen = widget->screen();
-  const QPointF origin = screen->geometry().topLeft();
-  const QPointF native = origin + (QPointF(global) - origin) * screen->devicePixelRatio();
-  return {QString::number(qRound(native.x())), QString::number(qRound(native.y()))};
-}
-
-void Settle(int ms = 150) { QTest::qWait(ms); }
-
-bool Runs(const QString& program, const QStringList& arguments) {
-  QProcess run;
-  run.start(program, arguments);
-  return run.waitForFinished(3000) && run.exitStatus() == QProcess::NormalExit && run.exitCode() == 0;
-}
-
-// The window X has given the keys to.
-QString XFocus() {
-  QString id;
-  Xdo({"getwindowfocus"}, &id);
-  return id;
-}
-
-// Counts the presses of a key the program gets: X's repeats among them.
-class Presses : public QObject {
- public:
-  explicit Presses(Qt::Key key) : key_(key) { qApp->installEventFilter(this); }
-  int count = 0;
-  bool eventFilter(QObject* receiver, QEvent* event) override {
-    if (event->type() == QEvent::KeyPress && receiver->isWindowType() &&
-        static_cast<QKeyEvent*>(event)->key() == key_)
-      ++count;
-    return false;
-  }
-
- private:
-  Qt::Key key_;
-};
+using testenv::NativeAt;
+using testenv::Presses;
+using testenv::Settle;
+using testenv::Xdo;
 
 class LiveAerix3Keys : public ::testing::Test {
  protected:
@@ -112,12 +64,10 @@ class LiveAerix3Keys : public ::testing::Test {
     testenv::LinkSampleEngineData(data_);
   }
   void SetUp() override {
-    if (!std::getenv("PURLEX_LIVE_X") || QGuiApplication::platformName() != QLatin1String("xcb") ||
-        QStandardPaths::findExecutable(QStringLiteral("xdotool")).isEmpty())
-      GTEST_SKIP() << "needs PURLEX_LIVE_X, an X display and xdotool";
+    if (!testenv::LiveX()) GTEST_SKIP() << testenv::kNoLiveX;
     // The keys go back to our windows as a user gives them: through the
     // window manager.
-    if (!Runs(QStringLiteral("wmctrl"), {"-m"})) GTEST_SKIP() << "needs a window manager (openbox) and wmctrl";
+    if (!testenv::WindowManagerRuns()) GTEST_SKIP() << "needs a window manager (openbox) and wmctrl";
     if (QStandardPaths::findExecutable(QStringLiteral("xclock")).isEmpty()) GTEST_SKIP() << "needs xclock";
     folder_ = testenv::TempDir() + "/live_keys/";
     std::filesystem::create_directories(folder_);
@@ -127,18 +77,11 @@ class LiveAerix3Keys : public ::testing::Test {
     platform::SetUi(&ui_);
     // The other program must stay up and take no key as a command: xlogo,
     // say, quits on Escape, and a key meant for it then goes down here.
-    other_.start(QStringLiteral("xclock"), {"-name", "purlex-other"});
-    ASSERT_TRUE(other_.waitForStarted(3000));
-    (void)QTest::qWaitFor(
-        [&] { return Xdo({"search", "--limit", "1", "--classname", "purlex-other"}, &otherId_) && !otherId_.isEmpty(); },
-        5000);
-    ASSERT_FALSE(otherId_.isEmpty());
+    other_.emplace(QStringLiteral("purlex-other"));
+    ASSERT_FALSE(other_->id.isEmpty());
   }
   void TearDown() override {
-    if (other_.state()) {
-      other_.kill();
-      other_.waitForFinished(2000);
-    }
+    other_.reset();
     platform::SetUi(nullptr);
     ::unsetenv("AERIX_DATA_DIR");
   }
@@ -158,29 +101,11 @@ class LiveAerix3Keys : public ::testing::Test {
     return w;
   }
 
-  // `key` goes down in the other program's window; 0.3 s later the keys
-  // come to `window` (as `wmctrl -a` gives them), the key still down 1.2 s
-  // more, then let go. Whether the key went down where the other program
-  // had the keys, and it is still up.
-  ::testing::AssertionResult HeldElsewhereInto(QWidget* window, const QString& key) {
-    if (!Xdo({"windowfocus", "--sync", otherId_})) return ::testing::AssertionFailure() << "the other program took no keys";
-    Settle(300);
-    const QString before = XFocus();
-    if (before.isEmpty() || before.toULongLong() != otherId_.toULongLong())
-      return ::testing::AssertionFailure() << "X gave the keys to " << before.toStdString() << ", not the other program";
-    const bool held = Xdo({"keydown", key, "sleep", "0.3", "windowactivate", "--sync", QString::number(window->winId()),
-                           "sleep", "1.2", "keyup", key});
-    Settle(400);
-    if (!held) return ::testing::AssertionFailure() << "xdotool failed";
-    if (other_.state() != QProcess::Running) return ::testing::AssertionFailure() << "the other program quit";
-    return ::testing::AssertionSuccess();
-  }
 
   platform::ScriptedUi ui_;
   std::string folder_;
   std::unique_ptr<QObject> control_;
-  QProcess other_;
-  QString otherId_;
+  std::optional<testenv::OtherXProgram> other_;
   static inline std::string data_;
 };
 
@@ -192,7 +117,7 @@ TEST_F(LiveAerix3Keys, KeysHeldDownInAnotherProgramActNowhereInAWindowOpenedSinc
   auto w = WindowWithASite();
   {
     Presses presses(Qt::Key_Escape);
-    ASSERT_TRUE(HeldElsewhereInto(w.get(), "Escape"));
+    ASSERT_TRUE(testenv::HeldElsewhereInto(*other_, w.get(), "Escape"));
     EXPECT_GT(presses.count, 10);  // X's repeats came here
     EXPECT_TRUE(w->isVisible());
   }
@@ -215,7 +140,7 @@ TEST_F(LiveAerix3Keys, KeysHeldDownInAnotherProgramActNowhereInAWindowOpenedSinc
     typed = title->text();
     {
       Presses presses(Qt::Key_X);
-      EXPECT_TRUE(HeldElsewhereInto(editor, "x"));
+      EXPECT_TRUE(testenv::HeldElsewhereInto(*other_, editor, "x"));
       xPresses = presses.count;
       afterX = title->text();
       openAfterX = editor->isVisible();
@@ -223,7 +148,7 @@ TEST_F(LiveAerix3Keys, KeysHeldDownInAnotherProgramActNowhereInAWindowOpenedSinc
     if (!editor->isVisible()) return;
     {
       Presses presses(Qt::Key_Return);
-      EXPECT_TRUE(HeldElsewhereInto(editor, "Return"));
+      EXPECT_TRUE(testenv::HeldElsewhereInto(*other_, editor, "Return"));
       returnPresses = presses.count;
       afterReturn = title->text();
       openAfterReturn = editor->isVisible();
@@ -251,15 +176,7 @@ TEST_F(LiveAerix3Keys, KeysHeldDownInAnotherProgramActNowhereInAWindowOpenedSinc
 
 namespace {
 
-// The program's own desktop, noting what each message said.
-class SayingDesktop : public platform::QtUiServices {
- public:
-  QStringList said;
-  int MsgBox(const std::string& prompt, int style, const std::string& title) override {
-    said << QString::fromStdString(prompt);
-    return QtUiServices::MsgBox(prompt, style, title);
-  }
-};
+using testenv::SayingDesktop;
 
 // The names of the files in `folder`.
 std::set<std::string> FilesIn(const std::string& folder) {
@@ -343,7 +260,9 @@ TEST_F(LiveAerix3Keys, ASitesLongPathTypedFastArrivesWholeInOpenAndSaveAs) {
       EXPECT_TRUE(up) << "no file window came up";
       EXPECT_EQ(typed.toStdString(), path.toStdString());
       EXPECT_TRUE(closed) << "the window stayed up";
-      if (std::string(delay) == "40") EXPECT_TRUE(listShown);
+      if (std::string(delay) == "40") {
+        EXPECT_TRUE(listShown);
+      }
       EXPECT_EQ(desktop.said.join('|').toStdString(), "");
       std::set<std::string> expected = before;
       if (save) expected.insert(name);
