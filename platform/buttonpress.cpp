@@ -36,8 +36,6 @@ bool DesktopMarksRepeats() {
          name == QLatin1String("cocoa");
 }
 
-bool SentOn(const QKeyEvent& event) { return event.nativeModifiers() & kSentOnState; }
-
 // The property of a window that Qt says a modal window blocks (its
 // WindowBlocked and WindowUnblocked events): Qt follows transient parents
 // and the modal windows' order, and gives such a window no key.
@@ -267,9 +265,7 @@ class PressWatch : public KeyWatch, public QAbstractNativeEventFilter, public xk
     // Judged where it goes: a key held there repeats there.
     KeyRules::Sighting& sighting = rules_.Sight(now, *event, x);
     if (x && x->press) Delivering(*x);
-    sighting.handedAs = event->type();
-    sighting.handedEvent = event;
-    QCoreApplication::sendEvent(now, event);
+    HandOn(now, event, sighting);
     return true;
   }
 
@@ -282,10 +278,16 @@ class PressWatch : public KeyWatch, public QAbstractNativeEventFilter, public xk
     if (seen.handedAs == event->type() && seen.handedEvent == event) return true;
     QWidget* now = KeysNow();
     if (!now || now->window() == receiver->window()) return false;
-    seen.handedAs = event->type();
-    seen.handedEvent = event;
-    QCoreApplication::sendEvent(now, event);
+    HandOn(now, event, seen);
     return true;
+  }
+
+  // Hands the key event on to `now`, noting it: Qt goes on offering it to
+  // the closed window's parents when nobody took it.
+  static void HandOn(QWidget* now, QKeyEvent* event, KeyRules::Sighting& sighting) {
+    sighting.handedAs = event->type();
+    sighting.handedEvent = event;
+    QCoreApplication::sendEvent(now, event);
   }
 
   // A press X sent is being delivered: a window that comes up before the

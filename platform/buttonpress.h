@@ -119,8 +119,6 @@ bool EndWaitingEntry(const QWidget* control);
 // the watch sends back to the program (a key typed ahead of a window, sent
 // on to that window), as X's 32-byte event.
 void SetStandInX(std::function<void(const std::array<unsigned char, 32>& event)> send);
-// The bit of a key event's state that marks one the watch sent back.
-inline constexpr quint16 kSentOnState = 0x8000;
 // The name of the program's one watch: its interface's version is in it, so
 // a module of another release makes a watch of its own.
 inline constexpr char kKeyWatchName[] = "purlexKeyWatch.2";

@@ -74,8 +74,6 @@ class Router {
   // the keys are now (false).
   bool ToClosedWindow(Record& record);
 
-  // The window X last gave the keys to.
-  std::uint32_t Focus() const { return focus_; }
   // Whether the keys are on their way to a window X has yet to give them:
   // the window it gave them last has closed, or a modal window is up
   // without them.

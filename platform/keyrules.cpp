@@ -24,7 +24,6 @@ bool TypesLines(const QWidget* widget) {
 bool IsButtonKey(int key) { return key == Qt::Key_Return || key == Qt::Key_Enter || key == Qt::Key_Space; }
 
 bool IsPress(QEvent::Type type) { return type != QEvent::KeyRelease; }
-bool SentOn(const QKeyEvent& event) { return event.nativeModifiers() & xkeys::kSentOnState; }
 
 // A key on the keyboard: the desktop's code for it, where its events carry
 // one, else Qt's name for it. The characters that share a key are one key,
@@ -35,6 +34,8 @@ quint64 KeyId(const QKeyEvent& event) {
 }
 
 }  // namespace
+
+bool SentOn(const QKeyEvent& event) { return event.nativeModifiers() & xkeys::kSentOnState; }
 
 bool IsModifierKey(int key) {
   switch (key) {

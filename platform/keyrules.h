@@ -21,6 +21,8 @@ class HeldClick;
 // Keys that only change what another key means: they do nothing of their
 // own, held or not, and a click goes on under them.
 bool IsModifierKey(int key);
+// Whether a key event is a copy the watch sent back to the program.
+bool SentOn(const QKeyEvent& event);
 // The window a widget's keys count in: a completion list's are its box's.
 QWidget* HomeWindow(QWidget* widget);
 

@@ -77,20 +77,18 @@ class Log {
   // one key stamped in the same millisecond. Null where X sent no such
   // event (another desktop's, or a test's own).
   Record* Delivered(bool press, std::uint8_t code, std::uint32_t time, bool copy);
-  // The same, without taking it.
-  Record* Pending(bool press, std::uint8_t code, std::uint32_t time, bool copy);
-
   Record* BySerial(std::uint64_t serial);
   std::deque<Record>& Records() { return records_; }
   const std::deque<Record>& Records() const { return records_; }
   std::uint64_t LastSerial() const { return serial_; }
-  bool Down(std::uint8_t code) const { return down_[code]; }
 
   // How many records are kept: enough for a typing tool's burst while the
   // program is busy.
   static constexpr std::size_t kKept = 512;
 
  private:
+  Record* Pending(bool press, std::uint8_t code, std::uint32_t time, bool copy);
+
   bool detectableRepeat_;
   std::deque<Record> records_;  // oldest first
   std::uint64_t serial_ = 0;
@@ -105,7 +103,6 @@ inline constexpr std::uint8_t kKeyPress = 2;
 inline constexpr std::uint8_t kKeyRelease = 3;
 inline constexpr std::uint8_t kFocusIn = 9;
 inline constexpr std::uint8_t kKeymapNotify = 11;
-inline constexpr std::uint8_t kPropertyNotify = 28;
 // The event's high bit: a client sent it.
 inline constexpr std::uint8_t kSentBit = 0x80;
 // FocusIn's detail from Pointer on: the keys are not a window's.
