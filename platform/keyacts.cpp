@@ -18,8 +18,8 @@ namespace platform {
 KeyActs::KeyEventId KeyActs::KeyEventId::Of(const QKeyEvent& e) { return {&e, e.type(), e.key(), e.timestamp()}; }
 
 void KeyActs::TabNow() {
-  const QPointer<QWidget> to = pending.to;
-  pending = {};
+  const QPointer<QWidget> to = pending_.to;
+  pending_ = {};
   if (!to) return;
   QKeyEvent tab(QEvent::KeyPress, Qt::Key_Tab, Qt::NoModifier);
   QCoreApplication::sendEvent(to, &tab);
@@ -29,21 +29,21 @@ void KeyActs::TabNow() {
 // chosen before the focus moved: a key for the box Tab left goes to the
 // focus instead. Whether the key went there.
 bool KeyActs::TabBefore(QObject* receiver, QKeyEvent* key) {
-  if (!pending.waiting || pending.after == KeyEventId::Of(*key)) return false;
-  const QPointer<QWidget> from = pending.to;
+  if (!pending_.waiting || pending_.after == KeyEventId::Of(*key)) return false;
+  const QPointer<QWidget> from = pending_.to;
   TabNow();
   QWidget* focus = QApplication::focusWidget();
   if (!from || receiver != from || !focus || focus == from) return false;
   QCoreApplication::sendEvent(focus, key);
   // The accepted state goes back with it: a shortcut offer that the focus
   // took as its own key tries no shortcut.
-  handedOn = {KeyEventId::Of(*key), from};
+  handedOn_ = {KeyEventId::Of(*key), from};
   return true;
 }
 
 bool KeyActs::OfferedAgainBeneath(QObject* receiver, const QKeyEvent& key) const {
-  if (!handedOn.from || handedOn.id != KeyEventId::Of(key) || !receiver->isWidgetType()) return false;
-  return static_cast<QWidget*>(receiver)->isAncestorOf(handedOn.from);
+  if (!handedOn_.from || handedOn_.id != KeyEventId::Of(key) || !receiver->isWidgetType()) return false;
+  return static_cast<QWidget*>(receiver)->isAncestorOf(handedOn_.from);
 }
 
 namespace {
@@ -113,8 +113,8 @@ bool KeyActs::Event(QObject* receiver, QEvent* event) {
     case QEvent::KeyPress: {
       auto* key = static_cast<QKeyEvent*>(event);
       if (TabBefore(receiver, key) || OfferedAgainBeneath(receiver, *key)) return true;
-      current = KeyEventId::Of(*key);
-      if (handedOn.id != current) handedOn = {};
+      current_ = KeyEventId::Of(*key);
+      if (handedOn_.id != current_) handedOn_ = {};
       if (event->type() == QEvent::ShortcutOverride) return false;
       return AnswerOnLetter(receiver, key) || TypesNothingWithAlt(receiver, key);
     }
@@ -124,13 +124,13 @@ bool KeyActs::Event(QObject* receiver, QEvent* event) {
 }
 
 void KeyActs::TabAfter(QWidget* from) {
-  pending = {from, current, ++tabsAsked, true};
+  pending_ = {from, current_, ++tabsAsked_, true};
   // When no key comes first.
-  const quint64 serial = pending.serial;
+  const quint64 serial = pending_.serial;
   QMetaObject::invokeMethod(
       &guard_,
       [this, serial] {
-        if (pending.waiting && pending.serial == serial) TabNow();
+        if (pending_.waiting && pending_.serial == serial) TabNow();
       },
       Qt::QueuedConnection);
 }

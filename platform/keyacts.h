@@ -49,10 +49,10 @@ class KeyActs {
   bool TabBefore(QObject* receiver, QKeyEvent* key);
   bool OfferedAgainBeneath(QObject* receiver, const QKeyEvent& key) const;
 
-  KeyEventId current;  // the key press or shortcut offer being delivered now (the last seen)
-  PendingTab pending;
-  quint64 tabsAsked = 0;
-  HandedOn handedOn;
+  KeyEventId current_;  // the key press or shortcut offer being delivered now (the last seen)
+  PendingTab pending_;
+  quint64 tabsAsked_ = 0;
+  HandedOn handedOn_;
   QObject guard_;  // the posted Tab goes with these acts
 };
 
