@@ -76,6 +76,15 @@ class Presses : public QObject {
   Qt::Key key_;
 };
 
+// X's name for the window of class `name` once it is up; empty when it does
+// not come.
+inline QString XWindowOfClass(const QString& name) {
+  QString id;
+  (void)QTest::qWaitFor([&] { return Xdo({"search", "--limit", "1", "--classname", name}, &id) && !id.isEmpty(); },
+                        5000);
+  return id;
+}
+
 // Another program's window that takes no key as a command (xclock; xlogo,
 // say, quits on Escape, and a key meant for it then goes down here), up
 // and known to X while this lives.
@@ -83,9 +92,7 @@ class OtherXProgram {
  public:
   explicit OtherXProgram(const QString& name) {
     process.start(QStringLiteral("xclock"), {"-name", name});
-    if (!process.waitForStarted(3000)) return;
-    (void)QTest::qWaitFor(
-        [&] { return Xdo({"search", "--limit", "1", "--classname", name}, &id) && !id.isEmpty(); }, 5000);
+    if (process.waitForStarted(3000)) id = XWindowOfClass(name);
   }
   ~OtherXProgram() {
     if (process.state() == QProcess::NotRunning) return;

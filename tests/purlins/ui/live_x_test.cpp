@@ -413,22 +413,6 @@ TEST_F(LiveX, AHeldReturnOpensAWindowAndPressesNothingInIt) {
 
 namespace {
 
-// X's name for the window of the other program the tests start (xclock,
-// named purlex-other), once it is up; empty when it does not come.
-QString OtherProgramsWindow() {
-  QString id;
-  (void)QTest::qWaitFor(
-      [&] {
-        QProcess search;
-        search.start(QStringLiteral("xdotool"), {"search", "--sync", "--limit", "1", "--classname", "purlex-other"});
-        search.waitForFinished(3000);
-        id = QString::fromUtf8(search.readAllStandardOutput()).trimmed();
-        return !id.isEmpty();
-      },
-      5000);
-  return id;
-}
-
 // A window with a button focused whose click opens a dialog with a focused
 // button of its own (as Wind Code Calc. opens the wizard), or runs `act`.
 class ButtonWindow : public LiveX {
@@ -498,7 +482,7 @@ TEST_F(ButtonWindow, AKeyLetGoInAnotherProgramIsUpWhenTheKeysComeBack) {
   Xdo({"keydown", "Return"});
   ASSERT_TRUE(QTest::qWaitFor([&] { return clicks_ == 1; }, 5000));
   // The other program's window comes up and takes the keys.
-  const QString id = OtherProgramsWindow();
+  const QString id = testenv::XWindowOfClass("purlex-other");
   ASSERT_FALSE(id.isEmpty());
   Xdo({"windowfocus", "--sync", id});
   Settle(600);
@@ -1063,14 +1047,11 @@ class LiveKeys : public LivePopups {
  protected:
   // Another program's window, up and known to X: xclock.
   QString OtherProgram() {
-    if (!other_.state()) other_.start(QStringLiteral("xclock"), {"-name", "purlex-other"});
-    return OtherProgramsWindow();
+    if (!other_) other_.emplace(QStringLiteral("purlex-other"));
+    return other_->id;
   }
   void TearDown() override {
-    if (other_.state()) {
-      other_.kill();
-      other_.waitForFinished(2000);
-    }
+    other_.reset();
     Xset({"r", "rate"});
     LivePopups::TearDown();
   }
@@ -1079,7 +1060,7 @@ class LiveKeys : public LivePopups {
     xset.start(QStringLiteral("xset"), arguments);
     return xset.waitForFinished(3000) && xset.exitCode() == 0;
   }
-  QProcess other_;
+  std::optional<testenv::OtherXProgram> other_;
 };
 
 // Escape or Return pressed in another program's window, the keys then
@@ -1556,9 +1537,7 @@ TEST_F(LiveKeys, AKeyHeldInAnotherProgramActsNowhereEveryTime) {
   // Held in the other program, given to `window` 0.3 s on, let go 1.2 s
   // after.
   const auto holdFromTheOtherProgram = [&](const QString& key, QWidget* window) {
-    Xdo({"windowfocus", "--sync", other, "keydown", key, "sleep", "0.3", "windowfocus", "--sync",
-         QString::number(window->winId()), "sleep", "1.2", "keyup", key});
-    Settle(400);
+    EXPECT_TRUE(testenv::HeldElsewhereInto(*other_, window, key));
   };
   for (const char* key : {"x", "Return"}) {
     for (int round = 1; round <= 2; ++round) {
