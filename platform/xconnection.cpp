@@ -6,10 +6,6 @@
 #include <dlfcn.h>
 #include <string>
 
-#if !QT_CONFIG(xcb)
-struct xcb_connection_t;
-#endif
-
 namespace platform::xserver {
 
 namespace {
@@ -49,8 +45,7 @@ struct Cookie {
 // server's reply, which the caller frees (null where there is none);
 // without, the request is sent at once.
 template <typename... Args>
-void* CallX(bool answer, const char* library, const char* request, Args... args) {
-  xcb_connection_t* connection = Connection();
+void* CallX(xcb_connection_t* connection, bool answer, const char* library, const char* request, Args... args) {
   if (!connection) return nullptr;
   const Library xcb(library);
   using Query = Cookie (*)(xcb_connection_t*, Args...);
@@ -67,18 +62,21 @@ void* CallX(bool answer, const char* library, const char* request, Args... args)
   return nullptr;
 }
 template <typename... Args>
+void* AskX(xcb_connection_t* connection, const char* library, const char* request, Args... args) {
+  return CallX(connection, true, library, request, args...);
+}
+template <typename... Args>
 void* AskX(const char* library, const char* request, Args... args) {
-  return CallX(true, library, request, args...);
+  return AskX(Connection(), library, request, args...);
 }
 template <typename... Args>
 void TellX(const char* library, const char* request, Args... args) {
-  CallX(false, library, request, args...);
+  CallX(Connection(), false, library, request, args...);
 }
 
-// Whether the server has the keyboard extension: a request of an extension
-// the server lacks closes the connection.
-bool HasKeyboardExtension() {
-  xcb_connection_t* connection = Connection();
+// Whether the server has the keyboard extension: on a request of an
+// extension the server lacks, xcb closes the connection.
+bool HasKeyboardExtension(xcb_connection_t* connection) {
   if (!connection) return false;
   const Library xcb("libxcb.so.1");
   const Library xkb("libxcb-xkb.so.1");
@@ -95,11 +93,13 @@ bool HasKeyboardExtension() {
 
 bool Connected() { return Connection() != nullptr; }
 
-bool AskDetectableRepeat() {
-  if (!HasKeyboardExtension()) return false;
+bool AskDetectableRepeat() { return AskDetectableRepeat(Connection()); }
+
+bool AskDetectableRepeat(xcb_connection_t* connection) {
+  if (!HasKeyboardExtension(connection)) return false;
   constexpr std::uint16_t kCoreKeyboard = 0x100;
   constexpr std::uint32_t kDetectableRepeat = 1;
-  void* answer = AskX("libxcb-xkb.so.1", "xcb_xkb_per_client_flags", kCoreKeyboard, kDetectableRepeat,
+  void* answer = AskX(connection, "libxcb-xkb.so.1", "xcb_xkb_per_client_flags", kCoreKeyboard, kDetectableRepeat,
                       kDetectableRepeat, std::uint32_t(0), std::uint32_t(0), std::uint32_t(0));
   if (!answer) return false;
   // The flags in force, 12 bytes in.

@@ -7,6 +7,8 @@
 
 #include "platform/xkeylog.h"
 
+struct xcb_connection_t;
+
 namespace platform::xserver {
 
 // Whether the program talks to an X server.
@@ -15,6 +17,9 @@ bool Connected();
 // keyboard extension's detectable auto-repeat); whether X does. False,
 // asking nothing, where the server lacks the extension.
 bool AskDetectableRepeat();
+// The same of the X server at the other end of `connection` (the tests'
+// own); false where xcb's libraries are not loaded.
+bool AskDetectableRepeat(xcb_connection_t* connection);
 // Has X tell the program which keys are down each time `window` gets the
 // keys (a KeymapNotify right after its FocusIn), keeping what Qt asked for.
 void AskKeysDownOnFocus(std::uint32_t window);
