@@ -7,6 +7,9 @@
 #include <QTimer>
 #include <QWindow>
 #include <QWidget>
+#include <algorithm>
+#include <deque>
+#include <optional>
 #include <vector>
 
 #include "platform/heldclick.h"
@@ -59,43 +62,81 @@ class KeyWatch : public QObject {
 
 namespace {
 
-// Wires X's statements, the routing of typed-ahead keys, the key rules and
-// the click in hand to Qt's events.
+// Wires X's statements, the routing of keys, the key rules, the keys that
+// act at once and the click in hand to Qt's events.
 class PressWatch : public KeyWatch, public QAbstractNativeEventFilter, public xkeys::Windows {
  public:
   explicit PressWatch(QObject* parent)
       : KeyWatch(parent), click_(!DesktopMarksRepeats()), xRepeatDetectable_(xserver::AskDetectableRepeat()) {
     SetStandIn(StandInX());
+    expiry_.setSingleShot(true);
+    connect(&expiry_, &QTimer::timeout, this, [this] { AskTime(); });
+    if (xserver::Connected()) {
+      holder_ = xserver::MakeKeyHolder();
+      stampName_ = xserver::StampName();
+      router_.SetHolder(holder_);
+      // Where X has the keys as the watch begins.
+      std::vector<xkeys::Send> none;
+      if (const std::uint32_t focus = xserver::KeysWindow(); WindowOf(focus)) router_.FocusIn(focus, none);
+    }
   }
 
   void SetStandIn(SendToX send) override {
     standIn_ = std::move(send);
     log_.SetDetectableRepeat(xRepeatDetectable_ || bool(standIn_));
+    // The stand-in names X's time stamp as it likes.
+    if (standIn_ && !stampName_) stampName_ = 1;
   }
 
   bool eventFilter(QObject* receiver, QEvent* event) override {
-    if (acts_.Event(receiver, event)) return true;
     switch (event->type()) {
+      case QEvent::Shortcut:
+        if (acts_.Shortcut(receiver, event, !press_ || press_->wentDown)) {
+          if (press_) rules_.Silence(press_->id);
+          return true;
+        }
+        break;
       case QEvent::ShortcutOverride:
       case QEvent::KeyPress:
       case QEvent::KeyRelease: {
-        if (!receiver->isWidgetType()) return false;
+        if (!receiver->isWidgetType()) {
+          if (event->type() == QEvent::ShortcutOverride) press_.reset();
+          return false;
+        }
         auto* widget = static_cast<QWidget*>(receiver);
         auto* key = static_cast<QKeyEvent*>(event);
+        // Enter's move to the next box comes before this key, whatever
+        // becomes of it.
+        if (event->type() != QEvent::KeyRelease && acts_.Before(receiver, key)) return true;
         const KeyRules::Sighting* seen = Arrived(widget, key);
         if (!seen) return true;
         const KeyRules::Sighting sighting = *seen;
-        if (event->type() == QEvent::ShortcutOverride) return rules_.ShortcutOffered(key, sighting);
-        if (event->type() == QEvent::KeyPress) return rules_.KeyPressed(widget, key, sighting);
-        return rules_.KeyReleased(key, sighting);
+        if (event->type() == QEvent::ShortcutOverride) {
+          press_ = sighting;
+          return rules_.ShortcutOffered(key, sighting);
+        }
+        if (event->type() == QEvent::KeyRelease) return rules_.KeyReleased(key, sighting);
+        if (rules_.KeyPressed(widget, key, sighting)) return true;
+        // Only a key the rules let act acts at once.
+        if (acts_.Pressed(receiver, key)) {
+          rules_.Silence(sighting.id);
+          return true;
+        }
+        return false;
       }
       case QEvent::Show:
         if (receiver->isWidgetType() && static_cast<QWidget*>(receiver)->isWindow())
           WindowShown(static_cast<QWidget*>(receiver));
         break;
+      case QEvent::Expose:
+        if (receiver->isWindowType()) Exposed(static_cast<QWindow*>(receiver));
+        break;
       case QEvent::WindowBlocked:
       case QEvent::WindowUnblocked:
         if (receiver->isWindowType()) receiver->setProperty(kBlocked, event->type() == QEvent::WindowBlocked);
+        break;
+      case QEvent::WindowActivate:
+        if (receiver->isWidgetType() && static_cast<QWidget*>(receiver)->isWindow()) Activated(static_cast<QWidget*>(receiver));
         break;
       case QEvent::WindowDeactivate:
         if (receiver->isWidgetType() && static_cast<QWidget*>(receiver)->isWindow())
@@ -109,14 +150,15 @@ class PressWatch : public KeyWatch, public QAbstractNativeEventFilter, public xk
 
   // X's events as Qt reads them, which may be well before it delivers
   // them: its key events (also those Qt gives to no window, a modal one
-  // blocking theirs), which window has the keys, and which keys are down
-  // when one gets them. Whether an event goes no further (a key sent on
-  // behind keys sent back before it).
+  // blocking theirs, and those sent to the key holder), which window has
+  // the keys, which keys are down when one gets them, and X's time.
+  // Whether an event goes no further (a key sent on, or waiting).
   bool nativeEventFilter(const QByteArray& type, void* message, qintptr*) override {
     if (!message || type != "xcb_generic_event_t") return false;
     const auto* event = static_cast<const unsigned char*>(message);
     std::vector<xkeys::Send> sends;
     bool taken = false;
+    bool clocked = false;
     switch (event[0] & ~xkeys::kSentBit) {
       case xkeys::kKeyPress:
       case xkeys::kKeyRelease: {
@@ -127,19 +169,37 @@ class PressWatch : public KeyWatch, public QAbstractNativeEventFilter, public xk
           xkeys::RawEvent raw;
           std::copy(event, event + raw.size(), raw.begin());
           taken = router_.KeyRead(log_.Add(raw), sends);
+          clocked = true;
         }
         break;
       }
       case xkeys::kFocusIn:
         if (event[1] < xkeys::kFocusDetailPointer) router_.FocusIn(xkeys::Read32(event, 4), sends);
         break;
+      case xkeys::kFocusOut:
+        if (event[1] < xkeys::kFocusDetailPointer && event[1] != xkeys::kFocusDetailInferior &&
+            event[8] == xkeys::kFocusModeNormal)
+          router_.FocusOut(xkeys::Read32(event, 4));
+        break;
       case xkeys::kKeymapNotify:
         log_.KeysDown(event + 1);
+        break;
+      case xkeys::kPropertyNotify:
+        // The time X was asked for: the keys read before it were typed
+        // before then.
+        if (!(event[0] & xkeys::kSentBit) && stampName_ && xkeys::Read32(event, 4) == holder_ &&
+            xkeys::Read32(event, 8) == stampName_) {
+          log_.Clock(xkeys::Read32(event, 12));
+          clocked = true;
+          taken = true;
+        }
         break;
       default:
         break;
     }
     Send(sends);
+    if (clocked && router_.Expire()) xserver::GiveKeysBack();
+    if (clocked || !sends.empty() || taken) ArmExpiry();
     return taken;
   }
 
@@ -188,6 +248,7 @@ class PressWatch : public KeyWatch, public QAbstractNativeEventFilter, public xk
       if (top->windowHandle() == window) return top;
     return nullptr;
   }
+  static quint32 XName(const QWindow* window) { return window && window->handle() ? quint32(window->winId()) : 0; }
 
   // Whether the event is X's own (or a copy of it the watch sent): it
   // carries X's key code and time.
@@ -196,9 +257,9 @@ class PressWatch : public KeyWatch, public QAbstractNativeEventFilter, public xk
   }
 
   // A key event Qt delivers to `receiver`: its sighting, or null where it
-  // goes no further: a copy sent on acts instead of it, it waits for a
-  // window to get the keys, it closed a popup and is offered beneath it, or
-  // it came to a window that has closed and goes where the keys are.
+  // goes no further: a copy sent on acts instead of it, it closed a popup
+  // and is offered beneath it, or it came to a window that has closed and
+  // goes where the keys are.
   const KeyRules::Sighting* Arrived(QWidget* receiver, QKeyEvent* event) {
     if (KeyRules::Sighting* seen = rules_.SeenBefore(receiver, *event)) {
       if (seen->swallowed || HandOnAgain(receiver, event, *seen) || KeyRules::ClosedItsPopup(*seen, receiver)) {
@@ -232,7 +293,8 @@ class PressWatch : public KeyWatch, public QAbstractNativeEventFilter, public xk
     return nullptr;
   }
 
-  // Where the keys are now: the popup beneath, else the focus.
+  // Where the keys are now as Qt has them: the popup beneath, else the
+  // focus.
   static QWidget* KeysNow() {
     QWidget* now = QApplication::activePopupWidget();
     if (now && now->focusWidget()) now = now->focusWidget();
@@ -242,37 +304,40 @@ class PressWatch : public KeyWatch, public QAbstractNativeEventFilter, public xk
   }
 
   // X sends a window every key pressed while it has the keys; keys the
-  // program reads only after the window closed (Escape twice in a menu
+  // program gets to only after the window closed (Escape twice in a menu
   // while the program was busy, or keys typed right after the key that
   // closed a dialog) still come to its hidden window, where Qt leaves
-  // them. They go where the keys are now; where the keys have yet to reach
-  // the window they go to next, to it once it has them. A completion list
-  // hands its keys to its box, shown or not: that box's window decides. A
-  // window other than a popup hands on X's key events only. Whether the
-  // event went elsewhere.
+  // them. X's go where X has the keys now, or wait for the window it gives
+  // them to next (the router decides). A completion list hands its keys to
+  // its box, shown or not: that box's window decides. Where the desktop is
+  // not X, a popup's keys go where Qt has the keys. Whether the event went
+  // elsewhere.
   bool ToClosedWindow(QWidget* receiver, QKeyEvent* event, xkeys::Record* x) {
-    if (event->timestamp() == 0 || IsModifierKey(event->key())) return false;
     const QWidget* closed = HomeWindow(receiver);
-    if (closed->isVisible()) return false;
-    if (closed->windowType() != Qt::Popup && !x) return false;
-    if (x && router_.ToClosedWindow(*x)) {
-      // Sent on from X once a window has the keys.
+    // Alt, Shift and the like do nothing alone: Qt has read the state they
+    // leave, and they stay where they came.
+    if (closed->isVisible() || IsModifierKey(event->key())) return false;
+    if (x) {
+      // This delivery goes no further; a copy sent on now is a new event.
       Swallow(receiver, event, x);
+      std::vector<xkeys::Send> sends;
+      router_.ToClosedWindow(*x, sends);
+      Send(sends);
+      ArmExpiry();
       return true;
     }
+    if (event->timestamp() == 0 || closed->windowType() != Qt::Popup) return false;
     QWidget* now = KeysNow();
     if (!now || now->window() == closed) return false;
     // Judged where it goes: a key held there repeats there.
-    KeyRules::Sighting& sighting = rules_.Sight(now, *event, x);
-    if (x && x->press) Delivering(*x);
-    HandOn(now, event, sighting);
+    HandOn(now, event, rules_.Sight(now, *event, nullptr));
     return true;
   }
 
-  // A later event of a key handed on from a closed window (its key press
+  // A later event of a key handed on from a closed popup (its key press
   // after its offer as a shortcut), or the same one offered again to the
-  // closed window's parents when nobody took it: it goes on once. Whether
-  // it went elsewhere.
+  // popup's parents when nobody took it: it goes on once. Whether it went
+  // elsewhere.
   static bool HandOnAgain(QWidget* receiver, QKeyEvent* event, KeyRules::Sighting& seen) {
     if (seen.handedAs == QEvent::None || HomeWindow(receiver)->isVisible()) return false;
     if (seen.handedAs == event->type() && seen.handedEvent == event) return true;
@@ -304,30 +369,105 @@ class PressWatch : public KeyWatch, public QAbstractNativeEventFilter, public xk
   // it (a press being delivered) are typed ahead of it, though X may have
   // sent them before it came; a window a key did not open has those typed
   // from now on. X is asked to say which keys are down whenever it gets the
-  // keys.
+  // keys. When it closes, the keys go on from it (below).
   void WindowShown(QWidget* window) {
     if (window->windowType() == Qt::ToolTip) return;
     const quint32 id = window->internalWinId() ? quint32(window->internalWinId()) : 0;
     router_.WindowShown(id, opener_ ? opener_ : log_.LastSerial());
     if (id && xserver::Connected()) xserver::AskKeysDownOnFocus(id);
-  }
-
-  // Sends the copies the router asks for, as X then delivers them; only to
-  // a window the program still has.
-  void Send(const std::vector<xkeys::Send>& sends) {
-    for (const xkeys::Send& send : sends) {
-      xkeys::Record* record = log_.BySerial(send.serial);
-      if (!record) continue;
-      if (!WindowOf(send.to)) {
-        record->copyInFlight = record->copyPending = false;
-        continue;
-      }
-      rules_.Forget(send.serial);
-      const xkeys::RawEvent copy = xkeys::CopyFor(*record, send.to);
-      if (standIn_) standIn_(copy);
-      else xserver::SendToProgram(send.to, copy);
+    QWindow* handle = window->windowHandle();
+    if (handle && !handle->property(kWatched).toBool()) {
+      handle->setProperty(kWatched, true);
+      // Before the window goes from the screen: X must not be left with
+      // the keys in no window of the program meanwhile.
+      connect(handle, &QWindow::visibleChanged, this, [this, handle](bool visible) {
+        if (!visible) Closing(handle);
+      });
     }
   }
+
+  // A window with the keys closes: the program gives them to the window
+  // beneath (the one it was opened from, else the one active before it),
+  // else to its key holder until it shows the next, before X takes the
+  // window from the screen. So X sends no key typed meanwhile to the
+  // window beneath before Qt has made it active, or to no window of the
+  // program. Popups hold no keys of their own (they grab them).
+  void Closing(QWindow* window) {
+    if (window->type() == Qt::Popup || window->type() == Qt::ToolTip || !window->handle()) return;
+    router_.WindowHidden(XName(window));
+    const quint32 to = router_.Closing(XName(window), XName(Beneath(window)));
+    if (to) GiveKeys(to);
+    ArmExpiry();
+  }
+
+  // The window that is to have the keys once `closing` has gone.
+  QWindow* Beneath(const QWindow* closing) const {
+    auto fits = [closing](const QWindow* window) {
+      return window && window != closing && window->isVisible() && window->handle() && window->type() != Qt::Popup &&
+             window->type() != Qt::ToolTip && (!BlockedByModal(window) || closing->isModal());
+    };
+    for (QWindow* parent = closing->transientParent(); parent; parent = parent->transientParent())
+      if (fits(parent)) return parent;
+    for (const QPointer<QWindow>& active : activated_)
+      if (fits(active)) return active;
+    return nullptr;
+  }
+
+  void Activated(QWidget* window) {
+    QWindow* handle = window->windowHandle();
+    if (!handle) return;
+    std::erase_if(activated_, [handle](const QPointer<QWindow>& each) { return !each || each == handle; });
+    activated_.push_front(handle);
+    if (activated_.size() > 16) activated_.pop_back();
+  }
+
+  // A window of the program is on the screen: the keys the key holder
+  // holds are its.
+  void Exposed(QWindow* window) {
+    if (!window->isExposed() || window->type() == Qt::Popup || window->type() == Qt::ToolTip || !window->handle())
+      return;
+    if (router_.ShownWhileHeld(XName(window))) GiveKeys(XName(window));
+  }
+
+  void GiveKeys(quint32 to) {
+    // The stand-in's desktop gives the keys on as windows close itself.
+    if (!standIn_) xserver::GiveKeysTo(to);
+  }
+
+  // Keys held back for a window to get the keys: X is asked its time when
+  // the first of them would expire, and they expire as that stamp is read.
+  void ArmExpiry() {
+    const std::optional<std::uint32_t> next = router_.NextExpiry();
+    if (!next) {
+      expiry_.stop();
+      return;
+    }
+    const std::int32_t ms = std::int32_t(*next - log_.Now());
+    expiry_.start(std::clamp(ms, 1, int(xkeys::Router::kHeldBackForMs)));
+  }
+  void AskTime() {
+    if (standIn_) {
+      xkeys::RawEvent stamp{};
+      stamp[0] = xkeys::kPropertyNotify;
+      xkeys::Write32(stamp.data(), 4, holder_);
+      xkeys::Write32(stamp.data(), 8, stampName_);
+      standIn_(stamp);
+    } else if (holder_ && stampName_) {
+      xserver::AskTime(holder_, stampName_);
+    }
+  }
+
+  // Sends the copies the router asks for, as X then delivers them.
+  void Send(const std::vector<xkeys::Send>& sends) {
+    xkeys::SendCopies(sends, log_, *this, [this](const xkeys::Send& send, const xkeys::RawEvent& copy) {
+      rules_.Forget(send.serial);
+      if (standIn_) standIn_(copy);
+      else xserver::SendToProgram(send.to, copy);
+    });
+  }
+
+  // The property of a window whose closing the watch follows.
+  static constexpr char kWatched[] = "purlexKeysOnFromIt";
 
   KeyActs acts_;
   HeldClick click_;
@@ -338,6 +478,11 @@ class PressWatch : public KeyWatch, public QAbstractNativeEventFilter, public xk
   xkeys::Log log_;
   xkeys::Router router_{log_, *this};
   quint64 opener_ = 0;  // the press being delivered, if any
+  std::optional<KeyRules::Sighting> press_;  // the key press being offered as a shortcut
+  std::uint32_t holder_ = 0;                 // the key holder
+  std::uint32_t stampName_ = 0;
+  QTimer expiry_;
+  std::deque<QPointer<QWindow>> activated_;  // the program's windows, the last active first
 };
 
 KeyWatch* TheWatch() {

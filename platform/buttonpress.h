@@ -29,13 +29,37 @@
 // any key typed later, and nothing of it acts beneath. Keys typed into a
 // blocked window once the window blocking it has had the keys go nowhere,
 // as Qt has it. A key X sent to a window that has since closed (a popup, or
-// a dialog the key before it closed) acts where the keys are: the popup
-// beneath, else the focus, once the window X gives the keys to next has
-// them; such keys wait at most 2 s by X's own clock, so a busy program
-// loses none. A completion list hands its keys to its box, shown or not:
-// they act there as Qt delivers them. A key that closes a popup (a menu, a
-// combo box's list) acts there only: it goes no further when the popup has
-// gone by the time Qt offers it to the window beneath.
+// a dialog the key before it closed) acts where X has the keys now, or in
+// the window X gives them to next, whichever window that is (one the
+// program shows after it too).
+//
+// Keys after a window closes: as a window with the keys closes, the program
+// itself has X give them to the window beneath it (the one it was opened
+// from, else the one active before it), before the window leaves the
+// screen; with no window beneath, to a key holder of its own (a window off
+// the screen) until it shows its next window. So X sends no key typed
+// meanwhile to the window under the pointer before Qt has made it active
+// (its menus would take no Alt and letter, and its box would get the
+// letters), nor to no window of the program. Keys X still sends a window of
+// the program while the keys are on their way to another wait for them
+// like keys typed ahead. Keys X gives to no window of the program (the
+// desktop gave the keys to another program meanwhile) are beyond its
+// reach.
+//
+// A key held back for a window to get the keys waits at most 2 s, by X's
+// own clock as the program reads it, whether or not other keys come: the
+// program asks X its time when the first waiting key would expire, and a
+// key X has not let reach a window by then acts nowhere, however much
+// later the keys come back. A busy program, reading late, loses nothing:
+// the wait counts from when it got to the key. Events another program
+// sends carry no time of X's, and move no clock.
+//
+// A completion list hands its keys to its box, shown or not: they act
+// there as Qt delivers them. A key that closes a popup (a menu, a combo
+// box's list) acts there only: it goes no further when the popup has gone
+// by the time Qt offers it to the window beneath. Under an input method (ibus), which hands keys
+// back in its own time, it is asked to answer each key before the next is
+// read, so keys typed fast keep their order.
 //
 // One key event is judged once, when it is first seen, however many
 // widgets Qt or a widget hands it to (offered as a shortcut, then as a key
@@ -62,9 +86,12 @@
 // Keys that act at once: a button's letter (Alt and the letter; the
 // letter alone in a message box) clicks it when the program reads the key,
 // as Return on a focused button does, so keys typed after it act after the
-// click, where the keys then are. Alt with a letter that no button or menu
-// takes types nothing (AltGr's characters still type). Enter's move to the
-// next box comes before the next key, however soon that follows.
+// click, where the keys then are; and once for each time the key goes down,
+// however long it is held. Alt with a letter that no button or menu takes
+// types nothing, held too, also once Alt is let go (AltGr's characters
+// still type). Enter's move to the next box comes before the next key,
+// however soon that follows. Only a key the rules above let act acts at
+// once: the repeats of a letter held in another window answer no message.
 //
 // Clicks: a mouse press that moves the focus from a box onto a button
 // leaves the box's entry open while the mouse is down, so that nothing the

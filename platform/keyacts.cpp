@@ -52,14 +52,20 @@ namespace {
 // meanwhile, and keys typed in that moment act first: click it now, as
 // Return on the focused button does. An ambiguous letter keeps Qt's move
 // of the focus between the buttons that share it.
-bool ClickOnItsLetter(QObject* receiver, QEvent* event) {
+// The button whose own letter, not shared, `event` is.
+QAbstractButton* LetterOf(QObject* receiver, QEvent* event) {
   auto* button = qobject_cast<QAbstractButton*>(receiver);
-  if (!button) return false;
+  if (!button) return nullptr;
   const auto* shortcut = static_cast<QShortcutEvent*>(event);
   const QKeySequence letter = QKeySequence::mnemonic(button->text());
   if (shortcut->isAmbiguous() || letter.isEmpty() || shortcut->key() != letter || button->shortcut() != letter)
-    return false;
-  if (!button->isEnabled() || !button->isVisible()) return false;
+    return nullptr;
+  return button;
+}
+
+bool ClickOnItsLetter(QObject* receiver, QEvent* event) {
+  QAbstractButton* button = LetterOf(receiver, event);
+  if (!button || !button->isEnabled() || !button->isVisible()) return false;
   // As Qt's own click on the letter, a button that stays in gets the focus.
   if (button->isCheckable() && (button->focusPolicy() & Qt::ClickFocus)) button->setFocus();
   button->click();
@@ -105,22 +111,22 @@ bool TypesNothingWithAlt(QObject* receiver, QKeyEvent* key) {
 
 }  // namespace
 
-bool KeyActs::Event(QObject* receiver, QEvent* event) {
-  switch (event->type()) {
-    case QEvent::Shortcut:
-      return ClickOnItsLetter(receiver, event);
-    case QEvent::ShortcutOverride:
-    case QEvent::KeyPress: {
-      auto* key = static_cast<QKeyEvent*>(event);
-      if (TabBefore(receiver, key) || OfferedAgainBeneath(receiver, *key)) return true;
-      current_ = KeyEventId::Of(*key);
-      if (handedOn_.id != current_) handedOn_ = {};
-      if (event->type() == QEvent::ShortcutOverride) return false;
-      return AnswerOnLetter(receiver, key) || TypesNothingWithAlt(receiver, key);
-    }
-    default:
-      return false;
-  }
+bool KeyActs::Before(QObject* receiver, QKeyEvent* key) {
+  if (TabBefore(receiver, key) || OfferedAgainBeneath(receiver, *key)) return true;
+  current_ = KeyEventId::Of(*key);
+  if (handedOn_.id != current_) handedOn_ = {};
+  return false;
+}
+
+bool KeyActs::Pressed(QObject* receiver, QKeyEvent* key) {
+  return AnswerOnLetter(receiver, key) || TypesNothingWithAlt(receiver, key);
+}
+
+bool KeyActs::Shortcut(QObject* receiver, QEvent* event, bool wentDown) {
+  if (!LetterOf(receiver, event)) return false;
+  // A held letter's repeats click nothing, as a held Enter on the button.
+  if (!wentDown) return true;
+  return ClickOnItsLetter(receiver, event);
 }
 
 void KeyActs::TabAfter(QWidget* from) {

@@ -1,6 +1,8 @@
 // Keys that act at once where a desktop's do: a button's letter clicks it
-// when the program reads the key, Alt with a letter no button or menu takes
-// types nothing, and Enter's move to the next box comes before the next key.
+// when the program reads the key, once each time the key goes down; Alt
+// with a letter no button or menu takes types nothing; and Enter's move to
+// the next box comes before the next key. The key watch offers them only
+// the keys its rules let act (never a held key's repeat where it may not).
 #pragma once
 
 #include <QEvent>
@@ -14,9 +16,18 @@ namespace platform {
 
 class KeyActs {
  public:
-  // Offered every event the key watch sees, before its own rules. Whether
-  // the event was taken here and goes no further.
-  bool Event(QObject* receiver, QEvent* event);
+  // A key press offered as a shortcut, or delivered, to `receiver`, before
+  // anything else is made of it: a Tab Enter asked for comes first (the
+  // key then goes to the box it moved to). Whether the event goes no
+  // further here.
+  bool Before(QObject* receiver, QKeyEvent* key);
+  // A key press the rules let act, delivered to `receiver`: a message box's
+  // letter answers it, Alt with a letter types nothing. Whether it acted.
+  bool Pressed(QObject* receiver, QKeyEvent* key);
+  // A shortcut Qt sends `receiver` for the key press being delivered, which
+  // went down (else is the key held): a button's letter clicks it, once
+  // for each time the key goes down. Whether it was taken here.
+  bool Shortcut(QObject* receiver, QEvent* event, bool wentDown);
   // Tab to `from` once the key event being delivered now is done with:
   // before the next key event, or when the program next gets round to it.
   void TabAfter(QWidget* from);

@@ -7,10 +7,9 @@ std::uint32_t Router::ActsIn(std::uint32_t window) const {
   const WindowState state = windows_.State(window);
   if (!state.known) return 0;
   if (state.popup) {
-    // Qt blocks no popup; a hidden completion list still hands its keys to
-    // its box.
-    if (state.shown) return window;
-    if (!state.handsTo) return 0;
+    // Qt blocks no popup. A completion list hands its keys to its box,
+    // shown or not: they act where the box's window lets them.
+    if (!state.handsTo) return state.shown ? window : 0;
     const WindowState box = windows_.State(state.handsTo);
     return box.known && box.shown && !box.blocked ? state.handsTo : 0;
   }
@@ -24,9 +23,7 @@ bool Router::KeysOnTheirWay() const {
   return modal && modal != focus_ && !windows_.State(focus_).popup;
 }
 
-bool Router::Expired(const Record& record) const {
-  return log_.ClockKnown() && AtLeastAfter(log_.Now(), record.time, kTypedAheadForMs);
-}
+std::uint32_t Router::KeysWindow() const { return focus_ && !KeysOnTheirWay() ? ActsIn(focus_) : 0; }
 
 bool Router::Ahead(const Record& record) const {
   for (const Record& other : log_.Records()) {
@@ -37,85 +34,124 @@ bool Router::Ahead(const Record& record) const {
 }
 
 void Router::SendOn(Record& record, std::uint32_t to, std::vector<Send>& sends) {
-  record.sentOn = true;
-  record.sentTo = to;
-  record.copyPending = true;
-  record.copyInFlight = true;
-  record.copyPassed = false;
-  record.waiting = false;
-  if (record.press) pressSentOn_.set(record.code);
+  log_.SendOn(record, to);
+  if (record.press) pressPlaced_.set(record.code);
   sends.push_back({record.serial, to});
 }
 
+void Router::Place(Record& record, std::vector<Send>& sends) {
+  if (!record.press && !pressPlaced_[record.code]) {
+    // Its press acted where it was.
+    log_.Drop(record);
+    return;
+  }
+  if (const std::uint32_t to = KeysWindow()) {
+    SendOn(record, to, sends);
+    return;
+  }
+  log_.Wait(record);
+  if (record.press) pressPlaced_.set(record.code);
+}
+
+// Where X sent it, it can act no more: the key holder, or a window closed
+// (or gone) since; or a window that is up, while the keys are on their way
+// to another after the window with them closed (X's focus went back to the
+// desktop, and the key came to the window under the pointer, which Qt has
+// yet to make active).
+bool Router::LeftBehind(const Record& record) const {
+  if (holder_ && record.window == holder_) return true;
+  const WindowState state = windows_.State(record.window);
+  if (!state.known) return true;
+  if (state.popup) return !state.shown && !state.handsTo;
+  if (!state.shown) return true;
+  if (state.blocked) return false;  // typed ahead: the window that gets the keys decides
+  if (!focus_ || record.window == focus_) return false;
+  if (focus_ == holder_) return true;
+  const WindowState had = windows_.State(focus_);
+  return !had.known || (!had.shown && !had.popup);
+}
+
 bool Router::KeyRead(Record& record, std::vector<Send>& sends) {
-  if (record.press) pressSentOn_.reset(record.code);
-  for (Record& other : log_.Records())
-    if (other.waiting && Expired(other)) other.waiting = false;
+  if (record.press) pressPlaced_.reset(record.code);
+  if (LeftBehind(record)) {
+    log_.Take(record);
+    Place(record, sends);
+    return true;
+  }
+  if (windows_.State(record.window).blocked) log_.HoldBack(record);
   if (!Ahead(record)) return false;
   // Behind the copies on their way: where X sent it, or where the keys are
-  // now if that window is gone.
+  // now if that window is blocked.
   std::uint32_t to = ActsIn(record.window);
   if (!to) to = ActsIn(focus_);
   if (!to) return false;
-  record.originalPending = false;
+  log_.Take(record);
   SendOn(record, to, sends);
   return true;
 }
 
 bool Router::CopyRead(bool press, std::uint8_t code, std::uint32_t time, std::vector<Send>& sends) {
-  Record* copy = nullptr;
-  for (Record& record : log_.Records()) {
-    if (!record.copyInFlight) continue;
-    if (record.press == press && record.code == code && record.time == time) {
-      copy = &record;
-      break;
-    }
-  }
-  if (!copy) return false;
-  // X keeps the order sent: those sent before it have come (or are lost).
-  for (Record& record : log_.Records()) {
-    if (&record == copy) break;
-    record.copyInFlight = false;
-  }
-  copy->copyInFlight = false;
-  if (ActsIn(copy->sentTo) || !focus_ || focus_ == copy->sentTo) return false;
-  const std::uint32_t to = ActsIn(focus_);
-  if (!to || windows_.State(to).popup) return false;
-  SendOn(*copy, to, sends);
+  Record* copy = log_.CopyBack(press, code, time);
+  if (!copy || ActsIn(copy->sentTo)) return false;
+  // The window it went to has closed (or a modal one blocks it) since.
+  Place(*copy, sends);
   return true;
+}
+
+void Router::ToClosedWindow(Record& record, std::vector<Send>& sends) {
+  // A copy Qt brought to a closed window though sent where the keys act
+  // goes there no second time: it waits for the keys to move.
+  if (record.sentOn && record.sentTo == KeysWindow()) {
+    log_.Wait(record);
+    return;
+  }
+  Place(record, sends);
 }
 
 void Router::FocusIn(std::uint32_t window, std::vector<Send>& sends) {
   focus_ = window;
+  if (window != holder_) heldSince_.reset();
   const WindowState state = windows_.State(window);
   // A popup takes the keys typed while it shows; a window a modal one
   // blocks passes them on to that one.
   if (state.popup || !ActsIn(window)) return;
+  std::erase_if(hadKeys_, [this](std::uint32_t had) {
+    const WindowState up = windows_.State(had);
+    return !up.known || !up.shown;
+  });
   const bool first = hadKeys_.insert(window).second;
   for (Record& record : log_.Records()) {
+    if (!record.Open()) continue;
     if (record.waiting) {
-      record.waiting = false;
-      if (!Expired(record)) SendOn(record, window, sends);
+      SendOn(record, window, sends);
       continue;
     }
     if (record.sentOn) {
       // Sent where nothing took it (that window has closed since).
-      if (!record.copyPending || record.copyInFlight || Expired(record)) continue;
+      if (!record.copyPending || record.copyInFlight) continue;
       if (record.sentTo == window || ActsIn(record.sentTo)) continue;
       SendOn(record, window, sends);
       continue;
     }
-    if (!record.originalPending) continue;
-    if (record.serial <= typedAheadAfter_ || record.window == window || ActsIn(record.window)) continue;
+    if (record.window == window || ActsIn(record.window)) continue;
     // Typed into a window a modal one blocks: typed ahead only of a modal
-    // window that has yet to have the keys.
+    // window that has yet to have the keys, and only when typed after the
+    // window came. Left behind in a window closed since: to whichever has
+    // the keys next.
     const WindowState sentTo = windows_.State(record.window);
-    if (!first && sentTo.known && sentTo.shown) continue;
+    const bool closed = record.window == holder_ || !sentTo.known || !sentTo.shown;
+    if (!closed && (record.serial <= typedAheadAfter_ || !first)) continue;
     // A release goes with its press.
-    if (!record.press && !pressSentOn_[record.code]) continue;
+    if (!record.press && !pressPlaced_[record.code]) continue;
     SendOn(record, window, sends);
   }
   typedAheadAfter_ = log_.LastSerial();
+}
+
+void Router::FocusOut(std::uint32_t window) {
+  // A window that closed gave up the keys to no one: they are still on
+  // their way to the next.
+  if (window == focus_ && ActsIn(window)) focus_ = 0;
 }
 
 void Router::WindowShown(std::uint32_t window, std::uint64_t after) {
@@ -123,11 +159,71 @@ void Router::WindowShown(std::uint32_t window, std::uint64_t after) {
   hadKeys_.erase(window);
 }
 
-bool Router::ToClosedWindow(Record& record) {
-  if (!KeysOnTheirWay()) return false;
-  record.waiting = true;
+void Router::WindowHidden(std::uint32_t window) { hadKeys_.erase(window); }
+
+std::uint32_t Router::Closing(std::uint32_t window, std::uint32_t beneath) {
+  if (!window || focus_ != window) return 0;
+  const std::uint32_t to = beneath ? beneath : holder_;
+  if (!to) return 0;
+  focus_ = to;
+  if (to == holder_) heldSince_ = log_.Now();
+  else heldSince_.reset();
+  return to;
+}
+
+bool Router::ShownWhileHeld(std::uint32_t window) {
+  if (!holder_ || focus_ != holder_ || window == holder_) return false;
+  focus_ = window;
+  heldSince_.reset();
   return true;
 }
 
+bool Router::Expire() {
+  if (!log_.ClockKnown()) return false;
+  const std::uint32_t now = log_.Now();
+  bool waited = false;
+  for (Record& record : log_.Records()) {
+    if (!record.heldBackSince || !record.Open() || !AtLeastAfter(now, *record.heldBackSince, kHeldBackForMs))
+      continue;
+    waited = waited || record.waiting;
+    log_.Expire(record);
+  }
+  const bool holding = focus_ && focus_ == holder_;
+  bool giveBack = holding && heldSince_ && AtLeastAfter(now, *heldSince_, kHeldBackForMs);
+  // X gave the keys to no window of the program in time: they are nowhere
+  // the program knows, and keys come where X sends them.
+  if ((waited || giveBack) && focus_ && !ActsIn(focus_)) {
+    giveBack = holding;
+    focus_ = 0;
+    heldSince_.reset();
+  }
+  return giveBack;
+}
+
+std::optional<std::uint32_t> Router::NextExpiry() const {
+  std::optional<std::uint32_t> next;
+  const std::uint32_t now = log_.Now();
+  auto consider = [&](std::uint32_t since) {
+    const std::uint32_t at = since + kHeldBackForMs;
+    if (!next || std::int32_t(at - now) < std::int32_t(*next - now)) next = at;
+  };
+  for (const Record& record : log_.Records())
+    if (record.heldBackSince && record.Open()) consider(*record.heldBackSince);
+  if (heldSince_ && focus_ == holder_) consider(*heldSince_);
+  return next;
+}
+
+void SendCopies(const std::vector<Send>& sends, Log& log, const Windows& windows,
+                const std::function<void(const Send&, const RawEvent&)>& send) {
+  for (const Send& each : sends) {
+    Record* record = log.BySerial(each.serial);
+    if (!record) continue;
+    if (!windows.State(each.to).known) {
+      log.NotSent(*record);
+      continue;
+    }
+    send(each, CopyFor(*record, each.to));
+  }
+}
 
 }  // namespace platform::xkeys

@@ -2,19 +2,34 @@
 //
 // X sends a key to the window that has the keys when it is pressed. Some
 // reach no widget: those sent to a window a modal one blocks (Qt drops
-// them) and those sent to a window that has closed since. Such keys typed
-// after the key that opened a window, before that window had the keys, go
-// to it once it has them; keys sent to a window that has closed go to the
-// next window that gets the keys. They go as copies the watch sends the
-// program through X, marked, in the order typed, before any key typed
-// later, so Qt translates them as usual.
+// them), those sent to a window that has closed since, and those sent to
+// the program's key holder (a window of its own that holds X's keys while
+// no window of the program that is up can). Such keys typed after the key
+// that opened a window, before that window had the keys, go to it once it
+// has them; keys left behind in a window that has closed go to the window
+// that has the keys next. They go as copies the watch sends the program
+// through X, marked, in the order typed, before any key typed later, so Qt
+// translates them as usual.
 //
-// Plain code: the watch feeds it X's events in X's order and tells it
-// what Qt does with them; the windows' states come from `Windows`. It
-// says which copies to send, and whether an event goes no further.
+// Where the keys are is what X says (its FocusIn events), and where the
+// program itself gives them: as a window with the keys closes, the program
+// gives them to the window beneath it, or to its key holder until the next
+// window it shows, so X never sends the keys typed meanwhile to a window
+// the program has not yet made active (or to no window of the program).
+//
+// A key is held back for a window to get the keys at most kHeldBackForMs by
+// X's clock as the program reads it, whether or not other keys come: after
+// that it acts nowhere. The clock moves on X's own stamps only, so a busy
+// program, reading late, loses nothing.
+//
+// Plain code: the watch feeds it X's events in X's order and tells it what
+// Qt does with them; the windows' states come from `Windows`. It says
+// which copies to send, and whether an event goes no further.
 #pragma once
 
 #include <cstdint>
+#include <functional>
+#include <optional>
 #include <set>
 #include <vector>
 
@@ -51,28 +66,52 @@ class Router {
  public:
   Router(Log& log, const Windows& windows) : log_(log), windows_(windows) {}
 
-  // How long keys that wait, or copies sent where nothing took them, may
-  // still go to the next window that gets the keys: by X's clock, so a
-  // busy program loses nothing.
-  static constexpr std::uint32_t kTypedAheadForMs = 2000;
+  // How long a key may be held back for a window to get the keys, by X's
+  // clock as read.
+  static constexpr std::uint32_t kHeldBackForMs = 2000;
 
-  // X sent `record` (just logged). Whether it goes no further: copies sent
-  // on are still on their way, and it goes behind them.
+  // The program's key holder, X's name for it (0: none).
+  void SetHolder(std::uint32_t holder) { holder_ = holder; }
+
+  // X sent `record` (just logged). Whether it goes no further: it is left
+  // behind where it can no longer act (and goes where the keys are, or
+  // waits for them), or copies sent on are still on their way and it goes
+  // behind them.
   bool KeyRead(Record& record, std::vector<Send>& sends);
   // A copy the watch sent came back from X. Whether it goes no further: the
   // window it went to has closed since, and it goes on to where the keys
-  // are now.
+  // are now (or waits for them).
   bool CopyRead(bool press, std::uint8_t code, std::uint32_t time, std::vector<Send>& sends);
+  // Qt delivers `record`'s event to a window that has closed: it goes where
+  // the keys are, or waits for them.
+  void ToClosedWindow(Record& record, std::vector<Send>& sends);
+
   // X gave `window` the keys (its FocusIn): keys typed ahead of it go to it.
   void FocusIn(std::uint32_t window, std::vector<Send>& sends);
+  // X took the keys from `window` for a window outside it (FocusOut, not a
+  // grab's).
+  void FocusOut(std::uint32_t window);
   // A window comes up: keys after `after` (the key that opened it, or
   // the last read) are typed ahead of it.
   void WindowShown(std::uint32_t window, std::uint64_t after);
+  // A window closed: it is a new window if it comes up again.
+  void WindowHidden(std::uint32_t window);
 
-  // Qt delivers `record`'s event to a window that has closed. Whether it
-  // waits for the next window that gets the keys (true), or goes to where
-  // the keys are now (false).
-  bool ToClosedWindow(Record& record);
+  // `window` is closing. Where the program gives X's keys now, so that none
+  // typed meanwhile goes astray: `beneath` (the window it was opened from,
+  // if up), else the key holder; 0 where the keys are not the window's.
+  std::uint32_t Closing(std::uint32_t window, std::uint32_t beneath);
+  // A window of the program comes up on the screen: whether the program
+  // gives it X's keys, which its key holder holds for it.
+  bool ShownWhileHeld(std::uint32_t window);
+
+  // X's clock as read moved on: keys held back past the bound act nowhere.
+  // Whether X's keys should go back to the desktop: the key holder has held
+  // them the bound, with no window of the program to give them to.
+  bool Expire();
+  // X's time by which the next key held back expires, or the key holder
+  // gives the keys back; none while nothing is held.
+  std::optional<std::uint32_t> NextExpiry() const;
 
   // Whether the keys are on their way to a window X has yet to give them:
   // the window it gave them last has closed, or a modal window is up
@@ -81,18 +120,35 @@ class Router {
   // The window where a key X sends to `window` acts (a completion list's
   // box's), or 0 where it acts nowhere.
   std::uint32_t ActsIn(std::uint32_t window) const;
+  // The windows that have had the keys since they came up (those still up).
+  std::size_t WindowsThatHadTheKeys() const { return hadKeys_.size(); }
 
  private:
+  // Where keys left behind go now: the window with the keys, if they are
+  // not on their way; 0 while they are.
+  std::uint32_t KeysWindow() const;
+  // A key that can no longer act where X sent it goes where the keys are,
+  // or waits for them. A release goes with its press.
+  void Place(Record& record, std::vector<Send>& sends);
+  bool LeftBehind(const Record& record) const;
   void SendOn(Record& record, std::uint32_t to, std::vector<Send>& sends);
-  bool Expired(const Record& record) const;
   bool Ahead(const Record& record) const;
 
   Log& log_;
   const Windows& windows_;
+  std::uint32_t holder_ = 0;
+  // Where X's keys are, as X said last or as the program gave them since
+  // (X carries out the program's requests in order, before any later copy).
   std::uint32_t focus_ = 0;
+  std::optional<std::uint32_t> heldSince_;  // X's clock when the key holder took the keys
   std::uint64_t typedAheadAfter_ = 0;
   std::set<std::uint32_t> hadKeys_;  // windows that have had the keys since they came up
-  std::bitset<256> pressSentOn_;     // the key's last press was sent on
+  std::bitset<256> pressPlaced_;     // the key's last press was sent on or waits
 };
+
+// Sends the copies `sends` asks for through `send`, each only to a window
+// the program still has (it may have gone since the route was chosen).
+void SendCopies(const std::vector<Send>& sends, Log& log, const Windows& windows,
+                const std::function<void(const Send&, const RawEvent&)>& send);
 
 }  // namespace platform::xkeys

@@ -134,11 +134,10 @@ bool KeyRules::WentDown(QWidget* home, const QKeyEvent& event, const xkeys::Reco
   if (x && x->unseen) {
     // Down since before the keys came: it went down in no window of the
     // program.
-    key.window = nullptr;
-    key.takenByClick = false;
+    key = {};
   } else if (!held) {
+    key = {};
     key.window = home;
-    key.takenByClick = false;
   }
   return !held;
 }
@@ -156,7 +155,7 @@ bool KeyRules::ClosedItsPopup(const Sighting& seen, QWidget* receiver) {
 // when a click took the press.
 bool KeyRules::RepeatActs(const Sighting& repeat) {
   const KeyState& key = keys_[repeat.id];
-  if (key.takenByClick) return false;
+  if (key.takenByClick || key.silenced) return false;
   return key.window && repeat.home == key.window;
 }
 

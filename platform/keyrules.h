@@ -76,9 +76,15 @@ class KeyRules {
   bool KeyPressed(QWidget* receiver, QKeyEvent* event, const Sighting& press);
   bool KeyReleased(QKeyEvent* event, const Sighting& release);
 
+  // The press of key `id` acted at once (a button's letter clicked, or Alt
+  // with a letter nothing takes typed nothing): its repeats act nowhere,
+  // until it goes down again.
+  void Silence(quint64 id) { keys_[id].silenced = true; }
+
  private:
   struct KeyState {
     bool takenByClick = false;  // went down during a click, which took it
+    bool silenced = false;      // its press acted at once: the repeats do nothing
     // The window it last went down in (a popup's counts); none for a key
     // held since before the keys came.
     QPointer<QWidget> window;

@@ -121,6 +121,92 @@ void AskKeysDownOnFocus(std::uint32_t window) {
   TellX("libxcb.so.1", "xcb_change_window_attributes", window, kEventMaskValue, static_cast<const void*>(&wanted));
 }
 
+std::uint32_t KeysWindow() {
+  void* answer = AskX("libxcb.so.1", "xcb_get_input_focus");
+  if (!answer) return 0;
+  // The focus window, 8 bytes in.
+  const std::uint32_t focus = xkeys::Read32(static_cast<const unsigned char*>(answer), 8);
+  std::free(answer);
+  return focus;
+}
+
+namespace {
+
+// The screen's root window (the first screen's: the program's windows are
+// on it).
+std::uint32_t Root() {
+  const Library xcb("libxcb.so.1");
+  struct ScreenIterator {
+    const unsigned char* data;
+    int rem;
+    int index;
+  };
+  using GetSetup = const void* (*)(xcb_connection_t*);
+  using Roots = ScreenIterator (*)(const void*);
+  const auto setup = xcb.Get<GetSetup>("xcb_get_setup");
+  const auto roots = xcb.Get<Roots>("xcb_setup_roots_iterator");
+  if (!setup || !roots || !Connection()) return 0;
+  const ScreenIterator first = roots(setup(Connection()));
+  return first.data && first.rem > 0 ? xkeys::Read32(first.data, 0) : 0;
+}
+
+}  // namespace
+
+std::uint32_t MakeKeyHolder() {
+  xcb_connection_t* connection = Connection();
+  const std::uint32_t root = Root();
+  if (!connection || !root) return 0;
+  const Library xcb("libxcb.so.1");
+  using GenerateId = std::uint32_t (*)(xcb_connection_t*);
+  const auto generate = xcb.Get<GenerateId>("xcb_generate_id");
+  if (!generate) return 0;
+  const std::uint32_t holder = generate(connection);
+  constexpr std::uint16_t kInputOnly = 2;
+  constexpr std::uint32_t kOverrideRedirect = 1u << 9, kEventMask = 1u << 11;
+  constexpr std::uint32_t kKeyPress = 1u << 0, kKeyRelease = 1u << 1, kKeymapState = 1u << 14,
+                          kFocusChange = 1u << 21, kPropertyChange = 1u << 22;
+  // In the order of their bits: override-redirect (no window manager
+  // frames or moves it), then the events wanted.
+  const std::uint32_t values[] = {1, kKeyPress | kKeyRelease | kKeymapState | kFocusChange | kPropertyChange};
+  // 1x1, just off the screen: viewable, so X can give it the keys, and
+  // nowhere to be seen or clicked.
+  TellX("libxcb.so.1", "xcb_create_window", std::uint8_t(0), holder, root, std::int16_t(-1), std::int16_t(-1),
+        std::uint16_t(1), std::uint16_t(1), std::uint16_t(0), kInputOnly, std::uint32_t(0),
+        kOverrideRedirect | kEventMask, static_cast<const void*>(values));
+  TellX("libxcb.so.1", "xcb_map_window", holder);
+  return holder;
+}
+
+void GiveKeysTo(std::uint32_t window) {
+  constexpr std::uint8_t kRevertToParent = 2;
+  constexpr std::uint32_t kCurrentTime = 0;
+  TellX("libxcb.so.1", "xcb_set_input_focus", kRevertToParent, window, kCurrentTime);
+}
+
+void GiveKeysBack() {
+  constexpr std::uint8_t kRevertToPointerRoot = 1;
+  constexpr std::uint32_t kPointerRoot = 1, kCurrentTime = 0;
+  TellX("libxcb.so.1", "xcb_set_input_focus", kRevertToPointerRoot, kPointerRoot, kCurrentTime);
+}
+
+std::uint32_t StampName() {
+  static const std::string name = "_PURLEX_KEY_CLOCK";
+  void* answer = AskX("libxcb.so.1", "xcb_intern_atom", std::uint8_t(0), std::uint16_t(name.size()), name.c_str());
+  if (!answer) return 0;
+  // The atom, 8 bytes in.
+  const std::uint32_t atom = xkeys::Read32(static_cast<const unsigned char*>(answer), 8);
+  std::free(answer);
+  return atom;
+}
+
+void AskTime(std::uint32_t window, std::uint32_t name) {
+  constexpr std::uint8_t kAppend = 2;
+  constexpr std::uint32_t kInteger = 19;
+  // Appending nothing changes nothing, but X still stamps the change.
+  TellX("libxcb.so.1", "xcb_change_property", kAppend, window, name, kInteger, std::uint8_t(32), std::uint32_t(0),
+        static_cast<const void*>(nullptr));
+}
+
 void SendToProgram(std::uint32_t window, const xkeys::RawEvent& event) {
   TellX("libxcb.so.1", "xcb_send_event", std::uint8_t(0), window, std::uint32_t(0),
         reinterpret_cast<const char*>(event.data()));

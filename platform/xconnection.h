@@ -23,6 +23,22 @@ bool AskDetectableRepeat(xcb_connection_t* connection);
 // Has X tell the program which keys are down each time `window` gets the
 // keys (a KeymapNotify right after its FocusIn), keeping what Qt asked for.
 void AskKeysDownOnFocus(std::uint32_t window);
+// The window X has the keys in now (0: none).
+std::uint32_t KeysWindow();
+// Makes the program's key holder: a window of its own, off the screen, that
+// can have the keys while no window of the program that is up can. X tells
+// the program of the keys it sends there, and of its FocusIn and FocusOut
+// and property changes. Its name, or 0.
+std::uint32_t MakeKeyHolder();
+// Has X give the program's `window` the keys now.
+void GiveKeysTo(std::uint32_t window);
+// Has X give the keys back to the desktop: to the window under the pointer.
+void GiveKeysBack();
+// The name of the property the program changes to learn X's time.
+std::uint32_t StampName();
+// Has X tell the program its time: a PropertyNotify of `name` on `window`,
+// stamped, in the order of the events X sends the program.
+void AskTime(std::uint32_t window, std::uint32_t name);
 // Sends `event` to the program's own `window`, as X then delivers it.
 void SendToProgram(std::uint32_t window, const xkeys::RawEvent& event);
 

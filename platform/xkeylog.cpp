@@ -59,10 +59,25 @@ Record& Log::Add(const RawEvent& raw) {
     down_.reset(record.code);
     unseen_.reset(record.code);
   }
-  Clock(record.time);
+  if (!(raw[0] & kSentBit)) Clock(record.time);
   records_.push_back(record);
-  if (records_.size() > kKept) records_.pop_front();
+  Prune();
   return records_.back();
+}
+
+// The oldest records go first, but not one whose copy is on its way or
+// that waits: its key would be lost. Past kMostKept the oldest goes anyway.
+void Log::Prune() {
+  while (records_.size() > kKept) {
+    auto done = records_.begin();
+    const auto newest = records_.end() - 1;
+    while (done != newest && (done->waiting || done->copyPending) && !done->expired) ++done;
+    if (done == newest) {
+      if (records_.size() <= kMostKept) return;
+      done = records_.begin();
+    }
+    records_.erase(done);
+  }
 }
 
 void Log::KeysDown(const unsigned char* bits) {
@@ -77,6 +92,7 @@ void Log::KeysDown(const unsigned char* bits) {
 }
 
 void Log::Clock(std::uint32_t time) {
+  if (time == 0) return;  // X stamps every event; no time is no stamp
   if (!clockKnown_ || AtLeastAfter(time, now_, 1)) now_ = time;
   clockKnown_ = true;
 }
@@ -108,6 +124,56 @@ Record* Log::Delivered(bool press, std::uint8_t code, std::uint32_t time, bool c
   if (copy) record->copyPending = false;
   else record->originalPending = false;
   return record;
+}
+
+Record* Log::CopyBack(bool press, std::uint8_t code, std::uint32_t time) {
+  Record* copy = nullptr;
+  for (Record& record : records_) {
+    if (record.copyInFlight && record.press == press && record.code == code && record.time == time) {
+      copy = &record;
+      break;
+    }
+  }
+  if (!copy) return nullptr;
+  for (Record& record : records_) {
+    if (&record == copy) break;
+    record.copyInFlight = false;
+  }
+  copy->copyInFlight = false;
+  return copy;
+}
+
+void Log::Take(Record& record) { record.originalPending = false; }
+
+void Log::SendOn(Record& record, std::uint32_t to) {
+  record.sentOn = true;
+  record.sentTo = to;
+  record.copyPending = true;
+  record.copyInFlight = true;
+  record.copyPassed = false;
+  record.waiting = false;
+}
+
+void Log::NotSent(Record& record) { record.copyPending = record.copyInFlight = false; }
+
+void Log::Wait(Record& record) {
+  record.waiting = true;
+  HoldBack(record);
+}
+
+void Log::HoldBack(Record& record) {
+  if (!record.heldBackSince) record.heldBackSince = AtLeastAfter(now_, record.time, 0) ? now_ : record.time;
+}
+
+void Log::Expire(Record& record) {
+  record.expired = true;
+  record.waiting = false;
+  if (!record.copyInFlight) record.copyPending = false;
+}
+
+void Log::Drop(Record& record) {
+  record.waiting = false;
+  record.originalPending = false;
 }
 
 Record* Log::BySerial(std::uint64_t serial) {

@@ -1,5 +1,6 @@
 // What X says of the keys, in X's order: each key event it sent the
-// program, which keys are down, and which press is a held key's repeat.
+// program, which keys are down, which press is a held key's repeat, and
+// X's clock as the program has read it.
 //
 // The program asks X for detectable auto-repeat, so a held key's repeats
 // come as presses alone: a press of a key X already has down is the key
@@ -7,6 +8,10 @@
 // (KeymapNotify): a key down that the program never saw go down went down
 // elsewhere (in another program, or before a window of the program had the
 // keys), and its repeats and release are "unseen".
+//
+// Each record also says what became of its event: delivered by Qt, sent on
+// as a copy, waiting for a window to get the keys, or held back past the
+// time a key may wait. Only the log writes that, through the calls below.
 //
 // Plain code: the key watch feeds it X's events as read and asks it which
 // record a key event Qt delivers is.
@@ -16,6 +21,7 @@
 #include <bitset>
 #include <cstdint>
 #include <deque>
+#include <optional>
 
 namespace platform::xkeys {
 
@@ -41,11 +47,18 @@ struct Record {
   bool copyInFlight = false;    // that copy has yet to come back from X
   bool sentOn = false;          // a copy was sent: it acts, not the event X sent
   std::uint32_t sentTo = 0;     // the window the copy went to
-  bool waiting = false;         // came to a window that has closed: waits for the next to get the keys
+  bool waiting = false;         // waits for the next window of the program to get the keys
   // Qt delivered a later event of the kind (X's own, or a copy): Qt dropped
   // this one, which no delivery is then taken for.
   bool originalPassed = false;
   bool copyPassed = false;
+  // X's clock as read when the program began holding the key back for a
+  // window to get the keys; past the bound it acts nowhere (expired).
+  std::optional<std::uint32_t> heldBackSince;
+  bool expired = false;
+
+  // Whether its fate is still open: a window may yet take it.
+  bool Open() const { return !expired && (waiting || originalPending || (copyPending && !copyInFlight)); }
 };
 
 // X's clock runs on 32 bits of milliseconds: `later` is `ms` or more after
@@ -65,9 +78,11 @@ class Log {
   Record& Add(const RawEvent& raw);
   // X says which keys are down now: 31 bytes of bits from key code 8.
   void KeysDown(const unsigned char* bits);
-  // An X event stamped `time` was read: X's clock has reached it.
+  // An event X stamped `time` was read: X's clock has reached it. Only X's
+  // own stamps count: an event another program sent carries whatever time
+  // it chose (often none).
   void Clock(std::uint32_t time);
-  // X's time as its latest stamped event read says.
+  // X's time as the latest stamp read says.
   std::uint32_t Now() const { return now_; }
   bool ClockKnown() const { return clockKnown_; }
 
@@ -77,17 +92,41 @@ class Log {
   // one key stamped in the same millisecond. Null where X sent no such
   // event (another desktop's, or a test's own).
   Record* Delivered(bool press, std::uint8_t code, std::uint32_t time, bool copy);
+  // A copy sent on came back from X (read, not yet delivered): its record,
+  // or null where none is on its way. X keeps the order sent, so the copies
+  // sent before it are back too (or lost).
+  Record* CopyBack(bool press, std::uint8_t code, std::uint32_t time);
+
+  // What becomes of a key event.
+  // The event X sent goes no further: the watch took it as read.
+  void Take(Record& record);
+  // A copy goes to `to`, as a new event: it acts, not the event X sent.
+  void SendOn(Record& record, std::uint32_t to);
+  // The copy could not be sent (its window is gone).
+  void NotSent(Record& record);
+  // It waits for the next window of the program to get the keys.
+  void Wait(Record& record);
+  // The program holds it back for a window to get the keys, from now on.
+  void HoldBack(Record& record);
+  // Held back past the bound: it acts nowhere.
+  void Expire(Record& record);
+  // Nothing is to become of it (a release whose press acted where it was).
+  void Drop(Record& record);
+
   Record* BySerial(std::uint64_t serial);
-  std::deque<Record>& Records() { return records_; }
   const std::deque<Record>& Records() const { return records_; }
+  std::deque<Record>& Records() { return records_; }
   std::uint64_t LastSerial() const { return serial_; }
 
   // How many records are kept: enough for a typing tool's burst while the
-  // program is busy.
+  // program is busy. Records whose copy is still on its way, or that wait,
+  // are kept beyond it (up to kMostKept), so such a key is never lost.
   static constexpr std::size_t kKept = 512;
+  static constexpr std::size_t kMostKept = 4 * kKept;
 
  private:
   Record* Pending(bool press, std::uint8_t code, std::uint32_t time, bool copy);
+  void Prune();
 
   bool detectableRepeat_;
   std::deque<Record> records_;  // oldest first
@@ -101,12 +140,20 @@ class Log {
 // X's event layout.
 inline constexpr std::uint8_t kKeyPress = 2;
 inline constexpr std::uint8_t kKeyRelease = 3;
+inline constexpr std::uint8_t kButtonPress = 4;
+inline constexpr std::uint8_t kButtonRelease = 5;
 inline constexpr std::uint8_t kFocusIn = 9;
+inline constexpr std::uint8_t kFocusOut = 10;
 inline constexpr std::uint8_t kKeymapNotify = 11;
+inline constexpr std::uint8_t kPropertyNotify = 28;
 // The event's high bit: a client sent it.
 inline constexpr std::uint8_t kSentBit = 0x80;
-// FocusIn's detail from Pointer on: the keys are not a window's.
+// FocusIn's and FocusOut's detail: Inferior (the focus moved within the
+// window), and from Pointer on (the keys are not a window's).
+inline constexpr std::uint8_t kFocusDetailInferior = 2;
 inline constexpr std::uint8_t kFocusDetailPointer = 5;
+// Their mode: Normal (not a keyboard grab starting or ending).
+inline constexpr std::uint8_t kFocusModeNormal = 0;
 // The bit of a key event's state that marks one the watch sent back: no key
 // or button sets it.
 inline constexpr std::uint16_t kSentOnState = 0x8000;

@@ -952,6 +952,14 @@ inline std::pair<Qt::Key, QString> KeyOfCode(quint32 code, quint16 state) {
 // widget with the keys in that window, translated from the event's code
 // and state as Qt's X layer does.
 inline void DeliverSentEvent(std::array<unsigned char, 32> event) {
+  if (event[0] == 28) {
+    // The program asked X its time (a property changed): X stamps the
+    // change with its clock.
+    const quint32 now = XTime(KeyClock());
+    std::memcpy(event.data() + 12, &now, 4);
+    OfferToNativeFilters(event.data());
+    return;
+  }
   event[0] |= 0x80;
   if (OfferToNativeFilters(event.data())) return;
   quint32 code = event[1], time = 0, window = 0;

@@ -16,7 +16,7 @@ namespace {
 using namespace platform::xkeys;
 
 // The program's windows by X's names.
-constexpr std::uint32_t kMain = 0x10, kDialog = 0x20, kNext = 0x30, kList = 0x40, kGone = 0x50;
+constexpr std::uint32_t kMain = 0x10, kDialog = 0x20, kNext = 0x30, kList = 0x40, kGone = 0x50, kHolder = 0x60;
 
 class FakeWindows : public Windows {
  public:
@@ -43,6 +43,10 @@ struct Step {
     Modal,      // `window` is the active modal window (0: none)
     CopiesBack, // X delivers every copy sent so far, in order, as read
     QtClosed,   // Qt delivers the press (code 1) or release of key `time` to a closed window
+    Sent,       // another program sends a press of `code` to `window`, with no time
+    Stamp,      // X's time `time` is read (the stamp the program asked for)
+    Closing,    // `window` is closing, `time` the window beneath it (0: none)
+    Exposed,    // `window` comes up on the screen
   } kind;
   std::uint32_t window = 0;
   std::uint8_t code = 0;
@@ -67,6 +71,11 @@ Step QtToClosed(std::uint8_t code, std::uint32_t time, bool press = true) {
   return {Step::QtClosed, 0, code, time | (press ? 0x80000000u : 0)};
 }
 
+Step SentByAnother(std::uint8_t code, std::uint32_t window) { return {Step::Sent, window, code, 0}; }
+Step Stamp(std::uint32_t time) { return {Step::Stamp, 0, 0, time}; }
+Step Closing(std::uint32_t window, std::uint32_t beneath) { return {Step::Closing, window, 0, beneath}; }
+Step Exposed(std::uint32_t window) { return {Step::Exposed, window}; }
+
 // A copy sent, as the test reads it: "P<code>@<time>><window>".
 std::string Name(const Record& record, std::uint32_t to) {
   return std::string(record.press ? "P" : "R") + std::to_string(record.code) + "@" + std::to_string(record.time) +
@@ -76,11 +85,13 @@ std::string Name(const Record& record, std::uint32_t to) {
 struct Outcome {
   std::vector<std::string> sent;   // copies sent, in order
   std::vector<std::string> taken;  // X's events that went no further (sent behind)
+  std::vector<std::string> given;  // where the program gave X's keys ("back": to the desktop)
 };
 
 Outcome Replay(const std::vector<Step>& steps, FakeWindows& windows) {
   Log log;
   Router router(log, windows);
+  router.SetHolder(kHolder);
   Outcome outcome;
   std::vector<Send> inFlight;
   auto sent = [&](const std::vector<Send>& sends) {
@@ -96,6 +107,7 @@ Outcome Replay(const std::vector<Step>& steps, FakeWindows& windows) {
       case Step::Release: {
         Record& record = log.Add(KeyEvent(step.kind == Step::Press, step.code, step.time, step.window));
         if (router.KeyRead(record, sends)) outcome.taken.push_back(Name(record, step.window));
+        router.Expire();  // X's clock moved
         break;
       }
       case Step::FocusIn:
@@ -139,9 +151,28 @@ Outcome Replay(const std::vector<Step>& steps, FakeWindows& windows) {
       case Step::QtClosed: {
         const bool press = step.time & 0x80000000u;
         if (Record* record = log.Delivered(press, step.code, step.time & 0x7fffffffu, false))
-          router.ToClosedWindow(*record);
+          router.ToClosedWindow(*record, sends);
         break;
       }
+      case Step::Sent: {
+        RawEvent event = KeyEvent(true, step.code, 0, step.window);
+        event[0] |= kSentBit;
+        Record& record = log.Add(event);
+        if (router.KeyRead(record, sends)) outcome.taken.push_back(Name(record, step.window));
+        router.Expire();
+        break;
+      }
+      case Step::Stamp:
+        log.Clock(step.time);
+        if (router.Expire()) outcome.given.push_back("back");
+        break;
+      case Step::Closing:
+        windows.states[step.window].shown = false;
+        if (const std::uint32_t to = router.Closing(step.window, step.time)) outcome.given.push_back(std::to_string(to));
+        break;
+      case Step::Exposed:
+        if (router.ShownWhileHeld(step.window)) outcome.given.push_back(std::to_string(step.window));
+        break;
     }
     sent(sends);
   }
@@ -155,6 +186,7 @@ struct Row {
   std::vector<Step> steps;
   Names sent;
   Names taken = {};
+  Names given = {};
 };
 
 class Routes : public ::testing::TestWithParam<Row> {};
@@ -167,9 +199,10 @@ TEST_P(Routes, EachKeyGoesWhereAndWhenItShould) {
   const Outcome outcome = Replay(row.steps, windows);
   EXPECT_EQ(outcome.sent, row.sent);
   EXPECT_EQ(outcome.taken, row.taken);
+  EXPECT_EQ(outcome.given, row.given);
 }
 
-// Key codes: 10 "1", 11 "2", 13 "4", 36 Return, 9 Escape, 38 "a".
+// Key codes: 10 "1", 11 "2", 13 "4", 36 Return, 9 Escape, 38 "a", 65 Space.
 const Row kRows[] = {
     {"keys typed after the key that opens a window, before it has the keys, go to it in order",
      {Focus(kMain), P(36, 100, kMain), Qt(36, 100), Block(kMain), P(13, 120, kMain), ShowOpenedBy(kDialog, 36, 100),
@@ -187,21 +220,28 @@ const Row kRows[] = {
       ShowOpenedBy(kDialog, 36, 200), Modal(kDialog), R(36, 210, kMain), P(13, 220, kMain), Focus(kDialog)},
      {"P13@220>32"}},
     {"no key typed ahead goes to a popup: it waits for the window after",
-     {Focus(kDialog), P(9, 100, kDialog), Qt(9, 100), Hide(kDialog), ShowPopup(kNext), P(13, 120, kDialog),
+     {ShowByItself(kDialog), Focus(kDialog), P(9, 100, kDialog), Qt(9, 100), Hide(kDialog), ShowPopup(kNext),
+      P(13, 120, kDialog),
       Focus(kNext), Focus(kMain)},
-     {"P13@120>16"}},
+     {"P13@120>16"},
+     {"P13@120>32"}},
     {"keys X sent to a window closed since go to the window that gets the keys next",
-     {Focus(kDialog), Block(kMain), P(9, 100, kDialog), Qt(9, 100), Hide(kDialog), Block(kMain, false),
+     {ShowByItself(kDialog), Focus(kDialog), Block(kMain), P(9, 100, kDialog), Qt(9, 100), Hide(kDialog),
+      Block(kMain, false),
       R(9, 110, kDialog), P(13, 120, kDialog), R(13, 130, kDialog), P(11, 140, kDialog), Focus(kMain)},
-     // Escape's release goes with its press, which acted where it was.
-     {"P13@120>16", "R13@130>16", "P11@140>16"}},
+     // Escape's release goes with its press, which acted where it was: nowhere.
+     {"P13@120>16", "R13@130>16", "P11@140>16"},
+     {"R9@110>32", "P13@120>32", "R13@130>32", "P11@140>32"}},
     {"keys Qt delivers to a closed window wait for the next to get the keys, however long the program was busy",
-     {Focus(kDialog), P(9, 100, kDialog), Qt(9, 100), R(9, 110, kDialog), P(13, 120, kDialog), R(13, 130, kDialog),
+     {ShowByItself(kDialog), Focus(kDialog), P(9, 100, kDialog), Qt(9, 100), R(9, 110, kDialog), P(13, 120, kDialog),
+      R(13, 130, kDialog),
       Hide(kDialog), QtToClosed(13, 120), QtToClosed(13, 130, false), Focus(kMain)},
      {"P13@120>16", "R13@130>16"}},
     {"keys waiting expire 2 s after they were typed, by X's clock",
-     {Focus(kDialog), P(13, 100, kDialog), Hide(kDialog), QtToClosed(13, 100), P(11, 2101, kDialog), Focus(kMain)},
-     {"P11@2101>16"}},
+     {ShowByItself(kDialog), Focus(kDialog), P(13, 100, kDialog), Hide(kDialog), QtToClosed(13, 100),
+      P(11, 2101, kDialog), Focus(kMain)},
+     {"P11@2101>16"},
+     {"P11@2101>32"}},
     {"a key read while copies are on their way goes behind them",
      {Focus(kMain), P(36, 100, kMain), Qt(36, 100), Block(kMain), ShowOpenedBy(kDialog, 36, 100), Modal(kDialog),
       P(13, 120, kMain), Focus(kDialog), P(11, 130, kDialog), R(11, 140, kDialog)},
@@ -218,10 +258,68 @@ const Row kRows[] = {
     {"nothing is sent to a window the program no longer has",
      {Focus(kMain), P(36, 100, kMain), Qt(36, 100), Block(kMain), ShowOpenedBy(kDialog, 36, 100), Modal(kDialog),
       P(13, 120, kMain), Focus(kDialog), Hide(kDialog), Focus(kGone), P(11, 130, kGone)},
-     {"P13@120>32"}},
+     // The key to the gone window waits for the next to get the keys.
+     {"P13@120>32"},
+     {"P11@130>80"}},
     {"a hidden completion list hands its keys to its box: nothing is typed ahead or waits",
      {Focus(kList), P(10, 100, kList), R(10, 110, kList), Focus(kMain)},
      {}},
+
+    // Held back at most the bound, by X's clock as read.
+    {"a key waiting acts nowhere once X's clock, read with no other key, has passed the bound",
+     {ShowByItself(kDialog), Focus(kDialog), P(13, 100, kDialog), Hide(kDialog), QtToClosed(13, 100), Stamp(2100),
+      Focus(kMain)},
+     {}},
+    {"a key waiting still acts once X's clock, read, is short of the bound",
+     {ShowByItself(kDialog), Focus(kDialog), P(13, 100, kDialog), Hide(kDialog), QtToClosed(13, 100), Stamp(2099),
+      Focus(kMain)},
+     {"P13@100>16"}},
+    {"a key read late waits the bound from when it was read, not typed: a busy program loses nothing",
+     {ShowByItself(kDialog), Focus(kDialog), P(13, 100, kDialog), P(11, 5000, kDialog), Hide(kDialog),
+      QtToClosed(13, 100), QtToClosed(11, 5000), Focus(kMain)},
+     {"P13@100>16", "P11@5000>16"}},
+    {"a key another program sends with no time sets X's clock back for no key (the server up 25 days)",
+     {ShowByItself(kDialog), Focus(kDialog), P(9, 0x90000000u, kDialog), Qt(9, 0x90000000u), Hide(kDialog),
+      P(13, 0x90000010u, kDialog), SentByAnother(11, kMain), Focus(kMain)},
+     {"P13@2415919120>16", "P11@0>16"},
+     {"P13@2415919120>32", "P11@0>16"}},
+    {"keys typed ahead of a window that gets the keys only past the bound act nowhere there",
+     {Focus(kMain), P(36, 100, kMain), Qt(36, 100), Block(kMain), ShowOpenedBy(kDialog, 36, 100), Modal(kDialog),
+      P(13, 120, kMain), Stamp(2200), Focus(kDialog)},
+     {}},
+
+    // The keys after a window closes.
+    {"keys X sends a window of the program after the one with the keys closed wait for the keys to come",
+     {ShowByItself(kDialog), Focus(kDialog), P(9, 100, kDialog), Qt(9, 100), Hide(kDialog), P(38, 110, kMain),
+      R(38, 120, kMain), Focus(kMain)},
+     {"P38@110>16", "R38@120>16"},
+     {"P38@110>16", "R38@120>16"}},
+    {"the window with the keys closing gives them to the window beneath: keys left behind go there at once",
+     {ShowByItself(kDialog), Focus(kDialog), P(9, 100, kDialog), Qt(9, 100), Closing(kDialog, kMain),
+      P(38, 110, kDialog), R(38, 120, kDialog), Focus(kMain), CopiesBack(), P(11, 130, kMain)},
+     {"P38@110>16", "R38@120>16"},
+     {"P38@110>32", "R38@120>32"},
+     {"16"}},
+    {"a window closing without the keys gives none",
+     {ShowByItself(kDialog), Focus(kMain), Closing(kDialog, kMain)},
+     {}},
+    {"with no window beneath the key holder holds the keys for the window the program shows next",
+     {ShowByItself(kDialog), Focus(kDialog), P(36, 100, kDialog), Qt(36, 100), P(10, 110, kDialog),
+      Closing(kDialog, 0), P(65, 120, kDialog), Focus(kHolder), P(27, 130, kHolder), ShowByItself(kNext),
+      Exposed(kNext), Focus(kNext), CopiesBack(), P(26, 140, kNext)},
+     {"P10@110>48", "P65@120>48", "P27@130>48"},
+     {"P65@120>32", "P27@130>96"},
+     {"96", "48"}},
+    {"keys read while the window they went to was up, delivered once it closed, go to a window shown after it",
+     {ShowByItself(kDialog), Focus(kDialog), P(36, 100, kDialog), P(10, 110, kDialog), R(10, 120, kDialog),
+      Qt(36, 100), Hide(kDialog), ShowByItself(kNext), Focus(kNext)},
+     {"P10@110>48", "R10@120>48"}},
+    {"the key holder gives the keys back to the desktop once it has held them the bound",
+     {ShowByItself(kDialog), Focus(kDialog), P(36, 100, kDialog), Qt(36, 100), Closing(kDialog, 0), Focus(kHolder),
+      Stamp(2000), Stamp(2100), ShowByItself(kNext), Exposed(kNext), Focus(kNext)},
+     {},
+     {},
+     {"96", "back"}},
 };
 
 INSTANTIATE_TEST_SUITE_P(Sequences, Routes, ::testing::ValuesIn(kRows), [](const auto& info) {
@@ -260,14 +358,96 @@ TEST(XKeyLog, EventsOfOneStampAreMatchedInTheOrderRead) {
     log.Add(KeyEvent(true, 19, 500, kMain));
     log.Add(KeyEvent(false, 19, 500, kMain));
   }
-  log.Records()[2].sentOn = true;
-  log.Records()[2].copyPending = true;
+  log.SendOn(log.Records()[2], kMain);
+  ASSERT_NE(log.CopyBack(true, 19, 500), nullptr);
   EXPECT_FALSE(log.Delivered(true, 19, 500, false)->sentOn);
   EXPECT_TRUE(log.Delivered(true, 19, 500, false)->sentOn);
   EXPECT_FALSE(log.Delivered(true, 19, 500, false)->sentOn);
   EXPECT_EQ(log.Delivered(true, 19, 500, false), nullptr);
   EXPECT_EQ(log.Delivered(true, 19, 500, true)->serial, 3u);
   EXPECT_EQ(log.Delivered(true, 19, 500, true), nullptr);
+}
+
+// Qt dropped a key (its window was blocked): a later delivery passes it,
+// and no delivery after that is taken for it, though it carries the same
+// key and time; it may still be sent on. The same for copies.
+TEST(XKeyLog, AKeyQtDroppedIsNeverTakenForALaterDelivery) {
+  Log log;
+  log.Add(KeyEvent(true, 38, 100, kMain));
+  log.Add(KeyEvent(true, 39, 110, kMain));
+  ASSERT_NE(log.Delivered(true, 39, 110, false), nullptr);
+  EXPECT_TRUE(log.Records()[0].originalPassed);
+  EXPECT_EQ(log.Delivered(true, 38, 100, false), nullptr);
+
+  log.SendOn(log.Records()[0], kDialog);
+  log.SendOn(log.Records()[1], kDialog);
+  ASSERT_NE(log.CopyBack(true, 39, 110), nullptr);  // the first came back before it
+  ASSERT_NE(log.Delivered(true, 39, 110, true), nullptr);
+  EXPECT_TRUE(log.Records()[0].copyPassed);
+  EXPECT_EQ(log.Delivered(true, 38, 100, true), nullptr);
+}
+
+// A key whose copy is on its way, or that waits, stays in the log however
+// many keys come meanwhile (its copy acts when it comes back); the others
+// go as the log fills.
+TEST(XKeyLog, AKeyOnItsWayOrWaitingOutlastsTheLogsSize) {
+  Log log;
+  log.Add(KeyEvent(true, 38, 100, kMain));
+  log.Add(KeyEvent(true, 39, 101, kMain));
+  log.Add(KeyEvent(true, 40, 102, kMain));
+  log.SendOn(log.Records()[0], kDialog);
+  log.Wait(log.Records()[2]);
+  for (std::uint32_t i = 0; i < 2 * Log::kKept; ++i) log.Add(KeyEvent(i % 2 == 0, 41, 200 + i, kMain));
+  EXPECT_EQ(log.Records().size(), Log::kKept);
+  EXPECT_NE(log.BySerial(1), nullptr);
+  EXPECT_EQ(log.BySerial(2), nullptr);
+  EXPECT_NE(log.BySerial(3), nullptr);
+  Record* copy = log.CopyBack(true, 38, 100);
+  ASSERT_NE(copy, nullptr);
+  EXPECT_EQ(log.Delivered(true, 38, 100, true), copy);
+}
+
+// The copies are sent only to a window the program still has: one that went
+// between the choice of route and the sending is sent nothing, and its key
+// is done with.
+TEST(SendCopies, NothingGoesToAWindowGoneSinceTheRouteWasChosen) {
+  FakeWindows windows;
+  windows.states[kMain] = {true, true};
+  windows.states[kDialog] = {true, true};
+  Log log;
+  Record& first = log.Add(KeyEvent(true, 38, 100, kMain));
+  Record& second = log.Add(KeyEvent(true, 39, 110, kMain));
+  log.SendOn(first, kDialog);
+  log.SendOn(second, kMain);
+  windows.states.erase(kDialog);
+  std::vector<std::string> sent;
+  SendCopies({{first.serial, kDialog}, {second.serial, kMain}}, log, windows,
+             [&](const Send& send, const RawEvent& copy) {
+               EXPECT_TRUE(Read16(copy.data(), 28) & kSentOnState);
+               EXPECT_EQ(Read32(copy.data(), 12), send.to);
+               sent.push_back(std::to_string(send.to));
+             });
+  EXPECT_EQ(sent, std::vector<std::string>{"16"});
+  EXPECT_FALSE(first.copyPending);
+  EXPECT_TRUE(second.copyPending);
+}
+
+// The windows that have had the keys are forgotten as they close: a program
+// opening and closing window after window keeps no list of them.
+TEST(Router, ForgetsTheWindowsThatHadTheKeysOnceClosed) {
+  FakeWindows windows;
+  windows.states[kMain] = {true, true};
+  Log log;
+  Router router(log, windows);
+  std::vector<Send> sends;
+  for (std::uint32_t window = 0x1000; window < 0x1000 + 200; ++window) {
+    windows.states[window] = {true, true};
+    router.WindowShown(window, log.LastSerial());
+    router.FocusIn(window, sends);
+    windows.states.erase(window);  // closed and gone, never hidden as such
+    router.FocusIn(kMain, sends);
+  }
+  EXPECT_LE(router.WindowsThatHadTheKeys(), 2u);
 }
 
 // X's clock wraps after 49 days: 2 s after a time just before the wrap is

@@ -928,8 +928,8 @@ TEST(ToolKeys, AKeySentToAPopupThatHasSinceClosedActsWhereTheKeysAre) {
   testenv::ToolKeys({"F4"}, 12);
   ASSERT_TRUE(combo->view()->isVisible());
   QWidget* list = combo->view();
-  // The first Escape's release reaches the window once, though nothing
-  // takes it (the second's comes once it has gone).
+  // The first Escape's release goes nowhere: its press acted in the list,
+  // which has gone (the second's comes once the window has gone too).
   struct Releases : QObject {
     int count = 0;
     bool eventFilter(QObject*, QEvent* event) override {
@@ -945,7 +945,7 @@ TEST(ToolKeys, AKeySentToAPopupThatHasSinceClosedActsWhereTheKeysAre) {
   QApplication::processEvents();
   EXPECT_FALSE(window.isVisible());
   EXPECT_EQ(window.result(), QDialog::Rejected);
-  EXPECT_EQ(releases.count, 1);
+  EXPECT_EQ(releases.count, 0);
 
   // Qt gives the second Escape to no object (the list's window has gone
   // when it reads it): only X's own event tells of it, and it acts where

@@ -169,6 +169,77 @@ TEST(ButtonLetters, ASharedLetterClicksNothingAndAToggleTogglesAtOnce) {
   }
 }
 
+// A button's letter held down clicks it once, however long it is held, as
+// Enter on a focused button does: Qt's buttons and the program's, that stay
+// up, at X's repeat (presses alone) and where the desktop marks repeats.
+// Alt with a letter nothing takes, held, types nothing, also once Alt is
+// let go before the letter.
+TEST(ButtonLetters, AHeldLetterClicksOnceForEachPress) {
+  testenv::KeyboardRepeat() = {660, 40};
+  for (testenv::Repeats repeats : testenv::kAllRepeats) {
+    SCOPED_TRACE(testenv::RepeatsName(repeats));
+    testenv::NewKeyboardSession();
+    QWidget window;
+    auto* layout = new QVBoxLayout(&window);
+    auto* box = new QLineEdit(&window);
+    auto* qtButton = new QPushButton("&Add", &window);
+    auto* ownButton = new SSCommand(&window);
+    ownButton->setText("&Insert");
+    for (QWidget* w : std::initializer_list<QWidget*>{box, qtButton, ownButton}) layout->addWidget(w);
+    int added = 0, inserted = 0;
+    QObject::connect(qtButton, &QAbstractButton::clicked, [&] { ++added; });
+    QObject::connect(ownButton, &QAbstractButton::clicked, [&] { ++inserted; });
+    ASSERT_TRUE(ShowActive(window));
+    box->setFocus(Qt::TabFocusReason);
+    testenv::HoldKey(Qt::Key_A, 1500, repeats, Qt::AltModifier);
+    testenv::HoldKey(Qt::Key_I, 1500, repeats, Qt::AltModifier);
+    testenv::TapKey(Qt::Key_A, Qt::AltModifier);
+    EXPECT_EQ(added, 2);
+    EXPECT_EQ(inserted, 1);
+    // Held Alt+S, which nothing takes; Alt let go, the letter held on.
+    box->setText("X");
+    box->setFocus(Qt::TabFocusReason);
+    testenv::HoldKey(Qt::Key_S, 1500, repeats, Qt::AltModifier);
+    quint64& now = testenv::KeyClock();
+    testenv::DeliverKey(QEvent::KeyPress, Qt::Key_S, Qt::AltModifier, false, now += 300);
+    for (int i = 0; i < 5; ++i)
+      testenv::DeliverKey(QEvent::KeyPress, Qt::Key_S, Qt::NoModifier, repeats == testenv::Repeats::Marked,
+                          now += 40);
+    testenv::DeliverKey(QEvent::KeyRelease, Qt::Key_S, Qt::NoModifier, false, now += 20);
+    EXPECT_EQ(box->text(), "X");
+  }
+  testenv::KeyboardRepeat() = {};
+}
+
+// A message box with the keys itself (no button of it has them) is not
+// answered by the repeats of a letter held down in the window beneath:
+// they act nowhere else than where the key went down. Its next press does.
+TEST(ButtonLetters, ALetterHeldElsewhereAnswersNoMessage) {
+  testenv::NewKeyboardSession();
+  Beneath beneath;
+  ASSERT_TRUE(ShowActive(beneath.window));
+  beneath.box->setFocus(Qt::TabFocusReason);
+  quint64& now = testenv::KeyClock();
+  testenv::DeliverKey(QEvent::KeyPress, Qt::Key_Y, Qt::NoModifier, false, now += 300);
+  Answered up = Question(&beneath.window);
+  up.window->open();
+  ASSERT_TRUE(ShowActive(*up.window));
+  // No button of the box has the keys: they come to the box itself.
+  if (QWidget* focus = QApplication::focusWidget()) focus->clearFocus();
+  ASSERT_EQ(QApplication::focusWidget(), nullptr);
+  QApplication::processEvents();
+  for (int i = 0; i < 5; ++i)
+    testenv::DeliverKey(QEvent::KeyPress, Qt::Key_Y, Qt::NoModifier, false, now += 40, up.window.get());
+  testenv::DeliverKey(QEvent::KeyRelease, Qt::Key_Y, Qt::NoModifier, false, now += 20, up.window.get());
+  QApplication::processEvents();
+  EXPECT_TRUE(up.window->isVisible());
+  EXPECT_EQ(up.window->property("answer").toString(), "");
+  EXPECT_EQ(beneath.box->text(), "y");
+  testenv::TapKey(Qt::Key_N);
+  EXPECT_FALSE(up.window->isVisible());
+  EXPECT_EQ(up.window->property("answer").toString(), "No");
+}
+
 // Widgets that take typed text: each made, set to read "X" with the cursor
 // after it, and read.
 struct TextWidget {
