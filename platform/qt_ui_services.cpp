@@ -232,17 +232,22 @@ class ReturnPastCompletionList : public QObject {
         (key->modifiers() & ~Qt::KeypadModifier) != Qt::NoModifier || !static_cast<QWidget*>(watched)->isVisible())
       return false;
     // The repeats of a held key never get here: the key watch takes them.
-    // The list handles the key first; its window then acts as on its own.
-    QMetaObject::invokeMethod(this, [this] { PressDefault(); }, Qt::QueuedConnection);
-    return false;
+    // The list handles the key first (an entry chosen in it goes into the
+    // box, and it closes); then the window acts as on its own Return, before
+    // any later key is read: one typed right after must not go into the name.
+    const QPointer<QObject> alive = this;
+    if (QCompleter* completer = box_ ? box_->completer() : nullptr; completer && completer->popup() == watched)
+      static_cast<QObject*>(completer)->eventFilter(watched, event);
+    if (!alive) return true;
+    if (list_ && list_->isVisible()) list_->hide();
+    PressDefault();
+    return true;
   }
 
  private:
   void PressDefault() {
-    // Not whether the box has the focus: under load the desktop may give
-    // its window the keys back only after this runs. The list closed by
-    // the key, the box still its window's focus and no window of the
-    // program over it hold whatever the timing.
+    // The list closed, the box its window's focus and no window of the
+    // program over it (the list's own handling may have opened one).
     if (!box_ || !list_ || list_->isVisible() || !box_->isVisible()) return;
     QWidget* window = box_->window();
     if (window->focusWidget() != box_) return;
