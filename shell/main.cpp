@@ -12,6 +12,7 @@
 #include "windwizard/ui/frmWindWizard.h"
 
 int main(int argc, char** argv) {
+  platform::KeepKeysInOrder();
   QApplication app(argc, argv);
   QApplication::setApplicationName("Purlex");
   QApplication::setApplicationDisplayName("Purlex Design Suite");

@@ -12,6 +12,7 @@
 int main(int argc, char** argv) {
   testenv::Prepare();
   ::testing::InitGoogleTest(&argc, argv);
+  platform::KeepKeysInOrder();
   QApplication app(argc, argv);
   platform::UseWindowsKeyboard();
   // Without X (offscreen) the test desktop stands in for it: its key

@@ -7,6 +7,7 @@
 #include "windhosts/aerix3/ui/TAerix3F.h"
 
 int main(int argc, char** argv) {
+  platform::KeepKeysInOrder();
   QApplication app(argc, argv);
   QApplication::setApplicationName("Aerix3");
   platform::QtUiServices ui;

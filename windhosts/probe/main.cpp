@@ -8,6 +8,7 @@
 #include "windhosts/probe/Probe31Xu2.h"
 
 int main(int argc, char** argv) {
+  platform::KeepKeysInOrder();
   QApplication app(argc, argv);
   QApplication::setApplicationName("Probe31X");
   platform::UseWindowsKeyboard();
