@@ -71,7 +71,9 @@ Step QtToClosed(std::uint8_t code, std::uint32_t time, bool press = true) {
   return {Step::QtClosed, 0, code, time | (press ? 0x80000000u : 0)};
 }
 
-Step SentByAnother(std::uint8_t code, std::uint32_t window) { return {Step::Sent, window, code, 0}; }
+Step SentByAnother(std::uint8_t code, std::uint32_t window, std::uint32_t time = 0) {
+  return {Step::Sent, window, code, time};
+}
 Step Stamp(std::uint32_t time) { return {Step::Stamp, 0, 0, time}; }
 Step Closing(std::uint32_t window, std::uint32_t beneath) { return {Step::Closing, window, 0, beneath}; }
 Step Exposed(std::uint32_t window) { return {Step::Exposed, window}; }
@@ -155,7 +157,7 @@ Outcome Replay(const std::vector<Step>& steps, FakeWindows& windows) {
         break;
       }
       case Step::Sent: {
-        RawEvent event = KeyEvent(true, step.code, 0, step.window);
+        RawEvent event = KeyEvent(true, step.code, step.time, step.window);
         event[0] |= kSentBit;
         Record& record = log.Add(event);
         if (router.KeyRead(record, sends)) outcome.taken.push_back(Name(record, step.window));
@@ -276,13 +278,18 @@ const Row kRows[] = {
      {"P13@100>16"}},
     {"a key read late waits the bound from when it was read, not typed: a busy program loses nothing",
      {ShowByItself(kDialog), Focus(kDialog), P(13, 100, kDialog), P(11, 5000, kDialog), Hide(kDialog),
-      QtToClosed(13, 100), QtToClosed(11, 5000), Focus(kMain)},
+      QtToClosed(13, 100), QtToClosed(11, 5000), Stamp(5001), Focus(kMain)},
      {"P13@100>16", "P11@5000>16"}},
     {"a key another program sends with no time sets X's clock back for no key (the server up 25 days)",
      {ShowByItself(kDialog), Focus(kDialog), P(9, 0x90000000u, kDialog), Qt(9, 0x90000000u), Hide(kDialog),
       P(13, 0x90000010u, kDialog), SentByAnother(11, kMain), Focus(kMain)},
      {"P13@2415919120>16", "P11@0>16"},
      {"P13@2415919120>32", "P11@0>16"}},
+    {"a key another program sends stamped as it likes moves no clock",
+     {ShowByItself(kDialog), Focus(kDialog), P(13, 100, kDialog), Hide(kDialog), QtToClosed(13, 100),
+      SentByAnother(11, kMain, 5000), Focus(kMain)},
+     {"P13@100>16", "P11@5000>16"},
+     {"P11@5000>16"}},
     {"keys typed ahead of a window that gets the keys only past the bound act nowhere there",
      {Focus(kMain), P(36, 100, kMain), Qt(36, 100), Block(kMain), ShowOpenedBy(kDialog, 36, 100), Modal(kDialog),
       P(13, 120, kMain), Stamp(2200), Focus(kDialog)},
@@ -453,6 +460,13 @@ TEST(Router, ForgetsTheWindowsThatHadTheKeysOnceClosed) {
 // X's clock wraps after 49 days: 2 s after a time just before the wrap is
 // just after it.
 TEST(XKeyLog, TheClockWraps) {
+  Log log;
+  log.Clock(0x90000000u);
+  log.Clock(0);  // no time is no stamp, though it reads as just after the wrap
+  EXPECT_EQ(log.Now(), 0x90000000u);
+  log.Clock(0x10);
+  EXPECT_EQ(log.Now(), 0x10u);
+
   EXPECT_TRUE(AtLeastAfter(1500, 0xFFFFFFFFu - 499, 2000));
   EXPECT_FALSE(AtLeastAfter(1498, 0xFFFFFFFFu - 499, 2000));
   EXPECT_FALSE(AtLeastAfter(100, 200, 2000));

@@ -196,11 +196,22 @@ TEST(ButtonLetters, AHeldLetterClicksOnceForEachPress) {
     testenv::TapKey(Qt::Key_A, Qt::AltModifier);
     EXPECT_EQ(added, 2);
     EXPECT_EQ(inserted, 1);
+    // The button comes up (enabled) while its letter is held, the keys on
+    // a widget that takes no text: the repeats click nothing.
+    quint64& now = testenv::KeyClock();
+    qtButton->setFocus(Qt::TabFocusReason);
+    ownButton->setEnabled(false);
+    testenv::DeliverKey(QEvent::KeyPress, Qt::Key_I, Qt::AltModifier, false, now += 300);
+    ownButton->setEnabled(true);
+    for (int i = 0; i < 5; ++i)
+      testenv::DeliverKey(QEvent::KeyPress, Qt::Key_I, Qt::AltModifier, repeats == testenv::Repeats::Marked,
+                          now += 40);
+    testenv::DeliverKey(QEvent::KeyRelease, Qt::Key_I, Qt::NoModifier, false, now += 20);
+    EXPECT_EQ(inserted, 1);
     // Held Alt+S, which nothing takes; Alt let go, the letter held on.
     box->setText("X");
     box->setFocus(Qt::TabFocusReason);
     testenv::HoldKey(Qt::Key_S, 1500, repeats, Qt::AltModifier);
-    quint64& now = testenv::KeyClock();
     testenv::DeliverKey(QEvent::KeyPress, Qt::Key_S, Qt::AltModifier, false, now += 300);
     for (int i = 0; i < 5; ++i)
       testenv::DeliverKey(QEvent::KeyPress, Qt::Key_S, Qt::NoModifier, repeats == testenv::Repeats::Marked,
