@@ -164,6 +164,10 @@ class PressWatch : public KeyWatch, public QAbstractNativeEventFilter, public xk
       case xkeys::kKeyRelease: {
         const bool press = (event[0] & ~xkeys::kSentBit) == xkeys::kKeyPress;
         if (xkeys::IsSentOn(event)) {
+          // A new copy is a new event, though it reads as the one before:
+          // that one's deliveries are done with by now.
+          if (const xkeys::Record* copy = log_.InFlight(press, event[1], xkeys::Read32(event, 4)))
+            rules_.Forget(copy->serial);
           taken = router_.CopyRead(press, event[1], xkeys::Read32(event, 4), sends);
         } else {
           xkeys::RawEvent raw;
@@ -318,7 +322,8 @@ class PressWatch : public KeyWatch, public QAbstractNativeEventFilter, public xk
     // leave, and they stay where they came.
     if (closed->isVisible() || IsModifierKey(event->key())) return false;
     if (x) {
-      // This delivery goes no further; a copy sent on now is a new event.
+      // This delivery goes no further (nor its key press after its offer as
+      // a shortcut).
       Swallow(receiver, event, x);
       std::vector<xkeys::Send> sends;
       router_.ToClosedWindow(*x, sends);

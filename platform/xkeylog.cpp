@@ -126,14 +126,14 @@ Record* Log::Delivered(bool press, std::uint8_t code, std::uint32_t time, bool c
   return record;
 }
 
+const Record* Log::InFlight(bool press, std::uint8_t code, std::uint32_t time) const {
+  for (const Record& record : records_)
+    if (record.copyInFlight && record.press == press && record.code == code && record.time == time) return &record;
+  return nullptr;
+}
+
 Record* Log::CopyBack(bool press, std::uint8_t code, std::uint32_t time) {
-  Record* copy = nullptr;
-  for (Record& record : records_) {
-    if (record.copyInFlight && record.press == press && record.code == code && record.time == time) {
-      copy = &record;
-      break;
-    }
-  }
+  Record* copy = const_cast<Record*>(InFlight(press, code, time));
   if (!copy) return nullptr;
   for (Record& record : records_) {
     if (&record == copy) break;

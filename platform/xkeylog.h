@@ -96,6 +96,8 @@ class Log {
   // or null where none is on its way. X keeps the order sent, so the copies
   // sent before it are back too (or lost).
   Record* CopyBack(bool press, std::uint8_t code, std::uint32_t time);
+  // The record whose copy on its way reads so, if any.
+  const Record* InFlight(bool press, std::uint8_t code, std::uint32_t time) const;
 
   // What becomes of a key event.
   // The event X sent goes no further: the watch took it as read.

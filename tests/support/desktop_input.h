@@ -947,21 +947,17 @@ inline std::pair<Qt::Key, QString> KeyOfCode(quint32 code, quint16 state) {
   return {Qt::Key_unknown, {}};
 }
 
-// X delivers a key event the program sent to its own window (`event`, in
-// xcb's layout): through the native filters, then as Qt delivers it to the
-// widget with the keys in that window, translated from the event's code
-// and state as Qt's X layer does.
-inline void DeliverSentEvent(std::array<unsigned char, 32> event) {
-  if (event[0] == 28) {
-    // The program asked X its time (a property changed): X stamps the
-    // change with its clock.
-    const quint32 now = XTime(KeyClock());
-    std::memcpy(event.data() + 12, &now, 4);
-    OfferToNativeFilters(event.data());
-    return;
-  }
-  event[0] |= 0x80;
-  if (OfferToNativeFilters(event.data())) return;
+// While set, X's copies of the key events the program sent its own windows
+// are all read before Qt delivers any (as when Qt reads a burst at once).
+inline bool& ReadCopiesAhead() {
+  static bool ahead = false;
+  return ahead;
+}
+
+// Qt delivers a key event the program sent to its own window (`event`, in
+// xcb's layout, as X sent it) to the widget with the keys in that window,
+// translated from the event's code and state as Qt's X layer does.
+inline void DeliverSentToQt(const std::array<unsigned char, 32>& event) {
   quint32 code = event[1], time = 0, window = 0;
   quint16 state = 0;
   std::memcpy(&time, event.data() + 4, 4);
@@ -979,6 +975,25 @@ inline void DeliverSentEvent(std::array<unsigned char, 32> event) {
   DeliverToQt(type, key, modifiers, false, time, to, nullptr, text, code, state);
 }
 
+// X delivers an event the program sent to its own window (`event`, in
+// xcb's layout): through the native filters, then, a key event, as Qt
+// delivers it. Whether the filters took it.
+inline bool ReadSentEvent(std::array<unsigned char, 32>& event) {
+  if (event[0] == 28) {
+    // The program asked X its time (a property changed): X stamps the
+    // change with its clock.
+    const quint32 now = XTime(KeyClock());
+    std::memcpy(event.data() + 12, &now, 4);
+    OfferToNativeFilters(event.data());
+    return true;
+  }
+  event[0] |= 0x80;
+  return OfferToNativeFilters(event.data());
+}
+inline void DeliverSentEvent(std::array<unsigned char, 32> event) {
+  if (!ReadSentEvent(event)) DeliverSentToQt(event);
+}
+
 // The key events the program sent its own windows, on their way.
 inline std::deque<std::array<unsigned char, 32>>& SentBack() {
   static std::deque<std::array<unsigned char, 32>> events;
@@ -987,9 +1002,16 @@ inline std::deque<std::array<unsigned char, 32>>& SentBack() {
 // X delivers the key events the program sent, in the order sent.
 inline void DeliverSentBack() {
   while (!SentBack().empty()) {
-    const std::array<unsigned char, 32> event = SentBack().front();
-    SentBack().pop_front();
-    DeliverSentEvent(event);
+    if (!ReadCopiesAhead()) {
+      const std::array<unsigned char, 32> event = SentBack().front();
+      SentBack().pop_front();
+      DeliverSentEvent(event);
+      continue;
+    }
+    std::vector<std::array<unsigned char, 32>> read;
+    for (std::array<unsigned char, 32> event : std::exchange(SentBack(), {}))
+      if (!ReadSentEvent(event)) read.push_back(event);
+    for (const auto& event : read) DeliverSentToQt(event);
   }
 }
 // Stands in for X where the program sends a key event to its own window:

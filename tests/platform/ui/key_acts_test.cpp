@@ -132,6 +132,36 @@ TEST(ButtonLetters, ALetterAnswersAtOnceAndTheKeysAfterItGoBeneath) {
   }
 }
 
+// A question a key opens, and keys typed ahead of it: its letter answers
+// it, and the keys after the letter, which went to it and found it closed,
+// go on to the window beneath and act there, each once.
+TEST(ButtonLetters, KeysTypedAheadOfAQuestionGoOnBeneathOnceItIsAnswered) {
+  for (const auto& [strokeMs, readAhead] : testenv::ToolPaces()) {
+    // The copies sent on read one at a time, or all before Qt delivers any.
+    testenv::ReadCopiesAhead() = readAhead;
+    SCOPED_TRACE(testenv::PaceName(strokeMs, readAhead));
+    testenv::NewKeyboardSession();
+    Beneath beneath;
+    auto* ask = new QPushButton("&Ask", &beneath.window);
+    beneath.window.layout()->addWidget(ask);
+    QString answer;
+    QObject::connect(ask, &QPushButton::clicked, [&] {
+      Answered up = Question(&beneath.window);
+      static_cast<QMessageBox*>(up.window.get())->exec();
+      answer = up.window->property("answer").toString();
+    });
+    ASSERT_TRUE(ShowActive(beneath.window));
+    beneath.box->setFocus(Qt::TabFocusReason);
+    testenv::ToolKeysAhead(&beneath.window, {"alt+a", "n", "x", "9"}, strokeMs, readAhead, [](QWidget*) {});
+    QApplication::processEvents();
+    testenv::DeliverSentBack();
+    QApplication::processEvents();
+    EXPECT_EQ(answer, "No");
+    EXPECT_EQ(beneath.box->text(), "x9");
+  }
+  testenv::ReadCopiesAhead() = false;
+}
+
 // A letter two buttons share keeps Qt's rule: it moves the focus between
 // them and clicks neither. A button that stays in is in at once, and
 // comes up again on its next letter.
