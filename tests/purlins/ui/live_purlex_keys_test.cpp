@@ -3,14 +3,15 @@
 // at a user's: a button's letter in a purlin window and the project
 // window's menu after it, Open on a changed project, the first start's
 // company details and the project window after them, a held button letter,
-// and a path typed into Save Project As. Run by hand on an X display with a
-// window manager (tools/live_keys.sh starts them, and ibus if asked):
+// a path typed into Save Project As, and keys typed ahead of a purlin
+// window. Run by hand on an X display with a window manager:
 //
 //   Xvfb :102 -screen 0 2560x2048x24 &
 //   DISPLAY=:102 openbox &
 //   PURLEX_LIVE_X=1 DISPLAY=:102 QT_QPA_PLATFORM=xcb
 //     build/tests/purlex_purlins_ui_tests --gtest_filter='LivePurlexKeys*'
-// (one command line)
+// (one command line), or through tools/live_keys.sh, which starts what is
+// missing, and ibus or a busy core if asked.
 //
 // Each road prints, once done, how many runs at each pace ended otherwise
 // than at a user's pace, and how ("[  PACES   ]" lines).
