@@ -415,8 +415,8 @@ TEST_F(LivePurlexKeys, OkThenAddSectionEndAsAtAUsersPace) {
     PaceReport report(road);
     const QString expected = QString(
         "2 Z purlin windows; up: Z purlin window, Sheet No. [], keys in Text2(0); menu none | closed with Sheet No. "
-        "[K0|]; said []; keys in Text1(%1) | given back: up: nothing; menu none; 2 Z purlin windows; sections [K0]; "
-        "header as before").arg(focused);
+        "[K0|]; said []; keys in Text1(%1); 2 Z purlin windows; sections [K0]; header as before | given back: up: "
+        "nothing; menu none; as it was").arg(focused);
     for (const Pace& pace : kPaces) {
       for (int run = 1; run <= pace.runs; ++run) {
         SCOPED_TRACE(road + ", --delay " + pace.delay + ", run " + std::to_string(run));
@@ -449,14 +449,16 @@ TEST_F(LivePurlexKeys, OkThenAddSectionEndAsAtAUsersPace) {
         ASSERT_EQ(typed.toStdString(), "K0");
         (void)QTest::qWaitForWindowActive(&project, 2000);
         Settle(200);
-        const QString closed = QString(" | closed with Sheet No. [%1]; said [%2]; keys in %3")
-                                   .arg(sheets.join('|'), desktop.said.join('|'), FocusName());
-        const QString late = GivenBack(&project, [&] {
-          return QString("; %1 Z purlin windows; sections [%2]; header %3")
+        const auto state = [&] {
+          return QString("%1 Z purlin windows; sections [%2]; header %3")
               .arg(purlins)
               .arg(Sections(), HeaderChanges(project, before));
-        });
-        const QString ends = burst.ends + closed + " | given back: " + late;
+        };
+        const QString after = state();
+        const QString closed = QString("closed with Sheet No. [%1]; said [%2]; keys in %3")
+                                   .arg(sheets.join('|'), desktop.said.join('|'), FocusName());
+        const QString late = GivenBack(&project, [&] { return state() == after ? QString("; as it was") : "; now " + state(); });
+        const QString ends = burst.ends + " | " + closed + "; " + after + " | given back: " + late;
         report.Add(std::string("--delay ") + pace.delay, ends, expected);
         EXPECT_EQ(ends.toStdString(), expected.toStdString());
         EXPECT_TRUE(project.isVisible());
