@@ -79,6 +79,10 @@ tidy() {
     env DBUS_SESSION_BUS_ADDRESS="$DBUS_SESSION_BUS_ADDRESS" IBUS_ADDRESS_FILE="$IBUS_ADDRESS_FILE" \
       XDG_CONFIG_HOME="$work/ibus/config" XDG_CACHE_HOME="$work/ibus/cache" DISPLAY=$display \
       timeout 5 ibus exit >/dev/null 2>&1
+    # A daemon that did not hear is ended by the id it wrote down.
+    local daemon
+    daemon=$(sed -n 's/^IBUS_DAEMON_PID=//p' "$IBUS_ADDRESS_FILE" 2>/dev/null)
+    [ -n "$daemon" ] && kill "$daemon" 2>/dev/null
   fi
   local i
   for ((i = ${#started[@]} - 1; i >= 0; i--)); do

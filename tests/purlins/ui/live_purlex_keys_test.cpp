@@ -170,19 +170,21 @@ class PaceReport {
 
 // Keys a typing tool sends in one burst, and where they end. Once the tool
 // is done and the program has had a second with no key and no window
-// shown, hidden or given the keys (however slowly a busy machine lets it
-// go), `snapshot` notes what the keys left; then whatever is up goes (a
+// shown, hidden or given the keys, its loop free all along (however slowly
+// a busy machine lets it go), `snapshot` notes what the keys left; then whatever is up goes (a
 // menu or list closed, a message by its Escape button, a window closed or,
-// refusing that, rejected). Runs in whichever window's loop is running:
-// the keys open and close windows that run their own.
+// refusing that, rejected), but `keep`. Runs in whichever window's loop is
+// running: the keys open and close windows that run their own.
 class Burst : public QObject {
  public:
-  explicit Burst(std::function<QString()> snapshot) : snapshot_(std::move(snapshot)) {
+  explicit Burst(std::function<QString()> snapshot, QWidget* keep = nullptr)
+      : snapshot_(std::move(snapshot)), keep_(keep) {
     closer_.setInterval(50);
     QObject::connect(&closer_, &QTimer::timeout, [this] { Tick(); });
     closer_.start();
     qApp->installEventFilter(this);
     sinceEvent_.start();
+    sinceTick_.start();
   }
   void Send(const char* delay, const QStringList& keys) {
     typing_.start(QStringLiteral("xdotool"), QStringList{"key", "--delay", delay, "--"} + keys);
@@ -194,7 +196,11 @@ class Burst : public QObject {
   // The keys ended and all they left is gone, within `ms`.
   bool Ended(int ms = 40000) {
     const bool ended = QTest::qWaitFor(
-        [&] { return ended_ && !QApplication::activeModalWidget() && !QApplication::activePopupWidget(); }, ms);
+        [&] {
+          QWidget* up = QApplication::activeModalWidget();
+          return ended_ && (!up || up == keep_) && !QApplication::activePopupWidget();
+        },
+        ms);
     closer_.stop();
     // The bar Alt left with the keys gives them back.
     if (qobject_cast<QMenuBar*>(QApplication::focusWidget())) Xdo({"key", "Escape"});
@@ -220,6 +226,8 @@ class Burst : public QObject {
 
  private:
   void Tick() {
+    // A loop held up meanwhile may have keys still to read.
+    if (sinceTick_.restart() > 250 && !ended_) sinceEvent_.restart();
     if (!sent_ || typing_.state() != QProcess::NotRunning) return;
     if (!typed_) {
       typed_ = true;
@@ -235,7 +243,7 @@ class Burst : public QObject {
       return;
     }
     QWidget* up = QApplication::activeModalWidget();
-    if (!up) return;
+    if (!up || up == keep_) return;
     if (auto* box = qobject_cast<QMessageBox*>(up); box && box->escapeButton()) {
       box->escapeButton()->click();
       return;
@@ -244,9 +252,10 @@ class Burst : public QObject {
     if (auto* dialog = qobject_cast<QDialog*>(up); dialog && dialog->isVisible()) dialog->reject();
   }
   std::function<QString()> snapshot_;
+  QWidget* keep_;
   QProcess typing_;
   QTimer closer_;
-  QElapsedTimer sinceEvent_;
+  QElapsedTimer sinceEvent_, sinceTick_;
   bool sent_ = false, typed_ = false, ended_ = false;
 };
 
@@ -348,6 +357,15 @@ class LivePurlexKeys : public WindowTest {
     if (!late.Ended()) return QStringLiteral("still up");
     return late.ends;
   }
+  // Once the program has read all it was sent: what came up over
+  // `window` (closed again).
+  static QString Quiet(QWidget* window) {
+    Burst quiet([window] {
+      return "up over it: " + (QApplication::activeModalWidget() == window ? QStringLiteral("nothing") : UpNow());
+    }, window);
+    quiet.Watch();
+    return quiet.Ended() ? quiet.ends : QStringLiteral("still up");
+  }
   static QStringList HeaderOf(const frmMain& w) {
     QStringList texts;
     for (const platform::TextBox* box : w.Text1) texts << box->text();
@@ -438,7 +456,7 @@ TEST_F(LivePurlexKeys, OkThenAddSectionEndAsAtAUsersPace) {
           Xdo(QStringList{"mousemove"} + NativeAt(purlin->Text2[0]));
           Xdo({"click", "1"});
           Xdo({"type", "--delay", kUsersPace, "K0"});
-          Settle();
+          (void)QTest::qWaitFor([&] { return purlin->Text2[0]->text() == "K0"; }, 5000);
           typed = purlin->Text2[0]->text();
           burst.Send(pace.delay, keys);
           return true;
@@ -564,8 +582,8 @@ TEST_F(LivePurlexKeys, TheFirstStartsKeysReachTheProjectWindow) {
         Xdo(QStringList{"mousemove"} + NativeAt(registration->Text1[0]));
         Xdo({"click", "1"});
         Xdo({"type", "--delay", "150", "Acme Steel"});
-        Settle();
-        EXPECT_EQ(registration->Text1[0]->text().toStdString(), "Acme Steel");
+        EXPECT_TRUE(QTest::qWaitFor([&] { return registration->Text1[0]->text() == "Acme Steel"; }, 5000))
+            << registration->Text1[0]->text().toStdString();
         burst.Send(pace.delay, {"Return", "1", "space", "R", "o", "a", "d"});
         return true;
       });
@@ -602,7 +620,7 @@ TEST_F(LivePurlexKeys, AHeldButtonLetterClicksOnceAndAnUntakenOneTypesNothing) {
     Xdo(QStringList{"mousemove"} + NativeAt(w->Text2[0]));
     Xdo({"click", "1"});
     Xdo({"type", "--delay", "100", "K0"});
-    Settle();
+    (void)QTest::qWaitFor([&] { return w->Text2[0]->text() == "K0"; }, 5000);
     return w;
   };
   // Manual is there once a manual is set up; the shell's request is only
@@ -618,25 +636,29 @@ TEST_F(LivePurlexKeys, AHeldButtonLetterClicksOnceAndAnUntakenOneTypesNothing) {
   for (const Button& button : buttons) {
     const std::string road = std::string(button.key) + " (" + button.name + ") held 1.5 s in a Z purlin window";
     PaceReport report(road);
-    const QString expected = "tapped: 1 click; held: 1 click, window up, Sheet No. [K0], said []";
+    const QString expected =
+        "typed [K0]; tapped: 1 click; held: 1 click, window up, Sheet No. [K0], said [], up over it: nothing";
     for (int run = 1; run <= 3; ++run) {
       SCOPED_TRACE(road + ", run " + std::to_string(run));
       testenv::NewKeyboardSession();
       desktop.said.clear();
       auto w = openWithK0();
+      const QString typed = w->Text2[0]->text();
       int before = button.clicks();
       Xdo({"key", button.key});
-      Settle(400);
+      (void)QTest::qWaitFor([&] { return button.clicks() > before; }, 5000);
+      Quiet(w.get());
       const int tapped = button.clicks() - before;
       before = button.clicks();
       XKeyPresses presses;
       Xdo({"keydown", button.key, "sleep", "1.5", "keyup", button.key});
-      Settle(500);
+      const QString over = Quiet(w.get());
       EXPECT_GT(presses.OfTheHeldKey(), 10) << "X did not repeat the key";
-      const QString ends = QString("tapped: %1 click; held: %2 click, window %3, Sheet No. [%4], said [%5]")
+      const QString ends = QString("typed [%1]; tapped: %2 click; held: %3 click, window %4, Sheet No. [%5], said [%6], %7")
+                               .arg(typed)
                                .arg(tapped)
                                .arg(button.clicks() - before)
-                               .arg(w->isVisible() ? "up" : "gone", w->Text2[0]->text(), desktop.said.join('|'));
+                               .arg(w->isVisible() ? "up" : "gone", w->Text2[0]->text(), desktop.said.join('|'), over);
       report.Add("held", ends, expected);
       EXPECT_EQ(ends.toStdString(), expected.toStdString());
       ProjectDirty = 0;
@@ -644,23 +666,20 @@ TEST_F(LivePurlexKeys, AHeldButtonLetterClicksOnceAndAnUntakenOneTypesNothing) {
   }
   const std::string road = "alt+s held 1.5 s in Sheet No.";
   PaceReport report(road);
-  const QString expected = "Sheet No. [K0], keys in Text2(0), window up, nothing up over it";
+  const QString expected = "typed [K0]; Sheet No. [K0], keys in Text2(0), window up, up over it: nothing";
   for (int run = 1; run <= 7; ++run) {
     SCOPED_TRACE(road + ", run " + std::to_string(run));
     testenv::NewKeyboardSession();
     auto w = openWithK0();
-    ASSERT_EQ(w->Text2[0]->text().toStdString(), "K0");
+    const QString typed = w->Text2[0]->text();
     XKeyPresses presses;
     Xdo({"keydown", "alt+s", "sleep", "1.5", "keyup", "alt+s"});
-    Settle(500);
+    const QString over = Quiet(w.get());
     EXPECT_GT(presses.OfTheHeldKey(), 10) << "X did not repeat the key";
-    QWidget* over = QApplication::activeModalWidget();
-    const QString ends = QString("Sheet No. [%1], keys in %2, window %3, %4")
-                             .arg(w->Text2[0]->text(), FocusName(), w->isVisible() ? "up" : "gone",
-                                  over && over != w.get() ? "something up over it" : "nothing up over it");
+    const QString ends = QString("typed [%1]; Sheet No. [%2], keys in %3, window %4, %5")
+                             .arg(typed, w->Text2[0]->text(), FocusName(), w->isVisible() ? "up" : "gone", over);
     report.Add("held", ends, expected);
     EXPECT_EQ(ends.toStdString(), expected.toStdString());
-    if (over && over != w.get()) over->close();
     ProjectDirty = 0;
   }
 }
