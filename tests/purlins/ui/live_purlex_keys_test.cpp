@@ -20,8 +20,8 @@
 // wmctrl and a window manager are there.
 #include <QAbstractNativeEventFilter>
 #include <QApplication>
-#include <QElapsedTimer>
 #include <QDialog>
+#include <QElapsedTimer>
 #include <QFileDialog>
 #include <QLineEdit>
 #include <QMenu>
@@ -103,8 +103,7 @@ QString UpNow() {
 
 // The menu open, or the bar holding the keys, as the keys left them.
 QString MenuNow() {
-  if (auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget()))
-    return QString(menu->title()).remove('&');
+  if (auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget())) return QString(menu->title()).remove('&');
   if (QApplication::activePopupWidget()) return QStringLiteral("a list");
   if (qobject_cast<QMenuBar*>(QApplication::focusWidget())) return QStringLiteral("bar");
   return QStringLiteral("none");
@@ -155,7 +154,8 @@ class PaceReport {
     if (!row) row = &rows_.emplace_back(Row{pace, 0, {}});
     ++row->runs;
     if (ends != expected)
-      row->otherwise.push_back("run " + std::to_string(row->runs) + ": " + QString(ends).replace('\n', "\\n").toStdString());
+      row->otherwise.push_back("run " + std::to_string(row->runs) + ": " +
+                               QString(ends).replace('\n', "\\n").toStdString());
   }
 
  private:
@@ -360,9 +360,11 @@ class LivePurlexKeys : public WindowTest {
   // Once the program has read all it was sent: what came up over
   // `window` (closed again).
   static QString Quiet(QWidget* window) {
-    Burst quiet([window] {
-      return "up over it: " + (QApplication::activeModalWidget() == window ? QStringLiteral("nothing") : UpNow());
-    }, window);
+    Burst quiet(
+        [window] {
+          return "up over it: " + (QApplication::activeModalWidget() == window ? QStringLiteral("nothing") : UpNow());
+        },
+        window);
     quiet.Watch();
     return quiet.Ended() ? quiet.ends : QStringLiteral("still up");
   }
@@ -382,7 +384,8 @@ class LivePurlexKeys : public WindowTest {
   }
   static QString Sections() {
     QStringList sheets;
-    for (int i = 1; i <= SectionCount(); ++i) sheets << QString::fromStdString(ProjectSections[size_t(i)].SheetNo.Trimmed());
+    for (int i = 1; i <= SectionCount(); ++i)
+      sheets << QString::fromStdString(ProjectSections[size_t(i)].SheetNo.Trimmed());
     return sheets.join('|');
   }
   // X's keyboard repeat set to `rate`, the one before put back when the
@@ -431,10 +434,12 @@ TEST_F(LivePurlexKeys, OkThenAddSectionEndAsAtAUsersPace) {
     const std::string road = project.Text1[size_t(focused)]->accessibleName().toStdString() + " focused, K0 typed, " +
                              keys.join(' ').toStdString();
     PaceReport report(road);
-    const QString expected = QString(
-        "2 Z purlin windows; up: Z purlin window, Sheet No. [], keys in Text2(0); menu none | closed with Sheet No. "
-        "[K0|]; said []; keys in Text1(%1); 2 Z purlin windows; sections [K0]; header as before | given back: up: "
-        "nothing; menu none; as it was").arg(focused);
+    const QString expected =
+        QString(
+            "2 Z purlin windows; up: Z purlin window, Sheet No. [], keys in Text2(0); menu none | closed with Sheet "
+            "No. [K0|]; said []; keys in Text1(%1); 2 Z purlin windows; sections [K0]; header as before | given back: "
+            "up: nothing; menu none; as it was")
+            .arg(focused);
     for (const Pace& pace : kPaces) {
       for (int run = 1; run <= pace.runs; ++run) {
         SCOPED_TRACE(road + ", --delay " + pace.delay + ", run " + std::to_string(run));
@@ -447,7 +452,8 @@ TEST_F(LivePurlexKeys, OkThenAddSectionEndAsAtAUsersPace) {
         purlins = 0;
         sheets.clear();
         desktop.said.clear();
-        Burst burst([&] { return QString("%1 Z purlin windows; up: %2; menu %3").arg(purlins).arg(UpNow(), MenuNow()); });
+        Burst burst(
+            [&] { return QString("%1 Z purlin windows; up: %2; menu %3").arg(purlins).arg(UpNow(), MenuNow()); });
         QString typed;
         // The first window, typed into at a user's pace, sends the keys.
         testenv::ModalDriver first([&](QWidget* modal) {
@@ -475,7 +481,8 @@ TEST_F(LivePurlexKeys, OkThenAddSectionEndAsAtAUsersPace) {
         const QString after = state();
         const QString closed = QString("closed with Sheet No. [%1]; said [%2]; keys in %3")
                                    .arg(sheets.join('|'), desktop.said.join('|'), FocusName());
-        const QString late = GivenBack(&project, [&] { return state() == after ? QString("; as it was") : "; now " + state(); });
+        const QString late =
+            GivenBack(&project, [&] { return state() == after ? QString("; as it was") : "; now " + state(); });
         const QString ends = burst.ends + " | " + closed + "; " + after + " | given back: " + late;
         report.Add(std::string("--delay ") + pace.delay, ends, expected);
         EXPECT_EQ(ends.toStdString(), expected.toStdString());
@@ -505,7 +512,8 @@ TEST_F(LivePurlexKeys, OpenOnAChangedProjectEndsAsAtAUsersPace) {
   sections[1].Params[2] = 1.5f;
   WriteProjectFile(path, header, sections);
   frmMain& project = ProjectWindow();
-  const QStringList keys = QStringList{"alt+p", "o", "n", "ctrl+a"} + KeysOf(QString::fromStdString(path)) + QStringList{"Return"};
+  const QStringList keys =
+      QStringList{"alt+p", "o", "n", "ctrl+a"} + KeysOf(QString::fromStdString(path)) + QStringList{"Return"};
   const std::string road = "changed project, alt+p o n ctrl+a <path> Return";
   PaceReport report(road);
   const QString expected =
@@ -534,7 +542,8 @@ TEST_F(LivePurlexKeys, OpenOnAChangedProjectEndsAsAtAUsersPace) {
       };
       const QString after = state();
       const QString said = desktop.said.join('|');
-      const QString late = GivenBack(&project, [&] { return state() == after ? QString("; as it was") : "; now " + state(); });
+      const QString late =
+          GivenBack(&project, [&] { return state() == after ? QString("; as it was") : "; now " + state(); });
       const QString ends = burst.ends + " | " + after + "; said [" + said + "] | given back: " + late;
       report.Add(std::string("--delay ") + pace.delay, ends, expected);
       EXPECT_EQ(ends.toStdString(), expected.toStdString());
@@ -593,7 +602,8 @@ TEST_F(LivePurlexKeys, TheFirstStartsKeysReachTheProjectWindow) {
       auto* project = static_cast<frmMain*>(window.get());
       const QString jobNo = project->Text1[1]->text();
       const QString late = GivenBack(project, [&] {
-        return project->Text1[1]->text() == jobNo ? QString("; as it was") : "; Job No. now [" + project->Text1[1]->text() + "]";
+        return project->Text1[1]->text() == jobNo ? QString("; as it was")
+                                                  : "; Job No. now [" + project->Text1[1]->text() + "]";
       });
       const QString ends = burst.ends + QString(" | company [%1]").arg(QString::fromStdString(modMain::CompanyName)) +
                            " | given back: " + late;
@@ -654,11 +664,12 @@ TEST_F(LivePurlexKeys, AHeldButtonLetterClicksOnceAndAnUntakenOneTypesNothing) {
       Xdo({"keydown", button.key, "sleep", "1.5", "keyup", button.key});
       const QString over = Quiet(w.get());
       EXPECT_GT(presses.OfTheHeldKey(), 10) << "X did not repeat the key";
-      const QString ends = QString("typed [%1]; tapped: %2 click; held: %3 click, window %4, Sheet No. [%5], said [%6], %7")
-                               .arg(typed)
-                               .arg(tapped)
-                               .arg(button.clicks() - before)
-                               .arg(w->isVisible() ? "up" : "gone", w->Text2[0]->text(), desktop.said.join('|'), over);
+      const QString ends =
+          QString("typed [%1]; tapped: %2 click; held: %3 click, window %4, Sheet No. [%5], said [%6], %7")
+              .arg(typed)
+              .arg(tapped)
+              .arg(button.clicks() - before)
+              .arg(w->isVisible() ? "up" : "gone", w->Text2[0]->text(), desktop.said.join('|'), over);
       report.Add("held", ends, expected);
       EXPECT_EQ(ends.toStdString(), expected.toStdString());
       ProjectDirty = 0;
@@ -711,7 +722,8 @@ TEST_F(LivePurlexKeys, APathTypedFastIntoSaveProjectAsSavesUnderThatName) {
       {true,
        {"Return", "y", "alt+s"},
        "up: nothing; menu Section | files added []; the file's customer [Acme Ltd]; project [<the path>], Customer "
-       "[Acme Ltd]; said [<the path> already exists.\nDo you want to replace it?] | given back: up: nothing; menu none; "
+       "[Acme Ltd]; said [<the path> already exists.\nDo you want to replace it?] | given back: up: nothing; menu "
+       "none; "
        "as it was",
        {{kUsersPace, 1}, {"40", 2}, {"12", 2}, {"0", 6}}},
   };
@@ -772,7 +784,8 @@ TEST_F(LivePurlexKeys, APathTypedFastIntoSaveProjectAsSavesUnderThatName) {
         };
         const QString after = state();
         const QString said = desktop.said.join('|').replace(pathText, "<the path>");
-        const QString late = GivenBack(&project, [&] { return state() == after ? QString("; as it was") : "; now " + state(); });
+        const QString late =
+            GivenBack(&project, [&] { return state() == after ? QString("; as it was") : "; now " + state(); });
         const QString ends = burst.ends + " | " + after + "; said [" + said + "] | given back: " + late;
         report.Add(std::string("--delay ") + pace.delay, ends, road.expected);
         EXPECT_EQ(ends.toStdString(), road.expected);
@@ -824,15 +837,19 @@ TEST_F(LivePurlexKeys, KeysTypedAheadOfAPurlinWindowEndAsAtAUsersPace) {
         project.Text1[1]->setFocus(Qt::OtherFocusReason);
         Settle();
         purlins = 0;
-        Burst burst([&] { return QString("%1 Z purlin windows; up: %2; menu %3").arg(purlins).arg(UpNow(), MenuNow()); });
+        Burst burst(
+            [&] { return QString("%1 Z purlin windows; up: %2; menu %3").arg(purlins).arg(UpNow(), MenuNow()); });
         burst.Send(pace.delay, order.keys);
         ASSERT_TRUE(burst.Ended());
         Settle(200);
         const auto state = [&] {
-          return QString("%1 Z purlin windows; Job No. [%2]; sections [%3]").arg(purlins).arg(project.Text1[1]->text(), Sections());
+          return QString("%1 Z purlin windows; Job No. [%2]; sections [%3]")
+              .arg(purlins)
+              .arg(project.Text1[1]->text(), Sections());
         };
         const QString after = state();
-        const QString late = GivenBack(&project, [&] { return state() == after ? QString("; as it was") : "; now " + state(); });
+        const QString late =
+            GivenBack(&project, [&] { return state() == after ? QString("; as it was") : "; now " + state(); });
         const QString ends = burst.ends + " | " + after + " | given back: " + late;
         report.Add(std::string("--delay ") + pace.delay, ends, order.expected);
         EXPECT_EQ(ends.toStdString(), order.expected);
