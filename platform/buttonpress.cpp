@@ -164,11 +164,8 @@ class PressWatch : public KeyWatch, public QAbstractNativeEventFilter, public xk
       case xkeys::kKeyRelease: {
         const bool press = (event[0] & ~xkeys::kSentBit) == xkeys::kKeyPress;
         if (xkeys::IsSentOn(event)) {
-          // A new copy is a new event, though it reads as the one before:
-          // that one's deliveries are done with by now.
-          if (const xkeys::Record* copy = log_.InFlight(press, event[1], xkeys::Read32(event, 4)))
-            rules_.Forget(copy->serial);
-          taken = router_.CopyRead(press, event[1], xkeys::Read32(event, 4), sends);
+          taken = router_.CopyRead(press, event[1], xkeys::Read32(event, 4),
+                                   xkeys::CopyGenerationOf(xkeys::Read16(event, 28)), sends);
         } else {
           xkeys::RawEvent raw;
           std::copy(event, event + raw.size(), raw.begin());
@@ -275,9 +272,11 @@ class PressWatch : public KeyWatch, public QAbstractNativeEventFilter, public xk
     const bool press = event->type() != QEvent::KeyRelease;
     xkeys::Record* x = nullptr;
     if (FromX(*event)) {
-      x = log_.Delivered(press, quint8(event->nativeScanCode()), quint32(event->timestamp()), SentOn(*event));
-      // A copy the watch knows nothing of (sent before the watch began)
-      // acts nowhere; so does X's own event once a copy of it was sent.
+      x = log_.Delivered(press, quint8(event->nativeScanCode()), quint32(event->timestamp()),
+                         xkeys::CopyGenerationOf(event->nativeModifiers()));
+      // A copy the watch knows nothing of (sent before the watch began, or
+      // one a later copy of the key has followed) acts nowhere; so does X's
+      // own event once a copy of it was sent.
       const bool copyActs = SentOn(*event) ? !x : x && x->sentOn;
       if (copyActs) return Swallow(receiver, event, x);
     }
@@ -465,7 +464,6 @@ class PressWatch : public KeyWatch, public QAbstractNativeEventFilter, public xk
   // Sends the copies the router asks for, as X then delivers them.
   void Send(const std::vector<xkeys::Send>& sends) {
     xkeys::SendCopies(sends, log_, *this, [this](const xkeys::Send& send, const xkeys::RawEvent& copy) {
-      rules_.Forget(send.serial);
       if (standIn_) standIn_(copy);
       else xserver::SendToProgram(send.to, copy);
     });

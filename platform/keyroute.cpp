@@ -90,8 +90,8 @@ bool Router::KeyRead(Record& record, std::vector<Send>& sends) {
   return true;
 }
 
-bool Router::CopyRead(bool press, std::uint8_t code, std::uint32_t time, std::vector<Send>& sends) {
-  Record* copy = log_.CopyBack(press, code, time);
+bool Router::CopyRead(bool press, std::uint8_t code, std::uint32_t time, int generation, std::vector<Send>& sends) {
+  Record* copy = log_.CopyBack(press, code, time, generation);
   if (!copy || ActsIn(copy->sentTo)) return false;
   // The window it went to has closed (or a modal one blocks it) since.
   Place(*copy, sends);

@@ -81,7 +81,7 @@ class Router {
   // A copy the watch sent came back from X. Whether it goes no further: the
   // window it went to has closed since, and it goes on to where the keys
   // are now (or waits for them).
-  bool CopyRead(bool press, std::uint8_t code, std::uint32_t time, std::vector<Send>& sends);
+  bool CopyRead(bool press, std::uint8_t code, std::uint32_t time, int generation, std::vector<Send>& sends);
   // Qt delivers `record`'s event to a window that has closed: it goes where
   // the keys are, or waits for them.
   void ToClosedWindow(Record& record, std::vector<Send>& sends);

@@ -33,6 +33,9 @@ quint64 KeyId(const QKeyEvent& event) {
   return event.nativeScanCode() != 0 ? event.nativeScanCode() : (quint64(1) << 32) | quint32(event.key());
 }
 
+// The generation of the copy the watch sent on that the event is (0: none).
+int CopyOf(const QKeyEvent& event) { return xkeys::CopyGenerationOf(event.nativeModifiers()); }
+
 }  // namespace
 
 bool SentOn(const QKeyEvent& event) { return event.nativeModifiers() & xkeys::kSentOnState; }
@@ -93,7 +96,7 @@ KeyRules::Sighting* KeyRules::SeenBefore(const QWidget* receiver, const QKeyEven
       continue;
     }
     if (it->key == event.key() && it->time == event.timestamp() && it->autoRepeat == event.isAutoRepeat() &&
-        it->sentOn == SentOn(event))
+        it->copy == CopyOf(event))
       return &*it;
   }
   return nullptr;
@@ -102,7 +105,7 @@ KeyRules::Sighting* KeyRules::SeenBefore(const QWidget* receiver, const QKeyEven
 KeyRules::Sighting& KeyRules::Sight(QWidget* receiver, const QKeyEvent& event, const xkeys::Record* x, bool swallowed) {
   const int loop = QThread::currentThread()->loopLevel();
   Sighting sighting{event.type(), event.key(), KeyId(event), loop, event.timestamp(), event.isAutoRepeat(),
-                    SentOn(event), &event, receiver, HomeWindow(receiver)};
+                    CopyOf(event), &event, receiver, HomeWindow(receiver)};
   sighting.swallowed = swallowed;
   sighting.serial = x ? x->serial : 0;
   if (!swallowed) {
@@ -140,10 +143,6 @@ bool KeyRules::WentDown(QWidget* home, const QKeyEvent& event, const xkeys::Reco
     key.window = home;
   }
   return !held;
-}
-
-void KeyRules::Forget(std::uint64_t serial) {
-  std::erase_if(sightings_, [serial](const Sighting& seen) { return seen.sentOn && seen.serial == serial; });
 }
 
 bool KeyRules::ClosedItsPopup(const Sighting& seen, QWidget* receiver) {

@@ -42,7 +42,7 @@ class KeyRules {
     int loop = 0;    // the depth of the event loop it was first seen in
     quint64 time = 0;
     bool autoRepeat = false;
-    bool sentOn = false;               // the watch sent it on
+    int copy = 0;                      // the watch sent it on: the generation of the copy
     const QKeyEvent* event = nullptr;  // tells only for events with no time stamp
     QPointer<QWidget> at;              // where it was first seen
     QPointer<QWidget> home;            // the window it came to
@@ -60,10 +60,6 @@ class KeyRules {
   // The first sighting of an event, at `receiver`, as X told of it (`x`;
   // null where the event is not X's). A swallowed one acts nowhere.
   Sighting& Sight(QWidget* receiver, const QKeyEvent& event, const xkeys::Record* x, bool swallowed = false);
-
-  // A new copy of X's record `serial` is on its way: the copies before it
-  // are done with, and the new one is a new event though it reads the same.
-  void Forget(std::uint64_t serial);
 
   // Whether the key event first came to a popup (a menu, a combo box's
   // list) that has closed since, and now comes to a window beneath: a key

@@ -37,7 +37,8 @@ RawEvent CopyFor(const Record& record, std::uint32_t window) {
   copy[0] &= ~kSentBit;
   Write32(copy.data(), 12, window);
   Write32(copy.data(), 16, 0);  // no child window: Qt takes the window itself
-  Write16(copy.data(), 28, Read16(copy.data(), 28) | kSentOnState);
+  const std::uint16_t generation = std::uint16_t((CopyGeneration(record.copies) - 1) << kCopyGenerationShift);
+  Write16(copy.data(), 28, std::uint16_t((Read16(copy.data(), 28) & ~kCopyGenerationBits) | kSentOnState | generation));
   return copy;
 }
 
@@ -97,9 +98,10 @@ void Log::Clock(std::uint32_t time) {
   clockKnown_ = true;
 }
 
-Record* Log::Pending(bool press, std::uint8_t code, std::uint32_t time, bool copy) {
+Record* Log::Pending(bool press, std::uint8_t code, std::uint32_t time, int copy) {
   for (Record& record : records_) {
     if (record.press != press || record.code != code || record.time != time) continue;
+    if (copy && (!record.copies || CopyGeneration(record.copies) != copy)) continue;
     if (copy ? record.copyPending && !record.copyInFlight && !record.copyPassed
              : record.originalPending && !record.originalPassed)
       return &record;
@@ -107,7 +109,7 @@ Record* Log::Pending(bool press, std::uint8_t code, std::uint32_t time, bool cop
   return nullptr;
 }
 
-Record* Log::Delivered(bool press, std::uint8_t code, std::uint32_t time, bool copy) {
+Record* Log::Delivered(bool press, std::uint8_t code, std::uint32_t time, int copy) {
   Record* record = Pending(press, code, time, copy);
   if (!record) return nullptr;
   // Qt delivers X's events in the order read: those of the same kind read
@@ -126,14 +128,15 @@ Record* Log::Delivered(bool press, std::uint8_t code, std::uint32_t time, bool c
   return record;
 }
 
-const Record* Log::InFlight(bool press, std::uint8_t code, std::uint32_t time) const {
-  for (const Record& record : records_)
-    if (record.copyInFlight && record.press == press && record.code == code && record.time == time) return &record;
-  return nullptr;
-}
-
-Record* Log::CopyBack(bool press, std::uint8_t code, std::uint32_t time) {
-  Record* copy = const_cast<Record*>(InFlight(press, code, time));
+Record* Log::CopyBack(bool press, std::uint8_t code, std::uint32_t time, int generation) {
+  Record* copy = nullptr;
+  for (Record& record : records_) {
+    if (record.copyInFlight && record.press == press && record.code == code && record.time == time &&
+        CopyGeneration(record.copies) == generation) {
+      copy = &record;
+      break;
+    }
+  }
   if (!copy) return nullptr;
   for (Record& record : records_) {
     if (&record == copy) break;
@@ -147,6 +150,7 @@ void Log::Take(Record& record) { record.originalPending = false; }
 
 void Log::SendOn(Record& record, std::uint32_t to) {
   record.sentOn = true;
+  ++record.copies;
   record.sentTo = to;
   record.copyPending = true;
   record.copyInFlight = true;

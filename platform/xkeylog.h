@@ -46,6 +46,7 @@ struct Record {
   bool copyPending = false;     // a copy is on its way or has yet to be delivered
   bool copyInFlight = false;    // that copy has yet to come back from X
   bool sentOn = false;          // a copy was sent: it acts, not the event X sent
+  std::uint8_t copies = 0;      // copies sent so far: the last is the one that acts
   std::uint32_t sentTo = 0;     // the window the copy went to
   bool waiting = false;         // waits for the next window of the program to get the keys
   // Qt delivered a later event of the kind (X's own, or a copy): Qt dropped
@@ -91,13 +92,14 @@ class Log {
   // order read, so the first still pending is it, also among presses of
   // one key stamped in the same millisecond. Null where X sent no such
   // event (another desktop's, or a test's own).
-  Record* Delivered(bool press, std::uint8_t code, std::uint32_t time, bool copy);
+  // A copy is known by its generation (`copy`, from 1): a copy Qt brings
+  // after a later one was sent is not the one that acts, and is no
+  // record's (null).
+  Record* Delivered(bool press, std::uint8_t code, std::uint32_t time, int copy);
   // A copy sent on came back from X (read, not yet delivered): its record,
   // or null where none is on its way. X keeps the order sent, so the copies
   // sent before it are back too (or lost).
-  Record* CopyBack(bool press, std::uint8_t code, std::uint32_t time);
-  // The record whose copy on its way reads so, if any.
-  const Record* InFlight(bool press, std::uint8_t code, std::uint32_t time) const;
+  Record* CopyBack(bool press, std::uint8_t code, std::uint32_t time, int copy);
 
   // What becomes of a key event.
   // The event X sent goes no further: the watch took it as read.
@@ -127,7 +129,7 @@ class Log {
   static constexpr std::size_t kMostKept = 4 * kKept;
 
  private:
-  Record* Pending(bool press, std::uint8_t code, std::uint32_t time, bool copy);
+  Record* Pending(bool press, std::uint8_t code, std::uint32_t time, int copy);
   void Prune();
 
   bool detectableRepeat_;
@@ -159,6 +161,17 @@ inline constexpr std::uint8_t kFocusModeNormal = 0;
 // The bit of a key event's state that marks one the watch sent back: no key
 // or button sets it.
 inline constexpr std::uint16_t kSentOnState = 0x8000;
+// The bits of a copy's state that tell its generation (of four): those of
+// the wheel's buttons, which are never down while a key is (Qt reads no key
+// modifier from them).
+inline constexpr int kCopyGenerationShift = 11;
+inline constexpr std::uint16_t kCopyGenerationBits = 0x3 << kCopyGenerationShift;
+// The generation a copy sent as `copies`th carries, and the one a copy's
+// state tells (0: no copy).
+inline int CopyGeneration(int copies) { return 1 + (copies - 1) % 4; }
+inline int CopyGenerationOf(std::uint32_t state) {
+  return (state & kSentOnState) ? 1 + int((state & kCopyGenerationBits) >> kCopyGenerationShift) : 0;
+}
 
 std::uint32_t Read32(const unsigned char* event, std::size_t offset);
 std::uint16_t Read16(const unsigned char* event, std::size_t offset);

@@ -127,7 +127,7 @@ Outcome Replay(const std::vector<Step>& steps, FakeWindows& windows) {
         break;
       }
       case Step::Qt:
-        EXPECT_NE(log.Delivered(step.window, step.code, step.time, false), nullptr);
+        EXPECT_NE(log.Delivered(step.window, step.code, step.time, 0), nullptr);
         break;
       case Step::Hide:
         windows.states[step.window].shown = false;
@@ -146,13 +146,13 @@ Outcome Replay(const std::vector<Step>& steps, FakeWindows& windows) {
           RawEvent copy = CopyFor(record, send.to);
           copy[0] |= kSentBit;
           EXPECT_TRUE(IsSentOn(copy.data()));
-          router.CopyRead(record.press, record.code, record.time, sends);
+          router.CopyRead(record.press, record.code, record.time, CopyGeneration(record.copies), sends);
         }
         break;
       }
       case Step::QtClosed: {
         const bool press = step.time & 0x80000000u;
-        if (Record* record = log.Delivered(press, step.code, step.time & 0x7fffffffu, false))
+        if (Record* record = log.Delivered(press, step.code, step.time & 0x7fffffffu, 0))
           router.ToClosedWindow(*record, sends);
         break;
       }
@@ -366,13 +366,13 @@ TEST(XKeyLog, EventsOfOneStampAreMatchedInTheOrderRead) {
     log.Add(KeyEvent(false, 19, 500, kMain));
   }
   log.SendOn(log.Records()[2], kMain);
-  ASSERT_NE(log.CopyBack(true, 19, 500), nullptr);
-  EXPECT_FALSE(log.Delivered(true, 19, 500, false)->sentOn);
-  EXPECT_TRUE(log.Delivered(true, 19, 500, false)->sentOn);
-  EXPECT_FALSE(log.Delivered(true, 19, 500, false)->sentOn);
-  EXPECT_EQ(log.Delivered(true, 19, 500, false), nullptr);
-  EXPECT_EQ(log.Delivered(true, 19, 500, true)->serial, 3u);
-  EXPECT_EQ(log.Delivered(true, 19, 500, true), nullptr);
+  ASSERT_NE(log.CopyBack(true, 19, 500, 1), nullptr);
+  EXPECT_FALSE(log.Delivered(true, 19, 500, 0)->sentOn);
+  EXPECT_TRUE(log.Delivered(true, 19, 500, 0)->sentOn);
+  EXPECT_FALSE(log.Delivered(true, 19, 500, 0)->sentOn);
+  EXPECT_EQ(log.Delivered(true, 19, 500, 0), nullptr);
+  EXPECT_EQ(log.Delivered(true, 19, 500, 1)->serial, 3u);
+  EXPECT_EQ(log.Delivered(true, 19, 500, 1), nullptr);
 }
 
 // Qt dropped a key (its window was blocked): a later delivery passes it,
@@ -382,16 +382,39 @@ TEST(XKeyLog, AKeyQtDroppedIsNeverTakenForALaterDelivery) {
   Log log;
   log.Add(KeyEvent(true, 38, 100, kMain));
   log.Add(KeyEvent(true, 39, 110, kMain));
-  ASSERT_NE(log.Delivered(true, 39, 110, false), nullptr);
+  ASSERT_NE(log.Delivered(true, 39, 110, 0), nullptr);
   EXPECT_TRUE(log.Records()[0].originalPassed);
-  EXPECT_EQ(log.Delivered(true, 38, 100, false), nullptr);
+  EXPECT_EQ(log.Delivered(true, 38, 100, 0), nullptr);
 
   log.SendOn(log.Records()[0], kDialog);
   log.SendOn(log.Records()[1], kDialog);
-  ASSERT_NE(log.CopyBack(true, 39, 110), nullptr);  // the first came back before it
-  ASSERT_NE(log.Delivered(true, 39, 110, true), nullptr);
+  ASSERT_NE(log.CopyBack(true, 39, 110, 1), nullptr);  // the first came back before it
+  ASSERT_NE(log.Delivered(true, 39, 110, 1), nullptr);
   EXPECT_TRUE(log.Records()[0].copyPassed);
-  EXPECT_EQ(log.Delivered(true, 38, 100, true), nullptr);
+  EXPECT_EQ(log.Delivered(true, 38, 100, 1), nullptr);
+}
+
+// A key sent on again while Qt has yet to deliver its copy before: that
+// copy, when Qt brings it (as its key press after its offer as a shortcut
+// does), is no record's and acts nowhere; the new one acts. Each copy
+// carries its generation.
+TEST(XKeyLog, ACopyALaterCopyFollowedIsNoRecords) {
+  Log log;
+  Record& key = log.Add(KeyEvent(true, 38, 100, kMain));
+  log.SendOn(key, kDialog);
+  const RawEvent first = CopyFor(key, kDialog);
+  ASSERT_EQ(log.CopyBack(true, 38, 100, CopyGenerationOf(Read16(first.data(), 28))), &key);
+  log.SendOn(key, kMain);
+  const RawEvent second = CopyFor(key, kMain);
+  EXPECT_NE(CopyGenerationOf(Read16(first.data(), 28)), CopyGenerationOf(Read16(second.data(), 28)));
+  EXPECT_EQ(log.CopyBack(true, 38, 100, CopyGenerationOf(Read16(first.data(), 28))), nullptr);
+  ASSERT_EQ(log.CopyBack(true, 38, 100, CopyGenerationOf(Read16(second.data(), 28))), &key);
+  EXPECT_EQ(log.Delivered(true, 38, 100, CopyGenerationOf(Read16(first.data(), 28))), nullptr);
+  EXPECT_EQ(log.Delivered(true, 38, 100, CopyGenerationOf(Read16(second.data(), 28))), &key);
+  // A copy's state keeps the keys' and buttons' own bits.
+  Record& shifted = log.Add(KeyEvent(true, 38, 200, kMain, 0x101));
+  log.SendOn(shifted, kDialog);
+  EXPECT_EQ(Read16(CopyFor(shifted, kDialog).data(), 28) & 0x7ff, 0x101);
 }
 
 // A key whose copy is on its way, or that waits, stays in the log however
@@ -409,9 +432,9 @@ TEST(XKeyLog, AKeyOnItsWayOrWaitingOutlastsTheLogsSize) {
   EXPECT_NE(log.BySerial(1), nullptr);
   EXPECT_EQ(log.BySerial(2), nullptr);
   EXPECT_NE(log.BySerial(3), nullptr);
-  Record* copy = log.CopyBack(true, 38, 100);
+  Record* copy = log.CopyBack(true, 38, 100, 1);
   ASSERT_NE(copy, nullptr);
-  EXPECT_EQ(log.Delivered(true, 38, 100, true), copy);
+  EXPECT_EQ(log.Delivered(true, 38, 100, 1), copy);
 }
 
 // The copies are sent only to a window the program still has: one that went
