@@ -190,6 +190,16 @@ class Burst : public QObject {
     typing_.start(QStringLiteral("xdotool"), QStringList{"key", "--delay", delay, "--"} + keys);
     sent_ = true;
   }
+  // The same with the program stopped meanwhile (SIGSTOP) and let go on
+  // `stoppedS` seconds after the keys are sent: it reads them all at once.
+  void SendWhileStopped(const char* delay, const QStringList& keys, double stoppedS) {
+    QStringList quoted;
+    for (const QString& key : keys) quoted << "'" + key + "'";
+    const QString script = QString("kill -STOP $PPID; xdotool key --delay %1 -- %2; sleep %3; kill -CONT $PPID")
+                               .arg(delay, quoted.join(' '), QString::number(stoppedS, 'f', 1));
+    typing_.start(QStringLiteral("sh"), {"-c", script});
+    sent_ = true;
+  }
   // No keys: what comes up meanwhile is what is noted.
   void Watch() { sent_ = true; }
   bool Sent() const { return sent_; }
@@ -408,8 +418,81 @@ class LivePurlexKeys : public WindowTest {
     return xset.waitForFinished(3000) && xset.exitCode() == 0;
   }
 
+  // The Z purlin windows the project window opens, counted, with the Sheet
+  // No. each read as it closed.
+  void CountPurlinWindows() {
+    frmMain::RegisterDesignWindow(0, [this](QWidget* parent) {
+      ++purlins_;
+      frmPurlin window(parent);
+      window.exec();
+      sheets_ << window.Text2[0]->text();
+    });
+  }
+  // Alt+O (OK) in a Z purlin window, then Alt+S A Z in the project window.
+  static inline const QStringList kOkThenAddSection = {"alt+o", "alt+s", "a", "z"};
+  // How they end at a user's pace, the project window's box `focused`
+  // having the keys: OK saves K0 and closes the window, and Alt+S A Z, read
+  // by the project window once it has the keys again, opens a second Z
+  // purlin window; no box of the project window changes, no menu is left
+  // open, and nothing acts once the keys are given back.
+  static QString OkThenAddSectionEnds(int focused) {
+    return QString(
+               "2 Z purlin windows; up: Z purlin window, Sheet No. [], keys in Text2(0); menu none | closed with "
+               "Sheet No. [K0|]; said []; keys in Text1(%1); 2 Z purlin windows; sections [K0]; header as before | "
+               "given back: up: nothing; menu none; as it was")
+        .arg(focused);
+  }
+  // One run: the project window's box `focused` with the keys, a Z purlin
+  // window opened over it (Section > Add Section > Z Purlin, at a user's
+  // pace) with K0 typed in Sheet No., then `send` sends the keys. How they
+  // ended.
+  QString OkThenAddSection(frmMain& project, int focused, const std::function<void(Burst&)>& send) {
+    testenv::NewKeyboardSession();
+    ResetProject(project);
+    Activate(&project);
+    project.Text1[size_t(focused)]->setFocus(Qt::OtherFocusReason);
+    Settle();
+    const QStringList before = HeaderOf(project);
+    purlins_ = 0;
+    sheets_.clear();
+    desktop.said.clear();
+    Burst burst([&] { return QString("%1 Z purlin windows; up: %2; menu %3").arg(purlins_).arg(UpNow(), MenuNow()); });
+    QString typed;
+    // The first window, typed into at a user's pace, sends the keys.
+    testenv::ModalDriver first([&](QWidget* modal) {
+      auto* purlin = qobject_cast<frmPurlin*>(modal);
+      if (!purlin || burst.Sent()) return false;
+      Xdo(QStringList{"mousemove"} + NativeAt(purlin->Text2[0]));
+      Xdo({"click", "1"});
+      Xdo({"type", "--delay", kUsersPace, "K0"});
+      (void)QTest::qWaitFor([&] { return purlin->Text2[0]->text() == "K0"; }, 5000);
+      typed = purlin->Text2[0]->text();
+      send(burst);
+      return true;
+    });
+    QProcess opening;
+    opening.start(QStringLiteral("xdotool"), {"key", "--delay", kUsersPace, "alt+s", "a", "z"});
+    if (!burst.Ended()) return QStringLiteral("no Z purlin window came up, or one stayed");
+    if (typed != "K0") return "typed " + typed;
+    (void)QTest::qWaitForWindowActive(&project, 2000);
+    Settle(200);
+    const auto state = [&] {
+      return QString("%1 Z purlin windows; sections [%2]; header %3")
+          .arg(purlins_)
+          .arg(Sections(), HeaderChanges(project, before));
+    };
+    const QString after = state();
+    const QString closed = QString("closed with Sheet No. [%1]; said [%2]; keys in %3")
+                               .arg(sheets_.join('|'), desktop.said.join('|'), FocusName());
+    const QString late =
+        GivenBack(&project, [&] { return state() == after ? QString("; as it was") : "; now " + state(); });
+    return burst.ends + " | " + closed + "; " + after + " | given back: " + late;
+  }
+
   NotingDesktop desktop;
   QStringList repeat_;
+  int purlins_ = 0;
+  QStringList sheets_;
 };
 
 // The project window's Customer box holding Acme Ltd, or its Basic snow
@@ -420,74 +503,43 @@ class LivePurlexKeys : public WindowTest {
 // project window once it has the keys again, opens a second Z purlin
 // window; no box of the project window changes, no menu is left open.
 TEST_F(LivePurlexKeys, OkThenAddSectionEndAsAtAUsersPace) {
-  int purlins = 0;
-  QStringList sheets;  // Sheet No. of each Z purlin window as it closed
-  frmMain::RegisterDesignWindow(0, [&](QWidget* parent) {
-    ++purlins;
-    frmPurlin window(parent);
-    window.exec();
-    sheets << window.Text2[0]->text();
-  });
+  CountPurlinWindows();  // before the project window is made: it builds its menus from them
   frmMain& project = ProjectWindow();
-  const QStringList keys = {"alt+o", "alt+s", "a", "z"};
   for (int focused : {3, 7}) {
     const std::string road = project.Text1[size_t(focused)]->accessibleName().toStdString() + " focused, K0 typed, " +
-                             keys.join(' ').toStdString();
+                             kOkThenAddSection.join(' ').toStdString();
     PaceReport report(road);
-    const QString expected =
-        QString(
-            "2 Z purlin windows; up: Z purlin window, Sheet No. [], keys in Text2(0); menu none | closed with Sheet "
-            "No. [K0|]; said []; keys in Text1(%1); 2 Z purlin windows; sections [K0]; header as before | given back: "
-            "up: nothing; menu none; as it was")
-            .arg(focused);
+    const QString expected = OkThenAddSectionEnds(focused);
     for (const Pace& pace : kPaces) {
       for (int run = 1; run <= pace.runs; ++run) {
         SCOPED_TRACE(road + ", --delay " + pace.delay + ", run " + std::to_string(run));
-        testenv::NewKeyboardSession();
-        ResetProject(project);
-        Activate(&project);
-        project.Text1[size_t(focused)]->setFocus(Qt::OtherFocusReason);
-        Settle();
-        const QStringList before = HeaderOf(project);
-        purlins = 0;
-        sheets.clear();
-        desktop.said.clear();
-        Burst burst(
-            [&] { return QString("%1 Z purlin windows; up: %2; menu %3").arg(purlins).arg(UpNow(), MenuNow()); });
-        QString typed;
-        // The first window, typed into at a user's pace, sends the keys.
-        testenv::ModalDriver first([&](QWidget* modal) {
-          auto* purlin = qobject_cast<frmPurlin*>(modal);
-          if (!purlin || burst.Sent()) return false;
-          Xdo(QStringList{"mousemove"} + NativeAt(purlin->Text2[0]));
-          Xdo({"click", "1"});
-          Xdo({"type", "--delay", kUsersPace, "K0"});
-          (void)QTest::qWaitFor([&] { return purlin->Text2[0]->text() == "K0"; }, 5000);
-          typed = purlin->Text2[0]->text();
-          burst.Send(pace.delay, keys);
-          return true;
-        });
-        QProcess opening;
-        opening.start(QStringLiteral("xdotool"), {"key", "--delay", kUsersPace, "alt+s", "a", "z"});
-        ASSERT_TRUE(burst.Ended()) << "no Z purlin window came up, or one stayed";
-        ASSERT_EQ(typed.toStdString(), "K0");
-        (void)QTest::qWaitForWindowActive(&project, 2000);
-        Settle(200);
-        const auto state = [&] {
-          return QString("%1 Z purlin windows; sections [%2]; header %3")
-              .arg(purlins)
-              .arg(Sections(), HeaderChanges(project, before));
-        };
-        const QString after = state();
-        const QString closed = QString("closed with Sheet No. [%1]; said [%2]; keys in %3")
-                                   .arg(sheets.join('|'), desktop.said.join('|'), FocusName());
-        const QString late =
-            GivenBack(&project, [&] { return state() == after ? QString("; as it was") : "; now " + state(); });
-        const QString ends = burst.ends + " | " + closed + "; " + after + " | given back: " + late;
+        const QString ends =
+            OkThenAddSection(project, focused, [&](Burst& burst) { burst.Send(pace.delay, kOkThenAddSection); });
         report.Add(std::string("--delay ") + pace.delay, ends, expected);
         EXPECT_EQ(ends.toStdString(), expected.toStdString());
         EXPECT_TRUE(project.isVisible());
       }
+    }
+  }
+}
+
+// The same keys at 0 ms while the program is stopped (SIGSTOP, then SIGCONT
+// half a second or three seconds on, longer than a key ever waits for a
+// window): it reads them all at once, late, and they end as at a user's
+// pace; none is lost for the time they waited on the program.
+TEST_F(LivePurlexKeys, OkThenAddSectionTypedWhileTheProgramIsStoppedEndAsAtAUsersPace) {
+  CountPurlinWindows();  // before the project window is made: it builds its menus from them
+  frmMain& project = ProjectWindow();
+  const int focused = 3;
+  const QString expected = OkThenAddSectionEnds(focused);
+  PaceReport report("Customer focused, K0 typed, the program stopped, " + kOkThenAddSection.join(' ').toStdString());
+  for (double stoppedS : {0.5, 3.0}) {
+    for (int run = 1; run <= 3; ++run) {
+      SCOPED_TRACE("stopped " + std::to_string(stoppedS) + " s, run " + std::to_string(run));
+      const QString ends = OkThenAddSection(
+          project, focused, [&](Burst& burst) { burst.SendWhileStopped("0", kOkThenAddSection, stoppedS); });
+      report.Add("stopped " + QString::number(stoppedS, 'f', 1).toStdString() + " s", ends, expected);
+      EXPECT_EQ(ends.toStdString(), expected.toStdString());
     }
   }
 }
