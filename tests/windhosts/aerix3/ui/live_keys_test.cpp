@@ -489,8 +489,8 @@ QStringList KeysOf(const QString& text) {
 
 // What a run of keys did, noted 2 s after the last key (all it does is
 // done by then), 3 s later, and 1.5 s after the keys were given back to
-// the main window; and, at the first, what it left (a menu open) and which
-// window X gave the keys to.
+// the main window; and, at the first, what it left (a menu open), the
+// program's window on top and the window X gave the keys to.
 struct RunEnds {
   QString ends;  // what it did and left
   QString done, later, keysBack;
@@ -557,7 +557,8 @@ class KeysRun : public QObject {
       case Phase::Done:
         if (clock_.elapsed() < 2000) return;
         ends.done = did_();
-        ends.ends = ends.done + "; menu " + MenuLeft();
+        ends.ends = ends.done + "; menu " + MenuLeft() + "; on top " +
+                    (QApplication::activeModalWidget() ? NameOf(QApplication::activeModalWidget()) : NameOf(&main_));
         xdo_.start(QStringLiteral("xdotool"), {"getwindowfocus"});
         phase_ = Phase::Focus;
         return;
@@ -713,7 +714,7 @@ TEST_F(LiveAerix3Keys, KeysAfterSaveAsOverASiteFileEndAsAtAUsersPace) {
   const QString atUsersPace =
       "file SH609543 [No title]; files [Site0000111.Kwo]; messages [Site0000111.Kwo already exists. Do you want to "
       "replace it?]; said []; file window gone; editors 1, up, Title [No title]; site SH609543 [No title]; menu none; "
-      "keys with ArxEdit2F";
+      "on top ArxEdit2F; keys with ArxEdit2F";
   const QString otherOpened =
       "site NY342151 [Other site], caption [" + caption + " - Other site]; file window gone; editor none up";
   int run = 0, pathInATitle = 0, otherNotOpened = 0;
@@ -793,9 +794,11 @@ TEST_F(LiveAerix3Keys, KeysAfterTheSiteEditorClosesEndAsAtAUsersPace) {
   };
   const Road roads[] = {
       {{"T", "3", "Return", "alt+d", "e"},
-       "editors 2, up, Title [T3]; messages []; said []; site SH609543 [T3]; menu none; keys with ArxEdit2F"},
+       "editors 2, up, Title [T3]; messages []; said []; site SH609543 [T3]; menu none; on top ArxEdit2F; keys with "
+       "ArxEdit2F"},
       {{"Escape", "alt+d", "e"},
-       "editors 2, up, Title [Keys]; messages []; said []; site SH609543 [Keys]; menu none; keys with ArxEdit2F"},
+       "editors 2, up, Title [Keys]; messages []; said []; site SH609543 [Keys]; menu none; on top ArxEdit2F; keys "
+       "with ArxEdit2F"},
   };
   for (const Road& road : roads) {
     EachPaceEndsAsAtAUsers("the site editor, " + road.keys.join(' ').toStdString(), kPaces, road.ends,
@@ -845,7 +848,8 @@ TEST_F(LiveAerix3Keys, KeysAfterAReportToFileEndAsAtAUsersPace) {
   testenv::UseDesktop saying(desktop);
   const QString atUsersPace =
       "report file written; files [Rep0000111.RTF]; messages [Existing file will be overwritten]; said [Existing file "
-      "will be overwritten]; file window gone; editors 1, up, Title [No title]; menu none; keys with ArxEdit2F";
+      "will be overwritten]; file window gone; editors 1, up, Title [No title]; menu none; on top ArxEdit2F; keys with "
+      "ArxEdit2F";
   int run = 0;
   const std::vector<Pace> paces = {{kUsersPace, 1}, {"40", 3}, {"12", 3}, {"0", 10}};
   EachPaceEndsAsAtAUsers("Reporting > File over a report file, Return y alt+d e", paces, atUsersPace,
