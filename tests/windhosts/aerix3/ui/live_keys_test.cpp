@@ -34,6 +34,7 @@
 #include <QTableWidget>
 #include <QTest>
 #include <QTimer>
+#include <QWindow>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -531,6 +532,8 @@ class KeysRun : public QObject {
   QString afterFollowOn;
   QStringList messages;  // the text of each message as it came up
   int editors = 0;       // site editors opened
+  int fileWindows = 0;   // file windows opened
+  int fileWindowsBeforeFollowOn = 0;
 
  private:
   enum class Phase { Laying, Keys, Done, Focus, Later, Back, FollowOn, Closing, Over };
@@ -541,6 +544,7 @@ class KeysRun : public QObject {
     if (!window->isWindow()) return false;
     if (window->objectName() == QLatin1String("ArxEdit2F")) ++editors;
     if (auto* box = qobject_cast<QMessageBox*>(window)) messages << OneLine(box->text());
+    if (qobject_cast<QFileDialog*>(window)) ++fileWindows;
     return false;
   }
 
@@ -591,6 +595,7 @@ class KeysRun : public QObject {
           // would, and a moment for the program to hear of it.
           QWidget* top = QApplication::activeModalWidget();
           if (!top) top = &main_;
+          fileWindowsBeforeFollowOn = fileWindows;
           xdo_.start(QStringLiteral("xdotool"), QStringList{"windowactivate", "--sync", QString::number(top->winId()),
                                                             "sleep", "0.3", "key", "--delay", followOnDelay, "--"} +
                                                     followOn);
@@ -667,15 +672,40 @@ void EachPaceEndsAsAtAUsers(const std::string& road, const std::vector<Pace>& pa
   std::cout << "[ paces    ] " << road << ": " << tally << std::endl;
 }
 
+// The program's windows as Qt has them: those shown, the modal ones, the
+// active one; and the window X gives the keys to.
+std::string WindowsNow() {
+  QStringList shown;
+  for (QWindow* window : QGuiApplication::topLevelWindows())
+    if (window->isVisible())
+      shown << window->objectName() + (window->modality() != Qt::NonModal ? " (modal)" : "");
+  QString focus;
+  Xdo({"getwindowfocus"}, &focus);
+  QWidget* active = QApplication::activeWindow();
+  QWindow* modal = QGuiApplication::modalWindow();
+  return QString("shown [%1], modal %2, active %3, popup %4, X's keys with %5")
+      .arg(shown.join('|'), modal ? modal->objectName() : QStringLiteral("none"),
+           active ? NameOf(active) : QStringLiteral("none"),
+           QApplication::activePopupWidget() ? NameOf(QApplication::activePopupWidget()) : QStringLiteral("none"),
+           KeysWith(focus))
+      .toStdString();
+}
+
+// The window given the keys.
+::testing::AssertionResult KeysTo(TAerix3F& w) {
+  Xdo({"windowactivate", "--sync", QString::number(w.winId())});
+  if (!QTest::qWaitForWindowActive(&w))
+    return ::testing::AssertionFailure() << "the window did not get the keys: " << WindowsNow();
+  Settle();
+  return ::testing::AssertionSuccess();
+}
+
 // The window's own site again, Save offered, and the window given the keys.
 ::testing::AssertionResult Fresh(TAerix3F& w, const std::string& site) {
   if (!w.LoadSiteFile(site)) return ::testing::AssertionFailure() << "the site did not load";
   w.SetSaveEnabled(true);
   testenv::NewKeyboardSession();
-  Xdo({"windowactivate", "--sync", QString::number(w.winId())});
-  if (!QTest::qWaitForWindowActive(&w)) return ::testing::AssertionFailure() << "the window did not get the keys";
-  Settle();
-  return ::testing::AssertionSuccess();
+  return KeysTo(w);
 }
 
 // On the next file window: `path` typed over the name offered at a user's
@@ -716,7 +746,7 @@ TEST_F(LiveAerix3Keys, KeysAfterSaveAsOverASiteFileEndAsAtAUsersPace) {
       "replace it?]; said []; file window gone; editors 1, up, Title [No title]; site SH609543 [No title]; menu none; "
       "on top ArxEdit2F; keys with ArxEdit2F";
   const QString otherOpened =
-      "site NY342151 [Other site], caption [" + caption + " - Other site]; file window gone; editor none up";
+      "site NY342151 [Other site], caption [" + caption + " - Other site]; file windows opened 1, gone; editor none up";
   int run = 0, pathInATitle = 0, otherNotOpened = 0;
   EachPaceEndsAsAtAUsers("Save As over a site file, Return y alt+d e", kPaces, atUsersPace, [&](const char* delay) {
     const std::string dir = folder_ + "save" + std::to_string(++run) + "/";
@@ -741,9 +771,11 @@ TEST_F(LiveAerix3Keys, KeysAfterSaveAsOverASiteFileEndAsAtAUsersPace) {
     // where the keys go. At 0 ms after the others.
     keys.followOnDelay = delay == std::string(kUsersPace) ? kUsersPace : "0";
     keys.follow = [&] {
-      return QString("site %1 [%2], caption [%3]; file window %4; editor %5")
+      return QString("site %1 [%2], caption [%3]; file windows opened %4, %5; editor %6")
           .arg(QString::fromStdString(w->ArxX1().get_SiteID()), QString::fromStdString(w->ArxX1().get_Title()),
-               w->windowTitle(), FileWindowState(), SiteEditorState());
+               w->windowTitle())
+          .arg(keys.fileWindows - keys.fileWindowsBeforeFollowOn)
+          .arg(FileWindowState(), SiteEditorState());
     };
     const QString path = QString::fromStdString(target);
     QString typed;
@@ -863,9 +895,7 @@ TEST_F(LiveAerix3Keys, KeysAfterAReportToFileEndAsAtAUsersPace) {
     w->LastFolder = folder_;
     desktop.said.clear();
     testenv::NewKeyboardSession();
-    Xdo({"windowactivate", "--sync", QString::number(w->winId())});
-    EXPECT_TRUE(QTest::qWaitForWindowActive(w.get()));
-    Settle();
+    EXPECT_TRUE(KeysTo(*w));
     KeysRun* watch = nullptr;
     KeysRun keys(*w, [&] {
       const std::string text = Slurp(target);
@@ -950,8 +980,7 @@ TEST_F(LiveAerix3Keys, AHeldButtonLetterClicksOnceAndAnUntakenOneTypesNothing) {
   for (const Hold& hold : holds) {
     SCOPED_TRACE(std::string(hold.key) + (hold.held ? " held " : " tapped ") +
                  (hold.inTitle ? "in the Title box" : "on a step"));
-    Xdo({"windowactivate", "--sync", QString::number(w->winId())});
-    ASSERT_TRUE(QTest::qWaitForWindowActive(w.get()));
+    ASSERT_TRUE(KeysTo(*w));
     testenv::NewKeyboardSession();
     bool up = false, stayed = false;
     int heard = 0;
