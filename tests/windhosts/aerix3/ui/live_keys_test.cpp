@@ -112,7 +112,6 @@ class LiveAerix3Keys : public ::testing::Test {
     return w;
   }
 
-
   static bool Xset(const QStringList& arguments, QString* output = nullptr) {
     QProcess xset;
     xset.start(QStringLiteral("xset"), arguments);
@@ -753,6 +752,12 @@ TEST_F(LiveAerix3Keys, KeysAfterSaveAsOverASiteFileEndAsAtAUsersPace) {
     std::filesystem::create_directories(dir);
     const std::string target = dir + "Site0000111.Kwo";
     std::ofstream(target, std::ios::binary) << "[Site parameters]\r\nSiteID=NY342151\r\nTitle=To be replaced\r\n";
+    // Letters typed into its File menu may exit the program: a new one,
+    // the old one gone before its control.
+    if (!w->isVisible()) {
+      w.reset();
+      w = WindowWithASite();
+    }
     EXPECT_TRUE(Fresh(*w, folder_ + "site.Kwo"));
     w->LastFolder = folder_;
     desktop.said.clear();
@@ -771,7 +776,8 @@ TEST_F(LiveAerix3Keys, KeysAfterSaveAsOverASiteFileEndAsAtAUsersPace) {
     // where the keys go. At 0 ms after the others.
     keys.followOnDelay = delay == std::string(kUsersPace) ? kUsersPace : "0";
     keys.follow = [&] {
-      return QString("site %1 [%2], caption [%3]; file windows opened %4, %5; editor %6")
+      return QString("%1site %2 [%3], caption [%4]; file windows opened %5, %6; editor %7")
+          .arg(w->isVisible() ? QString() : QStringLiteral("the window closed; "))
           .arg(QString::fromStdString(w->ArxX1().get_SiteID()), QString::fromStdString(w->ArxX1().get_Title()),
                w->windowTitle())
           .arg(keys.fileWindows - keys.fileWindowsBeforeFollowOn)
