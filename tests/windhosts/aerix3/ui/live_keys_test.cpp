@@ -615,10 +615,10 @@ class KeysRun : public QObject {
         if (!up) up = QApplication::activeModalWidget();
         if (up == &main_) up = nullptr;
         if (!up) {
-          // Nothing up for a while: a window the keys open late comes up
+          // Nothing up for a second: a window the keys open late comes up
           // meanwhile, and goes too.
           if (!clock_.isValid()) clock_.start();
-          if (clock_.elapsed() > 300) phase_ = Phase::Over;
+          if (clock_.elapsed() > 1000) phase_ = Phase::Over;
           return;
         }
         clock_.invalidate();
