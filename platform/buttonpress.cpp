@@ -313,13 +313,17 @@ class PressWatch : public KeyWatch, public QAbstractNativeEventFilter, public xk
   // them. X's go where X has the keys now, or wait for the window it gives
   // them to next (the router decides). A completion list hands its keys to
   // its box, shown or not: that box's window decides. Where the desktop is
-  // not X, a popup's keys go where Qt has the keys. Whether the event went
-  // elsewhere.
+  // not X, a popup's keys go where Qt has the keys. A closed completion
+  // list whose box's window a modal one blocks now (the list's Return
+  // opened a question) is closed too: Qt blocks no popup, and the list
+  // would hand the key to the box. Whether the event went elsewhere.
   bool ToClosedWindow(QWidget* receiver, QKeyEvent* event, xkeys::Record* x) {
     const QWidget* closed = HomeWindow(receiver);
+    const bool listClosed = closed != receiver->window() && !receiver->window()->isVisible() &&
+                            BlockedByModal(closed->windowHandle());
     // Alt, Shift and the like do nothing alone: Qt has read the state they
     // leave, and they stay where they came.
-    if (closed->isVisible() || IsModifierKey(event->key())) return false;
+    if ((closed->isVisible() && !listClosed) || IsModifierKey(event->key())) return false;
     if (x) {
       // This delivery goes no further (nor its key press after its offer as
       // a shortcut).
@@ -330,7 +334,7 @@ class PressWatch : public KeyWatch, public QAbstractNativeEventFilter, public xk
       ArmExpiry();
       return true;
     }
-    if (event->timestamp() == 0 || closed->windowType() != Qt::Popup) return false;
+    if (event->timestamp() == 0 || (closed->windowType() != Qt::Popup && !listClosed)) return false;
     QWidget* now = KeysNow();
     if (!now || now->window() == closed) return false;
     // Judged where it goes: a key held there repeats there.

@@ -201,6 +201,9 @@ struct XKeySeen {
   quint32 code, time;
   quint32 window;  // X sent it there
   bool kept;       // the program kept it: Qt never sees it
+  // The window as Qt read the event for it: Qt delivers it there though
+  // the window has closed since.
+  QPointer<QWidget> to;
 };
 inline std::vector<XKeySeen>& ReadAheadXKeys() {
   static std::vector<XKeySeen> seen;
@@ -226,12 +229,14 @@ inline bool XKeyEvent(unsigned char kind, Qt::Key key, quint64 time, Qt::Keyboar
 // X's release and press of a key, read before Qt delivers them; sent where
 // X sends keys now.
 inline void XKeyRelease(Qt::Key key, quint64 time, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
-  const quint32 window = XWindowOf(XKeyWindow());
-  ReadAheadXKeys().push_back({3, KeyCode(key), XTime(time), window, XKeyEvent(3, key, time, modifiers, window)});
+  QWidget* to = XKeyWindow();
+  const quint32 window = XWindowOf(to);
+  ReadAheadXKeys().push_back({3, KeyCode(key), XTime(time), window, XKeyEvent(3, key, time, modifiers, window), to});
 }
 inline void XKeyPress(Qt::Key key, quint64 time, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
-  const quint32 window = XWindowOf(XKeyWindow());
-  ReadAheadXKeys().push_back({2, KeyCode(key), XTime(time), window, XKeyEvent(2, key, time, modifiers, window)});
+  QWidget* to = XKeyWindow();
+  const quint32 window = XWindowOf(to);
+  ReadAheadXKeys().push_back({2, KeyCode(key), XTime(time), window, XKeyEvent(2, key, time, modifiers, window), to});
 }
 // X's event for this key event, if it was read ahead already (it is then
 // done with).
@@ -438,7 +443,7 @@ inline void DeliverKey(QEvent::Type type, Qt::Key key, Qt::KeyboardModifiers mod
       DeliverSentBack();
       return;
     }
-    if (!target) window = WindowOfX(seen->window);
+    if (!target) window = seen->to;
   } else if (!window) {
     // No window of the program has the keys: X sends them elsewhere.
     KeyOnKeyboard(type == QEvent::KeyPress, key);

@@ -116,6 +116,34 @@ TEST(FileWindowKeys, TheFullPathTypedAndReturnWithTheListShowingSavesOverTheFile
   }
 }
 
+// Return with the list showing over a file there, then Y for the question
+// Return opens, typed at once: the keys after Return were sent to the list
+// while it showed, but the question has them, not the name box behind it.
+// Y answers it and the file is chosen under the name typed.
+TEST(FileWindowKeys, YTypedRightAfterReturnWithTheListShowingAnswersTheQuestion) {
+  const std::string folder = ProjectFolder();
+  const QString path = QString::fromStdString(folder + "/Proj0000.pxj");
+  for (const auto& [strokeMs, readAhead] : testenv::ToolPaces()) {
+    SCOPED_TRACE(testenv::PaceName(strokeMs, readAhead));
+    testenv::NewKeyboardSession();
+    QString name, asked;
+    const std::optional<std::string> chosen = RunFileWindow(true, folder, [&](QFileDialog* dialog, QLineEdit* box) {
+      ASSERT_TRUE(TypeUntilTheListShows(box, path));
+      testenv::ToolKeysAhead(dialog, {"Return", "y"}, strokeMs, readAhead, [&](QWidget* up) {
+        if (auto* question = qobject_cast<QMessageBox*>(up)) {
+          asked = question->text();
+          question->reject();
+        }
+      });
+      name = box->text();
+      if (dialog->isVisible()) dialog->reject();
+    });
+    EXPECT_EQ(name, path);
+    EXPECT_EQ(asked, "") << "the question is still up";
+    EXPECT_TRUE(SameFile(chosen, path.toStdString())) << (chosen ? *chosen : "nothing chosen");
+  }
+}
+
 // A name that matches no file is still refused with its message.
 TEST(FileWindowKeys, ANameOfNoFileTypedAndReturnIsRefused) {
   const std::string folder = ProjectFolder();
