@@ -55,11 +55,13 @@
 // sends carry no time of X's, and move no clock.
 //
 // A completion list hands its keys to its box, shown or not: they act
-// there as Qt delivers them. A key that closes a popup (a menu, a combo
-// box's list) acts there only: it goes no further when the popup has gone
-// by the time Qt offers it to the window beneath. Under an input method (ibus), which hands keys
-// back in its own time, it is asked to answer each key before the next is
-// read, so keys typed fast keep their order.
+// there as Qt delivers them, unless the list has closed and a modal window
+// (the question its Return opened) blocks the box's: then they wait for
+// that window. A key that closes a popup (a menu, a combo box's list) acts
+// there only: it goes no further when the popup has gone by the time Qt
+// offers it to the window beneath. Under an input method (ibus), which
+// hands keys back in its own time, it is asked to answer each key before
+// the next is read, so keys typed fast keep their order.
 //
 // One key event is judged once, when it is first seen, however many
 // widgets Qt or a widget hands it to (offered as a shortcut, then as a key
