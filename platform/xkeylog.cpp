@@ -114,12 +114,14 @@ Record* Log::Delivered(bool press, std::uint8_t code, std::uint32_t time, int co
   if (!record) return nullptr;
   // Qt delivers X's events in the order read: those of the same kind read
   // before it that are still pending went nowhere (Qt dropped them). They
-  // may still be sent on; no later delivery is theirs.
+  // may still be sent on; no later delivery is theirs. X's own come in the
+  // keys' order, copies in the order sent.
   for (Record& earlier : records_) {
-    if (&earlier == record) break;
     if (copy) {
-      if (!earlier.copyInFlight) earlier.copyPassed = true;
+      if (earlier.copyPending && !earlier.copyInFlight && earlier.sentOrder < record->sentOrder)
+        earlier.copyPassed = true;
     } else {
+      if (&earlier == record) break;
       earlier.originalPassed = true;
     }
   }
@@ -138,10 +140,10 @@ Record* Log::CopyBack(bool press, std::uint8_t code, std::uint32_t time, int gen
     }
   }
   if (!copy) return nullptr;
-  for (Record& record : records_) {
-    if (&record == copy) break;
-    record.copyInFlight = false;
-  }
+  // X brings copies back in the order sent: one sent before it and still
+  // on its way went nowhere (X refused it, its window gone).
+  for (Record& record : records_)
+    if (record.copyInFlight && record.sentOrder < copy->sentOrder) record.copyInFlight = false;
   copy->copyInFlight = false;
   return copy;
 }
@@ -152,6 +154,7 @@ void Log::SendOn(Record& record, std::uint32_t to) {
   record.sentOn = true;
   ++record.copies;
   record.sentTo = to;
+  record.sentOrder = ++copiesSent_;
   record.copyPending = true;
   record.copyInFlight = true;
   record.copyPassed = false;

@@ -48,6 +48,7 @@ struct Record {
   bool sentOn = false;          // a copy was sent: it acts, not the event X sent
   std::uint8_t copies = 0;      // copies sent so far: the last is the one that acts
   std::uint32_t sentTo = 0;     // the window the copy went to
+  std::uint64_t sentOrder = 0;  // when its copy was sent, among all copies sent
   bool waiting = false;         // waits for the next window of the program to get the keys
   // Qt delivered a later event of the kind (X's own, or a copy): Qt dropped
   // this one, which no delivery is then taken for.
@@ -135,6 +136,7 @@ class Log {
   bool detectableRepeat_;
   std::deque<Record> records_;  // oldest first
   std::uint64_t serial_ = 0;
+  std::uint64_t copiesSent_ = 0;
   std::bitset<256> down_;    // by X's key code
   std::bitset<256> unseen_;  // down since before the keys came
   std::uint32_t now_ = 0;

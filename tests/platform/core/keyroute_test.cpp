@@ -394,6 +394,47 @@ TEST(XKeyLog, AKeyQtDroppedIsNeverTakenForALaterDelivery) {
   EXPECT_EQ(log.Delivered(true, 38, 100, 1), nullptr);
 }
 
+// Copies come back and are delivered in the order sent, which is not the
+// keys' order once an earlier key is sent on again after a later one (its
+// first copy came to a window that closed as the later one was on its
+// way): the later key's copy coming first passes neither the earlier key's
+// copy on its way, nor, delivered, one come back and not yet delivered.
+TEST(XKeyLog, CopiesAreMatchedInTheOrderSentNotTheKeys) {
+  Log log;
+  Record& y = log.Add(KeyEvent(false, 29, 100, kMain));
+  Record& e = log.Add(KeyEvent(false, 26, 103, kMain));
+  log.SendOn(y, kDialog);
+  log.SendOn(e, kDialog);
+  ASSERT_EQ(log.CopyBack(false, 29, 100, 1), &y);
+  log.SendOn(y, kMain);  // Qt brought y's copy to the dialog, closed since
+  ASSERT_EQ(log.CopyBack(false, 26, 103, 1), &e);
+  ASSERT_EQ(log.CopyBack(false, 29, 100, 2), &y);
+  log.SendOn(e, kMain);  // the same for e
+  ASSERT_EQ(log.CopyBack(false, 26, 103, 2), &e);
+  // Sent in the order y, e: delivered so.
+  EXPECT_EQ(log.Delivered(false, 29, 100, 2), &y);
+  EXPECT_EQ(log.Delivered(false, 26, 103, 2), &e);
+
+  // e's copy sent before y's: e's delivery passes nothing of y's.
+  Record& d = log.Add(KeyEvent(true, 40, 200, kMain));
+  Record& f = log.Add(KeyEvent(true, 41, 201, kMain));
+  log.SendOn(f, kMain);
+  log.SendOn(d, kMain);
+  ASSERT_EQ(log.CopyBack(true, 41, 201, 1), &f);
+  ASSERT_EQ(log.CopyBack(true, 40, 200, 1), &d);
+  EXPECT_EQ(log.Delivered(true, 41, 201, 1), &f);
+  EXPECT_FALSE(d.copyPassed);
+  EXPECT_EQ(log.Delivered(true, 40, 200, 1), &d);
+  // A copy sent before another that came back first went nowhere (X
+  // refused it: its window had gone).
+  Record& g = log.Add(KeyEvent(true, 42, 300, kMain));
+  Record& h = log.Add(KeyEvent(true, 43, 301, kMain));
+  log.SendOn(h, kDialog);
+  log.SendOn(g, kMain);
+  ASSERT_EQ(log.CopyBack(true, 42, 300, 1), &g);
+  EXPECT_FALSE(h.copyInFlight);
+}
+
 // A key sent on again while Qt has yet to deliver its copy before: that
 // copy, when Qt brings it (as its key press after its offer as a shortcut
 // does), is no record's and acts nowhere; the new one acts. Each copy
