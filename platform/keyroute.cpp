@@ -45,12 +45,44 @@ void Router::Place(Record& record, std::vector<Send>& sends) {
     log_.Drop(record);
     return;
   }
-  if (const std::uint32_t to = KeysWindow()) {
+  if (const std::uint32_t to = KeysWindow(); to && !Behind(record, to)) {
     SendOn(record, to, sends);
+    SendWaiting(sends);
     return;
   }
   log_.Wait(record);
   if (record.press) pressPlaced_.set(record.code);
+}
+
+// A key that waits, or whose copy is on its way, could not act at once
+// where the keys are.
+bool Router::WaitsFor(const Record& record, std::uint32_t to) {
+  // A copy left where the keys are waits for them to move: no key behind
+  // it does.
+  return (record.waiting && record.Open() && !(record.sentOn && record.sentTo == to)) ||
+         (record.copyInFlight && record.sentTo != to);
+}
+
+// A key typed before it waits, or one's copy is on its way to a window
+// other than `to`: that window may close before the copy comes, and the
+// key go on after this one.
+bool Router::Behind(const Record& record, std::uint32_t to) const {
+  for (const Record& other : log_.Records()) {
+    if (other.serial >= record.serial) break;
+    if (WaitsFor(other, to)) return true;
+  }
+  return false;
+}
+
+// Keys waiting go on where the keys are, in the order typed, up to one
+// still on its way elsewhere.
+void Router::SendWaiting(std::vector<Send>& sends) {
+  const std::uint32_t to = KeysWindow();
+  if (!to) return;
+  for (Record& record : log_.Records()) {
+    if (record.copyInFlight && record.sentTo != to) return;
+    if (WaitsFor(record, to)) SendOn(record, to, sends);
+  }
 }
 
 // Where X sent it, it can act no more: the key holder, or a window closed
@@ -92,7 +124,12 @@ bool Router::KeyRead(Record& record, std::vector<Send>& sends) {
 
 bool Router::CopyRead(bool press, std::uint8_t code, std::uint32_t time, int generation, std::vector<Send>& sends) {
   Record* copy = log_.CopyBack(press, code, time, generation);
-  if (!copy || ActsIn(copy->sentTo)) return false;
+  if (!copy) return false;
+  if (ActsIn(copy->sentTo)) {
+    // Keys waiting behind it go on.
+    SendWaiting(sends);
+    return false;
+  }
   // The window it went to has closed (or a modal one blocks it) since.
   Place(*copy, sends);
   return true;

@@ -130,6 +130,9 @@ class Router {
   // A key that can no longer act where X sent it goes where the keys are,
   // or waits for them. A release goes with its press.
   void Place(Record& record, std::vector<Send>& sends);
+  static bool WaitsFor(const Record& record, std::uint32_t to);
+  bool Behind(const Record& record, std::uint32_t to) const;
+  void SendWaiting(std::vector<Send>& sends);
   bool LeftBehind(const Record& record) const;
   void SendOn(Record& record, std::uint32_t to, std::vector<Send>& sends);
   bool Ahead(const Record& record) const;

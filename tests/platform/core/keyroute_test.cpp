@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cctype>
 #include <map>
 #include <string>
@@ -41,7 +42,7 @@ struct Step {
     Hide,       // `window` closes
     Block,      // a modal window blocks `window` (code 1) or no longer (0)
     Modal,      // `window` is the active modal window (0: none)
-    CopiesBack, // X delivers every copy sent so far, in order, as read
+    CopiesBack, // X delivers the first `code` copies on their way (0: every one), in order, as read
     QtClosed,   // Qt delivers the press (code 1) or release of key `time` to a closed window
     Sent,       // another program sends a press of `code` to `window`, with no time
     Stamp,      // X's time `time` is read (the stamp the program asked for)
@@ -64,7 +65,7 @@ Step Qt(std::uint8_t code, std::uint32_t time, bool press = true) { return {Step
 Step Hide(std::uint32_t window) { return {Step::Hide, window}; }
 Step Block(std::uint32_t window, bool on = true) { return {Step::Block, window, std::uint8_t(on)}; }
 Step Modal(std::uint32_t window) { return {Step::Modal, window}; }
-Step CopiesBack() { return {Step::CopiesBack}; }
+Step CopiesBack(std::uint8_t count = 0) { return {Step::CopiesBack, 0, count}; }
 // Qt delivers the press (or release) of `code` stamped `time` to a window
 // closed by then.
 Step QtToClosed(std::uint8_t code, std::uint32_t time, bool press = true) {
@@ -139,7 +140,9 @@ Outcome Replay(const std::vector<Step>& steps, FakeWindows& windows) {
         windows.modal = step.window;
         break;
       case Step::CopiesBack: {
-        const std::vector<Send> back = std::exchange(inFlight, {});
+        const std::size_t count = step.code ? std::min<std::size_t>(step.code, inFlight.size()) : inFlight.size();
+        const std::vector<Send> back(inFlight.begin(), inFlight.begin() + std::ptrdiff_t(count));
+        inFlight.erase(inFlight.begin(), inFlight.begin() + std::ptrdiff_t(count));
         for (const Send& send : back) {
           const Record& record = *log.BySerial(send.serial);
           // As X delivers the copy: through the same door as its own.
@@ -234,6 +237,18 @@ const Row kRows[] = {
      // Escape's release goes with its press, which acted where it was: nowhere.
      {"P13@120>16", "R13@130>16", "P11@140>16"},
      {"R9@110>32", "P13@120>32", "R13@130>32", "P11@140>32"}},
+    {"keys come back in the order typed from windows that close one after another: none overtakes a key "
+     "still on its way to a window that closes before it comes",
+     {ShowByItself(kDialog), Focus(kDialog), Block(kDialog), ShowByItself(kNext), Modal(kNext), P(29, 100, kDialog),
+      R(29, 101, kDialog), P(40, 102, kDialog), R(40, 103, kDialog), P(26, 104, kDialog), Focus(kNext),
+      // Y answers the question: it closes, the file window beneath closes
+      // too; the keys after Y come back one by one meanwhile.
+      CopiesBack(1), Closing(kNext, kDialog), Modal(0), Block(kDialog, false), CopiesBack(2),
+      Closing(kDialog, kMain), CopiesBack()},
+     {"P29@100>48", "R29@101>48", "P40@102>48", "R40@103>48", "P26@104>48", "R29@101>32", "P40@102>32",
+      "R29@101>16", "P40@102>16", "R40@103>16", "P26@104>16"},
+     {},
+     {"32", "16"}},
     {"keys Qt delivers to a closed window wait for the next to get the keys, however long the program was busy",
      {ShowByItself(kDialog), Focus(kDialog), P(9, 100, kDialog), Qt(9, 100), R(9, 110, kDialog), P(13, 120, kDialog),
       R(13, 130, kDialog),
