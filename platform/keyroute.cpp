@@ -157,17 +157,26 @@ void Router::FocusIn(std::uint32_t window, std::vector<Send>& sends) {
     return !up.known || !up.shown;
   });
   const bool first = hadKeys_.insert(window).second;
+  // Behind a copy on its way elsewhere a key waits (that copy may yet come
+  // here) and goes on in order when it is back.
+  bool behind = false;
+  auto go = [&](Record& record) {
+    if (!behind) return SendOn(record, window, sends);
+    log_.Wait(record);
+    if (record.press) pressPlaced_.set(record.code);
+  };
   for (Record& record : log_.Records()) {
+    if (record.copyInFlight && record.sentTo != window) behind = true;
     if (!record.Open()) continue;
     if (record.waiting) {
-      SendOn(record, window, sends);
+      go(record);
       continue;
     }
     if (record.sentOn) {
       // Sent where nothing took it (that window has closed since).
       if (!record.copyPending || record.copyInFlight) continue;
       if (record.sentTo == window || ActsIn(record.sentTo)) continue;
-      SendOn(record, window, sends);
+      go(record);
       continue;
     }
     if (record.window == window || ActsIn(record.window)) continue;
@@ -180,7 +189,7 @@ void Router::FocusIn(std::uint32_t window, std::vector<Send>& sends) {
     if (!closed && (record.serial <= typedAheadAfter_ || !first)) continue;
     // A release goes with its press.
     if (!record.press && !pressPlaced_[record.code]) continue;
-    SendOn(record, window, sends);
+    go(record);
   }
   typedAheadAfter_ = log_.LastSerial();
 }

@@ -39,6 +39,7 @@ struct Step {
     Show,       // `window` comes up, opened by the press of `code` at `time` (none: code 0)
     ShowPopup,  // a popup `window` comes up
     Qt,         // Qt delivers X's press (window 1) or release of `code` at `time`
+    QtCopy,     // ... the copy of it sent last
     Hide,       // `window` closes
     Block,      // a modal window blocks `window` (code 1) or no longer (0)
     Modal,      // `window` is the active modal window (0: none)
@@ -62,6 +63,7 @@ Step ShowOpenedBy(std::uint32_t window, std::uint8_t code, std::uint32_t time) {
 Step ShowByItself(std::uint32_t window) { return {Step::Show, window}; }
 Step ShowPopup(std::uint32_t window) { return {Step::ShowPopup, window}; }
 Step Qt(std::uint8_t code, std::uint32_t time, bool press = true) { return {Step::Qt, press, code, time}; }
+Step QtCopy(std::uint8_t code, std::uint32_t time, bool press = true) { return {Step::QtCopy, press, code, time}; }
 Step Hide(std::uint32_t window) { return {Step::Hide, window}; }
 Step Block(std::uint32_t window, bool on = true) { return {Step::Block, window, std::uint8_t(on)}; }
 Step Modal(std::uint32_t window) { return {Step::Modal, window}; }
@@ -130,6 +132,14 @@ Outcome Replay(const std::vector<Step>& steps, FakeWindows& windows) {
       case Step::Qt:
         EXPECT_NE(log.Delivered(step.window, step.code, step.time, 0), nullptr);
         break;
+      case Step::QtCopy: {
+        int generation = 0;
+        for (const Record& record : log.Records())
+          if (record.press == bool(step.window) && record.code == step.code && record.time == step.time)
+            generation = CopyGeneration(record.copies);
+        EXPECT_NE(log.Delivered(step.window, step.code, step.time, generation), nullptr);
+        break;
+      }
       case Step::Hide:
         windows.states[step.window].shown = false;
         break;
@@ -243,8 +253,18 @@ const Row kRows[] = {
       R(29, 101, kDialog), P(40, 102, kDialog), R(40, 103, kDialog), P(26, 104, kDialog), Focus(kNext),
       // Y answers the question: it closes, the file window beneath closes
       // too; the keys after Y come back one by one meanwhile.
-      CopiesBack(1), Closing(kNext, kDialog), Modal(0), Block(kDialog, false), CopiesBack(2),
+      CopiesBack(1), QtCopy(29, 100), Closing(kNext, kDialog), Modal(0), Block(kDialog, false), CopiesBack(2),
       Closing(kDialog, kMain), CopiesBack()},
+     {"P29@100>48", "R29@101>48", "P40@102>48", "R40@103>48", "P26@104>48", "R29@101>32", "P40@102>32",
+      "R29@101>16", "P40@102>16", "R40@103>16", "P26@104>16"},
+     {},
+     {"32", "16"}},
+    {"keys come back in the order typed from windows that close one after another, X giving the last window the "
+     "keys before the last copies are back",
+     {ShowByItself(kDialog), Focus(kDialog), Block(kDialog), ShowByItself(kNext), Modal(kNext), P(29, 100, kDialog),
+      R(29, 101, kDialog), P(40, 102, kDialog), R(40, 103, kDialog), P(26, 104, kDialog), Focus(kNext),
+      CopiesBack(1), QtCopy(29, 100), Closing(kNext, kDialog), Modal(0), Block(kDialog, false), CopiesBack(2),
+      Closing(kDialog, kMain), CopiesBack(2), Focus(kMain), CopiesBack()},
      {"P29@100>48", "R29@101>48", "P40@102>48", "R40@103>48", "P26@104>48", "R29@101>32", "P40@102>32",
       "R29@101>16", "P40@102>16", "R40@103>16", "P26@104>16"},
      {},
