@@ -31,7 +31,8 @@
 // as Qt has it. A key X sent to a window that has since closed (a popup, or
 // a dialog the key before it closed) acts where X has the keys now, or in
 // the window X gives them to next, whichever window that is (one the
-// program shows after it too).
+// program shows after it too), in the order typed: behind a key still on
+// its way to a window that may close before it comes.
 //
 // Keys after a window closes: as a window with the keys closes, the program
 // itself has X give them to the window beneath it (the one it was opened
