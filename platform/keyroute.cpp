@@ -50,6 +50,10 @@ void Router::Place(Record& record, std::vector<Send>& sends) {
     SendWaiting(sends);
     return;
   }
+  Wait(record);
+}
+
+void Router::Wait(Record& record) {
   log_.Wait(record);
   if (record.press) pressPlaced_.set(record.code);
 }
@@ -118,7 +122,9 @@ bool Router::KeyRead(Record& record, std::vector<Send>& sends) {
   if (!to) to = ActsIn(focus_);
   if (!to) return false;
   log_.Take(record);
-  SendOn(record, to, sends);
+  // One on its way elsewhere may yet come here: behind it, in order.
+  if (Behind(record, to)) Wait(record);
+  else SendOn(record, to, sends);
   return true;
 }
 
@@ -160,11 +166,7 @@ void Router::FocusIn(std::uint32_t window, std::vector<Send>& sends) {
   // Behind a copy on its way elsewhere a key waits (that copy may yet come
   // here) and goes on in order when it is back.
   bool behind = false;
-  auto go = [&](Record& record) {
-    if (!behind) return SendOn(record, window, sends);
-    log_.Wait(record);
-    if (record.press) pressPlaced_.set(record.code);
-  };
+  auto go = [&](Record& record) { behind ? Wait(record) : SendOn(record, window, sends); };
   for (Record& record : log_.Records()) {
     if (record.copyInFlight && record.sentTo != window) behind = true;
     if (!record.Open()) continue;

@@ -130,6 +130,8 @@ class Router {
   // A key that can no longer act where X sent it goes where the keys are,
   // or waits for them. A release goes with its press.
   void Place(Record& record, std::vector<Send>& sends);
+  // Waits for the keys to go on to the next window (its release with it).
+  void Wait(Record& record);
   static bool WaitsFor(const Record& record, std::uint32_t to);
   bool Behind(const Record& record, std::uint32_t to) const;
   void SendWaiting(std::vector<Send>& sends);
