@@ -4,6 +4,7 @@
 #include <QtGui/qguiapplication_platform.h>
 #include <cstdlib>
 #include <dlfcn.h>
+#include <optional>
 #include <string>
 
 namespace platform::xserver {
@@ -74,6 +75,15 @@ void TellX(const char* library, const char* request, Args... args) {
   CallX(Connection(), false, library, request, args...);
 }
 
+// The 32-bit word `offset` bytes into the server's reply, which is then
+// freed; none without a reply.
+std::optional<std::uint32_t> ReplyWord(void* reply, std::size_t offset) {
+  if (!reply) return std::nullopt;
+  const std::uint32_t word = xkeys::Read32(static_cast<const unsigned char*>(reply), offset);
+  std::free(reply);
+  return word;
+}
+
 // Whether the server has the keyboard extension: on a request of an
 // extension the server lacks, xcb closes the connection.
 bool HasKeyboardExtension(xcb_connection_t* connection) {
@@ -99,35 +109,27 @@ bool AskDetectableRepeat(xcb_connection_t* connection) {
   if (!HasKeyboardExtension(connection)) return false;
   constexpr std::uint16_t kCoreKeyboard = 0x100;
   constexpr std::uint32_t kDetectableRepeat = 1;
-  void* answer = AskX(connection, "libxcb-xkb.so.1", "xcb_xkb_per_client_flags", kCoreKeyboard, kDetectableRepeat,
-                      kDetectableRepeat, std::uint32_t(0), std::uint32_t(0), std::uint32_t(0));
-  if (!answer) return false;
   // The flags in force, 12 bytes in.
-  const bool granted = xkeys::Read32(static_cast<const unsigned char*>(answer), 12) & kDetectableRepeat;
-  std::free(answer);
-  return granted;
+  const std::optional<std::uint32_t> flags =
+      ReplyWord(AskX(connection, "libxcb-xkb.so.1", "xcb_xkb_per_client_flags", kCoreKeyboard, kDetectableRepeat,
+                     kDetectableRepeat, std::uint32_t(0), std::uint32_t(0), std::uint32_t(0)),
+                12);
+  return flags && (*flags & kDetectableRepeat);
 }
 
 void AskKeysDownOnFocus(std::uint32_t window) {
   constexpr std::uint32_t kKeymapState = 1u << 14;
   constexpr std::uint32_t kEventMaskValue = 1u << 11;
-  void* attributes = AskX("libxcb.so.1", "xcb_get_window_attributes", window);
-  if (!attributes) return;
   // This client's event mask, 36 bytes in.
-  const std::uint32_t mask = xkeys::Read32(static_cast<const unsigned char*>(attributes), 36);
-  std::free(attributes);
-  if (mask & kKeymapState) return;
-  const std::uint32_t wanted = mask | kKeymapState;
+  const std::optional<std::uint32_t> mask = ReplyWord(AskX("libxcb.so.1", "xcb_get_window_attributes", window), 36);
+  if (!mask || (*mask & kKeymapState)) return;
+  const std::uint32_t wanted = *mask | kKeymapState;
   TellX("libxcb.so.1", "xcb_change_window_attributes", window, kEventMaskValue, static_cast<const void*>(&wanted));
 }
 
 std::uint32_t KeysWindow() {
-  void* answer = AskX("libxcb.so.1", "xcb_get_input_focus");
-  if (!answer) return 0;
   // The focus window, 8 bytes in.
-  const std::uint32_t focus = xkeys::Read32(static_cast<const unsigned char*>(answer), 8);
-  std::free(answer);
-  return focus;
+  return ReplyWord(AskX("libxcb.so.1", "xcb_get_input_focus"), 8).value_or(0);
 }
 
 namespace {
@@ -191,12 +193,9 @@ void GiveKeysBack() {
 
 std::uint32_t StampName() {
   static const std::string name = "_PURLEX_KEY_CLOCK";
-  void* answer = AskX("libxcb.so.1", "xcb_intern_atom", std::uint8_t(0), std::uint16_t(name.size()), name.c_str());
-  if (!answer) return 0;
   // The atom, 8 bytes in.
-  const std::uint32_t atom = xkeys::Read32(static_cast<const unsigned char*>(answer), 8);
-  std::free(answer);
-  return atom;
+  return ReplyWord(AskX("libxcb.so.1", "xcb_intern_atom", std::uint8_t(0), std::uint16_t(name.size()), name.c_str()), 8)
+      .value_or(0);
 }
 
 void AskTime(std::uint32_t window, std::uint32_t name) {

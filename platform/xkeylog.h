@@ -146,8 +146,6 @@ class Log {
 // X's event layout.
 inline constexpr std::uint8_t kKeyPress = 2;
 inline constexpr std::uint8_t kKeyRelease = 3;
-inline constexpr std::uint8_t kButtonPress = 4;
-inline constexpr std::uint8_t kButtonRelease = 5;
 inline constexpr std::uint8_t kFocusIn = 9;
 inline constexpr std::uint8_t kFocusOut = 10;
 inline constexpr std::uint8_t kKeymapNotify = 11;
