@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "platform/heldclick.h"
+#include "platform/keyhandover.h"
 #include "platform/keyacts.h"
 #include "platform/keyroute.h"
 #include "platform/keyrules.h"
@@ -44,6 +45,58 @@ bool DesktopMarksRepeats() {
 // and the modal windows' order, and gives such a window no key.
 constexpr char kBlocked[] = "purlexBlockedByModal";
 
+// The application's property that says the program shows its next window
+// itself (it is no library inside another program's event loop).
+constexpr char kHoldsKeys[] = "purlexHoldsKeysBetweenWindows";
+
+// X's requests that move the keys; or the stand-in's X: the keys where it
+// last said, and a move as the FocusIn it then sends.
+class XFocus : public xkeys::FocusRequests {
+ public:
+  std::uint32_t holder = 0;
+  const SendToX* standIn = nullptr;
+  std::uint32_t standInKeys = 0;
+  std::uint32_t KeysWindow() override { return *standIn ? standInKeys : xserver::KeysWindow(); }
+  void GiveKeys(std::uint32_t window, std::uint32_t time) override {
+    if (!*standIn) return xserver::GiveKeysTo(window, time);
+    xkeys::RawEvent focusIn{};
+    focusIn[0] = xkeys::kFocusIn;
+    focusIn[1] = 3;  // from a window that is not this one's relative
+    xkeys::Write32(focusIn.data(), 4, window);
+    (*standIn)(focusIn);
+  }
+  void ShowHolder() override { xserver::ShowKeyHolder(holder); }
+  void HideHolder() override { xserver::HideKeyHolder(holder); }
+};
+
+// X's own time stamp of an event that carries one, read as the program
+// reads it (0: none, or a client sent it and stamped it as it liked).
+// `input` is the input extension's code: Qt has pointer events come
+// through it.
+std::uint32_t StampOf(const unsigned char* event, std::uint8_t input) {
+  if (event[0] & xkeys::kSentBit) return 0;
+  switch (event[0]) {
+    case xkeys::kKeyPress:
+    case xkeys::kKeyRelease:
+    case xkeys::kButtonPress:
+    case xkeys::kButtonRelease:
+    case xkeys::kMotionNotify:
+    case xkeys::kEnterNotify:
+    case xkeys::kLeaveNotify:
+      return xkeys::Read32(event, 4);
+    case xkeys::kPropertyNotify:
+      return xkeys::Read32(event, 12);
+    case xkeys::kGenericEvent: {
+      if (!input || event[1] != input) return 0;
+      // The input extension's pointer and touch events, stamped 12 bytes in.
+      const std::uint16_t type = xkeys::Read16(event, 8);
+      return (type >= 4 && type <= 8) || (type >= 18 && type <= 22) ? xkeys::Read32(event, 12) : 0;
+    }
+    default:
+      return 0;
+  }
+}
+
 }  // namespace
 
 // The program has one watch, whichever of its modules (the program, a
@@ -69,12 +122,14 @@ class PressWatch : public KeyWatch, public QAbstractNativeEventFilter, public xk
   explicit PressWatch(QObject* parent)
       : KeyWatch(parent), click_(!DesktopMarksRepeats()), xRepeatDetectable_(xserver::AskDetectableRepeat()) {
     SetStandIn(StandInX());
+    xFocus_.standIn = &standIn_;
     expiry_.setSingleShot(true);
     connect(&expiry_, &QTimer::timeout, this, [this] { AskTime(); });
     if (xserver::Connected()) {
       holder_ = xserver::MakeKeyHolder();
       stampName_ = xserver::StampName();
-      router_.SetHolder(holder_);
+      inputCode_ = xserver::InputExtensionCode();
+      xFocus_.holder = holder_;
       // Where X has the keys as the watch begins.
       std::vector<xkeys::Send> none;
       if (const std::uint32_t focus = xserver::KeysWindow(); WindowOf(focus)) router_.FocusIn(focus, none);
@@ -159,10 +214,18 @@ class PressWatch : public KeyWatch, public QAbstractNativeEventFilter, public xk
     std::vector<xkeys::Send> sends;
     bool taken = false;
     bool clocked = false;
-    switch (event[0] & ~xkeys::kSentBit) {
+    const std::uint8_t kind = event[0] & ~xkeys::kSentBit;
+    // Every stamp X sends moves its clock (a key's, as the log takes it):
+    // the program's own moves of the keys carry the latest.
+    if (const std::uint32_t stamp = StampOf(event, inputCode_);
+        stamp && kind != xkeys::kKeyPress && kind != xkeys::kKeyRelease) {
+      log_.Clock(stamp);
+      clocked = true;
+    }
+    switch (kind) {
       case xkeys::kKeyPress:
       case xkeys::kKeyRelease: {
-        const bool press = (event[0] & ~xkeys::kSentBit) == xkeys::kKeyPress;
+        const bool press = kind == xkeys::kKeyPress;
         if (xkeys::IsSentOn(event)) {
           taken = router_.CopyRead(press, event[1], xkeys::Read32(event, 4),
                                    xkeys::CopyGenerationOf(xkeys::Read16(event, 28)), sends);
@@ -175,31 +238,37 @@ class PressWatch : public KeyWatch, public QAbstractNativeEventFilter, public xk
         break;
       }
       case xkeys::kFocusIn:
-        if (event[1] < xkeys::kFocusDetailPointer) router_.FocusIn(xkeys::Read32(event, 4), sends);
-        break;
       case xkeys::kFocusOut:
-        if (event[1] < xkeys::kFocusDetailPointer && event[1] != xkeys::kFocusDetailInferior &&
-            event[8] == xkeys::kFocusModeNormal)
-          router_.FocusOut(xkeys::Read32(event, 4));
+        if (const std::optional<xkeys::FocusChange> change = xkeys::FocusChangeOf(event)) {
+          if (change->in) {
+            router_.FocusIn(change->window, sends);
+            handover_.FocusIn(change->window);
+            xFocus_.standInKeys = change->window;
+          } else {
+            router_.FocusOut(change->window);
+            handover_.FocusOut(change->window);
+            if (xFocus_.standInKeys == change->window) xFocus_.standInKeys = 0;
+          }
+        }
         break;
       case xkeys::kKeymapNotify:
         log_.KeysDown(event + 1);
         break;
       case xkeys::kPropertyNotify:
-        // The time X was asked for: the keys read before it were typed
-        // before then.
+        // The time X was asked for (read as a stamp above): the keys read
+        // before it were typed before then. Qt has no use for it.
         if (!(event[0] & xkeys::kSentBit) && stampName_ && xkeys::Read32(event, 4) == holder_ &&
-            xkeys::Read32(event, 8) == stampName_) {
-          log_.Clock(xkeys::Read32(event, 12));
-          clocked = true;
+            xkeys::Read32(event, 8) == stampName_)
           taken = true;
-        }
         break;
       default:
         break;
     }
     Send(sends);
-    if (clocked && router_.Expire()) xserver::GiveKeysBack();
+    if (clocked) {
+      router_.Expire();
+      handover_.Expire();
+    }
     if (clocked || !sends.empty() || taken) ArmExpiry();
     return taken;
   }
@@ -394,17 +463,17 @@ class PressWatch : public KeyWatch, public QAbstractNativeEventFilter, public xk
     }
   }
 
-  // A window with the keys closes: the program gives them to the window
-  // beneath (the one it was opened from, else the one active before it),
-  // else to its key holder until it shows the next, before X takes the
-  // window from the screen. So X sends no key typed meanwhile to the
-  // window beneath before Qt has made it active, or to no window of the
-  // program. Popups hold no keys of their own (they grab them).
+  // A window with the keys closes: before X takes it from the screen the
+  // keys go to the window beneath (the one it was opened from, else the
+  // one active before it), else to the key holder until the program shows
+  // the next (keyhandover.h). Popups hold no keys of their own (they grab
+  // them).
   void Closing(QWindow* window) {
     if (window->type() == Qt::Popup || window->type() == Qt::ToolTip || !window->handle()) return;
     router_.WindowHidden(XName(window));
-    const quint32 to = router_.Closing(XName(window), XName(Beneath(window)));
-    if (to) GiveKeys(to);
+    if (!standIn_ && !xserver::Connected()) return;
+    handover_.SetHolder(holder_, qApp->property(kHoldsKeys).toBool());
+    handover_.Closing(XName(window), XName(Beneath(window)));
     ArmExpiry();
   }
 
@@ -432,20 +501,20 @@ class PressWatch : public KeyWatch, public QAbstractNativeEventFilter, public xk
   // A window of the program is on the screen: the keys the key holder
   // holds are its.
   void Exposed(QWindow* window) {
-    if (!window->isExposed() || window->type() == Qt::Popup || window->type() == Qt::ToolTip || !window->handle())
+    if (!handover_.Holding() || !window->isExposed() || window->type() == Qt::Popup ||
+        window->type() == Qt::ToolTip || !window->handle())
       return;
-    if (router_.ShownWhileHeld(XName(window))) GiveKeys(XName(window));
-  }
-
-  void GiveKeys(quint32 to) {
-    // The stand-in's desktop gives the keys on as windows close itself.
-    if (!standIn_) xserver::GiveKeysTo(to);
+    handover_.Shown(XName(window));
+    ArmExpiry();
   }
 
   // Keys held back for a window to get the keys: X is asked its time when
   // the first of them would expire, and they expire as that stamp is read.
   void ArmExpiry() {
-    const std::optional<std::uint32_t> next = router_.NextExpiry();
+    std::optional<std::uint32_t> next = router_.NextExpiry();
+    if (const auto held = handover_.NextExpiry();
+        held && (!next || std::int32_t(*held - log_.Now()) < std::int32_t(*next - log_.Now())))
+      next = held;
     if (!next) {
       expiry_.stop();
       return;
@@ -488,6 +557,9 @@ class PressWatch : public KeyWatch, public QAbstractNativeEventFilter, public xk
   std::optional<KeyRules::Sighting> press_;  // the key press being offered as a shortcut
   std::uint32_t holder_ = 0;                 // the key holder
   std::uint32_t stampName_ = 0;
+  std::uint8_t inputCode_ = 0;  // the input extension's event code
+  XFocus xFocus_;
+  xkeys::Handover handover_{xFocus_, log_};
   QTimer expiry_;
   std::deque<QPointer<QWindow>> activated_;  // the program's windows, the last active first
 };
@@ -505,6 +577,10 @@ void WatchButtonPresses() {
   watch->setObjectName(QLatin1String(kKeyWatchName));
   qApp->installEventFilter(watch);
   qApp->installNativeEventFilter(watch);
+}
+
+void HoldKeysBetweenWindows() {
+  if (qApp) qApp->setProperty(kHoldsKeys, true);
 }
 
 void EndEntryWhenLeft(QWidget* control, Qt::FocusReason reason, std::function<void()> end) {

@@ -130,6 +130,13 @@ namespace platform {
 // call it when they are made. Does nothing before the application exists.
 void WatchButtonPresses();
 
+// The program shows its windows itself (it is no library inside another
+// program's event loop): when the window with the keys closes and none of
+// its own lies beneath, its key holder holds X's keys for the window it
+// shows next, at most a couple of seconds. Called once the application
+// object exists.
+void HoldKeysBetweenWindows();
+
 // The focus left `control` for `reason`: runs `end`, its leave handling,
 // now, or when the mouse press that moved the focus onto a button is over
 // (see above). Also run at once when the control's entry is ended some

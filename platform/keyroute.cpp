@@ -89,20 +89,18 @@ void Router::SendWaiting(std::vector<Send>& sends) {
   }
 }
 
-// Where X sent it, it can act no more: the key holder, or a window closed
-// (or gone) since; or a window that is up, while the keys are on their way
-// to another after the window with them closed (X's focus went back to the
-// desktop, and the key came to the window under the pointer, which Qt has
-// yet to make active).
+// Where X sent it, it can act no more: a window the program has no widget
+// in (its key holder), or one closed (or gone) since; or a window that is
+// up, while the keys are on their way to another after the window with
+// them closed (X's focus went back to the desktop, and the key came to the
+// window under the pointer, which Qt has yet to make active).
 bool Router::LeftBehind(const Record& record) const {
-  if (holder_ && record.window == holder_) return true;
   const WindowState state = windows_.State(record.window);
   if (!state.known) return true;
   if (state.popup) return !state.shown && !state.handsTo;
   if (!state.shown) return true;
   if (state.blocked) return false;  // typed ahead: the window that gets the keys decides
   if (!focus_ || record.window == focus_) return false;
-  if (focus_ == holder_) return true;
   const WindowState had = windows_.State(focus_);
   return !had.known || (!had.shown && !had.popup);
 }
@@ -153,7 +151,6 @@ void Router::ToClosedWindow(Record& record, std::vector<Send>& sends) {
 
 void Router::FocusIn(std::uint32_t window, std::vector<Send>& sends) {
   focus_ = window;
-  if (window != holder_) heldSince_.reset();
   const WindowState state = windows_.State(window);
   // A popup takes the keys typed while it shows; a window a modal one
   // blocks passes them on to that one.
@@ -175,9 +172,15 @@ void Router::FocusIn(std::uint32_t window, std::vector<Send>& sends) {
       continue;
     }
     if (record.sentOn) {
-      // Sent where nothing took it (that window has closed since).
+      // Sent where nothing took it (that window has closed since, or a
+      // modal one blocked it before Qt delivered the copy).
       if (!record.copyPending || record.copyInFlight) continue;
       if (record.sentTo == window || ActsIn(record.sentTo)) continue;
+      // Sent on the bound ago: too late to act.
+      if (AtLeastAfter(log_.Now(), record.sentAt, kHeldBackForMs)) {
+        log_.Expire(record);
+        continue;
+      }
       go(record);
       continue;
     }
@@ -187,7 +190,7 @@ void Router::FocusIn(std::uint32_t window, std::vector<Send>& sends) {
     // window came. Left behind in a window closed since: to whichever has
     // the keys next.
     const WindowState sentTo = windows_.State(record.window);
-    const bool closed = record.window == holder_ || !sentTo.known || !sentTo.shown;
+    const bool closed = !sentTo.known || !sentTo.shown;
     if (!closed && (record.serial <= typedAheadAfter_ || !first)) continue;
     // A release goes with its press.
     if (!record.press && !pressPlaced_[record.code]) continue;
@@ -197,37 +200,26 @@ void Router::FocusIn(std::uint32_t window, std::vector<Send>& sends) {
 }
 
 void Router::FocusOut(std::uint32_t window) {
-  // A window that closed gave up the keys to no one: they are still on
-  // their way to the next.
-  if (window == focus_ && ActsIn(window)) focus_ = 0;
+  if (window != focus_) return;
+  // A window of the program that closed gave up the keys to no one: they
+  // are still on their way to the next. From one that is up, or from the
+  // key holder, X gave them elsewhere (another program may have them).
+  const WindowState state = windows_.State(window);
+  if (!state.known || ActsIn(window)) focus_ = 0;
 }
 
 void Router::WindowShown(std::uint32_t window, std::uint64_t after) {
   typedAheadAfter_ = after;
   hadKeys_.erase(window);
+  // Keys typed ahead of it wait however long the program took to make it.
+  for (Record& record : log_.Records())
+    if (record.serial > after && record.waiting && record.Open()) log_.RestartHoldBack(record);
 }
 
 void Router::WindowHidden(std::uint32_t window) { hadKeys_.erase(window); }
 
-std::uint32_t Router::Closing(std::uint32_t window, std::uint32_t beneath) {
-  if (!window || focus_ != window) return 0;
-  const std::uint32_t to = beneath ? beneath : holder_;
-  if (!to) return 0;
-  focus_ = to;
-  if (to == holder_) heldSince_ = log_.Now();
-  else heldSince_.reset();
-  return to;
-}
-
-bool Router::ShownWhileHeld(std::uint32_t window) {
-  if (!holder_ || focus_ != holder_ || window == holder_) return false;
-  focus_ = window;
-  heldSince_.reset();
-  return true;
-}
-
-bool Router::Expire() {
-  if (!log_.ClockKnown()) return false;
+void Router::Expire() {
+  if (!log_.ClockKnown()) return;
   const std::uint32_t now = log_.Now();
   bool waited = false;
   for (Record& record : log_.Records()) {
@@ -236,16 +228,9 @@ bool Router::Expire() {
     waited = waited || record.waiting;
     log_.Expire(record);
   }
-  const bool holding = focus_ && focus_ == holder_;
-  bool giveBack = holding && heldSince_ && AtLeastAfter(now, *heldSince_, kHeldBackForMs);
   // X gave the keys to no window of the program in time: they are nowhere
   // the program knows, and keys come where X sends them.
-  if ((waited || giveBack) && focus_ && !ActsIn(focus_)) {
-    giveBack = holding;
-    focus_ = 0;
-    heldSince_.reset();
-  }
-  return giveBack;
+  if (waited && focus_ && !ActsIn(focus_)) focus_ = 0;
 }
 
 std::optional<std::uint32_t> Router::NextExpiry() const {
@@ -255,9 +240,14 @@ std::optional<std::uint32_t> Router::NextExpiry() const {
     const std::uint32_t at = since + kHeldBackForMs;
     if (!next || std::int32_t(at - now) < std::int32_t(*next - now)) next = at;
   };
-  for (const Record& record : log_.Records())
+  for (const Record& record : log_.Records()) {
     if (record.heldBackSince && record.Open()) consider(*record.heldBackSince);
-  if (heldSince_ && focus_ == holder_) consider(*heldSince_);
+    // A copy Qt has yet to deliver, or dropped: X's clock must be known
+    // past its bound before a window can get the keys for it.
+    if (record.sentOn && record.copyPending && !record.copyInFlight && !record.expired &&
+        !AtLeastAfter(now, record.sentAt, kHeldBackForMs))
+      consider(record.sentAt);
+  }
   return next;
 }
 

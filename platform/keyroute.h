@@ -11,16 +11,20 @@
 // through X, marked, in the order typed, before any key typed later, so Qt
 // translates them as usual.
 //
-// Where the keys are is what X says (its FocusIn events), and where the
-// program itself gives them: as a window with the keys closes, the program
-// gives them to the window beneath it, or to its key holder until the next
-// window it shows, so X never sends the keys typed meanwhile to a window
-// the program has not yet made active (or to no window of the program).
+// Where the keys are is what X says, and only that: its FocusIn and
+// FocusOut events, grabbed or not (the program may itself ask X to move
+// them as its windows close: keyhandover.h).
 //
-// A key is held back for a window to get the keys at most kHeldBackForMs by
-// X's clock as the program reads it, whether or not other keys come: after
-// that it acts nowhere. The clock moves on X's own stamps only, so a busy
-// program, reading late, loses nothing.
+// A key acts within kHeldBackForMs of being read, by X's clock, or never:
+// one held back for a window to get the keys, and a copy sent on that Qt
+// has yet to deliver (Qt drops a copy to a window a modal one has blocked
+// since), whether or not other keys come. The one exception: keys typed
+// ahead of a window that a key opened count from when that window comes
+// up, however long the program took to make it. The clock moves on X's
+// own stamps only, so a busy program, reading late, loses nothing.
+//
+// Keys X sends to a window of another program (the user gave it the keys)
+// never reach this program: nothing here can bring them back.
 //
 // Plain code: the watch feeds it X's events in X's order and tells it what
 // Qt does with them; the windows' states come from `Windows`. It says
@@ -70,9 +74,6 @@ class Router {
   // clock as read.
   static constexpr std::uint32_t kHeldBackForMs = 2000;
 
-  // The program's key holder, X's name for it (0: none).
-  void SetHolder(std::uint32_t holder) { holder_ = holder; }
-
   // X sent `record` (just logged). Whether it goes no further: it is left
   // behind where it can no longer act (and goes where the keys are, or
   // waits for them), or copies sent on are still on their way and it goes
@@ -88,29 +89,20 @@ class Router {
 
   // X gave `window` the keys (its FocusIn): keys typed ahead of it go to it.
   void FocusIn(std::uint32_t window, std::vector<Send>& sends);
-  // X took the keys from `window` for a window outside it (FocusOut, not a
-  // grab's).
+  // X took the keys from `window` for a window outside it (FocusOut, not
+  // the start of a grab: the keys then still come as before).
   void FocusOut(std::uint32_t window);
   // A window comes up: keys after `after` (the key that opened it, or
-  // the last read) are typed ahead of it.
+  // the last read) are typed ahead of it, and those waiting count their
+  // bound from now.
   void WindowShown(std::uint32_t window, std::uint64_t after);
   // A window closed: it is a new window if it comes up again.
   void WindowHidden(std::uint32_t window);
 
-  // `window` is closing. Where the program gives X's keys now, so that none
-  // typed meanwhile goes astray: `beneath` (the window it was opened from,
-  // if up), else the key holder; 0 where the keys are not the window's.
-  std::uint32_t Closing(std::uint32_t window, std::uint32_t beneath);
-  // A window of the program comes up on the screen: whether the program
-  // gives it X's keys, which its key holder holds for it.
-  bool ShownWhileHeld(std::uint32_t window);
-
   // X's clock as read moved on: keys held back past the bound act nowhere.
-  // Whether X's keys should go back to the desktop: the key holder has held
-  // them the bound, with no window of the program to give them to.
-  bool Expire();
-  // X's time by which the next key held back expires, or the key holder
-  // gives the keys back; none while nothing is held.
+  void Expire();
+  // X's time by which the next key held back expires; none while nothing
+  // is held back.
   std::optional<std::uint32_t> NextExpiry() const;
 
   // Whether the keys are on their way to a window X has yet to give them:
@@ -141,11 +133,8 @@ class Router {
 
   Log& log_;
   const Windows& windows_;
-  std::uint32_t holder_ = 0;
-  // Where X's keys are, as X said last or as the program gave them since
-  // (X carries out the program's requests in order, before any later copy).
+  // Where X's keys are, as X said last (0: not in a window of the program).
   std::uint32_t focus_ = 0;
-  std::optional<std::uint32_t> heldSince_;  // X's clock when the key holder took the keys
   std::uint64_t typedAheadAfter_ = 0;
   std::set<std::uint32_t> hadKeys_;  // windows that have had the keys since they came up
   std::bitset<256> pressPlaced_;     // the key's last press was sent on or waits

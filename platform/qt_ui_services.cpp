@@ -33,10 +33,6 @@ namespace platform {
 
 void UseWindowsKeyboard() { QGuiApplication::styleHints()->setTabFocusBehavior(Qt::TabFocusAllControls); }
 
-void KeepKeysInOrder() {
-  if (!qEnvironmentVariableIsSet("IBUS_ENABLE_SYNC_MODE")) qputenv("IBUS_ENABLE_SYNC_MODE", "1");
-}
-
 
 namespace {
 

@@ -31,12 +31,6 @@ class QtUiServices : public UiServices {
 // Tab reaches every control, buttons included. Called once the application
 // object exists.
 void UseWindowsKeyboard();
-// Keys typed fast keep the order typed under an input method too (ibus):
-// it is asked to answer each key before the next is read, rather than in
-// its own time, when keys it passes by (a window taking no text) would
-// overtake those it holds. A choice the user made stands. Called before
-// the application object exists.
-void KeepKeysInOrder();
 
 // Gives the box its text, title, icon, buttons, default and Escape button
 // for a MsgBox style. An empty title becomes the application's name.

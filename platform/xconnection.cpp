@@ -84,19 +84,25 @@ std::optional<std::uint32_t> ReplyWord(void* reply, std::size_t offset) {
   return word;
 }
 
+// The server's answer on the extension xcb knows by `id` in `library`
+// (cached by xcb), or null.
+const unsigned char* Extension(xcb_connection_t* connection, const char* library, const char* id) {
+  if (!connection) return nullptr;
+  const Library xcb("libxcb.so.1");
+  const Library extension(library);
+  using ExtensionData = const void* (*)(xcb_connection_t*, void*);
+  const auto data = xcb.Get<ExtensionData>("xcb_get_extension_data");
+  void* name = extension.Get<void*>(id);
+  if (!data || !name) return nullptr;
+  const auto* reply = static_cast<const unsigned char*>(data(connection, name));
+  // present, 8 bytes in
+  return reply && reply[8] ? reply : nullptr;
+}
+
 // Whether the server has the keyboard extension: on a request of an
 // extension the server lacks, xcb closes the connection.
 bool HasKeyboardExtension(xcb_connection_t* connection) {
-  if (!connection) return false;
-  const Library xcb("libxcb.so.1");
-  const Library xkb("libxcb-xkb.so.1");
-  using ExtensionData = const void* (*)(xcb_connection_t*, void*);
-  const auto data = xcb.Get<ExtensionData>("xcb_get_extension_data");
-  void* id = xkb.Get<void*>("xcb_xkb_id");
-  if (!data || !id) return false;
-  const auto* reply = static_cast<const unsigned char*>(data(connection, id));
-  // present, 8 bytes in
-  return reply && reply[8];
+  return Extension(connection, "libxcb-xkb.so.1", "xcb_xkb_id") != nullptr;
 }
 
 }  // namespace
@@ -175,20 +181,25 @@ std::uint32_t MakeKeyHolder() {
   TellX("libxcb.so.1", "xcb_create_window", std::uint8_t(0), holder, root, std::int16_t(-1), std::int16_t(-1),
         std::uint16_t(1), std::uint16_t(1), std::uint16_t(0), kInputOnly, std::uint32_t(0),
         kOverrideRedirect | kEventMask, static_cast<const void*>(values));
-  TellX("libxcb.so.1", "xcb_map_window", holder);
   return holder;
 }
 
-void GiveKeysTo(std::uint32_t window) {
+void ShowKeyHolder(std::uint32_t holder) { TellX("libxcb.so.1", "xcb_map_window", holder); }
+void HideKeyHolder(std::uint32_t holder) { TellX("libxcb.so.1", "xcb_unmap_window", holder); }
+
+void GiveKeysTo(std::uint32_t window, std::uint32_t time) { GiveKeysTo(Connection(), window, time); }
+
+void GiveKeysTo(xcb_connection_t* connection, std::uint32_t window, std::uint32_t time) {
+  // As Qt gives its windows the keys: should the window close with them,
+  // X gives them to its parent (the screen), and the desktop on.
   constexpr std::uint8_t kRevertToParent = 2;
-  constexpr std::uint32_t kCurrentTime = 0;
-  TellX("libxcb.so.1", "xcb_set_input_focus", kRevertToParent, window, kCurrentTime);
+  CallX(connection, false, "libxcb.so.1", "xcb_set_input_focus", kRevertToParent, window, time);
 }
 
-void GiveKeysBack() {
-  constexpr std::uint8_t kRevertToPointerRoot = 1;
-  constexpr std::uint32_t kPointerRoot = 1, kCurrentTime = 0;
-  TellX("libxcb.so.1", "xcb_set_input_focus", kRevertToPointerRoot, kPointerRoot, kCurrentTime);
+std::uint8_t InputExtensionCode() {
+  // The major opcode, 9 bytes in.
+  const unsigned char* reply = Extension(Connection(), "libxcb-xinput.so.0", "xcb_input_id");
+  return reply ? reply[9] : 0;
 }
 
 std::uint32_t StampName() {

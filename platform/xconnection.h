@@ -25,15 +25,22 @@ bool AskDetectableRepeat(xcb_connection_t* connection);
 void AskKeysDownOnFocus(std::uint32_t window);
 // The window X has the keys in now (0: none).
 std::uint32_t KeysWindow();
-// Makes the program's key holder: a window of its own, off the screen, that
-// can have the keys while no window of the program that is up can. X tells
-// the program of the keys it sends there, and of its FocusIn and FocusOut
-// and property changes. Its name, or 0.
+// Makes the program's key holder: an input-only window of its own, not yet
+// up, that can have the keys while no window of the program that is up
+// can. X tells the program of the keys it sends there, and of its FocusIn
+// and FocusOut and property changes. Its name, or 0.
 std::uint32_t MakeKeyHolder();
-// Has X give the program's `window` the keys now.
-void GiveKeysTo(std::uint32_t window);
-// Has X give the keys back to the desktop: to the window under the pointer.
-void GiveKeysBack();
+// The key holder comes up (1x1, just off the screen), or goes.
+void ShowKeyHolder(std::uint32_t holder);
+void HideKeyHolder(std::uint32_t holder);
+// Has X give the program's `window` the keys, unless they moved after
+// `time` (X's stamp of an event the program read).
+void GiveKeysTo(std::uint32_t window, std::uint32_t time);
+// The same of the X server at the other end of `connection`.
+void GiveKeysTo(xcb_connection_t* connection, std::uint32_t window, std::uint32_t time);
+// The input extension's event code (0: X has none): pointer events come
+// in its generic events, stamped.
+std::uint8_t InputExtensionCode();
 // The name of the property the program changes to learn X's time.
 std::uint32_t StampName();
 // Has X tell the program its time: a PropertyNotify of `name` on `window`,

@@ -21,6 +21,15 @@ void Write16(unsigned char* event, std::size_t offset, std::uint16_t value) {
   std::memcpy(event + offset, &value, sizeof value);
 }
 
+std::optional<FocusChange> FocusChangeOf(const unsigned char* event) {
+  const std::uint8_t kind = event[0];
+  if ((kind != kFocusIn && kind != kFocusOut) || event[1] >= kFocusDetailPointer) return std::nullopt;
+  const bool in = kind == kFocusIn;
+  if (!in && (event[1] == kFocusDetailInferior || (event[8] != kFocusModeNormal && event[8] != kFocusModeWhileGrabbed)))
+    return std::nullopt;
+  return FocusChange{in, Read32(event, 4)};
+}
+
 RawEvent KeyEvent(bool press, std::uint8_t code, std::uint32_t time, std::uint32_t window, std::uint16_t state) {
   RawEvent raw{};
   raw[0] = press ? kKeyPress : kKeyRelease;
@@ -155,6 +164,7 @@ void Log::SendOn(Record& record, std::uint32_t to) {
   ++record.copies;
   record.sentTo = to;
   record.sentOrder = ++copiesSent_;
+  record.sentAt = now_;
   record.copyPending = true;
   record.copyInFlight = true;
   record.copyPassed = false;
@@ -170,6 +180,11 @@ void Log::Wait(Record& record) {
 
 void Log::HoldBack(Record& record) {
   if (!record.heldBackSince) record.heldBackSince = AtLeastAfter(now_, record.time, 0) ? now_ : record.time;
+}
+
+void Log::RestartHoldBack(Record& record) {
+  record.heldBackSince.reset();
+  HoldBack(record);
 }
 
 void Log::Expire(Record& record) {

@@ -49,6 +49,7 @@ struct Record {
   std::uint8_t copies = 0;      // copies sent so far: the last is the one that acts
   std::uint32_t sentTo = 0;     // the window the copy went to
   std::uint64_t sentOrder = 0;  // when its copy was sent, among all copies sent
+  std::uint32_t sentAt = 0;     // X's clock as read when it was sent
   bool waiting = false;         // waits for the next window of the program to get the keys
   // Qt delivered a later event of the kind (X's own, or a copy): Qt dropped
   // this one, which no delivery is then taken for.
@@ -111,8 +112,11 @@ class Log {
   void NotSent(Record& record);
   // It waits for the next window of the program to get the keys.
   void Wait(Record& record);
-  // The program holds it back for a window to get the keys, from now on.
+  // The program holds it back for a window to get the keys, from now on
+  // (unless it does already).
   void HoldBack(Record& record);
+  // ... from now on, again.
+  void RestartHoldBack(Record& record);
   // Held back past the bound: it acts nowhere.
   void Expire(Record& record);
   // Nothing is to become of it (a release whose press acted where it was).
@@ -125,7 +129,8 @@ class Log {
 
   // How many records are kept: enough for a typing tool's burst while the
   // program is busy. Records whose copy is still on its way, or that wait,
-  // are kept beyond it (up to kMostKept), so such a key is never lost.
+  // are kept beyond it, up to kMostKept records in all: past that the
+  // oldest goes, whatever became of it.
   static constexpr std::size_t kKept = 512;
   static constexpr std::size_t kMostKept = 4 * kKept;
 
@@ -146,24 +151,34 @@ class Log {
 // X's event layout.
 inline constexpr std::uint8_t kKeyPress = 2;
 inline constexpr std::uint8_t kKeyRelease = 3;
+inline constexpr std::uint8_t kButtonPress = 4;
+inline constexpr std::uint8_t kButtonRelease = 5;
+inline constexpr std::uint8_t kMotionNotify = 6;
+inline constexpr std::uint8_t kEnterNotify = 7;
+inline constexpr std::uint8_t kLeaveNotify = 8;
 inline constexpr std::uint8_t kFocusIn = 9;
 inline constexpr std::uint8_t kFocusOut = 10;
 inline constexpr std::uint8_t kKeymapNotify = 11;
 inline constexpr std::uint8_t kPropertyNotify = 28;
+inline constexpr std::uint8_t kGenericEvent = 35;
 // The event's high bit: a client sent it.
 inline constexpr std::uint8_t kSentBit = 0x80;
 // FocusIn's and FocusOut's detail: Inferior (the focus moved within the
 // window), and from Pointer on (the keys are not a window's).
 inline constexpr std::uint8_t kFocusDetailInferior = 2;
 inline constexpr std::uint8_t kFocusDetailPointer = 5;
-// Their mode: Normal (not a keyboard grab starting or ending).
+// Their mode: Normal (not a keyboard grab starting or ending), and
+// WhileGrabbed (the keys moved while the keyboard was grabbed).
 inline constexpr std::uint8_t kFocusModeNormal = 0;
+inline constexpr std::uint8_t kFocusModeWhileGrabbed = 3;
 // The bit of a key event's state that marks one the watch sent back: no key
 // or button sets it.
 inline constexpr std::uint16_t kSentOnState = 0x8000;
 // The bits of a copy's state that tell its generation (of four): those of
-// the wheel's buttons, which are never down while a key is (Qt reads no key
-// modifier from them).
+// the wheel's buttons. A copy carries its generation there in place of
+// what X had (Qt reads no key modifier from them, and a wheel's button is
+// down only for the instant of its click); in X's own key events they are
+// never read as one.
 inline constexpr int kCopyGenerationShift = 11;
 inline constexpr std::uint16_t kCopyGenerationBits = 0x3 << kCopyGenerationShift;
 // The generation a copy sent as `copies`th carries, and the one a copy's
@@ -177,6 +192,17 @@ std::uint32_t Read32(const unsigned char* event, std::size_t offset);
 std::uint16_t Read16(const unsigned char* event, std::size_t offset);
 void Write32(unsigned char* event, std::size_t offset, std::uint32_t value);
 void Write16(unsigned char* event, std::size_t offset, std::uint16_t value);
+
+// A FocusIn or FocusOut that moves X's keys: `in`, X gave `window` the
+// keys; else it took them from it, while the keyboard was grabbed or not.
+// None for one that moves nothing: within the window, the pointer's, or a
+// keyboard grab's own start (the keys then still come as before, and its
+// end gives them back); nor for one another program sent (X's word only).
+struct FocusChange {
+  bool in = false;
+  std::uint32_t window = 0;
+};
+std::optional<FocusChange> FocusChangeOf(const unsigned char* event);
 
 // X's key event `press` of `code` at `time` to `window` with `state`.
 RawEvent KeyEvent(bool press, std::uint8_t code, std::uint32_t time, std::uint32_t window, std::uint16_t state = 0);

@@ -1,5 +1,6 @@
 #include <QApplication>
 
+#include "platform/buttonpress.h"
 #include "platform/qt_ui_services.h"
 #include "platform/ui_services.h"
 #include "members/ui/registereavesfloor.h"
@@ -12,8 +13,8 @@
 #include "windwizard/ui/frmWindWizard.h"
 
 int main(int argc, char** argv) {
-  platform::KeepKeysInOrder();
   QApplication app(argc, argv);
+  platform::HoldKeysBetweenWindows();
   QApplication::setApplicationName("Purlex");
   QApplication::setApplicationDisplayName("Purlex Design Suite");
   platform::UseWindowsKeyboard();

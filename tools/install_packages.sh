@@ -4,6 +4,7 @@
 set -euo pipefail
 
 packages=(build-essential cmake ninja-build pkg-config libgtest-dev libgl-dev
+          libx11-dev  # the plain Xlib host of the live key tests
           qt6-base-dev qt6-base-dev-tools qt6-charts-dev libqt6opengl6-dev qt6-svg-dev
           fonts-liberation2
           xvfb  # a display the library makes its own windows on, in the tests

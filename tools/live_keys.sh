@@ -13,6 +13,9 @@
 #                   the count of key events that went through ibus is shown
 #                   for each binary (proof that the program used it)
 #   --busy CORE     a busy loop on core CORE, the tests pinned to it too
+#   --focus-new-no  openbox set not to give a new window the keys
+#   --follow-mouse  openbox set to give the keys to the window under the
+#                   pointer (focus follows the mouse)
 #   --filter F      the gtest filter (default: every live test)
 #   --repeat N      --gtest_repeat=N (default 1)
 #   --scale F       QT_SCALE_FACTOR=F
@@ -33,6 +36,7 @@ set -uo pipefail
 display=:102
 ibus=0
 busy=
+openbox_set=()  # sed edits of openbox's own settings
 filter='Live*:ButtonWindow*'
 repeat=1
 scale=
@@ -44,6 +48,8 @@ while [ $# -gt 0 ]; do
     --display) display=$2; shift 2 ;;
     --ibus) ibus=1; shift ;;
     --busy) busy=$2; shift 2 ;;
+    --focus-new-no) openbox_set+=(-e 's|<focusNew>yes</focusNew>|<focusNew>no</focusNew>|'); shift ;;
+    --follow-mouse) openbox_set+=(-e 's|<followMouse>no</followMouse>|<followMouse>yes</followMouse>|'); shift ;;
     --filter) filter=$2; shift 2 ;;
     --repeat) repeat=$2; shift 2 ;;
     --scale) scale=$2; shift 2 ;;
@@ -106,11 +112,18 @@ if ! xdpyinfo >/dev/null 2>&1; then
   echo "started Xvfb on $display"
 fi
 if ! wmctrl -m >/dev/null 2>&1; then
-  openbox >"$work/openbox.log" 2>&1 &
+  openbox_config=()
+  if [ ${#openbox_set[@]} -gt 0 ]; then
+    sed "${openbox_set[@]}" /etc/xdg/openbox/rc.xml >"$work/openbox-rc.xml"
+    openbox_config=(--config-file "$work/openbox-rc.xml")
+  fi
+  openbox "${openbox_config[@]}" >"$work/openbox.log" 2>&1 &
   started+=($!)
   for _ in $(seq 50); do wmctrl -m >/dev/null 2>&1 && break; sleep 0.1; done
   wmctrl -m >/dev/null 2>&1 || { echo "live_keys.sh: openbox did not come up" >&2; exit 1; }
-  echo "started openbox"
+  echo "started openbox${openbox_set[*]:+ (its settings changed: ${openbox_set[*]})}"
+elif [ ${#openbox_set[@]} -gt 0 ]; then
+  echo "live_keys.sh: a window manager already runs on $display; its settings stay as they are" >&2
 fi
 
 test_env=(PURLEX_LIVE_X=1 DISPLAY="$display" QT_QPA_PLATFORM=xcb)

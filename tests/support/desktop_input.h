@@ -984,6 +984,13 @@ inline void DeliverSentToQt(const std::array<unsigned char, 32>& event) {
 // xcb's layout): through the native filters, then, a key event, as Qt
 // delivers it. Whether the filters took it.
 inline bool ReadSentEvent(std::array<unsigned char, 32>& event) {
+  if (event[0] == 9) {
+    // The program asked X to give its window the keys: X says so itself.
+    quint32 window = 0;
+    std::memcpy(&window, event.data() + 4, 4);
+    XFocusIn(window);
+    return true;
+  }
   if (event[0] == 28) {
     // The program asked X its time (a property changed): X stamps the
     // change with its clock.

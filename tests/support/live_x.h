@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QKeyEvent>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QScreen>
 #include <QStandardPaths>
 #include <QTest>
@@ -104,6 +105,47 @@ class OtherXProgram {
   QProcess process;
   QString id;  // X's name for its window; empty when it did not come up
 };
+
+// Another program that takes keys and says which it heard (xev, in the
+// screen's bottom right corner), up and known to X while this lives.
+class KeyListeningProgram {
+ public:
+  KeyListeningProgram() {
+    process.start(QStringLiteral("xev"), {"-name", "purlexlistener", "-geometry", "300x200-0-0", "-event", "keyboard"});
+    if (process.waitForStarted(3000)) id = XWindowOfClass(QStringLiteral("purlexlistener"));
+  }
+  ~KeyListeningProgram() {
+    if (process.state() == QProcess::NotRunning) return;
+    process.kill();
+    process.waitForFinished(2000);
+  }
+  KeyListeningProgram(const KeyListeningProgram&) = delete;
+  KeyListeningProgram& operator=(const KeyListeningProgram&) = delete;
+  bool Running() const { return process.state() == QProcess::Running; }
+  // The keys it heard since last asked, by their names run together.
+  QString Heard() {
+    said_ += QString::fromUtf8(process.readAllStandardOutput());
+    static const QRegularExpression press("KeyPress event.*?\\(keysym 0x[0-9a-f]+, ([^)]+)\\)",
+                                          QRegularExpression::DotMatchesEverythingOption);
+    QString heard;
+    for (auto it = press.globalMatch(said_); it.hasNext();) heard += it.next().captured(1);
+    return heard;
+  }
+  // Xdotool's words for a user's click into its window.
+  QStringList Click() const { return {"mousemove", "--window", id, "150", "100", "click", "1"}; }
+  QProcess process;
+  QString id;  // X's name for its window; empty when it did not come up
+
+ private:
+  QString said_;
+};
+
+// The window X has the keys in now.
+inline QString XKeysWindow() {
+  QString focus;
+  Xdo({"getwindowfocus"}, &focus);
+  return focus;
+}
 
 // A key held down in another program, the keys then given to `window` while it stays down 1.2 s
 // more, then let go. Whether the key went down where the other program had

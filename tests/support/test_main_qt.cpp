@@ -12,8 +12,8 @@
 int main(int argc, char** argv) {
   testenv::Prepare();
   ::testing::InitGoogleTest(&argc, argv);
-  platform::KeepKeysInOrder();
   QApplication app(argc, argv);
+  platform::HoldKeysBetweenWindows();
   platform::UseWindowsKeyboard();
   // Without X (offscreen) the test desktop stands in for it: its key
   // events are X's, X follows Qt's focus, and what the program sends its

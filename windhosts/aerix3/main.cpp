@@ -2,13 +2,14 @@
 // line opens at start.
 #include <QApplication>
 
+#include "platform/buttonpress.h"
 #include "platform/qt_ui_services.h"
 #include "platform/registry.h"
 #include "windhosts/aerix3/ui/TAerix3F.h"
 
 int main(int argc, char** argv) {
-  platform::KeepKeysInOrder();
   QApplication app(argc, argv);
+  platform::HoldKeysBetweenWindows();
   QApplication::setApplicationName("Aerix3");
   platform::QtUiServices ui;
   platform::SetUi(&ui);

@@ -2,14 +2,15 @@
 #include <exception>
 #include <memory>
 
+#include "platform/buttonpress.h"
 #include "platform/qt_ui_services.h"
 #include "platform/ui_services.h"
 #include "windhosts/probe/Probe31Xu.h"
 #include "windhosts/probe/Probe31Xu2.h"
 
 int main(int argc, char** argv) {
-  platform::KeepKeysInOrder();
   QApplication app(argc, argv);
+  platform::HoldKeysBetweenWindows();
   QApplication::setApplicationName("Probe31X");
   platform::UseWindowsKeyboard();
   platform::QtUiServices ui;

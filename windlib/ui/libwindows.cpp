@@ -380,7 +380,6 @@ bool EnsureGui() {
   static std::string chosen = *LibraryPlatform();
   static char* argv[] = {name, option, chosen.data(), nullptr};
   // Lives as long as the library: the host's windows may share it.
-  platform::KeepKeysInOrder();
   new QApplication(argc, argv);
   PrepareWindows();
   return true;

@@ -47,8 +47,7 @@ struct Step {
     QtClosed,   // Qt delivers the press (code 1) or release of key `time` to a closed window
     Sent,       // another program sends a press of `code` to `window`, with no time
     Stamp,      // X's time `time` is read (the stamp the program asked for)
-    Closing,    // `window` is closing, `time` the window beneath it (0: none)
-    Exposed,    // `window` comes up on the screen
+    FocusOut,   // X takes the keys from `window`, in mode `code` (a FocusOut)
   } kind;
   std::uint32_t window = 0;
   std::uint8_t code = 0;
@@ -78,8 +77,9 @@ Step SentByAnother(std::uint8_t code, std::uint32_t window, std::uint32_t time =
   return {Step::Sent, window, code, time};
 }
 Step Stamp(std::uint32_t time) { return {Step::Stamp, 0, 0, time}; }
-Step Closing(std::uint32_t window, std::uint32_t beneath) { return {Step::Closing, window, 0, beneath}; }
-Step Exposed(std::uint32_t window) { return {Step::Exposed, window}; }
+// X's FocusOut modes.
+constexpr std::uint8_t kNormal = 0, kGrab = 1, kWhileGrabbed = 3;
+Step Unfocus(std::uint32_t window, std::uint8_t mode = kNormal) { return {Step::FocusOut, window, mode}; }
 
 // A copy sent, as the test reads it: "P<code>@<time>><window>".
 std::string Name(const Record& record, std::uint32_t to) {
@@ -90,13 +90,11 @@ std::string Name(const Record& record, std::uint32_t to) {
 struct Outcome {
   std::vector<std::string> sent;   // copies sent, in order
   std::vector<std::string> taken;  // X's events that went no further (sent behind)
-  std::vector<std::string> given;  // where the program gave X's keys ("back": to the desktop)
 };
 
 Outcome Replay(const std::vector<Step>& steps, FakeWindows& windows) {
   Log log;
   Router router(log, windows);
-  router.SetHolder(kHolder);
   Outcome outcome;
   std::vector<Send> inFlight;
   auto sent = [&](const std::vector<Send>& sends) {
@@ -179,15 +177,18 @@ Outcome Replay(const std::vector<Step>& steps, FakeWindows& windows) {
       }
       case Step::Stamp:
         log.Clock(step.time);
-        if (router.Expire()) outcome.given.push_back("back");
+        router.Expire();
         break;
-      case Step::Closing:
-        windows.states[step.window].shown = false;
-        if (const std::uint32_t to = router.Closing(step.window, step.time)) outcome.given.push_back(std::to_string(to));
+      case Step::FocusOut: {
+        // As the watch reads X's event: a grab's own start moves nothing.
+        unsigned char event[32] = {};
+        event[0] = kFocusOut;
+        event[1] = 3;  // to a window that is not this one's relative
+        Write32(event, 4, step.window);
+        event[8] = step.code;
+        if (const std::optional<FocusChange> change = FocusChangeOf(event)) router.FocusOut(change->window);
         break;
-      case Step::Exposed:
-        if (router.ShownWhileHeld(step.window)) outcome.given.push_back(std::to_string(step.window));
-        break;
+      }
     }
     sent(sends);
   }
@@ -201,7 +202,6 @@ struct Row {
   std::vector<Step> steps;
   Names sent;
   Names taken = {};
-  Names given = {};
 };
 
 class Routes : public ::testing::TestWithParam<Row> {};
@@ -214,7 +214,6 @@ TEST_P(Routes, EachKeyGoesWhereAndWhenItShould) {
   const Outcome outcome = Replay(row.steps, windows);
   EXPECT_EQ(outcome.sent, row.sent);
   EXPECT_EQ(outcome.taken, row.taken);
-  EXPECT_EQ(outcome.given, row.given);
 }
 
 // Key codes: 10 "1", 11 "2", 13 "4", 36 Return, 9 Escape, 38 "a", 65 Space.
@@ -251,30 +250,26 @@ const Row kRows[] = {
      "still on its way to a window that closes before it comes",
      {ShowByItself(kDialog), Focus(kDialog), Block(kDialog), ShowByItself(kNext), Modal(kNext), P(29, 100, kDialog),
       R(29, 101, kDialog), P(40, 102, kDialog), R(40, 103, kDialog), P(26, 104, kDialog), Focus(kNext),
-      // Y answers the question: it closes, the file window beneath closes
-      // too; the keys after Y come back one by one meanwhile.
-      CopiesBack(1), QtCopy(29, 100), Closing(kNext, kDialog), Modal(0), Block(kDialog, false), CopiesBack(2),
-      Closing(kDialog, kMain), CopiesBack()},
+      // Y answers the question: it closes, the file window beneath gets the
+      // keys and closes too; the keys after Y come back one by one
+      // meanwhile.
+      CopiesBack(1), QtCopy(29, 100), Hide(kNext), Modal(0), Block(kDialog, false), CopiesBack(2), Focus(kDialog),
+      Hide(kDialog), CopiesBack(), Focus(kMain), CopiesBack()},
      {"P29@100>48", "R29@101>48", "P40@102>48", "R40@103>48", "P26@104>48", "R29@101>32", "P40@102>32",
-      "R29@101>16", "P40@102>16", "R40@103>16", "P26@104>16"},
-     {},
-     {"32", "16"}},
+      "R29@101>16", "P40@102>16", "R40@103>16", "P26@104>16"}},
     {"keys come back in the order typed from windows that close one after another, X giving the last window the "
      "keys before the last copies are back",
      {ShowByItself(kDialog), Focus(kDialog), Block(kDialog), ShowByItself(kNext), Modal(kNext), P(29, 100, kDialog),
       R(29, 101, kDialog), P(40, 102, kDialog), R(40, 103, kDialog), P(26, 104, kDialog), Focus(kNext),
-      CopiesBack(1), QtCopy(29, 100), Closing(kNext, kDialog), Modal(0), Block(kDialog, false), CopiesBack(2),
-      Closing(kDialog, kMain), CopiesBack(2), Focus(kMain), CopiesBack()},
+      CopiesBack(1), QtCopy(29, 100), Hide(kNext), Modal(0), Block(kDialog, false), CopiesBack(2), Focus(kDialog),
+      Hide(kDialog), CopiesBack(2), Focus(kMain), CopiesBack()},
      {"P29@100>48", "R29@101>48", "P40@102>48", "R40@103>48", "P26@104>48", "R29@101>32", "P40@102>32",
-      "R29@101>16", "P40@102>16", "R40@103>16", "P26@104>16"},
-     {},
-     {"32", "16"}},
+      "R29@101>16", "P40@102>16", "R40@103>16", "P26@104>16"}},
     {"a key X sends the window with the keys waits behind a copy on its way to a window that closes before it comes",
-     {ShowByItself(kDialog), Focus(kDialog), P(13, 100, kHolder), Closing(kDialog, kMain), P(11, 110, kMain),
+     {ShowByItself(kDialog), Focus(kDialog), P(13, 100, kHolder), Hide(kDialog), Focus(kMain), P(11, 110, kMain),
       CopiesBack()},
      {"P13@100>32", "P13@100>16", "P11@110>16"},
-     {"P13@100>96", "P11@110>16"},
-     {"16"}},
+     {"P13@100>96", "P11@110>16"}},
     {"keys Qt delivers to a closed window wait for the next to get the keys, however long the program was busy",
      {ShowByItself(kDialog), Focus(kDialog), P(9, 100, kDialog), Qt(9, 100), R(9, 110, kDialog), P(13, 120, kDialog),
       R(13, 130, kDialog),
@@ -342,32 +337,55 @@ const Row kRows[] = {
       R(38, 120, kMain), Focus(kMain)},
      {"P38@110>16", "R38@120>16"},
      {"P38@110>16", "R38@120>16"}},
-    {"the window with the keys closing gives them to the window beneath: keys left behind go there at once",
-     {ShowByItself(kDialog), Focus(kDialog), P(9, 100, kDialog), Qt(9, 100), Closing(kDialog, kMain),
-      P(38, 110, kDialog), R(38, 120, kDialog), Focus(kMain), CopiesBack(), P(11, 130, kMain)},
-     {"P38@110>16", "R38@120>16"},
-     {"P38@110>32", "R38@120>32"},
-     {"16"}},
-    {"a window closing without the keys gives none",
-     {ShowByItself(kDialog), Focus(kMain), Closing(kDialog, kMain)},
-     {}},
     {"with no window beneath the key holder holds the keys for the window the program shows next",
      {ShowByItself(kDialog), Focus(kDialog), P(36, 100, kDialog), Qt(36, 100), P(10, 110, kDialog),
-      Closing(kDialog, 0), P(65, 120, kDialog), Focus(kHolder), P(27, 130, kHolder), ShowByItself(kNext),
-      Exposed(kNext), Focus(kNext), CopiesBack(), P(26, 140, kNext)},
+      Hide(kDialog), P(65, 120, kDialog), Focus(kHolder), P(27, 130, kHolder), ShowByItself(kNext), Focus(kNext),
+      CopiesBack(), P(26, 140, kNext)},
      {"P10@110>48", "P65@120>48", "P27@130>48"},
-     {"P65@120>32", "P27@130>96"},
-     {"96", "48"}},
+     {"P65@120>32", "P27@130>96"}},
     {"keys read while the window they went to was up, delivered once it closed, go to a window shown after it",
      {ShowByItself(kDialog), Focus(kDialog), P(36, 100, kDialog), P(10, 110, kDialog), R(10, 120, kDialog),
       Qt(36, 100), Hide(kDialog), ShowByItself(kNext), Focus(kNext)},
      {"P10@110>48", "R10@120>48"}},
-    {"the key holder gives the keys back to the desktop once it has held them the bound",
-     {ShowByItself(kDialog), Focus(kDialog), P(36, 100, kDialog), Qt(36, 100), Closing(kDialog, 0), Focus(kHolder),
-      Stamp(2000), Stamp(2100), ShowByItself(kNext), Exposed(kNext), Focus(kNext)},
-     {},
-     {},
-     {"96", "back"}},
+    {"keys typed ahead of a window a slow program makes wait the bound from when it comes up",
+     {ShowByItself(kDialog), Focus(kDialog), P(36, 100, kDialog), Qt(36, 100), Hide(kDialog), Focus(kHolder),
+      P(10, 110, kHolder), Stamp(2000), ShowOpenedBy(kNext, 36, 100), Stamp(3900), Focus(kNext)},
+     {"P10@110>48"},
+     {"P10@110>96"}},
+    {"a key sent straight on whose copy Qt dropped (a question opened before it came) acts nowhere a minute later",
+     {Focus(kMain), P(36, 100, kMain), Qt(36, 100), Block(kMain), ShowOpenedBy(kDialog, 36, 100), Modal(kDialog),
+      P(13, 120, kMain), Focus(kDialog), P(11, 130, kDialog), CopiesBack(), QtCopy(13, 120), Block(kDialog),
+      ShowByItself(kNext), Modal(kNext), P(9, 60000, kNext), Qt(9, 60000), Focus(kNext)},
+     {"P13@120>32", "P11@130>32"},
+     {"P11@130>32"}},
+    {"nor once X's clock, asked, has passed the bound",
+     {Focus(kMain), P(36, 100, kMain), Qt(36, 100), Block(kMain), ShowOpenedBy(kDialog, 36, 100), Modal(kDialog),
+      P(13, 120, kMain), Focus(kDialog), P(11, 130, kDialog), CopiesBack(), QtCopy(13, 120), Block(kDialog),
+      ShowByItself(kNext), Modal(kNext), Stamp(2130), Focus(kNext)},
+     {"P13@120>32", "P11@130>32"},
+     {"P11@130>32"}},
+    {"a dropped copy still goes to the window that gets the keys within the bound",
+     {Focus(kMain), P(36, 100, kMain), Qt(36, 100), Block(kMain), ShowOpenedBy(kDialog, 36, 100), Modal(kDialog),
+      P(13, 120, kMain), Focus(kDialog), P(11, 130, kDialog), CopiesBack(), QtCopy(13, 120), Block(kDialog),
+      ShowByItself(kNext), Modal(kNext), Stamp(2129), Focus(kNext)},
+     {"P13@120>32", "P11@130>32", "P11@130>48"},
+     {"P11@130>32"}},
+
+    // Where the keys are is X's word: the holder's FocusOut, and one while
+    // the keyboard is grabbed, count.
+    {"once X took the keys from the key holder, keys X sends a window of the program act there",
+     {ShowByItself(kDialog), Focus(kDialog), P(36, 100, kDialog), Qt(36, 100), Hide(kDialog), Focus(kHolder),
+      Unfocus(kHolder), P(38, 2200, kMain), Qt(38, 2200)},
+     {}},
+    {"keys X took from a window while the keyboard was grabbed: the window closing leaves none behind",
+     {ShowByItself(kDialog), Focus(kDialog), Unfocus(kDialog, kWhileGrabbed), Hide(kDialog), P(38, 200, kMain),
+      Qt(38, 200)},
+     {}},
+    {"a grab's own start moves no keys: those sent to the window beneath after it closed wait for it",
+     {ShowByItself(kDialog), Focus(kDialog), Unfocus(kDialog, kGrab), Hide(kDialog), P(38, 200, kMain),
+      Focus(kMain)},
+     {"P38@200>16"},
+     {"P38@200>16"}},
 };
 
 INSTANTIATE_TEST_SUITE_P(Sequences, Routes, ::testing::ValuesIn(kRows), [](const auto& info) {
@@ -517,6 +535,49 @@ TEST(XKeyLog, AKeyOnItsWayOrWaitingOutlastsTheLogsSize) {
   Record* copy = log.CopyBack(true, 38, 100, 1);
   ASSERT_NE(copy, nullptr);
   EXPECT_EQ(log.Delivered(true, 38, 100, 1), copy);
+}
+
+// Which of X's focus events move the keys: X's own, FocusIn whatever its
+// mode, FocusOut but a grab's own start; none within the window or the
+// pointer's, none another program sent.
+TEST(XKeyLog, FocusChangesAreXsOwnThatMoveTheKeys) {
+  struct Case {
+    std::uint8_t type, detail, mode;
+    bool moves;
+  };
+  constexpr std::uint8_t kAncestor = 0, kInferior = 2, kNonlinear = 3, kPointer = 5, kUngrab = 2;
+  for (const Case& c : {Case{kFocusIn, kNonlinear, kNormal, true}, Case{kFocusIn, kAncestor, kUngrab, true},
+                        Case{kFocusIn, kPointer, kNormal, false}, Case{kFocusOut, kNonlinear, kNormal, true},
+                        Case{kFocusOut, kAncestor, kWhileGrabbed, true}, Case{kFocusOut, kNonlinear, kGrab, false},
+                        Case{kFocusOut, kInferior, kNormal, false}, Case{kFocusOut, kPointer, kNormal, false},
+                        Case{std::uint8_t(kFocusOut | kSentBit), kNonlinear, kNormal, false},
+                        Case{std::uint8_t(kFocusIn | kSentBit), kNonlinear, kNormal, false}}) {
+    unsigned char event[32] = {};
+    event[0] = c.type;
+    event[1] = c.detail;
+    Write32(event, 4, kDialog);
+    event[8] = c.mode;
+    const std::optional<FocusChange> change = FocusChangeOf(event);
+    EXPECT_EQ(change.has_value(), c.moves) << int(c.type) << " detail " << int(c.detail) << " mode " << int(c.mode);
+    if (change) {
+      EXPECT_EQ(change->in, (c.type & ~kSentBit) == kFocusIn);
+      EXPECT_EQ(change->window, kDialog);
+    }
+  }
+}
+
+// Past kMostKept records of keys that all wait, the oldest goes, and only
+// it.
+TEST(XKeyLog, KeysWaitingBeyondTheMostKeptLoseTheOldestOnly) {
+  Log log;
+  for (std::uint32_t i = 0; i < Log::kMostKept; ++i) log.Wait(log.Add(KeyEvent(i % 2 == 0, 41, 200 + i, kMain)));
+  EXPECT_EQ(log.Records().size(), Log::kMostKept);
+  EXPECT_NE(log.BySerial(1), nullptr);
+  log.Wait(log.Add(KeyEvent(true, 42, 5000, kMain)));
+  EXPECT_EQ(log.Records().size(), Log::kMostKept);
+  EXPECT_EQ(log.BySerial(1), nullptr);
+  EXPECT_NE(log.BySerial(2), nullptr);
+  EXPECT_TRUE(log.Records().back().waiting);
 }
 
 // The copies are sent only to a window the program still has: one that went

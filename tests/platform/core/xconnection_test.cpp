@@ -97,3 +97,27 @@ INSTANTIATE_TEST_SUITE_P(Servers, DetectableRepeat,
                          [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
+
+namespace {
+
+// The program's move of X's keys carries the time it read from X, never
+// CurrentTime (0): X then refuses it once the keys moved later.
+TEST(GiveKeys, AsksXWithTheTimeStampGiven) {
+  const Xcb& xcb = LoadXcb();
+  ASSERT_TRUE(xcb.connectToFd && xcb.hasError && xcb.disconnect) << dlerror();
+  FakeXServer server({true, 0});
+  xcb_connection_t* connection = xcb.connectToFd(server.TakeClientFd(), nullptr);
+  ASSERT_EQ(xcb.hasError(connection), 0);
+  platform::xserver::GiveKeysTo(connection, 0x400001, 0x90000123u);
+  xcb.disconnect(connection);
+  const std::vector<Request> requests = server.Finish();
+  ASSERT_EQ(requests.size(), 1u);
+  constexpr std::uint8_t kSetInputFocus = 42;
+  EXPECT_EQ(requests[0].major, kSetInputFocus);
+  EXPECT_EQ(requests[0].minor, 2) << "revert to the parent, as Qt's own windows";
+  ASSERT_EQ(requests[0].bytes.size(), 12u);
+  EXPECT_EQ(requests[0].Card32(4), 0x400001u);
+  EXPECT_EQ(requests[0].Card32(8), 0x90000123u);
+}
+
+}  // namespace

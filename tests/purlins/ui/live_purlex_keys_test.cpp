@@ -666,6 +666,54 @@ TEST_F(LivePurlexKeys, TheFirstStartsKeysReachTheProjectWindow) {
   }
 }
 
+// The first start with another program up (xev, which prints every key it
+// hears): "Acme" typed in Company Name, then Return (Registration closes
+// before the project window exists), and the user clicks into the other
+// program at once or 200 ms later and types "abcdefgh" there. The other
+// program keeps the keys and hears all eight; the project window comes up
+// with Job No. empty.
+TEST_F(LivePurlexKeys, KeysTypedIntoAnotherProgramAtTheFirstStartStayThere) {
+  for (const char* pause : {"0", "0.2"}) {
+    for (int run = 1; run <= 2; ++run) {
+      SCOPED_TRACE(std::string("click into the other program after ") + pause + " s, run " + std::to_string(run));
+      testenv::KeyListeningProgram other;
+      ASSERT_FALSE(other.id.isEmpty()) << "needs xev";
+      Settle(300);
+      testenv::ResetSettings();
+      modMain::Reset();
+      testenv::NewKeyboardSession();
+      QProcess keys;
+      testenv::ModalDriver driver([&](QWidget* modal) {
+        if (auto* about = qobject_cast<frmAbout*>(modal)) {
+          about->SSCommand1->click();
+          return true;
+        }
+        auto* registration = qobject_cast<frmRegistration*>(modal);
+        if (!registration || keys.state() != QProcess::NotRunning) return false;
+        Xdo(QStringList{"mousemove"} + NativeAt(registration->Text1[0]));
+        Xdo({"click", "1"});
+        Xdo({"type", "--delay", "150", "Acme"});
+        EXPECT_TRUE(QTest::qWaitFor([&] { return registration->Text1[0]->text() == "Acme"; }, 5000));
+        // As a user's hand does it: Return, a click into the other
+        // program's window, its keys.
+        keys.start(QStringLiteral("xdotool"), QStringList{"key", "Return", "sleep", pause} + other.Click() +
+                                                  QStringList{"sleep", "0.3", "type", "--delay", "40", "abcdefgh"});
+        return true;
+      });
+      std::unique_ptr<QWidget> window = modMain::Main();
+      ASSERT_TRUE(window);
+      ASSERT_TRUE(QTest::qWaitFor([&] { return keys.state() == QProcess::NotRunning; }, 10000));
+      Settle(800);
+      auto* project = static_cast<frmMain*>(window.get());
+      EXPECT_TRUE(other.Running()) << "the other program quit";
+      EXPECT_EQ(testenv::XKeysWindow(), other.id) << "X's keys are not the other program's";
+      EXPECT_EQ(other.Heard().toStdString(), "abcdefgh");
+      EXPECT_EQ(project->Text1[1]->text().toStdString(), "") << "Job No.";
+      ProjectDirty = 0;
+    }
+  }
+}
+
 // X's repeat at 660 ms and 25 a second. In a Z purlin window, the letter
 // of a button that keeps the window up and opens nothing modal (Print,
 // with the preview counted; Manual, with the shell's request counted),

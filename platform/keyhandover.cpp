@@ -1,0 +1,68 @@
+#include "platform/keyhandover.h"
+
+namespace platform::xkeys {
+
+bool Handover::Move(std::uint32_t from, std::uint32_t to) {
+  // Unstamped, a move could take the keys from wherever the user has put
+  // them since: none is made before X's time is known.
+  if (!from || !to || !log_.ClockKnown()) return false;
+  if (x_.KeysWindow() != from) return false;
+  if (to == holder_ && !holderUp_) {
+    x_.ShowHolder();
+    holderUp_ = true;
+  }
+  x_.GiveKeys(to, log_.Now());
+  return true;
+}
+
+void Handover::EndHold() {
+  heldSince_.reset();
+  holderHadKeys_ = false;
+  // Still with the keys (no window of the program came for them), it hands
+  // them back as any closing window does.
+  if (holderUp_) {
+    x_.HideHolder();
+    holderUp_ = false;
+  }
+}
+
+void Handover::Closing(std::uint32_t window, std::uint32_t beneath) {
+  if (!window || window == holder_) return;
+  if (beneath) {
+    Move(window, beneath);
+    return;
+  }
+  if (!holder_ || !mayHold_) return;
+  if (Move(window, holder_)) {
+    heldSince_ = log_.Now();
+    holderHadKeys_ = false;
+  }
+}
+
+void Handover::Shown(std::uint32_t window) {
+  if (!heldSince_ || !window || window == holder_) return;
+  Move(holder_, window);
+  // Given on, or X says they are elsewhere by now: the hold is over.
+  EndHold();
+}
+
+void Handover::FocusIn(std::uint32_t window) {
+  if (!heldSince_) return;
+  if (window == holder_) holderHadKeys_ = true;
+  else if (holderHadKeys_) EndHold();
+}
+
+void Handover::FocusOut(std::uint32_t window) {
+  if (heldSince_ && window == holder_ && holderHadKeys_) EndHold();
+}
+
+void Handover::Expire() {
+  if (heldSince_ && log_.ClockKnown() && AtLeastAfter(log_.Now(), *heldSince_, kHeldForMs)) EndHold();
+}
+
+std::optional<std::uint32_t> Handover::NextExpiry() const {
+  if (!heldSince_) return std::nullopt;
+  return *heldSince_ + kHeldForMs;
+}
+
+}  // namespace platform::xkeys

@@ -1,0 +1,196 @@
+// Where the program moves X's keys itself: only from a window of its own
+// that X says has them, only to one of its own, each move stamped with X's
+// time as read; a fake X records each request.
+#include "platform/keyhandover.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+using namespace platform::xkeys;
+
+constexpr std::uint32_t kMain = 0x10, kDialog = 0x20, kNext = 0x30, kHolder = 0x60, kOther = 0x900;
+
+// X as the hand-over sees it: where the keys are when asked, and each
+// request, in order ("give 16 @1200", "show holder", "hide holder").
+class FakeX : public FocusRequests {
+ public:
+  std::uint32_t keys = 0;
+  std::vector<std::string> requests;
+  std::uint32_t KeysWindow() override { return keys; }
+  void GiveKeys(std::uint32_t window, std::uint32_t time) override {
+    requests.push_back("give " + std::to_string(window) + " @" + std::to_string(time));
+    // X refuses a move stamped before the last; a test's moves never are.
+    keys = window;
+  }
+  void ShowHolder() override { requests.push_back("show holder"); }
+  void HideHolder() override {
+    requests.push_back("hide holder");
+    if (keys == kHolder) keys = 1;  // back to the desktop, as when any window closes
+  }
+};
+
+using Requests = std::vector<std::string>;
+
+struct HandoverTest : ::testing::Test {
+  FakeX x;
+  Log log;
+  Handover handover{x, log};
+  void SetUp() override { handover.SetHolder(kHolder, true); }
+  void Read(std::uint32_t time) {
+    log.Clock(time);
+    handover.Expire();
+  }
+};
+
+TEST_F(HandoverTest, TheWindowWithTheKeysClosingGivesThemToTheWindowBeneathStampedWithXsTime) {
+  Read(1200);
+  x.keys = kDialog;
+  handover.Closing(kDialog, kMain);
+  EXPECT_EQ(x.requests, (Requests{"give 16 @1200"}));
+  EXPECT_FALSE(handover.Holding());
+}
+
+// X's word at that moment, not the program's idea: the user gave the keys
+// to another program while this one was busy, or while the keyboard was
+// grabbed; or nothing stamped was read yet (a user of the mouse alone before
+// its events came through).
+TEST_F(HandoverTest, NoKeysAreMovedFromAWindowXSaysHasThemNotOrWithoutXsTime) {
+  struct Case {
+    const char* what;
+    bool clock;
+    std::uint32_t keys;
+    std::uint32_t beneath;
+  };
+  for (const Case& c : {Case{"another program has them", true, kOther, kMain},
+                        Case{"another program has them, none beneath", true, kOther, 0},
+                        Case{"the desktop has them", true, 1, kMain},
+                        Case{"no time read yet", false, kDialog, kMain},
+                        Case{"no time read yet, none beneath", false, kDialog, 0}}) {
+    FakeX fake;
+    Log fresh;
+    Handover h{fake, fresh};
+    h.SetHolder(kHolder, true);
+    if (c.clock) fresh.Clock(500);
+    fake.keys = c.keys;
+    h.Closing(kDialog, c.beneath);
+    EXPECT_TRUE(fake.requests.empty()) << c.what;
+    EXPECT_FALSE(h.Holding()) << c.what;
+  }
+}
+
+TEST_F(HandoverTest, WithNoneBeneathTheHolderHoldsTheKeysForTheWindowTheProgramShowsNext) {
+  Read(1000);
+  x.keys = kDialog;
+  handover.Closing(kDialog, 0);
+  handover.FocusIn(kHolder);
+  Read(1500);
+  handover.Shown(kNext);
+  EXPECT_EQ(x.requests, (Requests{"show holder", "give 96 @1000", "give 48 @1500", "hide holder"}));
+  EXPECT_FALSE(handover.Holding());
+  EXPECT_EQ(x.keys, kNext);
+}
+
+// The flat library inside another program: its host's window lies beneath,
+// and only the desktop gives it the keys back.
+TEST_F(HandoverTest, AProgramThatDoesNotShowItsNextWindowItselfHoldsNoKeys) {
+  handover.SetHolder(kHolder, false);
+  Read(1000);
+  x.keys = kDialog;
+  handover.Closing(kDialog, 0);
+  EXPECT_TRUE(x.requests.empty());
+  EXPECT_FALSE(handover.Holding());
+}
+
+// The first start: Registration closes before the project window exists,
+// and the user clicks into another program meanwhile.
+TEST_F(HandoverTest, KeysAnotherProgramTookFromTheHolderStayThere) {
+  for (const bool toldOfIt : {true, false}) {
+    FakeX fake;
+    Log fresh;
+    Handover h{fake, fresh};
+    h.SetHolder(kHolder, true);
+    fresh.Clock(1000);
+    fake.keys = kDialog;
+    h.Closing(kDialog, 0);
+    h.FocusIn(kHolder);
+    fake.keys = kOther;
+    // Its FocusOut read (or not yet: the program was busy).
+    if (toldOfIt) h.FocusOut(kHolder);
+    fresh.Clock(1200);
+    h.Shown(kNext);
+    EXPECT_EQ(fake.requests, (Requests{"show holder", "give 96 @1000", "hide holder"})) << toldOfIt;
+    EXPECT_EQ(fake.keys, kOther);
+    EXPECT_FALSE(h.Holding());
+  }
+}
+
+TEST_F(HandoverTest, ATimeStampedMoveIsOnlyEverMadeWithTheLatestTimeRead) {
+  Read(1000);
+  x.keys = kDialog;
+  handover.Closing(kDialog, 0);
+  handover.FocusIn(kHolder);
+  // A stamp another client sent moves no clock (the log's own rule).
+  Read(0);
+  handover.Shown(kNext);
+  EXPECT_EQ(x.requests, (Requests{"show holder", "give 96 @1000", "give 48 @1000", "hide holder"}));
+}
+
+// Past the bound the holder goes from the screen: X gives the keys back as
+// when any window closes; the program never gives them to the desktop (or
+// takes them back) itself.
+TEST_F(HandoverTest, TheHolderGivesUpTheKeysAtTheBoundByXsClock) {
+  for (const std::uint32_t from : {1000u, 0x7fffff00u, 0x90000000u, 0xffffff00u}) {
+    FakeX fake;
+    Log fresh;
+    Handover h{fake, fresh};
+    h.SetHolder(kHolder, true);
+    fresh.Clock(from);
+    fake.keys = kDialog;
+    h.Closing(kDialog, 0);
+    h.FocusIn(kHolder);
+    ASSERT_EQ(h.NextExpiry(), from + Handover::kHeldForMs);
+    fresh.Clock(from + Handover::kHeldForMs - 1);
+    h.Expire();
+    EXPECT_TRUE(h.Holding()) << from;
+    fresh.Clock(from + Handover::kHeldForMs);
+    h.Expire();
+    EXPECT_FALSE(h.Holding()) << from;
+    EXPECT_EQ(h.NextExpiry(), std::nullopt);
+    h.Shown(kNext);
+    EXPECT_EQ(fake.requests, (Requests{"show holder", "give 96 @" + std::to_string(from), "hide holder"})) << from;
+  }
+}
+
+// Another program given the keys while the holder has them: the hold is
+// over at once, and nothing is given back later.
+TEST_F(HandoverTest, KeysTakenFromTheHolderEndTheHoldAndNothingIsGivenBack) {
+  Read(1000);
+  x.keys = kDialog;
+  handover.Closing(kDialog, 0);
+  handover.FocusIn(kHolder);
+  x.keys = kOther;
+  handover.FocusOut(kHolder);
+  EXPECT_FALSE(handover.Holding());
+  Read(5000);
+  handover.Shown(kNext);
+  EXPECT_EQ(x.requests, (Requests{"show holder", "give 96 @1000", "hide holder"}));
+}
+
+// A FocusOut the holder had before this hold (read late) ends nothing: the
+// holder has yet to get the keys for this one.
+TEST_F(HandoverTest, AFocusOutReadBeforeTheHoldersFocusInEndsNoHold) {
+  Read(1000);
+  x.keys = kDialog;
+  handover.Closing(kDialog, 0);
+  handover.FocusOut(kHolder);
+  EXPECT_TRUE(handover.Holding());
+  handover.FocusIn(kHolder);
+  handover.FocusIn(kMain);  // the window manager gave the program's next window the keys
+  EXPECT_FALSE(handover.Holding());
+}
+
+}  // namespace

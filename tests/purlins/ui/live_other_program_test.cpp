@@ -1,0 +1,202 @@
+// Live, on a real X server with a window manager: the program is one of
+// many on the desktop. Keys the user gives another program (xev, which says
+// every key it hears) by a click stay there: as a window of the program
+// closes, while the program is busy, and after its last window closed.
+#include <QDialog>
+#include <QElapsedTimer>
+#include <QLineEdit>
+#include <QProcess>
+#include <QTimer>
+#include <QVBoxLayout>
+#include <csignal>
+#include <fstream>
+#include <memory>
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <iostream>
+
+#include "tests/support/live_x.h"
+
+namespace {
+
+using testenv::KeyListeningProgram;
+using testenv::Settle;
+using testenv::Xdo;
+using testenv::XKeysWindow;
+
+class LiveOtherProgram : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    if (!testenv::LiveX()) GTEST_SKIP() << testenv::kNoLiveX;
+    if (!testenv::WindowManagerRuns()) GTEST_SKIP() << "needs a window manager (openbox) and wmctrl";
+    ASSERT_FALSE(other.id.isEmpty()) << "needs xev";
+    Settle(300);
+  }
+  // A window of the program with a box, shown and given the keys by X.
+  static std::unique_ptr<QWidget> BoxWindow(QWidget* parent, QLineEdit*& box) {
+    auto window = parent ? std::unique_ptr<QWidget>(new QDialog(parent)) : std::make_unique<QWidget>();
+    auto* layout = new QVBoxLayout(window.get());
+    box = new QLineEdit(window.get());
+    box->setAccessibleName("Box");
+    layout->addWidget(box);
+    window->resize(300, 120);
+    window->show();
+    EXPECT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+    Xdo({"windowactivate", "--sync", QString::number(window->winId())});
+    EXPECT_TRUE(QTest::qWaitFor([&] { return XKeysWindow() == QString::number(window->winId()); }, 3000));
+    EXPECT_TRUE(QTest::qWaitForWindowActive(window.get()));
+    return window;
+  }
+  // The other program still up, with X's keys, having heard `keys`; 5 s
+  // later, the same, and it hears what is typed then too.
+  void OtherKeepsTheKeys(const QString& keys) {
+    EXPECT_TRUE(QTest::qWaitFor([&] { return other.Heard() == keys; }, 3000)) << other.Heard().toStdString();
+    EXPECT_EQ(XKeysWindow(), other.id) << "X's keys are not the other program's";
+    QTest::qWait(5000);
+    EXPECT_EQ(XKeysWindow(), other.id) << "5 s later, X's keys are not the other program's";
+    Xdo({"type", "--delay", "30", "z"});
+    EXPECT_TRUE(QTest::qWaitFor([&] { return other.Heard() == keys + "z"; }, 3000)) << other.Heard().toStdString();
+    EXPECT_TRUE(other.Running()) << "the other program quit";
+  }
+
+  KeyListeningProgram other;
+};
+
+// A dialog over the program's window closed by Escape, and the user clicks
+// into the other program right after, then types there.
+TEST_F(LiveOtherProgram, KeysGivenToAnotherProgramAsAWindowClosesStayThere) {
+  for (const char* pause : {"0", "0.05"}) {
+    SCOPED_TRACE(std::string("click ") + pause + " s after Escape");
+    QLineEdit* mainBox = nullptr;
+    QLineEdit* dialogBox = nullptr;
+    auto main = BoxWindow(nullptr, mainBox);
+    auto dialog = BoxWindow(main.get(), dialogBox);
+    ASSERT_TRUE(Xdo(QStringList{"key", "Escape", "sleep", pause} + other.Click() +
+                    QStringList{"sleep", "0.3", "type", "--delay", "30", "abc"}));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !dialog->isVisible(); }, 3000));
+    OtherKeepsTheKeys("abc");
+    EXPECT_EQ(mainBox->text().toStdString(), "");
+    EXPECT_EQ(dialogBox->text().toStdString(), "");
+  }
+}
+
+// The program busy 3 s; meanwhile the user clicks into the other program
+// and types there; the busy handler then closes its dialog, which had the
+// keys when the program last read of them.
+TEST_F(LiveOtherProgram, AWindowTheBusyProgramClosesTakesNoKeysFromAnotherProgram) {
+  QLineEdit* mainBox = nullptr;
+  QLineEdit* dialogBox = nullptr;
+  auto main = BoxWindow(nullptr, mainBox);
+  auto dialog = BoxWindow(main.get(), dialogBox);
+  QProcess user;
+  user.start(QStringLiteral("xdotool"),
+             QStringList{"sleep", "0.5"} + other.Click() + QStringList{"sleep", "0.3", "type", "--delay", "30", "abc"});
+  QTimer::singleShot(0, [&] {
+    QElapsedTimer busy;
+    busy.start();
+    while (busy.elapsed() < 3000) {
+    }
+    dialog->hide();
+  });
+  ASSERT_TRUE(QTest::qWaitFor([&] { return !dialog->isVisible() && user.state() == QProcess::NotRunning; }, 8000));
+  Xdo({"type", "--delay", "30", "def"});
+  OtherKeepsTheKeys("abcdef");
+  EXPECT_EQ(mainBox->text().toStdString(), "");
+}
+
+// The program's only window closes (its key holder may hold the keys for a
+// next window a while); the user clicks into the other program.
+TEST_F(LiveOtherProgram, KeysGivenToAnotherProgramAfterTheLastWindowClosedStayThere) {
+  QLineEdit* box = nullptr;
+  auto only = std::make_unique<QDialog>();
+  {
+    auto* layout = new QVBoxLayout(only.get());
+    box = new QLineEdit(only.get());
+    layout->addWidget(box);
+    only->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(only.get()));
+    Xdo({"windowactivate", "--sync", QString::number(only->winId())});
+    ASSERT_TRUE(QTest::qWaitFor([&] { return XKeysWindow() == QString::number(only->winId()); }, 3000));
+  }
+  ASSERT_TRUE(Xdo(QStringList{"key", "Escape", "sleep", "0.3"} + other.Click() +
+                  QStringList{"sleep", "2.5", "type", "--delay", "30", "abc"}));
+  EXPECT_FALSE(only->isVisible());
+  OtherKeepsTheKeys("abc");
+}
+
+// The input method's daemon (ibus) this program talks to, as
+// tools/live_keys.sh --ibus starts it: its process, or 0.
+pid_t InputMethodDaemon() {
+  const char* address = std::getenv("IBUS_ADDRESS_FILE");
+  if (!address || qgetenv("QT_IM_MODULE") != "ibus") return 0;
+  std::ifstream file(address);
+  for (std::string line; std::getline(file, line);)
+    if (line.rfind("IBUS_DAEMON_PID=", 0) == 0) return pid_t(std::atol(line.c_str() + 16));
+  return 0;
+}
+
+// Under ibus, its daemon stopped as a stalled one is, keys typed into a box:
+// the program's event loop still runs (a timer every 50 ms keeps its pace)
+// and a dialog asked to close by the window manager closes within a
+// second; once the daemon goes on, the keys come, in order.
+TEST(LiveInputMethod, AStalledInputMethodFreezesNothing) {
+  if (!testenv::LiveX()) GTEST_SKIP() << testenv::kNoLiveX;
+  const pid_t daemon = InputMethodDaemon();
+  if (daemon <= 0) GTEST_SKIP() << "needs ibus (tools/live_keys.sh --ibus)";
+  if (!testenv::WindowManagerRuns()) GTEST_SKIP() << "needs a window manager (openbox) and wmctrl";
+  QDialog window;
+  auto* layout = new QVBoxLayout(&window);
+  auto* box = new QLineEdit(&window);
+  layout->addWidget(box);
+  window.resize(300, 120);
+  // A second window of the program, for the close request.
+  QDialog closable;
+  closable.setWindowTitle("Closable");
+  closable.resize(200, 80);
+  closable.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&closable));
+  window.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+  Xdo({"windowactivate", "--sync", QString::number(window.winId())});
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+  Xdo({"type", "--delay", "50", "ok"});
+  ASSERT_TRUE(QTest::qWaitFor([&] { return box->text() == "ok"; }, 3000)) << "ibus passed no key on";
+  box->clear();
+
+  struct Resume {
+    pid_t pid;
+    ~Resume() { kill(pid, SIGCONT); }
+  } resume{daemon};
+  ASSERT_EQ(kill(daemon, SIGSTOP), 0);
+  Settle(300);
+  QElapsedTimer clock;
+  clock.start();
+  qint64 last = 0, longest = 0;
+  QTimer pace;
+  QObject::connect(&pace, &QTimer::timeout, [&] {
+    longest = std::max(longest, clock.elapsed() - last);
+    last = clock.elapsed();
+  });
+  pace.start(50);
+  QProcess typing;
+  typing.start(QStringLiteral("xdotool"), {"type", "--delay", "50", "abc"});
+  ASSERT_TRUE(QTest::qWaitFor([&] { return typing.state() == QProcess::NotRunning; }, 5000));
+  Settle(500);
+  QProcess close;
+  QElapsedTimer closing;
+  closing.start();
+  close.start(QStringLiteral("wmctrl"), {"-i", "-c", QString::number(closable.winId())});
+  EXPECT_TRUE(QTest::qWaitFor([&] { return !closable.isVisible(); }, 1000))
+      << "the close request did not act within a second";
+  const qint64 closedIn = closing.elapsed();
+  pace.stop();
+  EXPECT_LT(longest, 1000) << "the event loop stood still " << longest << " ms";
+  std::cout << "closed in " << closedIn << " ms; the event loop's longest gap " << longest << " ms\n";
+  kill(daemon, SIGCONT);
+  EXPECT_TRUE(QTest::qWaitFor([&] { return box->text() == "abc"; }, 5000)) << box->text().toStdString();
+}
+
+}  // namespace
