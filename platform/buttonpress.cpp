@@ -56,8 +56,9 @@ class XFocus : public xkeys::FocusRequests {
   std::uint32_t holder = 0;
   const SendToX* standIn = nullptr;
   std::uint32_t standInKeys = 0;
-  std::uint32_t KeysWindow() override { return *standIn ? standInKeys : xserver::KeysWindow(); }
+  std::uint32_t KeysWindow() override { auto k = *standIn ? standInKeys : xserver::KeysWindow(); if (getenv("KDEBUG")) fprintf(stderr, "KDEBUG keys at %u\n", k); return k; }
   void GiveKeys(std::uint32_t window, std::uint32_t time) override {
+    if (getenv("KDEBUG")) fprintf(stderr, "KDEBUG give %u @%u\n", window, time);
     if (!*standIn) return xserver::GiveKeysTo(window, time);
     xkeys::RawEvent focusIn{};
     focusIn[0] = xkeys::kFocusIn;
@@ -65,37 +66,9 @@ class XFocus : public xkeys::FocusRequests {
     xkeys::Write32(focusIn.data(), 4, window);
     (*standIn)(focusIn);
   }
-  void ShowHolder() override { xserver::ShowKeyHolder(holder); }
-  void HideHolder() override { xserver::HideKeyHolder(holder); }
+  void ShowHolder() override { if (getenv("KDEBUG")) fprintf(stderr, "KDEBUG show holder %u\n", holder); xserver::ShowKeyHolder(holder); }
+  void HideHolder() override { if (getenv("KDEBUG")) fprintf(stderr, "KDEBUG hide holder\n"); xserver::HideKeyHolder(holder); }
 };
-
-// X's own time stamp of an event that carries one, read as the program
-// reads it (0: none, or a client sent it and stamped it as it liked).
-// `input` is the input extension's code: Qt has pointer events come
-// through it.
-std::uint32_t StampOf(const unsigned char* event, std::uint8_t input) {
-  if (event[0] & xkeys::kSentBit) return 0;
-  switch (event[0]) {
-    case xkeys::kKeyPress:
-    case xkeys::kKeyRelease:
-    case xkeys::kButtonPress:
-    case xkeys::kButtonRelease:
-    case xkeys::kMotionNotify:
-    case xkeys::kEnterNotify:
-    case xkeys::kLeaveNotify:
-      return xkeys::Read32(event, 4);
-    case xkeys::kPropertyNotify:
-      return xkeys::Read32(event, 12);
-    case xkeys::kGenericEvent: {
-      if (!input || event[1] != input) return 0;
-      // The input extension's pointer and touch events, stamped 12 bytes in.
-      const std::uint16_t type = xkeys::Read16(event, 8);
-      return (type >= 4 && type <= 8) || (type >= 18 && type <= 22) ? xkeys::Read32(event, 12) : 0;
-    }
-    default:
-      return 0;
-  }
-}
 
 }  // namespace
 
@@ -217,7 +190,7 @@ class PressWatch : public KeyWatch, public QAbstractNativeEventFilter, public xk
     const std::uint8_t kind = event[0] & ~xkeys::kSentBit;
     // Every stamp X sends moves its clock (a key's, as the log takes it):
     // the program's own moves of the keys carry the latest.
-    if (const std::uint32_t stamp = StampOf(event, inputCode_);
+    if (const std::uint32_t stamp = xkeys::StampOf(event, inputCode_);
         stamp && kind != xkeys::kKeyPress && kind != xkeys::kKeyRelease) {
       log_.Clock(stamp);
       clocked = true;
@@ -239,11 +212,13 @@ class PressWatch : public KeyWatch, public QAbstractNativeEventFilter, public xk
       }
       case xkeys::kFocusIn:
       case xkeys::kFocusOut:
+        if (getenv("KDEBUG")) fprintf(stderr, "KDEBUG focus%s %u detail %d mode %d\n", kind == 9 ? "in" : "out", xkeys::Read32(event, 4), event[1], event[8]);
         if (const std::optional<xkeys::FocusChange> change = xkeys::FocusChangeOf(event)) {
           if (change->in) {
             router_.FocusIn(change->window, sends);
             handover_.FocusIn(change->window);
             xFocus_.standInKeys = change->window;
+            keysWereOurs_ = true;
           } else {
             router_.FocusOut(change->window);
             handover_.FocusOut(change->window);
@@ -453,6 +428,7 @@ class PressWatch : public KeyWatch, public QAbstractNativeEventFilter, public xk
     router_.WindowShown(id, opener_ ? opener_ : log_.LastSerial());
     if (id && xserver::Connected()) xserver::AskKeysDownOnFocus(id);
     QWindow* handle = window->windowHandle();
+    if (handle && window->windowType() != Qt::Popup) ShowWithoutTakingKeys(handle);
     if (handle && !handle->property(kWatched).toBool()) {
       handle->setProperty(kWatched, true);
       // Before the window goes from the screen: X must not be left with
@@ -460,6 +436,30 @@ class PressWatch : public KeyWatch, public QAbstractNativeEventFilter, public xk
       connect(handle, &QWindow::visibleChanged, this, [this, handle](bool visible) {
         if (!visible) Closing(handle);
       });
+    }
+  }
+
+  // The user gave another program the keys since the program last had
+  // them: a window the program shows now (the next of its start-up, or one
+  // a busy handler opens) asks the window manager for none (Qt gives it no
+  // user time), and the keys stay where the user put them. Only in a
+  // program that shows its windows itself: the flat library's come at its
+  // host's call.
+  void ShowWithoutTakingKeys(QWindow* window) {
+    constexpr char kNoActivation[] = "_q_showWithoutActivating";
+    constexpr char kOurs[] = "purlexShownWithoutTakingKeys";
+    bool elsewhere = false;
+    if (!standIn_ && keysWereOurs_ && qApp->property(kHoldsKeys).toBool() && xserver::Connected()) {
+      const std::uint32_t keys = xserver::KeysWindow();
+      // None, or the window under the pointer: nobody's in particular.
+      elsewhere = keys > 1 && keys != holder_ && !WindowOf(keys);
+    }
+    if (elsewhere) {
+      window->setProperty(kNoActivation, true);
+      window->setProperty(kOurs, true);
+    } else if (window->property(kOurs).toBool()) {
+      window->setProperty(kNoActivation, QVariant());
+      window->setProperty(kOurs, QVariant());
     }
   }
 
@@ -558,6 +558,7 @@ class PressWatch : public KeyWatch, public QAbstractNativeEventFilter, public xk
   std::uint32_t holder_ = 0;                 // the key holder
   std::uint32_t stampName_ = 0;
   std::uint8_t inputCode_ = 0;  // the input extension's event code
+  bool keysWereOurs_ = false;   // X has given a window of the program the keys
   XFocus xFocus_;
   xkeys::Handover handover_{xFocus_, log_};
   QTimer expiry_;

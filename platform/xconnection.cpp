@@ -209,12 +209,14 @@ std::uint32_t StampName() {
       .value_or(0);
 }
 
-void AskTime(std::uint32_t window, std::uint32_t name) {
+void AskTime(std::uint32_t window, std::uint32_t name) { AskTime(Connection(), window, name); }
+
+void AskTime(xcb_connection_t* connection, std::uint32_t window, std::uint32_t name) {
   constexpr std::uint8_t kAppend = 2;
   constexpr std::uint32_t kInteger = 19;
   // Appending nothing changes nothing, but X still stamps the change.
-  TellX("libxcb.so.1", "xcb_change_property", kAppend, window, name, kInteger, std::uint8_t(32), std::uint32_t(0),
-        static_cast<const void*>(nullptr));
+  CallX(connection, false, "libxcb.so.1", "xcb_change_property", kAppend, window, name, kInteger, std::uint8_t(32),
+        std::uint32_t(0), static_cast<const void*>(nullptr));
 }
 
 void SendToProgram(std::uint32_t window, const xkeys::RawEvent& event) {

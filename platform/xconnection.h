@@ -46,6 +46,8 @@ std::uint32_t StampName();
 // Has X tell the program its time: a PropertyNotify of `name` on `window`,
 // stamped, in the order of the events X sends the program.
 void AskTime(std::uint32_t window, std::uint32_t name);
+// The same of the X server at the other end of `connection`.
+void AskTime(xcb_connection_t* connection, std::uint32_t window, std::uint32_t name);
 // Sends `event` to the program's own `window`, as X then delivers it.
 void SendToProgram(std::uint32_t window, const xkeys::RawEvent& event);
 

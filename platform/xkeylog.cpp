@@ -21,6 +21,30 @@ void Write16(unsigned char* event, std::size_t offset, std::uint16_t value) {
   std::memcpy(event + offset, &value, sizeof value);
 }
 
+std::uint32_t StampOf(const unsigned char* event, std::uint8_t input) {
+  if (event[0] & kSentBit) return 0;
+  switch (event[0]) {
+    case kKeyPress:
+    case kKeyRelease:
+    case kButtonPress:
+    case kButtonRelease:
+    case kMotionNotify:
+    case kEnterNotify:
+    case kLeaveNotify:
+      return Read32(event, 4);
+    case kPropertyNotify:
+      return Read32(event, 12);
+    case kGenericEvent: {
+      if (!input || event[1] != input) return 0;
+      // Button press and release, motion, enter and leave; the touches.
+      const std::uint16_t type = Read16(event, 8);
+      return (type >= 4 && type <= 8) || (type >= 18 && type <= 22) ? Read32(event, 12) : 0;
+    }
+    default:
+      return 0;
+  }
+}
+
 std::optional<FocusChange> FocusChangeOf(const unsigned char* event) {
   const std::uint8_t kind = event[0];
   if ((kind != kFocusIn && kind != kFocusOut) || event[1] >= kFocusDetailPointer) return std::nullopt;

@@ -204,6 +204,12 @@ struct FocusChange {
 };
 std::optional<FocusChange> FocusChangeOf(const unsigned char* event);
 
+// X's own time stamp of an event that carries one (key, button, pointer,
+// crossing and property events, and the input extension's pointer and
+// touch events, whose code is `input`); 0 for one without, or one another
+// client sent, stamped as it liked.
+std::uint32_t StampOf(const unsigned char* event, std::uint8_t input);
+
 // X's key event `press` of `code` at `time` to `window` with `state`.
 RawEvent KeyEvent(bool press, std::uint8_t code, std::uint32_t time, std::uint32_t window, std::uint16_t state = 0);
 // Whether a key event is one the watch sent back (a client sent it, marked).

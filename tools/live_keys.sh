@@ -37,6 +37,8 @@ display=:102
 ibus=0
 busy=
 openbox_set=()  # sed edits of openbox's own settings
+focus_new=
+openbox_ours=0
 filter='Live*:ButtonWindow*'
 repeat=1
 scale=
@@ -48,7 +50,7 @@ while [ $# -gt 0 ]; do
     --display) display=$2; shift 2 ;;
     --ibus) ibus=1; shift ;;
     --busy) busy=$2; shift 2 ;;
-    --focus-new-no) openbox_set+=(-e 's|<focusNew>yes</focusNew>|<focusNew>no</focusNew>|'); shift ;;
+    --focus-new-no) openbox_set+=(-e 's|<focusNew>yes</focusNew>|<focusNew>no</focusNew>|'); focus_new=no; shift ;;
     --follow-mouse) openbox_set+=(-e 's|<followMouse>no</followMouse>|<followMouse>yes</followMouse>|'); shift ;;
     --filter) filter=$2; shift 2 ;;
     --repeat) repeat=$2; shift 2 ;;
@@ -119,6 +121,7 @@ if ! wmctrl -m >/dev/null 2>&1; then
   fi
   openbox "${openbox_config[@]}" >"$work/openbox.log" 2>&1 &
   started+=($!)
+  openbox_ours=1
   for _ in $(seq 50); do wmctrl -m >/dev/null 2>&1 && break; sleep 0.1; done
   wmctrl -m >/dev/null 2>&1 || { echo "live_keys.sh: openbox did not come up" >&2; exit 1; }
   echo "started openbox${openbox_set[*]:+ (its settings changed: ${openbox_set[*]})}"
@@ -127,6 +130,9 @@ elif [ ${#openbox_set[@]} -gt 0 ]; then
 fi
 
 test_env=(PURLEX_LIVE_X=1 DISPLAY="$display" QT_QPA_PLATFORM=xcb)
+# The tests that race the window manager's own choice for a new window
+# know it gives it no keys.
+[ "$focus_new" = no ] && [ $openbox_ours -eq 1 ] && test_env+=(PURLEX_LIVE_WM_FOCUS_NEW=no)
 [ -n "$scale" ] && test_env+=(QT_SCALE_FACTOR="$scale")
 
 if [ $ibus -eq 1 ]; then

@@ -112,7 +112,10 @@ class KeyListeningProgram {
  public:
   KeyListeningProgram() {
     process.start(QStringLiteral("xev"), {"-name", "purlexlistener", "-geometry", "300x200-0-0", "-event", "keyboard"});
-    if (process.waitForStarted(3000)) id = XWindowOfClass(QStringLiteral("purlexlistener"));
+    if (!process.waitForStarted(3000)) return;
+    // xev names its window as asked (its class is its own).
+    (void)QTest::qWaitFor(
+        [&] { return Xdo({"search", "--limit", "1", "--name", "^purlexlistener$"}, &id) && !id.isEmpty(); }, 5000);
   }
   ~KeyListeningProgram() {
     if (process.state() == QProcess::NotRunning) return;

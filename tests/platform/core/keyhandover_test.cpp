@@ -35,6 +35,14 @@ class FakeX : public FocusRequests {
 
 using Requests = std::vector<std::string>;
 
+// A hand-over of its own, with its own X, clock and holder, for a case.
+struct Fresh {
+  FakeX x;
+  Log log;
+  Handover h{x, log};
+  Fresh() { h.SetHolder(kHolder, true); }
+};
+
 struct HandoverTest : ::testing::Test {
   FakeX x;
   Log log;
@@ -43,6 +51,14 @@ struct HandoverTest : ::testing::Test {
   void Read(std::uint32_t time) {
     log.Clock(time);
     handover.Expire();
+  }
+  // X's time read at `time`; the dialog with the keys closes with none of
+  // the program's windows beneath, and X gives the holder the keys.
+  void Hold(std::uint32_t time) {
+    Read(time);
+    x.keys = kDialog;
+    handover.Closing(kDialog, 0);
+    handover.FocusIn(kHolder);
   }
 };
 
@@ -70,23 +86,17 @@ TEST_F(HandoverTest, NoKeysAreMovedFromAWindowXSaysHasThemNotOrWithoutXsTime) {
                         Case{"the desktop has them", true, 1, kMain},
                         Case{"no time read yet", false, kDialog, kMain},
                         Case{"no time read yet, none beneath", false, kDialog, 0}}) {
-    FakeX fake;
-    Log fresh;
-    Handover h{fake, fresh};
-    h.SetHolder(kHolder, true);
-    if (c.clock) fresh.Clock(500);
-    fake.keys = c.keys;
-    h.Closing(kDialog, c.beneath);
-    EXPECT_TRUE(fake.requests.empty()) << c.what;
-    EXPECT_FALSE(h.Holding()) << c.what;
+    Fresh f;
+    if (c.clock) f.log.Clock(500);
+    f.x.keys = c.keys;
+    f.h.Closing(kDialog, c.beneath);
+    EXPECT_TRUE(f.x.requests.empty()) << c.what;
+    EXPECT_FALSE(f.h.Holding()) << c.what;
   }
 }
 
 TEST_F(HandoverTest, WithNoneBeneathTheHolderHoldsTheKeysForTheWindowTheProgramShowsNext) {
-  Read(1000);
-  x.keys = kDialog;
-  handover.Closing(kDialog, 0);
-  handover.FocusIn(kHolder);
+  Hold(1000);
   Read(1500);
   handover.Shown(kNext);
   EXPECT_EQ(x.requests, (Requests{"show holder", "give 96 @1000", "give 48 @1500", "hide holder"}));
@@ -109,30 +119,24 @@ TEST_F(HandoverTest, AProgramThatDoesNotShowItsNextWindowItselfHoldsNoKeys) {
 // and the user clicks into another program meanwhile.
 TEST_F(HandoverTest, KeysAnotherProgramTookFromTheHolderStayThere) {
   for (const bool toldOfIt : {true, false}) {
-    FakeX fake;
-    Log fresh;
-    Handover h{fake, fresh};
-    h.SetHolder(kHolder, true);
-    fresh.Clock(1000);
-    fake.keys = kDialog;
-    h.Closing(kDialog, 0);
-    h.FocusIn(kHolder);
-    fake.keys = kOther;
+    Fresh f;
+    f.log.Clock(1000);
+    f.x.keys = kDialog;
+    f.h.Closing(kDialog, 0);
+    f.h.FocusIn(kHolder);
+    f.x.keys = kOther;
     // Its FocusOut read (or not yet: the program was busy).
-    if (toldOfIt) h.FocusOut(kHolder);
-    fresh.Clock(1200);
-    h.Shown(kNext);
-    EXPECT_EQ(fake.requests, (Requests{"show holder", "give 96 @1000", "hide holder"})) << toldOfIt;
-    EXPECT_EQ(fake.keys, kOther);
-    EXPECT_FALSE(h.Holding());
+    if (toldOfIt) f.h.FocusOut(kHolder);
+    f.log.Clock(1200);
+    f.h.Shown(kNext);
+    EXPECT_EQ(f.x.requests, (Requests{"show holder", "give 96 @1000", "hide holder"})) << toldOfIt;
+    EXPECT_EQ(f.x.keys, kOther);
+    EXPECT_FALSE(f.h.Holding());
   }
 }
 
 TEST_F(HandoverTest, ATimeStampedMoveIsOnlyEverMadeWithTheLatestTimeRead) {
-  Read(1000);
-  x.keys = kDialog;
-  handover.Closing(kDialog, 0);
-  handover.FocusIn(kHolder);
+  Hold(1000);
   // A stamp another client sent moves no clock (the log's own rule).
   Read(0);
   handover.Shown(kNext);
@@ -144,34 +148,28 @@ TEST_F(HandoverTest, ATimeStampedMoveIsOnlyEverMadeWithTheLatestTimeRead) {
 // takes them back) itself.
 TEST_F(HandoverTest, TheHolderGivesUpTheKeysAtTheBoundByXsClock) {
   for (const std::uint32_t from : {1000u, 0x7fffff00u, 0x90000000u, 0xffffff00u}) {
-    FakeX fake;
-    Log fresh;
-    Handover h{fake, fresh};
-    h.SetHolder(kHolder, true);
-    fresh.Clock(from);
-    fake.keys = kDialog;
-    h.Closing(kDialog, 0);
-    h.FocusIn(kHolder);
-    ASSERT_EQ(h.NextExpiry(), from + Handover::kHeldForMs);
-    fresh.Clock(from + Handover::kHeldForMs - 1);
-    h.Expire();
-    EXPECT_TRUE(h.Holding()) << from;
-    fresh.Clock(from + Handover::kHeldForMs);
-    h.Expire();
-    EXPECT_FALSE(h.Holding()) << from;
-    EXPECT_EQ(h.NextExpiry(), std::nullopt);
-    h.Shown(kNext);
-    EXPECT_EQ(fake.requests, (Requests{"show holder", "give 96 @" + std::to_string(from), "hide holder"})) << from;
+    Fresh f;
+    f.log.Clock(from);
+    f.x.keys = kDialog;
+    f.h.Closing(kDialog, 0);
+    f.h.FocusIn(kHolder);
+    ASSERT_EQ(f.h.NextExpiry(), from + Handover::kHeldForMs);
+    f.log.Clock(from + Handover::kHeldForMs - 1);
+    f.h.Expire();
+    EXPECT_TRUE(f.h.Holding()) << from;
+    f.log.Clock(from + Handover::kHeldForMs);
+    f.h.Expire();
+    EXPECT_FALSE(f.h.Holding()) << from;
+    EXPECT_EQ(f.h.NextExpiry(), std::nullopt);
+    f.h.Shown(kNext);
+    EXPECT_EQ(f.x.requests, (Requests{"show holder", "give 96 @" + std::to_string(from), "hide holder"})) << from;
   }
 }
 
 // Another program given the keys while the holder has them: the hold is
 // over at once, and nothing is given back later.
 TEST_F(HandoverTest, KeysTakenFromTheHolderEndTheHoldAndNothingIsGivenBack) {
-  Read(1000);
-  x.keys = kDialog;
-  handover.Closing(kDialog, 0);
-  handover.FocusIn(kHolder);
+  Hold(1000);
   x.keys = kOther;
   handover.FocusOut(kHolder);
   EXPECT_FALSE(handover.Holding());

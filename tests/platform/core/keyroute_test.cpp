@@ -566,6 +566,33 @@ TEST(XKeyLog, FocusChangesAreXsOwnThatMoveTheKeys) {
   }
 }
 
+// X's time is read only from X's own stamps: a property change another
+// client sent, or an extension's event not the input extension's, says
+// nothing of it; nor do a real key's wheel-button bits make it a copy.
+TEST(XKeyLog, OnlyXsOwnStampsTellItsTime) {
+  constexpr std::uint8_t kInput = 131;
+  struct Case {
+    std::uint8_t type, extension;
+    std::uint16_t extensionType;
+    std::size_t at;
+    std::uint32_t stamp;
+  };
+  for (const Case& c : {Case{kPropertyNotify, 0, 0, 12, 5000}, Case{kPropertyNotify | kSentBit, 0, 0, 12, 0},
+                        Case{kButtonPress, 0, 0, 4, 5000}, Case{kMotionNotify | kSentBit, 0, 0, 4, 0},
+                        Case{kGenericEvent, kInput, 4, 12, 5000}, Case{kGenericEvent, kInput, 17, 12, 0},
+                        Case{kGenericEvent, 140, 4, 12, 0}, Case{kFocusIn, 0, 0, 4, 0}}) {
+    unsigned char event[32] = {};
+    event[0] = c.type;
+    event[1] = c.extension;
+    Write16(event, 8, c.extensionType);
+    Write32(event, c.at, 5000);
+    EXPECT_EQ(StampOf(event, kInput), c.stamp) << int(c.type) << " " << c.extensionType;
+  }
+  const RawEvent wheel = KeyEvent(true, 38, 100, kMain, kCopyGenerationBits);
+  EXPECT_FALSE(IsSentOn(wheel.data()));
+  EXPECT_EQ(CopyGenerationOf(Read16(wheel.data(), 28)), 0);
+}
+
 // Past kMostKept records of keys that all wait, the oldest goes, and only
 // it.
 TEST(XKeyLog, KeysWaitingBeyondTheMostKeptLoseTheOldestOnly) {

@@ -101,23 +101,36 @@ INSTANTIATE_TEST_SUITE_P(Servers, DetectableRepeat,
 namespace {
 
 // The program's move of X's keys carries the time it read from X, never
-// CurrentTime (0): X then refuses it once the keys moved later.
-TEST(GiveKeys, AsksXWithTheTimeStampGiven) {
+// CurrentTime (0): X then refuses it once the keys moved later. Its ask of
+// X's time appends nothing to a property of its own window (X stamps the
+// change all the same).
+TEST(XRequests, KeysMovedWithTheTimeStampGivenAndTimeAskedByAnEmptyAppend) {
   const Xcb& xcb = LoadXcb();
   ASSERT_TRUE(xcb.connectToFd && xcb.hasError && xcb.disconnect) << dlerror();
   FakeXServer server({true, 0});
   xcb_connection_t* connection = xcb.connectToFd(server.TakeClientFd(), nullptr);
   ASSERT_EQ(xcb.hasError(connection), 0);
   platform::xserver::GiveKeysTo(connection, 0x400001, 0x90000123u);
+  platform::xserver::AskTime(connection, 0x400007, 0x1a5);
+  // A round trip: the server has read both before the connection closes.
+  platform::xserver::AskDetectableRepeat(connection);
   xcb.disconnect(connection);
   const std::vector<Request> requests = server.Finish();
-  ASSERT_EQ(requests.size(), 1u);
-  constexpr std::uint8_t kSetInputFocus = 42;
+  ASSERT_GE(requests.size(), 2u);
+  constexpr std::uint8_t kSetInputFocus = 42, kChangeProperty = 18;
   EXPECT_EQ(requests[0].major, kSetInputFocus);
   EXPECT_EQ(requests[0].minor, 2) << "revert to the parent, as Qt's own windows";
   ASSERT_EQ(requests[0].bytes.size(), 12u);
   EXPECT_EQ(requests[0].Card32(4), 0x400001u);
   EXPECT_EQ(requests[0].Card32(8), 0x90000123u);
+  EXPECT_EQ(requests[1].major, kChangeProperty);
+  EXPECT_EQ(requests[1].minor, 2) << "append";
+  ASSERT_EQ(requests[1].bytes.size(), 24u);
+  EXPECT_EQ(requests[1].Card32(4), 0x400007u);
+  EXPECT_EQ(requests[1].Card32(8), 0x1a5u);
+  EXPECT_EQ(requests[1].Card32(12), 19u) << "INTEGER";
+  EXPECT_EQ(requests[1].bytes[16], 32) << "format";
+  EXPECT_EQ(requests[1].Card32(20), 0u) << "nothing appended";
 }
 
 }  // namespace

@@ -10,6 +10,7 @@
 #include <QVBoxLayout>
 #include <csignal>
 #include <fstream>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -18,6 +19,7 @@
 #include <algorithm>
 #include <iostream>
 
+#include "platform/buttonpress.h"
 #include "tests/support/live_x.h"
 
 namespace {
@@ -32,12 +34,13 @@ class LiveOtherProgram : public ::testing::Test {
   void SetUp() override {
     if (!testenv::LiveX()) GTEST_SKIP() << testenv::kNoLiveX;
     if (!testenv::WindowManagerRuns()) GTEST_SKIP() << "needs a window manager (openbox) and wmctrl";
-    ASSERT_FALSE(other.id.isEmpty()) << "needs xev";
-    Settle(300);
+    // As the program's own controls start it.
+    platform::WatchButtonPresses();
   }
-  // A window of the program with a box, shown and given the keys by X.
-  static std::unique_ptr<QWidget> BoxWindow(QWidget* parent, QLineEdit*& box) {
-    auto window = parent ? std::unique_ptr<QWidget>(new QDialog(parent)) : std::make_unique<QWidget>();
+  // A window of the program with a box (a dialog: over `parent`, or one
+  // of its own), shown and given the keys by X.
+  static std::unique_ptr<QWidget> BoxWindow(QWidget* parent, QLineEdit*& box, bool dialog = false) {
+    auto window = parent || dialog ? std::unique_ptr<QWidget>(new QDialog(parent)) : std::make_unique<QWidget>();
     auto* layout = new QVBoxLayout(window.get());
     box = new QLineEdit(window.get());
     box->setAccessibleName("Box");
@@ -50,9 +53,29 @@ class LiveOtherProgram : public ::testing::Test {
     EXPECT_TRUE(QTest::qWaitForWindowActive(window.get()));
     return window;
   }
+  // The program busy `ms` (its event loop stands still) while the user
+  // clicks into the other program half a second in and types "abc" there;
+  // then `last`, the busy handler's last step. Once the program has read
+  // all that and `done` holds, "def" typed.
+  static void BusyWhileTheUserGoesElsewhere(const KeyListeningProgram& other, int ms, const std::function<void()>& last,
+                                            const std::function<bool()>& done) {
+    QProcess user;
+    user.start(QStringLiteral("xdotool"), QStringList{"sleep", "0.5"} + other.Click() +
+                                              QStringList{"sleep", "0.3", "type", "--delay", "30", "abc"});
+    QTimer::singleShot(0, [&] {
+      QElapsedTimer busy;
+      busy.start();
+      while (busy.elapsed() < ms) {
+      }
+      last();
+    });
+    ASSERT_TRUE(QTest::qWaitFor([&] { return done() && user.state() == QProcess::NotRunning; }, 8000));
+    Settle(500);
+    Xdo({"type", "--delay", "30", "def"});
+  }
   // The other program still up, with X's keys, having heard `keys`; 5 s
   // later, the same, and it hears what is typed then too.
-  void OtherKeepsTheKeys(const QString& keys) {
+  static void OtherKeepsTheKeys(KeyListeningProgram& other, const QString& keys) {
     EXPECT_TRUE(QTest::qWaitFor([&] { return other.Heard() == keys; }, 3000)) << other.Heard().toStdString();
     EXPECT_EQ(XKeysWindow(), other.id) << "X's keys are not the other program's";
     QTest::qWait(5000);
@@ -61,15 +84,21 @@ class LiveOtherProgram : public ::testing::Test {
     EXPECT_TRUE(QTest::qWaitFor([&] { return other.Heard() == keys + "z"; }, 3000)) << other.Heard().toStdString();
     EXPECT_TRUE(other.Running()) << "the other program quit";
   }
-
-  KeyListeningProgram other;
+  static void Up(const KeyListeningProgram& other) {
+    ASSERT_FALSE(other.id.isEmpty()) << "needs xev";
+    Settle(300);
+  }
 };
 
 // A dialog over the program's window closed by Escape, and the user clicks
-// into the other program right after, then types there.
+// into the other program right after (at the very moment, the window
+// manager's own choice of the window for the keys races the click), then
+// types there.
 TEST_F(LiveOtherProgram, KeysGivenToAnotherProgramAsAWindowClosesStayThere) {
-  for (const char* pause : {"0", "0.05"}) {
+  for (const char* pause : {"0.05", "0.3"}) {
     SCOPED_TRACE(std::string("click ") + pause + " s after Escape");
+    KeyListeningProgram other;
+    ASSERT_NO_FATAL_FAILURE(Up(other));
     QLineEdit* mainBox = nullptr;
     QLineEdit* dialogBox = nullptr;
     auto main = BoxWindow(nullptr, mainBox);
@@ -77,7 +106,7 @@ TEST_F(LiveOtherProgram, KeysGivenToAnotherProgramAsAWindowClosesStayThere) {
     ASSERT_TRUE(Xdo(QStringList{"key", "Escape", "sleep", pause} + other.Click() +
                     QStringList{"sleep", "0.3", "type", "--delay", "30", "abc"}));
     EXPECT_TRUE(QTest::qWaitFor([&] { return !dialog->isVisible(); }, 3000));
-    OtherKeepsTheKeys("abc");
+    OtherKeepsTheKeys(other, "abc");
     EXPECT_EQ(mainBox->text().toStdString(), "");
     EXPECT_EQ(dialogBox->text().toStdString(), "");
   }
@@ -87,44 +116,49 @@ TEST_F(LiveOtherProgram, KeysGivenToAnotherProgramAsAWindowClosesStayThere) {
 // and types there; the busy handler then closes its dialog, which had the
 // keys when the program last read of them.
 TEST_F(LiveOtherProgram, AWindowTheBusyProgramClosesTakesNoKeysFromAnotherProgram) {
+  KeyListeningProgram other;
+  ASSERT_NO_FATAL_FAILURE(Up(other));
   QLineEdit* mainBox = nullptr;
   QLineEdit* dialogBox = nullptr;
   auto main = BoxWindow(nullptr, mainBox);
   auto dialog = BoxWindow(main.get(), dialogBox);
-  QProcess user;
-  user.start(QStringLiteral("xdotool"),
-             QStringList{"sleep", "0.5"} + other.Click() + QStringList{"sleep", "0.3", "type", "--delay", "30", "abc"});
-  QTimer::singleShot(0, [&] {
-    QElapsedTimer busy;
-    busy.start();
-    while (busy.elapsed() < 3000) {
-    }
-    dialog->hide();
-  });
-  ASSERT_TRUE(QTest::qWaitFor([&] { return !dialog->isVisible() && user.state() == QProcess::NotRunning; }, 8000));
-  Xdo({"type", "--delay", "30", "def"});
-  OtherKeepsTheKeys("abcdef");
+  ASSERT_NO_FATAL_FAILURE(BusyWhileTheUserGoesElsewhere(
+      other, 3000, [&] { dialog->hide(); }, [&] { return !dialog->isVisible(); }));
+  OtherKeepsTheKeys(other, "abcdef");
   EXPECT_EQ(mainBox->text().toStdString(), "");
+}
+
+// The program busy 1.5 s; meanwhile the user clicks into the other program
+// and types there; the busy handler then shows a window of its own. The
+// window manager gives it no keys: the other program keeps them.
+TEST_F(LiveOtherProgram, AWindowTheBusyProgramShowsTakesNoKeysFromAnotherProgram) {
+  KeyListeningProgram other;
+  ASSERT_NO_FATAL_FAILURE(Up(other));
+  QLineEdit* mainBox = nullptr;
+  auto main = BoxWindow(nullptr, mainBox);
+  QWidget shown;
+  auto* layout = new QVBoxLayout(&shown);
+  auto* box = new QLineEdit(&shown);
+  layout->addWidget(box);
+  shown.resize(300, 120);
+  ASSERT_NO_FATAL_FAILURE(BusyWhileTheUserGoesElsewhere(
+      other, 1500, [&] { shown.show(); }, [&] { return shown.isVisible() && QTest::qWaitForWindowExposed(&shown); }));
+  OtherKeepsTheKeys(other, "abcdef");
+  EXPECT_EQ(mainBox->text().toStdString(), "");
+  EXPECT_EQ(box->text().toStdString(), "");
 }
 
 // The program's only window closes (its key holder may hold the keys for a
 // next window a while); the user clicks into the other program.
 TEST_F(LiveOtherProgram, KeysGivenToAnotherProgramAfterTheLastWindowClosedStayThere) {
+  KeyListeningProgram other;
+  ASSERT_NO_FATAL_FAILURE(Up(other));
   QLineEdit* box = nullptr;
-  auto only = std::make_unique<QDialog>();
-  {
-    auto* layout = new QVBoxLayout(only.get());
-    box = new QLineEdit(only.get());
-    layout->addWidget(box);
-    only->show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(only.get()));
-    Xdo({"windowactivate", "--sync", QString::number(only->winId())});
-    ASSERT_TRUE(QTest::qWaitFor([&] { return XKeysWindow() == QString::number(only->winId()); }, 3000));
-  }
+  auto only = BoxWindow(nullptr, box, true);
   ASSERT_TRUE(Xdo(QStringList{"key", "Escape", "sleep", "0.3"} + other.Click() +
                   QStringList{"sleep", "2.5", "type", "--delay", "30", "abc"}));
   EXPECT_FALSE(only->isVisible());
-  OtherKeepsTheKeys("abc");
+  OtherKeepsTheKeys(other, "abc");
 }
 
 // The input method's daemon (ibus) this program talks to, as
@@ -147,6 +181,7 @@ TEST(LiveInputMethod, AStalledInputMethodFreezesNothing) {
   const pid_t daemon = InputMethodDaemon();
   if (daemon <= 0) GTEST_SKIP() << "needs ibus (tools/live_keys.sh --ibus)";
   if (!testenv::WindowManagerRuns()) GTEST_SKIP() << "needs a window manager (openbox) and wmctrl";
+  platform::WatchButtonPresses();
   QDialog window;
   auto* layout = new QVBoxLayout(&window);
   auto* box = new QLineEdit(&window);

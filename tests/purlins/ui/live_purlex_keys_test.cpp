@@ -669,11 +669,14 @@ TEST_F(LivePurlexKeys, TheFirstStartsKeysReachTheProjectWindow) {
 // The first start with another program up (xev, which prints every key it
 // hears): "Acme" typed in Company Name, then Return (Registration closes
 // before the project window exists), and the user clicks into the other
-// program at once or 200 ms later and types "abcdefgh" there. The other
-// program keeps the keys and hears all eight; the project window comes up
-// with Job No. empty.
+// program at once (50 ms later where the window manager gives a new window
+// the keys: at once, the click and the project window race for them, and
+// the window manager decides) or 200 ms later and types "abcdefgh" there.
+// The other program keeps the keys and hears all eight; the project window
+// comes up with Job No. empty.
 TEST_F(LivePurlexKeys, KeysTypedIntoAnotherProgramAtTheFirstStartStayThere) {
-  for (const char* pause : {"0", "0.2"}) {
+  const bool focusNew = qgetenv("PURLEX_LIVE_WM_FOCUS_NEW") != "no";
+  for (const char* pause : {focusNew ? "0.05" : "0", "0.2"}) {
     for (int run = 1; run <= 2; ++run) {
       SCOPED_TRACE(std::string("click into the other program after ") + pause + " s, run " + std::to_string(run));
       testenv::KeyListeningProgram other;

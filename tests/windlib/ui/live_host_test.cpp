@@ -12,6 +12,8 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include "tests/support/live_x.h"
 
 namespace {
@@ -108,6 +110,11 @@ struct Road {
   double after;       // seconds before the keys typed into the host
   bool pointerAway;   // the pointer moved off every window before the close
 };
+
+void PrintTo(const Road& road, std::ostream* os) {
+  *os << road.call << ", closed by " << road.close << ", keys " << road.after << " s later"
+      << (road.pointerAway ? ", the pointer away" : "");
+}
 
 class LiveLibraryInAnXlibHost : public ::testing::TestWithParam<Road> {
  protected:
