@@ -188,13 +188,10 @@ class PressWatch : public KeyWatch, public QAbstractNativeEventFilter, public xk
     bool taken = false;
     bool clocked = false;
     const std::uint8_t kind = event[0] & ~xkeys::kSentBit;
-    // Every stamp X sends moves its clock (a key's, as the log takes it):
-    // the program's own moves of the keys carry the latest.
-    if (const std::uint32_t stamp = xkeys::StampOf(event, inputCode_);
-        stamp && kind != xkeys::kKeyPress && kind != xkeys::kKeyRelease) {
-      log_.Clock(stamp);
-      clocked = true;
-    }
+    // The program's own moves of the keys carry the latest stamp X sent
+    // (a key's, as the log takes it).
+    const std::uint32_t stamp = xkeys::StampOf(event, inputCode_);
+    if (stamp && kind != xkeys::kKeyPress && kind != xkeys::kKeyRelease) log_.Stamped(stamp);
     switch (kind) {
       case xkeys::kKeyPress:
       case xkeys::kKeyRelease: {
@@ -230,20 +227,21 @@ class PressWatch : public KeyWatch, public QAbstractNativeEventFilter, public xk
         log_.KeysDown(event + 1);
         break;
       case xkeys::kPropertyNotify:
-        // The time X was asked for (read as a stamp above): the keys read
-        // before it were typed before then. Qt has no use for it.
+        // The time X was asked for: the keys read before it were typed
+        // before then. Qt has no use for it.
         if (!(event[0] & xkeys::kSentBit) && stampName_ && xkeys::Read32(event, 4) == holder_ &&
-            xkeys::Read32(event, 8) == stampName_)
+            xkeys::Read32(event, 8) == stampName_) {
+          log_.Clock(xkeys::Read32(event, 12));
+          clocked = true;
           taken = true;
+        }
         break;
       default:
         break;
     }
     Send(sends);
-    if (clocked) {
-      router_.Expire();
-      handover_.Expire();
-    }
+    if (clocked) router_.Expire();
+    if (stamp) handover_.Expire();
     if (clocked || !sends.empty() || taken) ArmExpiry();
     return taken;
   }

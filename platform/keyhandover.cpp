@@ -5,13 +5,13 @@ namespace platform::xkeys {
 bool Handover::Move(std::uint32_t from, std::uint32_t to) {
   // Unstamped, a move could take the keys from wherever the user has put
   // them since: none is made before X's time is known.
-  if (!from || !to || !log_.ClockKnown()) return false;
+  if (!from || !to || !log_.StampKnown()) return false;
   if (x_.KeysWindow() != from) return false;
   if (to == holder_ && !holderUp_) {
     x_.ShowHolder();
     holderUp_ = true;
   }
-  x_.GiveKeys(to, log_.Now());
+  x_.GiveKeys(to, log_.LatestStamp());
   return true;
 }
 
@@ -34,7 +34,7 @@ void Handover::Closing(std::uint32_t window, std::uint32_t beneath) {
   }
   if (!holder_ || !mayHold_) return;
   if (Move(window, holder_)) {
-    heldSince_ = log_.Now();
+    heldSince_ = log_.LatestStamp();
     holderHadKeys_ = false;
   }
 }
@@ -57,7 +57,7 @@ void Handover::FocusOut(std::uint32_t window) {
 }
 
 void Handover::Expire() {
-  if (heldSince_ && log_.ClockKnown() && AtLeastAfter(log_.Now(), *heldSince_, kHeldForMs)) EndHold();
+  if (heldSince_ && AtLeastAfter(log_.LatestStamp(), *heldSince_, kHeldForMs)) EndHold();
 }
 
 std::optional<std::uint32_t> Handover::NextExpiry() const {

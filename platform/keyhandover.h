@@ -74,7 +74,7 @@ class Handover {
   // X gave `window` the keys, or took them from it (grabbed or not).
   void FocusIn(std::uint32_t window);
   void FocusOut(std::uint32_t window);
-  // X's clock as read moved on: the holder gives up keys it held too long.
+  // X's stamps read moved on: the holder gives up keys it held too long.
   void Expire();
   // X's time by which the holder gives up the keys; none while it holds
   // none.

@@ -89,16 +89,23 @@ void Router::SendWaiting(std::vector<Send>& sends) {
   }
 }
 
+bool Router::Closed(std::uint32_t window) const {
+  const WindowState state = windows_.State(window);
+  if (!state.known) return true;
+  // A completion list hands its keys to its box, shown or not.
+  if (state.popup && state.handsTo) return false;
+  return !state.shown;
+}
+
 // Where X sent it, it can act no more: a window the program has no widget
 // in (its key holder), or one closed (or gone) since; or a window that is
 // up, while the keys are on their way to another after the window with
 // them closed (X's focus went back to the desktop, and the key came to the
 // window under the pointer, which Qt has yet to make active).
 bool Router::LeftBehind(const Record& record) const {
+  if (Closed(record.window)) return true;
   const WindowState state = windows_.State(record.window);
-  if (!state.known) return true;
-  if (state.popup) return !state.shown && !state.handsTo;
-  if (!state.shown) return true;
+  if (state.popup) return false;
   if (state.blocked) return false;  // typed ahead: the window that gets the keys decides
   if (!focus_ || record.window == focus_) return false;
   const WindowState had = windows_.State(focus_);
@@ -189,9 +196,7 @@ void Router::FocusIn(std::uint32_t window, std::vector<Send>& sends) {
     // window that has yet to have the keys, and only when typed after the
     // window came. Left behind in a window closed since: to whichever has
     // the keys next.
-    const WindowState sentTo = windows_.State(record.window);
-    const bool closed = !sentTo.known || !sentTo.shown;
-    if (!closed && (record.serial <= typedAheadAfter_ || !first)) continue;
+    if (!Closed(record.window) && (record.serial <= typedAheadAfter_ || !first)) continue;
     // A release goes with its press.
     if (!record.press && !pressPlaced_[record.code]) continue;
     go(record);

@@ -127,6 +127,9 @@ class Router {
   static bool WaitsFor(const Record& record, std::uint32_t to);
   bool Behind(const Record& record, std::uint32_t to) const;
   void SendWaiting(std::vector<Send>& sends);
+  // A window where a key X sent can no longer act: one the program no
+  // longer has (or never had: its key holder), or one closed since.
+  bool Closed(std::uint32_t window) const;
   bool LeftBehind(const Record& record) const;
   void SendOn(Record& record, std::uint32_t to, std::vector<Send>& sends);
   bool Ahead(const Record& record) const;

@@ -129,6 +129,13 @@ void Log::Clock(std::uint32_t time) {
   if (time == 0) return;  // X stamps every event; no time is no stamp
   if (!clockKnown_ || AtLeastAfter(time, now_, 1)) now_ = time;
   clockKnown_ = true;
+  Stamped(time);
+}
+
+void Log::Stamped(std::uint32_t time) {
+  if (time == 0) return;
+  if (!latestKnown_ || AtLeastAfter(time, latest_, 1)) latest_ = time;
+  latestKnown_ = true;
 }
 
 Record* Log::Pending(bool press, std::uint8_t code, std::uint32_t time, int copy) {

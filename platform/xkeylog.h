@@ -81,13 +81,22 @@ class Log {
   Record& Add(const RawEvent& raw);
   // X says which keys are down now: 31 bytes of bits from key code 8.
   void KeysDown(const unsigned char* bits);
-  // An event X stamped `time` was read: X's clock has reached it. Only X's
-  // own stamps count: an event another program sent carries whatever time
-  // it chose (often none).
+  // A key event or the time the program asked for, stamped `time`, was
+  // read: the clock that bounds how long a key waits has reached it. Only
+  // X's own stamps count: an event another program sent carries whatever
+  // time it chose (often none). Other events move it not: read after a
+  // stopped program goes on, their stamps (the window manager's answers,
+  // the pointer's) are of after the keys read with them.
   void Clock(std::uint32_t time);
-  // X's time as the latest stamp read says.
+  // X's time as that clock says.
   std::uint32_t Now() const { return now_; }
   bool ClockKnown() const { return clockKnown_; }
+  // Any other event X stamped `time` was read.
+  void Stamped(std::uint32_t time);
+  // The latest of X's stamps read: what the program's own requests of X
+  // are stamped with.
+  std::uint32_t LatestStamp() const { return latest_; }
+  bool StampKnown() const { return latestKnown_; }
 
   // The record of the key event Qt delivers now: X's own event, or the copy
   // the watch sent on (`copy`). Events of one kind are delivered in the
@@ -146,6 +155,8 @@ class Log {
   std::bitset<256> unseen_;  // down since before the keys came
   std::uint32_t now_ = 0;
   bool clockKnown_ = false;
+  std::uint32_t latest_ = 0;
+  bool latestKnown_ = false;
 };
 
 // X's event layout.

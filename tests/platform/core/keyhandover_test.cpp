@@ -104,6 +104,26 @@ TEST_F(HandoverTest, WithNoneBeneathTheHolderHoldsTheKeysForTheWindowTheProgramS
   EXPECT_EQ(x.keys, kNext);
 }
 
+// A user of the mouse alone: no key read, the stamps of the clicks and the
+// window manager's property changes are X's time. They move no clock that
+// bounds a waiting key (read after a stopped program goes on, they are of
+// after the keys read with them).
+TEST_F(HandoverTest, AMouseUsersStampsTimeTheMovesAndTheHold) {
+  log.Stamped(700);
+  EXPECT_FALSE(log.ClockKnown());
+  x.keys = kDialog;
+  handover.Closing(kDialog, 0);
+  handover.FocusIn(kHolder);
+  log.Stamped(2699);
+  handover.Expire();
+  EXPECT_TRUE(handover.Holding());
+  log.Stamped(2700);
+  handover.Expire();
+  EXPECT_FALSE(handover.Holding());
+  EXPECT_EQ(x.requests, (Requests{"show holder", "give 96 @700", "hide holder"}));
+  EXPECT_FALSE(log.ClockKnown());
+}
+
 // The flat library inside another program: its host's window lies beneath,
 // and only the desktop gives it the keys back.
 TEST_F(HandoverTest, AProgramThatDoesNotShowItsNextWindowItselfHoldsNoKeys) {

@@ -161,7 +161,8 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(Road{"error", "Escape", 0, false}, Road{"error", "Return", 0.3, false},
                       Road{"error", "Escape", 3, true}, Road{"error", "Return", 5.5, true},
                       Road{"options", "Escape", 0, false}, Road{"options", "Escape", 0.3, true},
-                      Road{"options", "Return", 3, false}),
+                      Road{"options", "Return", 3, false}, Road{"edit", "Escape", 0, false},
+                      Road{"edit", "Escape", 0.3, true}),
     [](const auto& info) {
       const Road& r = info.param;
       return std::string(r.call) + "_" + r.close + "_" + std::to_string(int(r.after * 1000)) + "ms" +
