@@ -157,7 +157,7 @@ TEST_P(LiveLibraryInAnXlibHost, TheHostHasTheKeysOnceTheLibrarysWindowClosesAndH
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Roads, LiveLibraryInAnXlibHost,
+    LiveRoads, LiveLibraryInAnXlibHost,
     ::testing::Values(Road{"error", "Escape", 0, false}, Road{"error", "Return", 0.3, false},
                       Road{"error", "Escape", 3, true}, Road{"error", "Return", 5.5, true},
                       Road{"options", "Escape", 0, false}, Road{"options", "Escape", 0.3, true},
