@@ -56,9 +56,8 @@ class XFocus : public xkeys::FocusRequests {
   std::uint32_t holder = 0;
   const SendToX* standIn = nullptr;
   std::uint32_t standInKeys = 0;
-  std::uint32_t KeysWindow() override { auto k = *standIn ? standInKeys : xserver::KeysWindow(); if (getenv("KDEBUG")) fprintf(stderr, "KDEBUG keys at %u\n", k); return k; }
+  std::uint32_t KeysWindow() override { return *standIn ? standInKeys : xserver::KeysWindow(); }
   void GiveKeys(std::uint32_t window, std::uint32_t time) override {
-    if (getenv("KDEBUG")) fprintf(stderr, "KDEBUG give %u @%u\n", window, time);
     if (!*standIn) return xserver::GiveKeysTo(window, time);
     xkeys::RawEvent focusIn{};
     focusIn[0] = xkeys::kFocusIn;
@@ -66,8 +65,8 @@ class XFocus : public xkeys::FocusRequests {
     xkeys::Write32(focusIn.data(), 4, window);
     (*standIn)(focusIn);
   }
-  void ShowHolder() override { if (getenv("KDEBUG")) fprintf(stderr, "KDEBUG show holder %u\n", holder); xserver::ShowKeyHolder(holder); }
-  void HideHolder() override { if (getenv("KDEBUG")) fprintf(stderr, "KDEBUG hide holder\n"); xserver::HideKeyHolder(holder); }
+  void ShowHolder() override { xserver::ShowKeyHolder(holder); }
+  void HideHolder() override { xserver::HideKeyHolder(holder); }
 };
 
 }  // namespace
@@ -209,7 +208,6 @@ class PressWatch : public KeyWatch, public QAbstractNativeEventFilter, public xk
       }
       case xkeys::kFocusIn:
       case xkeys::kFocusOut:
-        if (getenv("KDEBUG")) fprintf(stderr, "KDEBUG focus%s %u detail %d mode %d\n", kind == 9 ? "in" : "out", xkeys::Read32(event, 4), event[1], event[8]);
         if (const std::optional<xkeys::FocusChange> change = xkeys::FocusChangeOf(event)) {
           if (change->in) {
             router_.FocusIn(change->window, sends);
